@@ -1,0 +1,8 @@
+#include "AppDelegate.h"
+
+AppDelegate::AppDelegate(QObject *parent)
+    : QObject(parent)
+{
+}
+
+AppDelegate::~AppDelegate() = default;

@@ -1,0 +1,108 @@
+#include "TidewispApp.h"
+
+#include "AppDelegate.h"
+#include "AppState.h"
+#include "QmlTypes.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QtQml>
+
+namespace {
+TidewispApp *g_app = nullptr;
+}
+
+TidewispApp::TidewispApp(QObject *parent)
+    : QObject(parent)
+    , m_delegate(std::make_unique<AppDelegate>())
+{
+    g_app = this;
+}
+
+TidewispApp::~TidewispApp()
+{
+    // Windows go before the state they bind to.
+    m_tray.reset();
+    m_engine.reset();
+    m_appState.reset();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+AppState *TidewispApp::appState()
+{
+    if (!m_appState)
+        m_appState = std::make_unique<AppState>();
+    return m_appState.get();
+}
+
+QQuickWindow *TidewispApp::loadWindow(const char *url)
+{
+    const int before = m_engine->rootObjects().size();
+    m_engine->load(QUrl(QString::fromLatin1(url)));
+    const auto roots = m_engine->rootObjects();
+    if (roots.size() <= before)
+        return nullptr;
+    return qobject_cast<QQuickWindow *>(roots.last());
+}
+
+bool TidewispApp::start()
+{
+    Tidewisp::registerQmlTypes();
+    qmlRegisterSingletonType<AppState>("Tidewisp.Engine", 1, 0, "AppState",
+                                       [](QQmlEngine *, QJSEngine *) -> QObject * {
+                                           AppState *state = g_app->appState();
+                                           QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
+                                           return state;
+                                       });
+    qmlRegisterSingletonInstance("Tidewisp.Engine", 1, 0, "TidewispApp", this);
+
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    Tidewisp::prepareEngine(*m_engine);
+
+    m_mainWindow = loadWindow("qrc:/qt/qml/Tidewisp/MainWindow.qml");
+    m_trayPanel = loadWindow("qrc:/qt/qml/Tidewisp/TrayPanel.qml");
+    if (!m_mainWindow || !m_trayPanel)
+        return false;
+
+    m_tray = std::make_unique<QSystemTrayIcon>();
+    m_tray->setIcon(QIcon(QStringLiteral(":/symbols/sparkle")));
+    m_tray->setToolTip(QStringLiteral("Tidewisp"));
+    connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            toggleTrayPanel();
+    });
+    m_tray->show();
+
+    m_mainWindow->show();
+    return true;
+}
+
+void TidewispApp::toggleTrayPanel()
+{
+    if (!m_trayPanel)
+        return;
+    if (m_trayPanel->isVisible()) {
+        m_trayPanel->hide();
+        return;
+    }
+    // Under the icon when the tray host tells where it is; else the top right.
+    QRect anchor = m_tray ? m_tray->geometry() : QRect();
+    QScreen *screen = anchor.isValid() ? QGuiApplication::screenAt(anchor.center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    int x = anchor.isValid() ? anchor.center().x() - m_trayPanel->width() / 2 : avail.right() - m_trayPanel->width() - 8;
+    int y = anchor.isValid() ? anchor.bottom() + 4 : avail.top() + 4;
+    x = std::clamp(x, avail.left(), std::max(avail.left(), avail.right() - m_trayPanel->width()));
+    y = std::clamp(y, avail.top(), std::max(avail.top(), avail.bottom() - m_trayPanel->height()));
+    m_trayPanel->setPosition(x, y);
+    m_trayPanel->show();
+    m_trayPanel->raise();
+    m_trayPanel->requestActivate();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <memory>
+
+class AppState;
+class AppDelegate;
+class QQmlApplicationEngine;
+class QSystemTrayIcon;
+
+// The application: owns the process's one AppState and one AppDelegate and
+// declares the two scenes, the main window and the menu-bar extra (a tray
+// icon whose click toggles a frameless panel).
+class TidewispApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TidewispApp(QObject *parent = nullptr);
+    ~TidewispApp() override;
+
+    // Built the first time a scene reads it, then kept for the process.
+    AppState *appState();
+    AppDelegate *delegate() const { return m_delegate.get(); }
+
+    // Loads both scenes and shows the main window. Returns false when the
+    // QML could not be loaded.
+    bool start();
+
+    QQuickWindow *mainWindow() const { return m_mainWindow; }
+    QQuickWindow *trayPanel() const { return m_trayPanel; }
+    QQmlApplicationEngine *engine() const { return m_engine.get(); }
+
+    // Shows or hides the tray panel, placing it under the tray icon.
+    Q_INVOKABLE void toggleTrayPanel();
+
+private:
+    QQuickWindow *loadWindow(const char *url);
+
+    std::unique_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<AppState> m_appState;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QPointer<QQuickWindow> m_mainWindow;
+    QPointer<QQuickWindow> m_trayPanel;
+    std::unique_ptr<QSystemTrayIcon> m_tray;
+};

@@ -1,0 +1,6 @@
+import QtQuick
+
+PagePlaceholder {
+    objectName: "HomeView"
+    title: "Home"
+}

@@ -1,0 +1,6 @@
+import QtQuick
+
+PagePlaceholder {
+    objectName: "LargeFilesView"
+    title: "Large Files"
+}

@@ -1,0 +1,6 @@
+import QtQuick
+
+PagePlaceholder {
+    objectName: "RamBoosterView"
+    title: "Free Up RAM"
+}

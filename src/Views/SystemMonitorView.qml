@@ -1,0 +1,6 @@
+import QtQuick
+
+PagePlaceholder {
+    objectName: "SystemMonitorView"
+    title: "Monitor"
+}

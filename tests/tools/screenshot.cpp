@@ -1,0 +1,115 @@
+// Renders the real views to a PNG: a page of the main window, the tray panel,
+// or any QML file of the module. Run under Xvfb with the OpenGL backend to see
+// blur and gradients; offscreen draws with the software renderer.
+#include "AppState.h"
+#include "QmlTypes.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMetaEnum>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(TidewispPlugin)
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Render a Tidewisp view to a PNG"));
+    parser.addHelpOption();
+    QCommandLineOption pageOpt(QStringLiteral("page"), QStringLiteral("Page to show (e.g. SmartClean)."), QStringLiteral("page"), QStringLiteral("Home"));
+    QCommandLineOption trayOpt(QStringLiteral("tray"), QStringLiteral("Render the tray panel instead of the main window."));
+    QCommandLineOption qmlOpt(QStringLiteral("qml"), QStringLiteral("Render this QML file (a Window or an Item)."), QStringLiteral("file"));
+    QCommandLineOption langOpt(QStringLiteral("lang"), QStringLiteral("Language: en or ar."), QStringLiteral("lang"), QStringLiteral("en"));
+    QCommandLineOption outOpt(QStringLiteral("out"), QStringLiteral("PNG to write."), QStringLiteral("file"), QStringLiteral("screenshot.png"));
+    QCommandLineOption sizeOpt(QStringLiteral("size"), QStringLiteral("Window size WxH."), QStringLiteral("size"));
+    QCommandLineOption settleOpt(QStringLiteral("settle"), QStringLiteral("Milliseconds to wait before grabbing."), QStringLiteral("ms"), QStringLiteral("1500"));
+    QCommandLineOption setOpt(QStringLiteral("set"), QStringLiteral("Set a root property before grabbing: name=value (repeatable)."), QStringLiteral("assignment"));
+    parser.addOptions({pageOpt, trayOpt, qmlOpt, langOpt, outOpt, sizeOpt, settleOpt, setOpt});
+    parser.process(app);
+
+    Tidewisp::registerQmlTypes();
+    static AppState *state = nullptr;
+    state = new AppState(&app);
+    qmlRegisterSingletonType<AppState>("Tidewisp.Engine", 1, 0, "AppState", [](QQmlEngine *, QJSEngine *) -> QObject * {
+        QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
+        return state;
+    });
+
+    if (parser.value(langOpt) == QLatin1String("ar"))
+        state->setProperty("currentLanguageCode", QStringLiteral("ar"));
+    const QMetaEnum pages = QMetaEnum::fromType<AppState::Page>();
+    bool ok = false;
+    const int page = pages.keyToValue(parser.value(pageOpt).toLatin1().constData(), &ok);
+    if (!ok) {
+        std::fprintf(stderr, "unknown page %s\n", qPrintable(parser.value(pageOpt)));
+        return 2;
+    }
+    state->setSelectedPage(static_cast<AppState::Page>(page));
+
+    QQmlApplicationEngine engine;
+    Tidewisp::prepareEngine(engine);
+    QUrl url = parser.isSet(trayOpt) ? QUrl(QStringLiteral("qrc:/qt/qml/Tidewisp/TrayPanel.qml"))
+                                     : QUrl(QStringLiteral("qrc:/qt/qml/Tidewisp/MainWindow.qml"));
+    if (parser.isSet(qmlOpt)) {
+        const QString f = parser.value(qmlOpt);
+        url = f.startsWith(QLatin1String("qrc:")) ? QUrl(f) : QUrl::fromLocalFile(f);
+    }
+
+    QQuickWindow *window = nullptr;
+    QScopedPointer<QQuickWindow> ownWindow;
+    QQmlComponent component(&engine, url);
+    QObject *root = component.create();
+    if (!root) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    window = qobject_cast<QQuickWindow *>(root);
+    if (!window) {
+        auto *item = qobject_cast<QQuickItem *>(root);
+        if (!item)
+            return 1;
+        ownWindow.reset(new QQuickWindow);
+        ownWindow->setColor(QColor(QStringLiteral("#0E1117")));
+        item->setParentItem(ownWindow->contentItem());
+        ownWindow->resize(item->width() > 0 ? int(item->width()) : 1000, item->height() > 0 ? int(item->height()) : 650);
+        window = ownWindow.data();
+    }
+    for (const QString &assignment : parser.values(setOpt)) {
+        const int eq = assignment.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            root->setProperty(assignment.left(eq).toUtf8().constData(), assignment.mid(eq + 1));
+    }
+    if (parser.isSet(sizeOpt)) {
+        const QStringList wh = parser.value(sizeOpt).split(QLatin1Char('x'));
+        if (wh.size() == 2)
+            window->resize(wh[0].toInt(), wh[1].toInt());
+    }
+    window->show();
+
+    int exitCode = 0;
+    QTimer::singleShot(parser.value(settleOpt).toInt(), &app, [&] {
+        const QImage image = window->grabWindow();
+        if (image.isNull() || !image.save(parser.value(outOpt))) {
+            std::fprintf(stderr, "could not save %s\n", qPrintable(parser.value(outOpt)));
+            exitCode = 1;
+        } else {
+            std::printf("%s\n", qPrintable(parser.value(outOpt)));
+        }
+        app.exit(exitCode);
+    });
+    app.exec();
+    delete root;
+    return exitCode;
+}
