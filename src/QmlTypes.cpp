@@ -1,6 +1,7 @@
 #include "QmlTypes.h"
 
 #include "AppState.h"
+#include "Models/MemoryModels.h"
 
 #include <QQmlEngine>
 #include <QtQml>
@@ -17,6 +18,14 @@ void registerQmlTypes()
     // or a test with its fakes) through qmlRegisterSingletonType.
     qmlRegisterUncreatableType<AppState>("Tidewisp.Engine", 1, 0, "AppStateType",
                                          QStringLiteral("AppState is the process's one instance"));
+
+    // Memory records reach QML as gadget values; the pressure level's keys as
+    // MemoryPressureLevel.Normal ... MemoryPressureLevel.Urgent.
+    qRegisterMetaType<MemoryInfo>();
+    qRegisterMetaType<RawProcessInfo>();
+    qRegisterMetaType<AppMemoryInfo>();
+    qmlRegisterUncreatableMetaObject(MemoryModels::staticMetaObject, "Tidewisp.Engine", 1, 0,
+                                     "MemoryPressureLevel", QStringLiteral("MemoryPressureLevel is an enumeration"));
 }
 
 void prepareEngine(QQmlEngine &engine)
