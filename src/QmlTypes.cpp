@@ -1,6 +1,7 @@
 #include "QmlTypes.h"
 
 #include "AppState.h"
+#include "Platform/Symbols.h"
 
 #include <QQmlEngine>
 #include <QtQml>
@@ -22,6 +23,8 @@ void registerQmlTypes()
 void prepareEngine(QQmlEngine &engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    if (!engine.imageProvider(QStringLiteral("symbol")))
+        engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider); // the engine owns it
 }
 
 } // namespace Tidewisp
