@@ -3,6 +3,8 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QFuture>
+#include <QtConcurrent>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 
 namespace {
@@ -40,7 +43,7 @@ private:
             ++s_count;
     }
     static inline QString s_needle;
-    static inline int s_count = 0;
+    static inline std::atomic<int> s_count = 0;
     QtMessageHandler m_previous = nullptr;
 };
 
@@ -144,6 +147,29 @@ TEST(Symbols, UnknownNameDrawsThePlaceholderAndWarnsOncePerName)
     // The middle holds the mark; a known symbol never draws this.
     EXPECT_GT(opaquePixels(first, QRect(16, 16, 16, 16)), 10);
     EXPECT_NE(Symbols::render(QStringLiteral("gearshape.fill"), orange, QSize(48, 48)), first);
+}
+
+// QML may load images on its loader threads: the map, the drawing and the
+// once-only warning must hold up when many requests come at once.
+TEST(Symbols, ConcurrentRequestsDrawAlikeAndWarnOnce)
+{
+    WarningCounter warnings(QStringLiteral("no.such.symbol.concurrent"));
+    SymbolImageProvider provider;
+    const QImage expectedKnown = Symbols::render(QStringLiteral("trash.fill"), Qt::red, QSize(24, 24));
+    QList<QFuture<QImage>> futures;
+    for (int i = 0; i < 32; ++i) {
+        const QString id = (i % 2) ? QStringLiteral("trash.fill?color=%23ff0000") : QStringLiteral("no.such.symbol.concurrent");
+        futures.append(QtConcurrent::run([&provider, id] { return provider.requestImage(id, nullptr, QSize(24, 24)); }));
+    }
+    for (int i = 0; i < futures.size(); ++i) {
+        const QImage image = futures[i].result();
+        if (i % 2) {
+            EXPECT_EQ(image, expectedKnown);
+        } else {
+            EXPECT_EQ(image, Symbols::placeholder(Qt::white, QSize(24, 24)));
+        }
+    }
+    EXPECT_EQ(warnings.count(), 1);
 }
 
 TEST(Symbols, ProviderDecodesIdsAndColours)
