@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "Models/MemoryModels.h"
+#include "Platform/Symbols.h"
 
 #include <QQmlEngine>
 #include <QtQml>
@@ -31,6 +32,8 @@ void registerQmlTypes()
 void prepareEngine(QQmlEngine &engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    if (!engine.imageProvider(QStringLiteral("symbol")))
+        engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider); // the engine owns it
 }
 
 } // namespace Tidewisp
