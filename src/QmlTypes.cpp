@@ -4,6 +4,7 @@
 #include "Models/MemoryModels.h"
 #include "Models/Models.h"
 #include "Platform/Symbols.h"
+#include "ViewModels/SmartCleanViewModel.h"
 
 #include <QQmlEngine>
 #include <QtQml>
@@ -31,6 +32,11 @@ void registerQmlTypes()
     qRegisterMetaType<AppMemoryInfo>();
     qmlRegisterUncreatableMetaObject(MemoryModels::staticMetaObject, "Tidewisp.Engine", 1, 0,
                                      "MemoryPressureLevel", QStringLiteral("MemoryPressureLevel is an enumeration"));
+
+    // Smart Clean: the page makes its own view model (SmartCleanViewModel {}).
+    qRegisterMetaType<CleanableItem>();
+    qRegisterMetaType<CleanableFile>();
+    qmlRegisterType<SmartCleanViewModel>("Tidewisp.Engine", 1, 0, "SmartCleanViewModel");
 }
 
 void prepareEngine(QQmlEngine &engine)
