@@ -40,6 +40,13 @@ QSet<QUuid> idsOf(const QList<CleanableItem> &items)
     return ids;
 }
 
+Trash::Result failedMove(const QString &why)
+{
+    Trash::Result result;
+    result.error = why;
+    return result;
+}
+
 // A fixture whose real Trash is the fixture's own.
 struct TrashFixture : Fixture
 {
@@ -106,7 +113,7 @@ TEST(CleanerClean, RemovesWhatCannotBeTrashedAndReportsFailuresOnlyWhenNothingWa
     const QString b = f.file("home/b.bin", 2000);
     const QString c = f.file("home/c.bin", 4000);
     CleanerService::Environment env = f.environment();
-    env.moveToTrash = [](const QString &) { return Trash::Result{false, {}, "no trash here"}; };
+    env.moveToTrash = [](const QString &) { return failedMove("no trash here"); };
     env.removePath = [&](const QString &path, QString *error) {
         if (path == c) {
             QFile::remove(path);
@@ -152,7 +159,7 @@ TEST(CleanerClean, ASelectedLinkGoesAndItsTargetStaysWhole)
 
         CleanerService::Environment env = f.environment();
         if (!trashWorks)
-            env.moveToTrash = [](const QString &) { return Trash::Result{false, {}, "refused"}; };
+            env.moveToTrash = [](const QString &) { return failedMove("refused"); };
         CleanerService engine(env);
         const ScanRun scan = runScan(engine, false);
         const CleanableItem *caches = findItem(scan.items, CleanCategory::SystemCache);
