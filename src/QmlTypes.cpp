@@ -1,6 +1,7 @@
 #include "QmlTypes.h"
 
 #include "AppState.h"
+#include "Services/NetworkUsageStore.h"
 
 #include <QQmlEngine>
 #include <QtQml>
@@ -17,6 +18,8 @@ void registerQmlTypes()
     // or a test with its fakes) through qmlRegisterSingletonType.
     qmlRegisterUncreatableType<AppState>("Tidewisp.Engine", 1, 0, "AppStateType",
                                          QStringLiteral("AppState is the process's one instance"));
+    qmlRegisterUncreatableType<NetworkUsageStore>("Tidewisp.Engine", 1, 0, "NetworkUsageStore",
+                                                  QStringLiteral("The usage store belongs to AppState"));
 }
 
 void prepareEngine(QQmlEngine &engine)

@@ -278,9 +278,11 @@ void NetworkUsageStore::saveIfNeeded(bool force)
     if (!force && nowSeconds - m_lastSaveDate < saveInterval)
         return;
     if (!m_isRecorder || m_savingDisabled) {
-        logger().info(QStringLiteral("Data usage change applied in memory only, not saved: %1")
-                          .arg(m_isRecorder ? QStringLiteral("the unreadable usage file could not be moved aside")
-                                            : QStringLiteral("another copy records data usage")));
+        // Why was logged at start; a change the user made is worth a line of its own.
+        if (force)
+            logger().info(QStringLiteral("Data usage change applied in memory only, not saved: %1")
+                              .arg(m_isRecorder ? QStringLiteral("the unreadable usage file could not be moved aside")
+                                                : QStringLiteral("another copy records data usage")));
         return;
     }
     m_lastSaveDate = nowSeconds;

@@ -134,6 +134,18 @@ TEST(NetworkUsageStore, UnforcedSavesAreThrottledToOnePerTenSeconds)
 
 // --- The file at start-up ----------------------------------------------------
 
+TEST(NetworkUsageStore, AStoreWithoutAFileSavesTheEmptyDocument)
+{
+    StoreFixture f;
+    f.clock.set(at(2026, 4, 1, 12, 0));
+    auto store = f.make();
+    store->saveIfNeeded(true); // e.g. the cap picker with tracking off
+    store->waitForSaves();
+    EXPECT_EQ(readFile(f.file()), UsageData().encode());
+    EXPECT_EQ(QDir(f.folder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("network_usage.json"), QStringLiteral("network_usage.json.lock")}));
+}
+
 TEST(NetworkUsageStore, LargestValuesReadAndWriteBackUnchanged)
 {
     StoreFixture f;
