@@ -3,7 +3,6 @@
 #include "Platform/Defaults.h"
 #include "Platform/Dispatch.h"
 #include "Services/DataUsageCap.h"
-#include "Services/DataUsageNotifier.h"
 #include "Services/NetworkUsageStore.h"
 
 #include <cmath>
@@ -73,7 +72,7 @@ AppState::Services AppState::systemServices()
     s.storageCategories = [](qint64 used) { return SystemInfoService::shared().getStorageCategories(used); };
     s.now = [] { return QDateTime::currentDateTime(); };
     s.makeUsageStore = [] { return std::make_unique<NetworkUsageStore>(); };
-    s.checkDataUsageCap = [](NetworkUsageStore &store) { DataUsageCap::check(store, DataUsageNotifier::shared()); };
+    s.checkDataUsageCap = [](NetworkUsageStore &store) { DataUsageCap::check(store); };
     s.defaults = &Defaults::standard();
     return s;
 }
@@ -188,8 +187,8 @@ void AppState::refreshSystemInfo()
                         if (fan)
                             result.fanSpeed = fan();
                         for (const auto &i : result.interfaces) {
-                            result.down += i.bytesIn;
-                            result.up += i.bytesOut;
+                            result.down += i.downloadBytes;
+                            result.up += i.uploadBytes;
                         }
                         Dispatch::main([self, result = std::move(result)] {
                             if (self)
@@ -231,9 +230,9 @@ void AppState::applyNetworkPoll(const PollResult &result)
     if (!trackDataUsage() || !m_usageStore)
         return;
     // A name listed twice keeps its last counters: one entry per interface.
-    NetworkUsageStore::Counters counters;
+    NetworkUsageStore::CurrentBytes counters;
     for (const auto &i : result.interfaces)
-        counters[i.name] = {i.bytesIn, i.bytesOut};
+        counters[i.name] = UsageData::CounterPair{i.downloadBytes, i.uploadBytes};
     m_usageStore->recordSample(counters);
     checkDataUsageCap();
 }

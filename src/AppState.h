@@ -63,7 +63,7 @@ public:
     struct Services {
         // Runs on a background queue and calls its completion there, once.
         std::function<void(std::function<void(std::optional<SystemInfo>)>)> updateSystemInfo;
-        std::function<std::vector<SystemInfoService::InterfaceByteStats>()> networkStatsPerInterface;
+        std::function<QList<SystemInfoService::InterfaceByteStats>()> networkStatsPerInterface;
         std::function<std::optional<double>()> temperature;
         std::function<std::optional<int>()> fanSpeed;
         std::function<SystemInfoService::StorageCategories(qint64 totalUsed)> storageCategories;
@@ -164,7 +164,7 @@ private:
         quint64 up = 0;
         std::optional<double> temperature;
         std::optional<int> fanSpeed;
-        std::vector<SystemInfoService::InterfaceByteStats> interfaces;
+        QList<SystemInfoService::InterfaceByteStats> interfaces;
     };
 
     void startAutoRefresh();

@@ -1,5 +1,6 @@
 #include "AppState.h"
 #include "Platform/Defaults.h"
+#include "Platform/Dispatch.h"
 #include "Services/NetworkUsageStore.h"
 #include "TestSupport.h"
 
@@ -22,9 +23,9 @@ struct Fakes {
     TestSupport::FixtureTree tree;
     Defaults defaults{tree.filePath(QStringLiteral("config/com.quenthalory.tidewisp.conf"))};
     std::mutex mutex;
-    std::vector<Stats> interfaces;
+    QList<Stats> interfaces;
     SystemInfo info{};
-    QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::UTC);
+    QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
     std::atomic<int> systemInfoCalls{0};
     std::atomic<int> pollCalls{0};
     std::atomic<int> capChecks{0};
@@ -56,7 +57,11 @@ struct Fakes {
         s.storageCategories = [](qint64 used) { return SystemInfoService::StorageCategories{1, 2, 3, used}; };
         s.now = [this] { return now; };
         s.makeUsageStore = [this] {
-            auto made = NetworkUsageStore::makeForTesting(tree.mkdir(QStringLiteral("data/Tidewisp")), [this] { return now; });
+            NetworkUsageStore::Options options;
+            options.folder = tree.mkdir(QStringLiteral("data/Tidewisp"));
+            options.clock = [this] { return now; };
+            options.timeZone = QTimeZone::utc();
+            auto made = std::make_unique<NetworkUsageStore>(options);
             store = made.get();
             return made;
         };
@@ -65,7 +70,7 @@ struct Fakes {
         s.refreshIntervalMs = 3600 * 1000;
         return s;
     }
-    void setInterfaces(std::vector<Stats> list)
+    void setInterfaces(QList<Stats> list)
     {
         std::lock_guard lock(mutex);
         interfaces = std::move(list);
@@ -84,8 +89,8 @@ Stats iface(const char *name, quint64 in, quint64 out)
 {
     Stats s;
     s.name = QString::fromLatin1(name);
-    s.bytesIn = in;
-    s.bytesOut = out;
+    s.downloadBytes = in;
+    s.uploadBytes = out;
     return s;
 }
 
@@ -154,7 +159,7 @@ TEST(AppState, FirstLaunchDefaults)
 
 TEST(AppState, RatesFollowTheRule)
 {
-    const QDateTime t0 = QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::UTC);
+    const QDateTime t0 = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
     const AppState::NetTotals prev{1000, 1000, t0};
     auto r = AppState::computeRates(std::nullopt, 5000, 5000, t0);
     EXPECT_EQ(r.download, 0u);
@@ -187,14 +192,14 @@ TEST(AppState, PollsPublishRatesAndFeedTheStoreOnlyWhenTracking)
     EXPECT_EQ(f.capChecks.load(), 2);
 
     state.setTrackDataUsage(false);
-    const auto before = f.store->snapshot();
+    const UsageData before = f.store->data();
     f.setInterfaces({iface("eth0", 1000 + 3000000, 1000 + 15000)});
     f.now = f.now.addSecs(15);
     state.refreshSystemInfo();
     ASSERT_TRUE(settle(state));
     EXPECT_EQ(state.networkDownload(), 100000u);  // rates still update
     EXPECT_EQ(f.capChecks.load(), 2);             // no cap check
-    EXPECT_EQ(f.store->snapshot(), before);       // the store received nothing
+    EXPECT_TRUE(f.store->data() == before);       // the store received nothing
 }
 
 TEST(AppState, SecondRefreshDuringAPollRepublishesMetricsButStartsNoPoll)
