@@ -1,6 +1,10 @@
 #include "QmlTypes.h"
 
 #include "AppState.h"
+#include "Models/MemoryModels.h"
+#include "Models/Models.h"
+#include "Platform/Symbols.h"
+#include "Services/NetworkUsageStore.h"
 
 #include <QQmlEngine>
 #include <QtQml>
@@ -17,11 +21,31 @@ void registerQmlTypes()
     // or a test with its fakes) through qmlRegisterSingletonType.
     qmlRegisterUncreatableType<AppState>("Tidewisp.Engine", 1, 0, "AppStateType",
                                          QStringLiteral("AppState is the process's one instance"));
+    // Enumerations of the shared records: Models.Safe, Models.SystemCache, Models.Launcher.
+    qmlRegisterUncreatableMetaObject(Models::staticMetaObject, "Tidewisp.Engine", 1, 0, "Models",
+                                     QStringLiteral("Models holds enumerations only"));
+
+    // Memory records reach QML as gadget values; the pressure level's keys as
+    // MemoryPressureLevel.Normal ... MemoryPressureLevel.Urgent.
+    qRegisterMetaType<MemoryInfo>();
+    qRegisterMetaType<RawProcessInfo>();
+    qRegisterMetaType<AppMemoryInfo>();
+    qmlRegisterUncreatableMetaObject(MemoryModels::staticMetaObject, "Tidewisp.Engine", 1, 0,
+                                     "MemoryPressureLevel", QStringLiteral("MemoryPressureLevel is an enumeration"));
+
+    // The usage store reaches QML through AppState; its records as gadget values.
+    qRegisterMetaType<UsageData>();
+    qRegisterMetaType<DailyUsage>();
+    qRegisterMetaType<MonthlyUsage>();
+    qmlRegisterUncreatableType<NetworkUsageStore>("Tidewisp.Engine", 1, 0, "NetworkUsageStore",
+                                                  QStringLiteral("The usage store belongs to AppState"));
 }
 
 void prepareEngine(QQmlEngine &engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    if (!engine.imageProvider(QStringLiteral("symbol")))
+        engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider); // the engine owns it
 }
 
 } // namespace Tidewisp
