@@ -4,6 +4,7 @@
 #include "Models/MemoryModels.h"
 #include "Models/Models.h"
 #include "Platform/Symbols.h"
+#include "Services/NetworkUsageStore.h"
 
 #include <QQmlEngine>
 #include <QtQml>
@@ -31,6 +32,13 @@ void registerQmlTypes()
     qRegisterMetaType<AppMemoryInfo>();
     qmlRegisterUncreatableMetaObject(MemoryModels::staticMetaObject, "Tidewisp.Engine", 1, 0,
                                      "MemoryPressureLevel", QStringLiteral("MemoryPressureLevel is an enumeration"));
+
+    // The usage store reaches QML through AppState; its records as gadget values.
+    qRegisterMetaType<UsageData>();
+    qRegisterMetaType<DailyUsage>();
+    qRegisterMetaType<MonthlyUsage>();
+    qmlRegisterUncreatableType<NetworkUsageStore>("Tidewisp.Engine", 1, 0, "NetworkUsageStore",
+                                                  QStringLiteral("The usage store belongs to AppState"));
 }
 
 void prepareEngine(QQmlEngine &engine)
