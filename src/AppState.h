@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/Models.h"
+#include "Services/NetworkUsageStore.h"
 #include "Services/SystemInfoService.h"
 
 #include <QDateTime>
@@ -15,7 +16,7 @@
 #include <vector>
 
 class Defaults;
-class NetworkUsageStore;
+
 
 // The one observable state object of the process: the selected page, the UI
 // language, the live machine figures and the usage store. Both scenes read the

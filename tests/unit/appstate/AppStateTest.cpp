@@ -182,6 +182,7 @@ TEST(AppState, PollsPublishRatesAndFeedTheStoreOnlyWhenTracking)
     AppState state(f.services());
     ASSERT_TRUE(settle(state));
     EXPECT_EQ(f.capChecks.load(), 1);
+    EXPECT_TRUE(f.store->data().lastCounters.contains(QStringLiteral("eth0")));  // the sample reached the store
 
     f.setInterfaces({iface("eth0", 1000 + 1500000, 1000 + 15000)});
     f.now = f.now.addSecs(15);
