@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QTimer>
 
 using Reply = AppDelegate::TerminateReply;
 using Inputs = AppDelegate::TerminationInputs;
@@ -77,6 +78,15 @@ TEST_F(Termination, QuitEventsFromElsewhereGoThroughTheRule)
     QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
     EXPECT_EQ(terminations, 0);
     EXPECT_FALSE(main->isVisible());
+
+    // QCoreApplication::quit() (QML's Qt.quit() too) inside the running loop
+    // is refused the same way: the loop goes on until something else ends it.
+    main->show();
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(300, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QCoreApplication::exec(), 7);
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(terminations, 0);
 
     defaults->setBool(QStringLiteral("forceQuit"), true);
     QEvent again(QEvent::Quit);

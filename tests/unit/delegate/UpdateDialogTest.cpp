@@ -6,6 +6,7 @@
 #include "TidewispApp.h"
 
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -83,4 +84,25 @@ TEST(UpdateDialog, TheProgramShowsItWhenTheUserStartsACheck)
     UpdateManager::shared().updater()->checkForUpdates();
     EXPECT_EQ(app.updateDialog(), dialog);
     EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST(QmlSingletons, SettingsReachTheLoginItemVersionAndUpdater)
+{
+    Tidewisp::registerQmlTypes();
+    QQmlEngine engine;
+    Tidewisp::prepareEngine(engine);
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nimport Tidewisp.Engine\nQtObject {\n"
+                      "  property bool login: AppDelegate.isLoginItemEnabled()\n"
+                      "  property string version: AppVersion.current + \" (\" + AppVersion.buildNumber + \")\"\n"
+                      "  property bool hasUpdater: UpdateManager.updater !== null\n"
+                      "  property bool idle: UpdateManager.updater.state === UpdateCheck.Idle || UpdateManager.updater.state === UpdateCheck.Failed\n"
+                      "}\n",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_NE(object, nullptr) << component.errorString().toStdString();
+    EXPECT_FALSE(object->property("login").toBool()); // the test binary is not installed
+    EXPECT_EQ(object->property("version").toString(), QStringLiteral("1.0.0 (1)"));
+    EXPECT_TRUE(object->property("hasUpdater").toBool());
+    EXPECT_TRUE(object->property("idle").toBool());
 }
