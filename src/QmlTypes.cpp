@@ -7,6 +7,7 @@
 #include "Platform/Symbols.h"
 #include "Platform/UpdateCheck.h"
 #include "Services/AppVersion.h"
+#include "Services/NetworkUsageStore.h"
 #include "Services/UpdateManager.h"
 
 #include <QQmlEngine>
@@ -35,6 +36,13 @@ void registerQmlTypes()
     qRegisterMetaType<AppMemoryInfo>();
     qmlRegisterUncreatableMetaObject(MemoryModels::staticMetaObject, "Tidewisp.Engine", 1, 0,
                                      "MemoryPressureLevel", QStringLiteral("MemoryPressureLevel is an enumeration"));
+
+    // The usage store reaches QML through AppState; its records as gadget values.
+    qRegisterMetaType<UsageData>();
+    qRegisterMetaType<DailyUsage>();
+    qRegisterMetaType<MonthlyUsage>();
+    qmlRegisterUncreatableType<NetworkUsageStore>("Tidewisp.Engine", 1, 0, "NetworkUsageStore",
+                                                  QStringLiteral("The usage store belongs to AppState"));
 
     // The application delegate (login item, hide / show, terminate), the update
     // manager with its checker, and the version texts. The delegate is the
