@@ -221,7 +221,8 @@ public:
 
     // Takes a snapshot (processor share, memory fraction, storage,
     // temperature or -1, fan speed or 0) on the user-initiated pool and calls
-    // `completion` there, exactly once, always with a value. Returns at once.
+    // `completion` there, exactly once, always with a value. Returns at once;
+    // the service must outlive the work (shared() always does).
     void updateSystemInfo(std::function<void(std::optional<SystemInfo>)> completion);
 
     // The snapshot itself, taken on the calling thread.
