@@ -1,9 +1,14 @@
 #include "QmlTypes.h"
 
+#include "AppDelegate.h"
 #include "AppState.h"
 #include "Models/MemoryModels.h"
 #include "Models/Models.h"
 #include "Platform/Symbols.h"
+#include "Platform/UpdateCheck.h"
+#include "Services/AppVersion.h"
+#include "Services/NetworkUsageStore.h"
+#include "Services/UpdateManager.h"
 #include "ViewModels/SmartCleanViewModel.h"
 
 #include <QQmlEngine>
@@ -32,6 +37,33 @@ void registerQmlTypes()
     qRegisterMetaType<AppMemoryInfo>();
     qmlRegisterUncreatableMetaObject(MemoryModels::staticMetaObject, "Tidewisp.Engine", 1, 0,
                                      "MemoryPressureLevel", QStringLiteral("MemoryPressureLevel is an enumeration"));
+
+    // The usage store reaches QML through AppState; its records as gadget values.
+    qRegisterMetaType<UsageData>();
+    qRegisterMetaType<DailyUsage>();
+    qRegisterMetaType<MonthlyUsage>();
+    qmlRegisterUncreatableType<NetworkUsageStore>("Tidewisp.Engine", 1, 0, "NetworkUsageStore",
+                                                  QStringLiteral("The usage store belongs to AppState"));
+
+    // The application delegate (login item, hide / show, terminate), the update
+    // manager with its checker, and the version texts. The delegate is the
+    // program's own when one exists; a QML test gets a fresh one.
+    qmlRegisterSingletonType<AppDelegate>("Tidewisp.Engine", 1, 0, "AppDelegate", [](QQmlEngine *, QJSEngine *) -> QObject * {
+        if (AppDelegate *delegate = AppDelegate::instance()) {
+            QQmlEngine::setObjectOwnership(delegate, QQmlEngine::CppOwnership);
+            return delegate;
+        }
+        return new AppDelegate;
+    });
+    qmlRegisterSingletonType<UpdateManager>("Tidewisp.Engine", 1, 0, "UpdateManager", [](QQmlEngine *, QJSEngine *) -> QObject * {
+        UpdateManager *manager = &UpdateManager::shared();
+        QQmlEngine::setObjectOwnership(manager, QQmlEngine::CppOwnership);
+        return manager;
+    });
+    qmlRegisterUncreatableType<UpdateCheck>("Tidewisp.Engine", 1, 0, "UpdateCheck",
+                                            QStringLiteral("UpdateCheck is reached through UpdateManager.updater"));
+    qmlRegisterSingletonType<AppVersion>("Tidewisp.Engine", 1, 0, "AppVersion",
+                                         [](QQmlEngine *, QJSEngine *) -> QObject * { return new AppVersion; });
 
     // Smart Clean: the page makes its own view model (SmartCleanViewModel {}).
     qRegisterMetaType<CleanableItem>();
