@@ -169,6 +169,8 @@ Item {
         target: root
         property: "scanProgressShown"
         curve: root.springStandard
+        // A spring rests within a hair of its target; land on it.
+        onRunningChanged: if (!running) root.scanProgressShown = to
     }
     Spring {
         id: iconSpring
@@ -177,6 +179,7 @@ Item {
         to: 1
         response: 0.8
         dampingFraction: 0.6
+        onRunningChanged: if (!running) root.idleIconScale = 1
     }
 
     // The rings turn for the page's life; they are only drawn by the idle and
@@ -452,15 +455,17 @@ Item {
             Spring { target: slot; property: "opacity"; to: 1; curve: root.stateSpring }
             Spring { target: slot; property: "scale"; to: 1; curve: root.stateSpring }
             Spring { target: slot; property: "rise"; to: 0; curve: root.stateSpring }
+            onRunningChanged: if (!running && slot.current) {
+                slot.opacity = 1
+                slot.scale = 1
+                slot.rise = 0
+            }
         }
         ParallelAnimation {
             id: leave
             Spring { target: slot; property: "opacity"; to: 0; curve: root.stateSpring }
             Spring { target: slot; property: "scale"; to: slot.leaveScale; curve: root.stateSpring }
-            onFinished: {
-                if (!slot.current)
-                    slot.present = false
-            }
+            onRunningChanged: if (!running && !slot.current) slot.present = false
         }
     }
 
