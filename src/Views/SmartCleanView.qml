@@ -221,8 +221,10 @@ Item {
             anchors { left: parent.left; leftMargin: 24; verticalCenter: parent.verticalCenter }
             spacing: 4
 
+            // Leading-aligned lines (anchors follow the right-to-left layout).
             Text {
                 objectName: "smartCleanTitle"
+                anchors.left: parent.left
                 text: root.titleText
                 font: Fonts.rounded(22, Font.Bold)
                 color: TidewispTheme.textPrimary
@@ -230,6 +232,7 @@ Item {
             }
             NumericText {
                 objectName: "smartCleanSubtitle"
+                anchors.left: parent.left
                 text: root.subtitleText
                 font: Fonts.ui(13)
                 color: TidewispTheme.textSecondary

@@ -1,0 +1,86 @@
+import QtQuick
+import QtTest
+import Tidewisp
+import Tidewisp.Engine
+
+// The drawing pieces of the idle and scanning screens.
+TestCase {
+    id: test
+    name: "SmartCleanViews"
+    width: 800
+    height: 600
+    visible: true
+    when: windowShown
+
+    Component {
+        id: hexagonComponent
+        HexagonShape { width: 100; height: 80 }
+    }
+    Component {
+        id: scanningComponent
+        SmartCleanScanningView {
+            width: 800
+            height: 600
+            viewModel: SmartCleanViewModel {}
+        }
+    }
+
+    function find(root, name) {
+        if (!root)
+            return null
+        if (root.objectName === name)
+            return root
+        for (let i = 0; i < root.children.length; ++i) {
+            const hit = find(root.children[i], name)
+            if (hit)
+                return hit
+        }
+        return null
+    }
+
+    function test_hexagonStandsOnACorner() {
+        const hex = createTemporaryObject(hexagonComponent, test)
+        // Radius 40 (half the shorter side) about the centre (50, 40).
+        const expected = [[50 + 40 * Math.cos(-Math.PI / 6), 40 - 20], [50 + 40 * Math.cos(Math.PI / 6), 40 + 20],
+                          [50, 80], [50 - 40 * Math.cos(Math.PI / 6), 40 + 20],
+                          [50 - 40 * Math.cos(Math.PI / 6), 40 - 20], [50, 0]]
+        compare(hex.corners.length, 6)
+        for (let i = 0; i < 6; ++i) {
+            fuzzyCompare(hex.corners[i].x, expected[i][0], 1e-9, "x " + i)
+            fuzzyCompare(hex.corners[i].y, expected[i][1], 1e-9, "y " + i)
+        }
+    }
+
+    function test_dialFollowsProgress_data() {
+        return [
+            { tag: "start", p: 0, head: [0, -80], headShown: false, halo: 0.8, text: "0%" },
+            { tag: "first percent", p: 0.02, head: [80 * Math.cos(0.04 * Math.PI - Math.PI / 2), 80 * Math.sin(0.04 * Math.PI - Math.PI / 2)], headShown: false, halo: 1, text: "2%" },
+            { tag: "quarter", p: 0.25, head: [80, 0], headShown: true, halo: 1, text: "25%" },
+            { tag: "half", p: 0.5, head: [0, 80], headShown: true, halo: 1, text: "50%" },
+            { tag: "rounding", p: 0.405, head: [80 * Math.cos(0.81 * Math.PI - Math.PI / 2), 80 * Math.sin(0.81 * Math.PI - Math.PI / 2)], headShown: true, halo: 1, text: "40%" },
+            { tag: "end", p: 1, head: [0, -80], headShown: true, halo: 1, text: "100%" }
+        ]
+    }
+
+    function test_dialFollowsProgress(data) {
+        const view = createTemporaryObject(scanningComponent, test, { progress: data.p })
+        const dial = find(view, "scanDial")
+        const head = find(view, "scanHead")
+        fuzzyCompare(head.x + head.width / 2 - dial.width / 2, data.head[0], 1e-6)
+        fuzzyCompare(head.y + head.height / 2 - dial.height / 2, data.head[1], 1e-6)
+        compare(head.opacity, data.headShown ? 0.8 : 0)
+        compare(find(view, "scanHalo").scale, data.halo)
+        compare(find(view, "scanHalo").opacity, data.p > 0 ? 1 : 0.5)
+        compare(find(view, "scanArc").progress, data.p)
+        compare(find(view, "scanPercent").text, data.text)
+    }
+
+    function test_pathLineKeepsBothEnds() {
+        const view = createTemporaryObject(scanningComponent, test)
+        const line = find(view, "scanPathText")
+        view.scanPath = "/home/user/" + "very-long-folder-name/".repeat(20) + "LastFolder"
+        tryVerify(() => line.truncated)
+        compare(line.elide, Text.ElideMiddle)
+        compare(line.text, view.scanPath)
+    }
+}
