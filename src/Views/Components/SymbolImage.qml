@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Window
+
+// A system symbol ("gearshape.fill") drawn from the app's symbol map at `size`
+// points square in `color`. Unknown names show a dashed question-mark square.
+Item {
+    id: root
+
+    property string name
+    property color color: "white"
+    property real size: 16
+
+    implicitWidth: size
+    implicitHeight: size
+
+    Image {
+        anchors.fill: parent
+        visible: root.name.length > 0 && root.size > 0
+        // Qt scales sourceSize by the screen's pixel ratio before asking the
+        // provider, so the bitmap is sharp on HiDPI without doing it here too.
+        sourceSize: Qt.size(Math.ceil(root.size), Math.ceil(root.size))
+        source: visible ? "image://symbol/" + encodeURIComponent(root.name)
+                          + "?color=" + encodeURIComponent(root.color.toString()) : ""
+        fillMode: Image.PreserveAspectFit
+        smooth: true
+        mipmap: true
+        cache: true
+        asynchronous: false
+    }
+}
