@@ -187,9 +187,9 @@ Item {
                 columnSpacing: 12
                 ActionButton { title: "Scan Now"; icon: "magnifyingglass"; color: TidewispTheme.accent }
                 ActionButton { title: "Outlined"; icon: "xmark"; color: TidewispTheme.accent; isOutlined: true }
-                ActionButton { title: "Clean"; icon: "trash"; color: TidewispTheme.accent; isDestructive: true }
+                ActionButton { title: "Clean"; icon: "trash.fill"; color: TidewispTheme.accent; isDestructive: true }
                 ActionButton { title: "Both"; icon: "xmark"; color: SystemColors.orange; isOutlined: true; isDestructive: true }
-                ActionButton { title: "Disabled"; icon: "trash"; color: TidewispTheme.accent; isDestructive: true; isDisabled: true }
+                ActionButton { title: "Disabled"; icon: "trash.fill"; color: TidewispTheme.accent; isDestructive: true; isDisabled: true }
                 ActionButton { title: "Disabled"; icon: "sparkles"; color: TidewispTheme.success; isDisabled: true }
             }
         }

@@ -20,7 +20,7 @@ Item {
         id: disabledButton
         x: 10; y: 80
         title: "Clean"
-        icon: "trash"
+        icon: "trash.fill"
         isDestructive: true
         isDisabled: true
         action: () => root.actions++
