@@ -9,6 +9,10 @@
 #include "Services/AppVersion.h"
 #include "Services/NetworkUsageStore.h"
 #include "Services/UpdateManager.h"
+#include "Utilities/ContinuousRectangle.h"
+#include "Utilities/FontFallbacks.h"
+#include "Utilities/GradientArc.h"
+#include "Utilities/SpringCalculator.h"
 #include "ViewModels/SmartCleanViewModel.h"
 
 #include <QQmlEngine>
@@ -64,6 +68,13 @@ void registerQmlTypes()
                                             QStringLiteral("UpdateCheck is reached through UpdateManager.updater"));
     qmlRegisterSingletonType<AppVersion>("Tidewisp.Engine", 1, 0, "AppVersion",
                                          [](QQmlEngine *, QJSEngine *) -> QObject * { return new AppVersion; });
+
+    // The UI kit's drawing and motion helpers.
+    qmlRegisterType<ContinuousRectangle>("Tidewisp.Engine", 1, 0, "ContinuousRectangle");
+    qmlRegisterType<GradientArc>("Tidewisp.Engine", 1, 0, "GradientArc");
+    qmlRegisterSingletonType<SpringCalculator>("Tidewisp.Engine", 1, 0, "SpringCalculator",
+                                               [](QQmlEngine *, QJSEngine *) -> QObject * { return new SpringCalculator; });
+    FontFallbacks::install();
 
     // Smart Clean: the page makes its own view model (SmartCleanViewModel {}).
     qRegisterMetaType<CleanableItem>();
