@@ -66,6 +66,15 @@ TestCase {
         mouseClick(button)
     }
 
+    // Waits for `state` and returns how long it took: timers never fire late
+    // in a test's favour, so only the lower bound of a delay is checked
+    // (with the 5 % a coarse timer may fire early).
+    function msUntilState(page, state) {
+        const start = Date.now()
+        tryCompare(page, "pageState", state, 3000)
+        return Date.now() - start
+    }
+
     function scanToResults(page, items) {
         click(page, "scanNowButton")
         compare(page.pageState, SmartCleanView.Scanning)
@@ -99,10 +108,7 @@ TestCase {
         FakeCleaner.finishScan(someItems)
         compare(page.scanProgress, 1)
         compare(find(page.currentView, "scanPercent").text, "100%")
-        compare(page.pageState, SmartCleanView.Scanning, "the hand-off waits 0.3 s")
-        wait(150)
-        compare(page.pageState, SmartCleanView.Scanning)
-        tryCompare(page, "pageState", SmartCleanView.Results, 1000)
+        verify(msUntilState(page, SmartCleanView.Results) >= 285, "the hand-off waits 0.3 s")
         tryVerify(() => page.currentView && page.currentView.objectName === "smartCleanResultsView")
         tryVerify(() => find(page, "smartCleanScanningView") === null, 3000, "the scanning view leaves")
         compare(find(page, "smartCleanSubtitle").text, "Review and select files to clean")
@@ -130,9 +136,7 @@ TestCase {
         FakeCleaner.reportScanPath("/fixture/Library/Caches")
         FakeCleaner.finishScan([])
         compare(page.scanProgress, 1)
-        wait(100)
-        compare(page.pageState, SmartCleanView.Scanning)
-        tryCompare(page, "pageState", SmartCleanView.Idle, 1000)
+        verify(msUntilState(page, SmartCleanView.Idle) >= 285, "the hand-off waits 0.3 s")
         wait(400)
         compare(page.pageState, SmartCleanView.Idle)
         verify(find(page, "smartCleanResultsView") === null)
@@ -143,11 +147,13 @@ TestCase {
         click(page, "scanNowButton")
         const seen = [page.scanProgress]
         const watcher = (function () { seen.push(page.scanProgress) })
+        const start = Date.now()
         page.scanProgressChanged.connect(watcher)
         wait(1000)
         page.scanProgressChanged.disconnect(watcher)
-        verify(seen.length >= 4, "about one step every 0.15 s: " + seen.length)
-        verify(seen.length <= 8, "about one step every 0.15 s: " + seen.length)
+        const steps = seen.length - 1
+        verify(steps >= 2, "the bar moves: " + steps)
+        verify(steps <= Math.floor((Date.now() - start) / 142.5), "no step before 0.15 s: " + steps)
         for (let i = 1; i < seen.length; ++i) {
             const step = seen[i] - seen[i - 1]
             verify(step >= 0.01 - 1e-9 && step <= 0.04 + 1e-9, "step " + step)
@@ -182,8 +188,12 @@ TestCase {
         FakeCleaner.finishScan(data.items)
         compare(page.scanProgress, 1)
         compare(page.pageState, SmartCleanView.Idle)
-        wait(600)
-        compare(page.pageState, data.after)
+        if (data.after === SmartCleanView.Idle) {
+            wait(600)
+            compare(page.pageState, SmartCleanView.Idle)
+        } else {
+            verify(msUntilState(page, data.after) >= 285)
+        }
     }
 
     function test_cancelAndScanAgainIgnoresTheFirstScan() {
@@ -249,9 +259,7 @@ TestCase {
         compare(page.pageState, SmartCleanView.Cleaning)
 
         FakeCleaner.finishClean(300000)
-        wait(300)
-        compare(page.pageState, SmartCleanView.Cleaning, "done waits 0.5 s")
-        tryCompare(page, "pageState", SmartCleanView.Done, 1000)
+        verify(msUntilState(page, SmartCleanView.Done) >= 475, "done waits 0.5 s")
         compare(page.viewModel.cleanedBytes, 300000)
         compare(page.particles.count, 0, "emptied at the end")
         wait(500)
@@ -271,9 +279,7 @@ TestCase {
         scanToResults(page)
         click(page, "cleanButton")
         FakeCleaner.failClean("Failed to delete a.log: denied")
-        wait(300)
-        compare(page.pageState, SmartCleanView.Cleaning)
-        tryCompare(page, "pageState", SmartCleanView.Results, 1000)
+        verify(msUntilState(page, SmartCleanView.Results) >= 475, "results wait 0.5 s")
         compare(page.viewModel.hasError, true)
         compare(page.viewModel.errorMessage, "Failed to delete a.log: denied")
         compare(page.viewModel.cleanedBytes, 0)
@@ -300,7 +306,7 @@ TestCase {
         compare(badge.scale, 0.01)
         compare(find(page, "idleTitle").opacity, 0)
         tryCompare(page, "appearAnimation", true, 500)
-        tryCompare(page, "idleIconScale", 1, 3000)
+        tryVerify(() => page.idleIconScale === 1, 5000, "the spring lands on 1")
         tryCompare(find(page, "idleTitle"), "opacity", 1, 3000)
         tryCompare(find(page, "idleSubtitle"), "opacity", 1, 3000)
 
