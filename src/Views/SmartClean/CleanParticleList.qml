@@ -10,7 +10,7 @@ import Tidewisp.Engine
 //   x, y              current offset from the centre of the particle area
 //   targetX, targetY  the offset it flies to
 //   size              diameter
-//   color             fill colour
+//   color             fill colour (a colour text)
 //   opacity           current opacity
 //   delay             start delay recorded by the emitter (not drawn)
 // and, for the drawing, how the next change of x, y and opacity animates:
@@ -53,7 +53,7 @@ Item {
         model.append({
             particleId: particleId, x: 0, y: 0,
             targetX: uniform(-100, 100), targetY: uniform(-100, 100),
-            size: uniform(1, 3), color: pick([SystemColors.orange, SystemColors.red, SystemColors.yellow]),
+            size: uniform(1, 3), color: String(pick([SystemColors.orange, SystemColors.red, SystemColors.yellow])),
             opacity: 0, delay: 0,
             moveSeconds: 0, moveDelay: 0, fadeSeconds: 0, fadeDelay: 0
         })
@@ -78,7 +78,7 @@ Item {
             model.append({
                 particleId: ++_serial, x: 0, y: 0,
                 targetX: Math.cos(direction) * distance, targetY: Math.sin(direction) * distance,
-                size: uniform(2, 5), color: pick(colors),
+                size: uniform(2, 5), color: String(pick(colors)),
                 opacity: 0, delay: 0,
                 moveSeconds: 0, moveDelay: 0, fadeSeconds: 0, fadeDelay: 0
             })

@@ -25,6 +25,22 @@ TestCase {
         }
     }
 
+    Component {
+        id: particlesComponent
+        Item {
+            property alias list: list
+            property alias dots: dots
+            width: 300
+            height: 300
+            CleanParticleList { id: list }
+            Repeater {
+                id: dots
+                model: list.model
+                delegate: CleanParticleDot {}
+            }
+        }
+    }
+
     function find(root, name) {
         if (!root)
             return null
@@ -82,5 +98,66 @@ TestCase {
         tryVerify(() => line.truncated)
         compare(line.elide, Text.ElideMiddle)
         compare(line.text, view.scanPath)
+    }
+
+    function test_cleaningParticleFliesFadesAndGoes() {
+        const area = createTemporaryObject(particlesComponent, test)
+        const list = area.list
+        list.spawnCleaningParticle()
+        compare(list.count, 1)
+        const p = list.model.get(0)
+        verify(p.targetX >= -100 && p.targetX <= 100 && p.targetY >= -100 && p.targetY <= 100)
+        verify(p.size >= 1 && p.size <= 3)
+        // Flying to its target over 1.5 s while fading in to 0.6.
+        compare(p.x, p.targetX)
+        compare(p.opacity, 0.6)
+        compare(p.moveSeconds, 1.5)
+        const dot = area.dots.itemAt(0)
+        verify(Math.abs(dot.transform[0].x) < Math.abs(p.targetX) || p.targetX === 0, "drawn on its way")
+
+        // A particle emptied early: its later steps leave the next one alone.
+        wait(1000)
+        list.removeAll()
+        list.spawnCleaningParticle()
+        const second = list.model.get(0).particleId
+        wait(700) // past the first one's fade step
+        compare(list.count, 1)
+        compare(list.model.get(0).opacity, 0.6)
+        wait(1000) // past the first one's removal
+        compare(list.count, 1)
+        compare(list.model.get(0).particleId, second)
+        tryCompare(list.model.get(0), "opacity", 0, 1000)
+        tryCompare(list, "count", 0, 2000)
+    }
+
+    function test_celebrationBurst() {
+        const area = createTemporaryObject(particlesComponent, test)
+        const list = area.list
+        list.spawnCelebrationParticles()
+        compare(list.count, 20)
+        for (let i = 0; i < 20; ++i) {
+            const p = list.model.get(i)
+            compare(p.x, 0)
+            compare(p.opacity, 0)
+            const distance = Math.hypot(p.targetX, p.targetY)
+            verify(distance >= 40 - 1e-9 && distance <= 120 + 1e-9, "distance " + distance)
+            verify(p.size >= 2 && p.size <= 5)
+        }
+        tryCompare(list.model.get(19), "opacity", 0.8, 1000)
+        compare(list.model.get(0).x, list.model.get(0).targetX)
+        compare(list.model.get(0).moveSeconds, 1.0)
+        compare(list.model.get(0).moveDelay, 0.1)
+        // The drawn dot follows: out at its target, faded in.
+        const dot = area.dots.itemAt(0)
+        tryVerify(() => Math.abs(dot.transform[0].x - list.model.get(0).targetX) < 0.01
+                        && Math.abs(dot.transform[0].y - list.model.get(0).targetY) < 0.01, 1500)
+        compare(dot.opacity, 0.8)
+        compare(dot.width, list.model.get(0).size)
+
+        // Whatever joined the list meanwhile fades and goes with the burst.
+        list.spawnCleaningParticle()
+        compare(list.count, 21)
+        tryCompare(list.model.get(20), "opacity", 0, 1500)
+        tryCompare(list, "count", 0, 1500)
     }
 }
