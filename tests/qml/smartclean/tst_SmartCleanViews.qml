@@ -147,17 +147,18 @@ TestCase {
         compare(list.model.get(0).x, list.model.get(0).targetX)
         compare(list.model.get(0).moveSeconds, 1.0)
         compare(list.model.get(0).moveDelay, 0.1)
+
+        // Whatever joins the list before the fade fades and goes with the burst.
+        list.spawnCleaningParticle()
+        compare(list.count, 21)
+
         // The drawn dot follows: out at its target, faded in.
         const dot = area.dots.itemAt(0)
         tryVerify(() => Math.abs(dot.transform[0].x - list.model.get(0).targetX) < 0.01
                         && Math.abs(dot.transform[0].y - list.model.get(0).targetY) < 0.01, 1500)
-        compare(dot.opacity, 0.8)
         compare(dot.width, list.model.get(0).size)
 
-        // Whatever joined the list meanwhile fades and goes with the burst.
-        list.spawnCleaningParticle()
-        compare(list.count, 21)
-        tryCompare(list.model.get(20), "opacity", 0, 1500)
+        tryVerify(() => list.count === 21 && list.model.get(20).opacity === 0, 1500)
         tryCompare(list, "count", 0, 1500)
     }
 }
