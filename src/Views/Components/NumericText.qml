@@ -20,9 +20,11 @@ Item {
     // Where the text sits when the item is wider than the text (mirrored in
     // right-to-left layouts, like Text's).
     property int horizontalAlignment: Text.AlignLeft
+    // Length of one roll, in seconds.
+    property real rollSeconds: Animations.numericTextRoll.duration
 
     readonly property bool rolls: !/[\u0590-\u08FF\uFB1D-\uFDFF\uFE70-\uFEFF]/.test(text)
-    // Number of rolls run so far (tests and the gallery watch it).
+    // Characters that have rolled so far (tests watch it).
     readonly property int rollCount: _rollCount
 
     property int _rollCount: 0
@@ -60,16 +62,11 @@ Item {
         while (cells.count < chars.length)
             cells.insert(0, { ch: "" })
         const lead = cells.count - chars.length
-        let changed = false
         for (let i = 0; i < cells.count; ++i) {
             const c = i < lead ? "" : chars[i - lead]
-            if (cells.get(i).ch !== c) {
+            if (cells.get(i).ch !== c)
                 cells.setProperty(i, "ch", c)
-                changed = true
-            }
         }
-        if (changed)
-            _rollCount++
     }
 
     onTextChanged: if (_ready) _update(true)
@@ -107,21 +104,31 @@ Item {
                 id: cell
                 required property string ch
 
-                property string incoming: ch
+                // The character shown, and the one rolling out.
+                property string incoming: ""
                 property string outgoing: ""
                 // 0 when a roll starts, 1 when it is done.
                 property real t: 1
                 property real direction: 1
+                property bool ready: false
 
                 width: incomingText.implicitWidth
                 height: metrics.height
-                Behavior on width { EaseInOut { curve: Animations.numericTextRoll } }
+                Behavior on width { enabled: cell.ready; EaseInOut { seconds: root.rollSeconds } }
 
+                Component.onCompleted: {
+                    incoming = ch
+                    ready = true
+                }
+                // The model may report a row as changed when it is not.
                 onChChanged: {
+                    if (!ready || ch === incoming)
+                        return
                     outgoing = incoming
                     incoming = ch
                     direction = root._rollUp ? 1 : -1
                     roll.restart()
+                    root._rollCount++
                 }
 
                 Text {
@@ -149,7 +156,7 @@ Item {
                     property: "t"
                     from: 0
                     to: 1
-                    duration: Math.round(Animations.numericTextRoll.duration * 1000)
+                    duration: Math.round(root.rollSeconds * 1000)
                     easing.type: Easing.OutCubic
                 }
             }

@@ -14,6 +14,8 @@ Item {
     // Switches the list's staggered entrance and the rolling figures.
     property bool listVisible: true
     property int figureStep: 0
+    // Steps the figures every second (to watch, or to catch a roll mid-way).
+    property bool autoplay: false
 
     readonly property Item glassBackdrop: backdrop
 
@@ -24,6 +26,13 @@ Item {
     LayoutMirroring.childrenInherit: true
 
     Binding { target: Fonts; property: "language"; value: gallery.language }
+
+    Timer {
+        interval: 1000
+        repeat: true
+        running: gallery.autoplay
+        onTriggered: gallery.figureStep++
+    }
 
     GlassBackdrop {
         id: backdrop

@@ -55,9 +55,12 @@ Item {
         function test_figuresRollAndRightToLeftTextDoesNot() {
             const before = figure.rollCount
             const narrow = figure.implicitWidth
+            // Matched from the end: the new "1" and the "9" becoming "0" roll, "%" stays.
             figure.text = "10%"
-            compare(figure.rollCount, before + 1)
+            compare(figure.rollCount, before + 2)
             tryVerify(() => figure.implicitWidth > narrow, 1000)
+            figure.text = "20%"
+            compare(figure.rollCount, before + 3)
             verify(figure.rolls)
             figure.text = "٪١٠ مساحة"
             verify(!figure.rolls)
