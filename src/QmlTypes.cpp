@@ -1,6 +1,8 @@
 #include "QmlTypes.h"
 
 #include "AppState.h"
+#include "Models/MemoryModels.h"
+#include "Models/Models.h"
 #include "Platform/Symbols.h"
 
 #include <QQmlEngine>
@@ -18,6 +20,17 @@ void registerQmlTypes()
     // or a test with its fakes) through qmlRegisterSingletonType.
     qmlRegisterUncreatableType<AppState>("Tidewisp.Engine", 1, 0, "AppStateType",
                                          QStringLiteral("AppState is the process's one instance"));
+    // Enumerations of the shared records: Models.Safe, Models.SystemCache, Models.Launcher.
+    qmlRegisterUncreatableMetaObject(Models::staticMetaObject, "Tidewisp.Engine", 1, 0, "Models",
+                                     QStringLiteral("Models holds enumerations only"));
+
+    // Memory records reach QML as gadget values; the pressure level's keys as
+    // MemoryPressureLevel.Normal ... MemoryPressureLevel.Urgent.
+    qRegisterMetaType<MemoryInfo>();
+    qRegisterMetaType<RawProcessInfo>();
+    qRegisterMetaType<AppMemoryInfo>();
+    qmlRegisterUncreatableMetaObject(MemoryModels::staticMetaObject, "Tidewisp.Engine", 1, 0,
+                                     "MemoryPressureLevel", QStringLiteral("MemoryPressureLevel is an enumeration"));
 }
 
 void prepareEngine(QQmlEngine &engine)

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// A bundle folder: an application (Name.app/Contents/{Info.plist,MacOS,Resources})
+// or a resource bundle (Name.bundle, with or without Contents/). The main
+// bundle is the Tidewisp.app folder the running executable lies in.
+class Bundle
+{
+public:
+    // The main bundle: the path set by setMainBundlePathForTesting, else the
+    // .app folder holding the executable (…/Tidewisp.app/Contents/MacOS), else
+    // the executable's folder (then without an information dictionary).
+    static Bundle main();
+    // Makes main() answer with the bundle at `appFolder`; an empty path
+    // restores the real main bundle.
+    static void setMainBundlePathForTesting(const QString &appFolder);
+    // The bundle at `bundlePath` (any folder; typically *.app or *.bundle);
+    // nullopt when it is not an existing folder. A missing or unreadable
+    // Info.plist gives an empty information dictionary.
+    static std::optional<Bundle> open(const QString &bundlePath);
+
+    QString bundlePath() const;
+    // CFBundleIdentifier when it is a string, else "".
+    QString identifier() const;
+    // The value for `key` when it is a string; nullopt when absent or of
+    // another type (a number stored where a string is expected reads absent).
+    std::optional<QString> stringForKey(const QString &key) const;
+    // Info.plist (XML or binary) as Qt values: dictionaries as QVariantMap,
+    // arrays as QVariantList, strings, Booleans, integers (qint64), reals,
+    // dates (QDateTime, UTC) and data (QByteArray).
+    QVariantMap infoDictionary() const;
+    // The folder resources are looked up in: Contents/Resources, or the
+    // folder itself for a flat bundle without Contents/.
+    QString resourcePath() const;
+    // <resourcePath>/<name>.<type> (just <name> when `type` is empty) when it
+    // exists, else "".
+    QString pathForResource(const QString &name, const QString &type) const;
+    // The same lookup, for callers that want a location for `name`.`ext`.
+    QString urlForResource(const QString &name, const QString &ext) const;
+
+    // Reads a property list (XML or binary) into a map; nullopt when the file
+    // cannot be read or its top level is not a dictionary.
+    static std::optional<QVariantMap> readPropertyList(const QString &filePath);
+
+private:
+    explicit Bundle(const QString &path);
+
+    QString m_path;
+    QVariantMap m_info;
+};

@@ -1,0 +1,165 @@
+#include "Platform/Defaults.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSettings>
+#include <QVariant>
+
+#include <cmath>
+#include <mutex>
+
+struct Defaults::State
+{
+    QString path;
+    mutable std::mutex mutex; // a QSettings object is not thread-safe
+    std::unique_ptr<QSettings> settings;
+
+    std::optional<QVariant> raw(const QString &key) const
+    {
+        std::lock_guard lock(mutex);
+        if (!settings->contains(key))
+            return std::nullopt;
+        return settings->value(key);
+    }
+
+    void write(const QString &key, const QString &text)
+    {
+        std::lock_guard lock(mutex);
+        settings->setValue(key, text);
+        settings->sync();
+    }
+};
+
+namespace {
+
+// Values are stored as text so that the file reads the same whatever type
+// QSettings would have picked.
+std::optional<QString> asText(const std::optional<QVariant> &v)
+{
+    if (!v)
+        return std::nullopt;
+    if (v->typeId() == QMetaType::QStringList) {
+        // "a, b" in an INI file comes back as a list; keep the text.
+        return v->toStringList().join(QStringLiteral(", "));
+    }
+    if (!v->canConvert<QString>())
+        return std::nullopt;
+    return v->toString();
+}
+
+} // namespace
+
+QString Defaults::standardFilePath()
+{
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || !QDir::isAbsolutePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/com.quenthalory.tidewisp.conf");
+}
+
+Defaults &Defaults::standard()
+{
+    // One instance per path, kept for the process's life, so references
+    // handed out earlier stay valid after the environment changes.
+    static std::mutex mutex;
+    static QHash<QString, Defaults *> instances;
+    const QString path = standardFilePath();
+    std::lock_guard lock(mutex);
+    Defaults *&slot = instances[path];
+    if (!slot)
+        slot = new Defaults(path);
+    return *slot;
+}
+
+Defaults::Defaults(const QString &filePath)
+    : d(std::make_unique<State>())
+{
+    d->path = filePath;
+    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    d->settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
+}
+
+Defaults::~Defaults() = default;
+
+QString Defaults::filePath() const
+{
+    return d->path;
+}
+
+bool Defaults::contains(const QString &key) const
+{
+    return d->raw(key).has_value();
+}
+
+std::optional<bool> Defaults::boolValue(const QString &key) const
+{
+    const std::optional<QVariant> v = d->raw(key);
+    if (v && v->typeId() == QMetaType::Bool)
+        return v->toBool();
+    const std::optional<QString> text = asText(v);
+    if (!text)
+        return std::nullopt;
+    const QString t = text->trimmed().toLower();
+    if (t == QLatin1String("true") || t == QLatin1String("1"))
+        return true;
+    if (t == QLatin1String("false") || t == QLatin1String("0"))
+        return false;
+    return std::nullopt;
+}
+
+std::optional<QString> Defaults::stringValue(const QString &key) const
+{
+    return asText(d->raw(key));
+}
+
+std::optional<double> Defaults::doubleValue(const QString &key) const
+{
+    const std::optional<QString> text = asText(d->raw(key));
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const double v = text->trimmed().toDouble(&ok); // C locale, whatever the environment
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<qint64> Defaults::intValue(const QString &key) const
+{
+    const std::optional<QString> text = asText(d->raw(key));
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 v = text->trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+void Defaults::setBool(const QString &key, bool v)
+{
+    d->write(key, v ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void Defaults::setString(const QString &key, const QString &v)
+{
+    d->write(key, v);
+}
+
+void Defaults::setDouble(const QString &key, double v)
+{
+    d->write(key, QString::number(v, 'g', QLocale::FloatingPointShortest));
+}
+
+void Defaults::setInt(const QString &key, qint64 v)
+{
+    d->write(key, QString::number(v));
+}
+
+void Defaults::remove(const QString &key)
+{
+    std::lock_guard lock(d->mutex);
+    d->settings->remove(key);
+    d->settings->sync();
+}

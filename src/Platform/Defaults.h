@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+#include <optional>
+
+// The user defaults: an INI file at $XDG_CONFIG_HOME/com.quenthalory.tidewisp.conf
+// (~/.config when XDG_CONFIG_HOME is unset). Keys are used exactly as given.
+// Every write reaches the file at once. Thread-safe.
+class Defaults
+{
+public:
+    // The defaults of the process, at the path the environment names now: a
+    // test that points XDG_CONFIG_HOME elsewhere gets the file there. The
+    // reference stays valid for the life of the process.
+    static Defaults &standard();
+    // The file standard() uses under the current environment.
+    static QString standardFilePath();
+
+    // Defaults kept in `filePath` (tests).
+    explicit Defaults(const QString &filePath);
+    ~Defaults();
+    Defaults(const Defaults &) = delete;
+    Defaults &operator=(const Defaults &) = delete;
+
+    QString filePath() const;
+
+    // True when the key holds any value.
+    bool contains(const QString &key) const;
+    // The value as a Boolean ("true"/"false", "1"/"0"); nullopt when absent or
+    // not a Boolean.
+    std::optional<bool> boolValue(const QString &key) const;
+    // The value as text (numbers and Booleans as written); nullopt when absent.
+    std::optional<QString> stringValue(const QString &key) const;
+    // The value as a number (integers too); nullopt when absent or not a number.
+    std::optional<double> doubleValue(const QString &key) const;
+    // The value as a whole number; nullopt when absent or not a whole number.
+    std::optional<qint64> intValue(const QString &key) const;
+
+    void setBool(const QString &key, bool v);
+    void setString(const QString &key, const QString &v);
+    void setDouble(const QString &key, double v);
+    void setInt(const QString &key, qint64 v);
+    // Removes the key; afterwards it reads as absent.
+    void remove(const QString &key);
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The process table read from a proc file system (<procRoot>/<pid>/stat and
+// <procRoot>/<pid>/exe). Every reader takes the proc root and the page size so
+// tests run on fixture trees.
+namespace ProcessList {
+
+// The fields of /proc/<pid>/stat that callers use.
+struct StatFields
+{
+    QByteArray comm;            // between the first "(" and the last ")": may hold spaces, ")" and newlines
+    char state = '?';
+    qint32 ppid = 0;
+    quint32 flags = 0;          // PF_* flags of the task
+    quint64 utimeTicks = 0;     // user time, clock ticks
+    quint64 stimeTicks = 0;     // system time, clock ticks
+    qint32 threads = 0;         // num_threads
+    quint64 virtualBytes = 0;   // vsize
+    quint64 rssPages = 0;       // rss (negative values read as 0)
+};
+
+// Parses the text of a stat file. The name is taken up to the LAST ")" since
+// the name itself may contain ")"; the numeric fields follow it. nullopt when
+// the text is malformed or cut short.
+std::optional<StatFields> parseStat(const QByteArray &text);
+
+// One process.
+struct Entry
+{
+    qint32 pid = 0;
+    QString name;               // basename of the executable, else the stat name
+    QString comm;               // the stat name (at most 15 bytes on Linux), UTF-8 decoded
+    QString exePath;            // target of <pid>/exe, "" when unreadable (kernel threads, other users)
+    quint64 rssBytes = 0;       // resident pages x page size
+    quint64 virtualBytes = 0;
+    qint32 threads = 0;
+    qint32 ppid = 0;
+    char state = '?';
+    quint64 utimeTicks = 0;
+    quint64 stimeTicks = 0;
+    bool kernelThread = false;  // a kernel thread: no user memory, no executable
+};
+
+// Reads one process; nullopt when its stat file is gone (the process ended) or
+// cannot be parsed. `pageSize` 0 means the system's.
+std::optional<Entry> readProcess(qint32 pid, const QString &procRoot = QStringLiteral("/proc"),
+                                 long pageSize = 0);
+
+// Lists every process under `procRoot` (the all-digit folder names above 0), in
+// ascending pid order. Processes that end or cannot be read while listing are
+// left out. Empty when the root cannot be listed. `pageSize` 0 means the
+// system's.
+QList<Entry> list(const QString &procRoot = QStringLiteral("/proc"), long pageSize = 0);
+
+// Reads a whole file, also the size-0 files of /proc. nullopt when it cannot be
+// opened or read.
+std::optional<QByteArray> readFile(const QString &path);
+
+} // namespace ProcessList

@@ -1,0 +1,19 @@
+#include "Platform/SystemColors.h"
+
+namespace SystemColors {
+
+QColor orange() { return QColor(0xFF, 0x9F, 0x0A); }
+QColor red() { return QColor(0xFF, 0x45, 0x3A); }
+QColor green() { return QColor(0x30, 0xD1, 0x58); }
+QColor blue() { return QColor(0x0A, 0x84, 0xFF); }
+QColor yellow() { return QColor(0xFF, 0xD6, 0x0A); }
+QColor teal() { return QColor(0x40, 0xC8, 0xE0); }
+QColor purple() { return QColor(0xBF, 0x5A, 0xF2); }
+QColor pink() { return QColor(0xFF, 0x37, 0x5F); }
+QColor indigo() { return QColor(0x5E, 0x5C, 0xE6); }
+QColor brown() { return QColor(0xAC, 0x8E, 0x68); }
+QColor gray() { return QColor(0x98, 0x98, 0x9D); }
+QColor cyan() { return QColor(0x64, 0xD2, 0xFF); }
+QColor mint() { return QColor(0x63, 0xE6, 0xE2); }
+
+} // namespace SystemColors

@@ -1,0 +1,547 @@
+#include "Platform/Trash.h"
+
+#include "Platform/FileRemoval.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Trash {
+
+namespace {
+
+std::mutex &seamMutex()
+{
+    static std::mutex m;
+    return m;
+}
+std::function<int(const QByteArray &, const QByteArray &)> &renameSeam()
+{
+    static std::function<int(const QByteArray &, const QByteArray &)> f;
+    return f;
+}
+std::function<Result(const QString &)> &moveSeam()
+{
+    static std::function<Result(const QString &)> f;
+    return f;
+}
+
+QString errorText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+Result failure(const QString &message)
+{
+    Result r;
+    r.error = message;
+    return r;
+}
+
+QByteArray stripTrailingSlashes(QByteArray p)
+{
+    while (p.size() > 1 && p.endsWith('/'))
+        p.chop(1);
+    return p;
+}
+
+QByteArray parentOf(const QByteArray &p)
+{
+    const int slash = p.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArray(".");
+    if (slash == 0)
+        return QByteArray("/");
+    return p.left(slash);
+}
+
+QByteArray baseNameOf(const QByteArray &p)
+{
+    return p.mid(p.lastIndexOf('/') + 1);
+}
+
+QByteArray join(const QByteArray &dir, const QByteArray &name)
+{
+    return dir.endsWith('/') ? dir + name : dir + '/' + name;
+}
+
+std::optional<QByteArray> realPath(const QByteArray &p)
+{
+    char *resolved = ::realpath(p.constData(), nullptr);
+    if (!resolved)
+        return std::nullopt;
+    QByteArray out(resolved);
+    std::free(resolved);
+    return out;
+}
+
+bool isRealFolder(const QByteArray &p, struct stat *out = nullptr)
+{
+    struct stat st;
+    if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (out)
+        *out = st;
+    return true;
+}
+
+// Makes `p` and its missing parents with `mode`. Returns 0 or an errno.
+int makeFolders(const QByteArray &p, mode_t mode)
+{
+    struct stat st;
+    if (::stat(p.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    const QByteArray parent = parentOf(p);
+    if (parent != p && parent != "/" && parent != ".") {
+        if (const int err = makeFolders(parent, mode))
+            return err;
+    }
+    if (::mkdir(p.constData(), mode) != 0 && errno != EEXIST)
+        return errno;
+    if (::stat(p.constData(), &st) != 0)
+        return errno;
+    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
+// Makes files/ and info/ inside a topdir trash; both must be real folders.
+bool prepareTopdirTrash(const QByteArray &trash)
+{
+    for (const char *sub : {"files", "info"}) {
+        const QByteArray p = join(trash, sub);
+        if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (!isRealFolder(p))
+            return false;
+    }
+    return true;
+}
+
+// Percent-encodes a path for the Path key: every byte outside the unreserved
+// set is escaped, "/" excepted.
+QByteArray encodeInfoPath(const QByteArray &path)
+{
+    return path.toPercentEncoding("/");
+}
+
+// Cuts a name so that "<name>.trashinfo" fits in one file-name component,
+// never inside a UTF-8 sequence.
+QByteArray fitName(QByteArray base, const QByteArray &suffix)
+{
+    const int limit = NAME_MAX - int(sizeof(".trashinfo") - 1);
+    while (!base.isEmpty() && base.size() + suffix.size() > limit) {
+        base.chop(1);
+        while (!base.isEmpty() && (uchar(base.back()) & 0xC0) == 0x80)
+            base.chop(1);
+        if (!base.isEmpty() && (uchar(base.back()) & 0xC0) == 0xC0)
+            base.chop(1);
+    }
+    return base + suffix;
+}
+
+// The n-th name tried for `name`: "report.txt", "report.2.txt", "report.3.txt".
+QByteArray candidateName(const QByteArray &name, int n)
+{
+    if (n == 1)
+        return fitName(name, {});
+    const int dot = name.lastIndexOf('.');
+    const bool hasExtension = dot > 0 && name.size() - dot <= 16;
+    const QByteArray base = hasExtension ? name.left(dot) : name;
+    const QByteArray ext = hasExtension ? name.mid(dot) : QByteArray();
+    return fitName(base, '.' + QByteArray::number(n) + ext);
+}
+
+int renameNoReplace(const QByteArray &from, const QByteArray &to)
+{
+    {
+        std::lock_guard lock(seamMutex());
+        if (renameSeam())
+            return renameSeam()(from, to);
+    }
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // A file system without RENAME_NOREPLACE: the name was reserved by the
+    // .trashinfo and checked free, so a plain rename is the best left.
+    struct stat st;
+    if (::lstat(to.constData(), &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.constData(), to.constData());
+}
+
+enum class Move { Done, Failed, CrossDevice };
+
+// Moves `source` into the trash folder `trash` (holding files/ and info/),
+// recording `infoPathValue` as its Path.
+Move moveInto(const QByteArray &trash, const QByteArray &source, const QByteArray &infoPathValue, Result &result)
+{
+    const QByteArray files = join(trash, "files");
+    const QByteArray info = join(trash, "info");
+    const QByteArray name = baseNameOf(source);
+    const QByteArray content = "[Trash Info]\nPath=" + encodeInfoPath(infoPathValue) + "\nDeletionDate="
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")).toLatin1() + '\n';
+
+    for (int n = 1; n < 100000; ++n) {
+        const QByteArray candidate = candidateName(name, n);
+        const QByteArray infoFile = join(info, candidate + ".trashinfo");
+        const QByteArray target = join(files, candidate);
+        // The .trashinfo reserves the name (O_EXCL), as the specification asks.
+        const int fd = ::open(infoFile.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            result.error = QFile::decodeName(infoFile) + QStringLiteral(": ") + errorText(errno);
+            return Move::Failed;
+        }
+        struct stat st;
+        if (::lstat(target.constData(), &st) == 0) { // an entry left without its info
+            ::close(fd);
+            ::unlink(infoFile.constData());
+            continue;
+        }
+        qsizetype written = 0;
+        while (written < content.size()) {
+            const ssize_t w = ::write(fd, content.constData() + written, size_t(content.size() - written));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                break;
+            written += w;
+        }
+        const int writeErr = errno;
+        if (::close(fd) != 0 || written != content.size()) {
+            ::unlink(infoFile.constData());
+            result.error = QFile::decodeName(infoFile) + QStringLiteral(": ") + errorText(writeErr ? writeErr : EIO);
+            return Move::Failed;
+        }
+        if (renameNoReplace(source, target) != 0) {
+            const int err = errno;
+            ::unlink(infoFile.constData());
+            if (err == EEXIST)
+                continue; // taken between the check and the rename
+            if (err == EXDEV)
+                return Move::CrossDevice;
+            result.error = QFile::decodeName(source) + QStringLiteral(": ") + errorText(err);
+            return Move::Failed;
+        }
+        result.ok = true;
+        result.trashedPath = QFile::decodeName(target);
+        result.infoPath = QFile::decodeName(infoFile);
+        result.error.clear();
+        return Move::Done;
+    }
+    result.error = QFile::decodeName(source) + QStringLiteral(": no free name in the Trash");
+    return Move::Failed;
+}
+
+dev_t deviceOfNearestExisting(QByteArray p, bool *ok)
+{
+    struct stat st;
+    for (;;) {
+        if (::stat(p.constData(), &st) == 0) {
+            *ok = true;
+            return st.st_dev;
+        }
+        const QByteArray parent = parentOf(p);
+        if (parent == p) {
+            *ok = false;
+            return 0;
+        }
+        p = parent;
+    }
+}
+
+QString defaultDataHome()
+{
+    const QString env = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!env.isEmpty() && QDir::isAbsolutePath(env))
+        return env;
+    return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
+Result moveToTopdirTrash(const QByteArray &absolute, Result result)
+{
+    const QString topdir = mountPointOf(QFile::decodeName(absolute));
+    if (topdir.isEmpty())
+        return failure(QFile::decodeName(absolute) + QStringLiteral(": ") + errorText(ENOENT));
+    if (QFile::encodeName(topdir) == absolute)
+        return failure(QFile::decodeName(absolute) + QStringLiteral(": a mount point cannot go to the Trash"));
+    const QString trash = topdirTrashFolder(topdir);
+    if (trash.isEmpty())
+        return failure(QFile::decodeName(absolute) + QStringLiteral(": no Trash can be made on its volume (")
+                       + topdir + QLatin1Char(')'));
+    // Paths in a topdir trash are relative to the top folder, so the volume
+    // may be mounted elsewhere later.
+    const QByteArray top = QFile::encodeName(topdir);
+    const QByteArray relative = top == "/" ? absolute.mid(1) : absolute.mid(top.size() + 1);
+    switch (moveInto(QFile::encodeName(trash), absolute, relative, result)) {
+    case Move::Done:
+        return result;
+    case Move::CrossDevice:
+        return failure(QFile::decodeName(absolute) + QStringLiteral(": ") + errorText(EXDEV));
+    case Move::Failed:
+        break;
+    }
+    return result;
+}
+
+} // namespace
+
+QString homeTrashFolder()
+{
+    return defaultDataHome() + QStringLiteral("/Trash");
+}
+
+QString userTrashFolder()
+{
+    return homeTrashFolder() + QStringLiteral("/files");
+}
+
+Result moveToTrash(const QString &path)
+{
+    {
+        std::function<Result(const QString &)> override;
+        {
+            std::lock_guard lock(seamMutex());
+            override = moveSeam();
+        }
+        if (override)
+            return override(path);
+    }
+    return moveToTrash(path, homeTrashFolder());
+}
+
+Result moveToTrash(const QString &path, const QString &homeTrash)
+{
+    const QByteArray given = stripTrailingSlashes(QFile::encodeName(path));
+    const QByteArray name = baseNameOf(given);
+    if (given.isEmpty() || given == "/" || name.isEmpty() || name == "." || name == "..")
+        return failure(QStringLiteral("\"%1\" cannot go to the Trash").arg(path));
+
+    struct stat item;
+    if (::lstat(given.constData(), &item) != 0)
+        return failure(path + QStringLiteral(": ") + errorText(errno));
+    // The folder holding the item is resolved; the item itself never is (a
+    // link goes to the Trash as the link).
+    const std::optional<QByteArray> parent = realPath(parentOf(given));
+    if (!parent)
+        return failure(path + QStringLiteral(": ") + errorText(errno));
+    const QByteArray absolute = join(*parent, name);
+
+    if (homeTrash.isEmpty() || !QDir::isAbsolutePath(homeTrash))
+        return failure(QStringLiteral("No home Trash folder: the data folder is not an absolute path"));
+    const QByteArray home = QFile::encodeName(homeTrash);
+    bool known = false;
+    const dev_t homeDevice = deviceOfNearestExisting(home, &known);
+
+    Result result;
+    if (known && homeDevice == item.st_dev) {
+        // Made here when missing, data folder included: never fall back to
+        // the working folder.
+        for (const char *sub : {"files", "info"}) {
+            if (const int err = makeFolders(join(home, sub), 0700))
+                return failure(QFile::decodeName(join(home, sub)) + QStringLiteral(": ") + errorText(err));
+        }
+        switch (moveInto(home, absolute, absolute, result)) {
+        case Move::Done:
+            return result;
+        case Move::Failed:
+            return result;
+        case Move::CrossDevice:
+            break; // a bind mount of the same device: use the volume's own trash
+        }
+    }
+    return moveToTopdirTrash(absolute, result);
+}
+
+QString topdirTrashFolder(const QString &topdir)
+{
+    const uid_t uid = ::getuid();
+    const QByteArray top = stripTrailingSlashes(QFile::encodeName(topdir));
+    const QByteArray uidText = QByteArray::number(qulonglong(uid));
+
+    // $topdir/.Trash, shared by the users of the volume: only when it is a
+    // real folder with the sticky bit, so no one can swap another user's trash.
+    struct stat st;
+    const QByteArray shared = join(top, ".Trash");
+    if (isRealFolder(shared, &st) && (st.st_mode & S_ISVTX)) {
+        const QByteArray mine = join(shared, uidText);
+        if (::mkdir(mine.constData(), 0700) != 0 && errno != EEXIST) {
+            // fall through to .Trash-$uid
+        } else if (isRealFolder(mine, &st) && st.st_uid == uid && prepareTopdirTrash(mine)) {
+            return QFile::decodeName(mine);
+        }
+    }
+    const QByteArray own = join(top, ".Trash-" + uidText);
+    if (::mkdir(own.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    if (!isRealFolder(own, &st) || st.st_uid != uid || !prepareTopdirTrash(own))
+        return {};
+    return QFile::decodeName(own);
+}
+
+QString mountPointOf(const QString &path)
+{
+    const QByteArray given = stripTrailingSlashes(QFile::encodeName(path));
+    struct stat st;
+    if (given.isEmpty() || ::lstat(given.constData(), &st) != 0)
+        return {};
+    const dev_t device = st.st_dev;
+    QByteArray current;
+    if (given == "/") {
+        current = "/";
+    } else {
+        const std::optional<QByteArray> parent = realPath(parentOf(given));
+        if (!parent)
+            return {};
+        current = join(*parent, baseNameOf(given));
+    }
+    while (current != "/") {
+        const QByteArray parent = parentOf(current);
+        if (::stat(parent.constData(), &st) != 0 || st.st_dev != device)
+            break;
+        current = parent;
+    }
+    return QFile::decodeName(current);
+}
+
+QStringList allTrashFolders()
+{
+    return allTrashFolders(QStringLiteral("/proc/self/mountinfo"));
+}
+
+QStringList allTrashFolders(const QString &mountInfoPath)
+{
+    static const QSet<QByteArray> pseudo = {
+        "proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "debugfs", "tracefs", "securityfs",
+        "pstore", "bpf", "configfs", "fusectl", "mqueue", "hugetlbfs", "autofs", "binfmt_misc",
+        "rpc_pipefs", "nsfs", "efivarfs", "ramfs"};
+    QStringList out{userTrashFolder()};
+    const QByteArray uidText = QByteArray::number(qulonglong(::getuid()));
+
+    QFile file(mountInfoPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.split(' ');
+        const int dash = fields.indexOf("-");
+        if (fields.size() < 5 || dash < 0 || dash + 1 >= fields.size())
+            continue;
+        if (pseudo.contains(fields.at(dash + 1)))
+            continue;
+        // Mount points escape space, tab, newline and backslash as octal.
+        QByteArray mountPoint;
+        const QByteArray &raw = fields.at(4);
+        for (int i = 0; i < raw.size(); ++i) {
+            if (raw.at(i) == '\\' && i + 3 < raw.size()) {
+                bool ok = false;
+                const int code = raw.mid(i + 1, 3).toInt(&ok, 8);
+                if (ok) {
+                    mountPoint += char(code);
+                    i += 3;
+                    continue;
+                }
+            }
+            mountPoint += raw.at(i);
+        }
+        struct stat st;
+        const QByteArray shared = join(mountPoint, ".Trash");
+        if (isRealFolder(shared, &st) && (st.st_mode & S_ISVTX)) {
+            const QByteArray files = join(join(shared, uidText), "files");
+            if (isRealFolder(files))
+                out.append(QFile::decodeName(files));
+        }
+        const QByteArray files = join(join(mountPoint, ".Trash-" + uidText), "files");
+        if (isRealFolder(files))
+            out.append(QFile::decodeName(files));
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+bool removeTrashEntry(const QString &pathInTrashFiles, QString *error)
+{
+    const auto fail = [&](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    const QByteArray given = stripTrailingSlashes(QFile::encodeName(pathInTrashFiles));
+    const QByteArray name = baseNameOf(given);
+    if (given.isEmpty() || name.isEmpty() || name == "." || name == "..")
+        return fail(QStringLiteral("\"%1\" is not an entry of the Trash").arg(pathInTrashFiles));
+    const std::optional<QByteArray> files = realPath(parentOf(given));
+    if (!files || baseNameOf(*files) != "files" || !isRealFolder(join(parentOf(*files), "info")))
+        return fail(QStringLiteral("\"%1\" is not an entry of the Trash").arg(pathInTrashFiles));
+
+    const QByteArray entry = join(*files, name);
+    const QByteArray info = join(join(parentOf(*files), "info"), name + ".trashinfo");
+    struct stat st;
+    if (::lstat(entry.constData(), &st) != 0) {
+        const int err = errno;
+        if (err == ENOENT)
+            ::unlink(info.constData()); // stale
+        return fail(pathInTrashFiles + QStringLiteral(": ") + errorText(err));
+    }
+    QString removalError;
+    if (!FileRemoval::removePath(QFile::decodeName(entry), &removalError))
+        return fail(removalError);
+    if (::unlink(info.constData()) != 0 && errno != ENOENT)
+        return fail(QFile::decodeName(info) + QStringLiteral(": ") + errorText(errno));
+    return true;
+}
+
+std::optional<Info> readInfo(const QString &trashInfoFile, const QString &topdir)
+{
+    QFile file(trashInfoFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    if (lines.isEmpty() || lines.first().trimmed() != "[Trash Info]")
+        return std::nullopt;
+    Info info;
+    bool havePath = false;
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("Path=") && !havePath) {
+            QByteArray p = QByteArray::fromPercentEncoding(line.mid(5));
+            if (!p.startsWith('/'))
+                p = join(stripTrailingSlashes(QFile::encodeName(topdir)), p);
+            info.path = QFile::decodeName(p);
+            havePath = true;
+        } else if (line.startsWith("DeletionDate=")) {
+            info.deletionDate = QDateTime::fromString(QString::fromLatin1(line.mid(13)),
+                                                      QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+        }
+    }
+    if (!havePath)
+        return std::nullopt;
+    return info;
+}
+
+void setRenameForTesting(std::function<int(const QByteArray &from, const QByteArray &to)> rename)
+{
+    std::lock_guard lock(seamMutex());
+    renameSeam() = std::move(rename);
+}
+
+void setMoveOverrideForTesting(std::function<Result(const QString &path)> moveOverride)
+{
+    std::lock_guard lock(seamMutex());
+    moveSeam() = std::move(moveOverride);
+}
+
+} // namespace Trash

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// The Trash of the freedesktop.org Trash specification: the home trash at
+// $XDG_DATA_HOME/Trash, and a trash at the top of every other file system
+// ($topdir/.Trash/$uid when that is a sticky folder, else $topdir/.Trash-$uid).
+// Items are only ever renamed into a trash on their own file system: nothing
+// is copied, and nothing is deleted by a move.
+namespace Trash {
+
+struct Result
+{
+    bool ok = false;
+    QString trashedPath; // where the item now is (…/Trash/files/<name>) when ok
+    QString error;       // why it failed when not ok
+    QString infoPath;    // its .trashinfo when ok
+};
+
+// Moves `path` (a file, a folder, or a symbolic link, which is moved as the
+// link) to the Trash of its file system. The home trash, its data folder
+// included, is made when missing. A clash of names gets a new name in the
+// trash; nothing there is ever overwritten. On failure nothing has moved and
+// no .trashinfo is left behind.
+Result moveToTrash(const QString &path);
+
+// The same with the home trash at `homeTrash` (the folder holding files/ and
+// info/) instead of $XDG_DATA_HOME/Trash.
+Result moveToTrash(const QString &path, const QString &homeTrash);
+
+// $XDG_DATA_HOME/Trash (XDG_DATA_HOME unset or relative: ~/.local/share/Trash).
+QString homeTrashFolder();
+
+// The home trash's files folder, $XDG_DATA_HOME/Trash/files: what "the user's
+// Trash" lists. Not created here.
+QString userTrashFolder();
+
+// The files folders of every trash in use: the home trash's (always listed)
+// and the topdir trashes that exist on the mounted real file systems.
+QStringList allTrashFolders();
+// The same, reading the mounts from `mountInfoPath` (a /proc/self/mountinfo).
+QStringList allTrashFolders(const QString &mountInfoPath);
+
+// Removes one entry of a trash's files folder and then its .trashinfo, never
+// following a link (a link is removed as the link). Refuses paths that are not
+// directly inside the files folder of a trash (a folder "files" with a sibling
+// "info"). Returns false with `error` when the entry could not be removed; its
+// .trashinfo then stays. A missing entry is an error, and its stale
+// .trashinfo is removed.
+bool removeTrashEntry(const QString &pathInTrashFiles, QString *error);
+
+// The trash folder for the file system whose top folder is `topdir`:
+// $topdir/.Trash/$uid when $topdir/.Trash is a real (not linked) sticky
+// folder, else $topdir/.Trash-$uid, made (0700) when missing and checked to
+// be a real folder owned by the user. Empty when neither can be used.
+QString topdirTrashFolder(const QString &topdir);
+
+// The top folder (mount point) of the file system holding `path`, found by
+// walking up while the device stays the same. `path` itself is not followed
+// when it is a link. Empty when `path` does not exist.
+QString mountPointOf(const QString &path);
+
+// What a .trashinfo file says.
+struct Info
+{
+    QString path;           // the original path, decoded; absolute
+    QDateTime deletionDate; // local time; invalid when missing or malformed
+};
+// Reads `trashInfoFile`. A relative Path is taken relative to `topdir`.
+std::optional<Info> readInfo(const QString &trashInfoFile, const QString &topdir = QString());
+
+// Seams for tests. `rename` replaces the rename of the item into the trash
+// (return 0, or -1 with errno set). `moveOverride` replaces moveToTrash as a
+// whole for code that trashes through this namespace (e.g. to fake a failure
+// in a page's tests). Pass an empty function to restore the real behaviour.
+void setRenameForTesting(std::function<int(const QByteArray &from, const QByteArray &to)> rename);
+void setMoveOverrideForTesting(std::function<Result(const QString &path)> moveOverride);
+
+} // namespace Trash

@@ -1,0 +1,129 @@
+#include "Platform/ProcessList.h"
+#include "Services/RamBoosterService.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using TestSupport::FixtureTree;
+using TestSupport::fixturePath;
+
+namespace {
+
+QString hostileProc()
+{
+    return fixturePath(QStringLiteral("memory/proc-hostile"));
+}
+
+const ProcessList::Entry *findPid(const QList<ProcessList::Entry> &list, qint32 pid)
+{
+    const auto it = std::find_if(list.begin(), list.end(), [pid](const auto &e) { return e.pid == pid; });
+    return it == list.end() ? nullptr : &*it;
+}
+
+} // namespace
+
+TEST(ProcessList, HostileTreeListsReadableProcessesInPidOrder)
+{
+    const QList<ProcessList::Entry> list = ProcessList::list(hostileProc(), 4096);
+    QList<qint32> pids;
+    for (const auto &e : list)
+        pids.append(e.pid);
+    // 300 has a cut-short stat, 400 has ended (no stat), "0", "12abc" and
+    // "self" are not processes.
+    EXPECT_EQ(pids, (QList<qint32>{1, 2, 100, 200, 250, 350}));
+
+    const auto *init = findPid(list, 1);
+    ASSERT_TRUE(init);
+    EXPECT_EQ(init->name, QStringLiteral("systemd"));
+    EXPECT_EQ(init->exePath, QStringLiteral("/usr/lib/systemd/systemd"));
+    EXPECT_EQ(init->rssBytes, 3000u * 4096u);
+    EXPECT_EQ(init->virtualBytes, 22000000u);
+    EXPECT_EQ(init->threads, 1);
+    EXPECT_FALSE(init->kernelThread);
+
+    const auto *kthread = findPid(list, 2);
+    ASSERT_TRUE(kthread);
+    EXPECT_TRUE(kthread->kernelThread);
+    EXPECT_EQ(kthread->name, QStringLiteral("kthreadd"));
+    EXPECT_TRUE(kthread->exePath.isEmpty());
+    EXPECT_EQ(kthread->rssBytes, 0u);
+}
+
+TEST(ProcessList, NamesWithParenthesesSpacesAndNewlines)
+{
+    const QList<ProcessList::Entry> list = ProcessList::list(hostileProc(), 4096);
+
+    // "evil) R 1 2 3 (x": the fields start after the LAST ")".
+    const auto *evil = findPid(list, 100);
+    ASSERT_TRUE(evil);
+    EXPECT_EQ(evil->comm, QStringLiteral("evil) R 1 2 3 (x"));
+    EXPECT_EQ(evil->name, evil->comm); // no executable link: the stat name
+    EXPECT_EQ(evil->state, 'R');
+    EXPECT_EQ(evil->threads, 4);
+    EXPECT_EQ(evil->rssBytes, 10u * 4096u);
+    EXPECT_EQ(evil->virtualBytes, 100000u);
+
+    const auto *twoLines = findPid(list, 200);
+    ASSERT_TRUE(twoLines);
+    EXPECT_EQ(twoLines->comm, QStringLiteral("two\nlines here"));
+    // The executable was replaced since start: the kernel's mark is dropped.
+    EXPECT_EQ(twoLines->exePath, QStringLiteral("/opt/My App/bin/tool"));
+    EXPECT_EQ(twoLines->name, QStringLiteral("tool"));
+    EXPECT_EQ(twoLines->threads, 7);
+
+    const auto *bytes = findPid(list, 250);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->exePath, QStringLiteral("/opt/caf\uFFFD\uFFFD/bin/odd"));
+    EXPECT_EQ(bytes->name, QStringLiteral("odd"));
+
+    const auto *negative = findPid(list, 350);
+    ASSERT_TRUE(negative);
+    EXPECT_EQ(negative->rssBytes, 0u);
+}
+
+TEST(ProcessList, ParseStatRejectsMalformedText)
+{
+    const QByteArray good = "7 (a) b) S 1 7 7 0 -1 64 1 0 0 0 11 12 0 0 20 0 3 0 99 8192 2 1";
+    const auto f = ProcessList::parseStat(good);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->comm, QByteArray("a) b"));
+    EXPECT_EQ(f->state, 'S');
+    EXPECT_EQ(f->ppid, 1);
+    EXPECT_EQ(f->utimeTicks, 11u);
+    EXPECT_EQ(f->stimeTicks, 12u);
+    EXPECT_EQ(f->threads, 3);
+    EXPECT_EQ(f->virtualBytes, 8192u);
+    EXPECT_EQ(f->rssPages, 2u);
+
+    for (const QByteArray &bad : {QByteArray(""), QByteArray("7 a S 1"), QByteArray("7 (a S 1 7 7 0 -1 64 1"),
+                                  QByteArray("7 (a) S 1 7 7 0 -1 64 1 0 0 0 11 12 0 0 20 0 3 0 99 8192"),
+                                  QByteArray("7 (a) S 1 7 7 0 -1 64 1 0 0 0 11 12 0 0 20 0 x 0 99 8192 2"),
+                                  QByteArray("7 )a( S 1 7 7 0 -1 64 1 0 0 0 11 12 0 0 20 0 3 0 99 8192 2")}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_FALSE(ProcessList::parseStat(bad));
+    }
+}
+
+TEST(ProcessList, MissingRootGivesEmptyList)
+{
+    EXPECT_TRUE(ProcessList::list(QStringLiteral("/nonexistent/proc"), 4096).isEmpty());
+    FixtureTree empty;
+    EXPECT_TRUE(ProcessList::list(empty.path(), 4096).isEmpty());
+    EXPECT_TRUE(RamBoosterService::getAllProcesses(empty.path()).isEmpty());
+}
+
+TEST(RamBoosterService, AllProcessesCarryTheListFields)
+{
+    const QList<RawProcessInfo> all = RamBoosterService::getAllProcesses(hostileProc(), 4096);
+    ASSERT_EQ(all.size(), 6);
+    const RawProcessInfo &p = all[3];
+    EXPECT_EQ(p.pid, 200);
+    EXPECT_EQ(p.name, QStringLiteral("tool"));
+    EXPECT_EQ(p.rss, 250u * 4096u);
+    EXPECT_EQ(p.virtualSize, 5000000u);
+    EXPECT_EQ(p.threads, 7);
+    EXPECT_EQ(p.path, QStringLiteral("/opt/My App/bin/tool"));
+}
