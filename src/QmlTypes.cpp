@@ -3,7 +3,9 @@
 #include "AppState.h"
 #include "Models/MemoryModels.h"
 #include "Models/Models.h"
+#include "Platform/AppIconLookup.h"
 #include "Platform/Symbols.h"
+#include "ViewModels/StorageBarViewModel.h"
 
 #include <QQmlEngine>
 #include <QtQml>
@@ -31,6 +33,11 @@ void registerQmlTypes()
     qRegisterMetaType<AppMemoryInfo>();
     qmlRegisterUncreatableMetaObject(MemoryModels::staticMetaObject, "Tidewisp.Engine", 1, 0,
                                      "MemoryPressureLevel", QStringLiteral("MemoryPressureLevel is an enumeration"));
+
+    // The shell: the app icon's file for AppIconView, the storage card's figures.
+    qmlRegisterSingletonType<AppIconLookup>("Tidewisp.Engine", 1, 0, "AppIconLookup",
+                                            [](QQmlEngine *, QJSEngine *) -> QObject * { return new AppIconLookup; });
+    qmlRegisterType<StorageBarViewModel>("Tidewisp.Engine", 1, 0, "StorageBarViewModel");
 }
 
 void prepareEngine(QQmlEngine &engine)
