@@ -1,19 +1,152 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
-// Application life-cycle decisions: single instance, quit-to-hide, reopening,
-// the login item. One per process, owned by TidewispApp.
+#include <functional>
+
+class Defaults;
+class Logger;
+class QWindow;
+class SingleInstance;
+
+// Application life-cycle decisions: one running copy, the dark look, the
+// login item, quit-to-hide, the way back from the tray (a second launch, a
+// reopen request), duplicate main windows, and the few cases in which the
+// process really ends. One per process, owned by TidewispApp.
+//
+// Regular windows (WindowActivation::isRegularWindow) are the only ones these
+// rules hide, show or close; the tray panel is never one. "Regular" and
+// "accessory" activation policy mean main windows shown or hidden: there is
+// no Dock and no application menu here.
 class AppDelegate : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool hasShownMainWindow READ hasShownMainWindow NOTIFY hasShownMainWindowChanged)
+    Q_PROPERTY(ActivationPolicy activationPolicy READ activationPolicy NOTIFY activationPolicyChanged)
 
 public:
+    enum ActivationPolicy { Regular, Accessory };
+    Q_ENUM(ActivationPolicy)
+
+    enum class LaunchOutcome { Running, EndProcess };
+    enum class TerminateReply { TerminateNow, TerminateCancel };
+
+    // What the termination rule looks at, and what it decides.
+    struct TerminationInputs
+    {
+        bool fromSingleInstanceRule = false;
+        bool forceQuit = false;
+        bool isInstallingUpdate = false;
+        bool installerRunning = false;
+    };
+    struct TerminationDecision
+    {
+        TerminateReply reply = TerminateReply::TerminateCancel;
+        bool resetForceQuit = false; // store false under "forceQuit"
+        bool hideApp = false;        // run hideApp()
+        bool operator==(const TerminationDecision &) const = default;
+    };
+    // The termination table; the first matching row wins: the single-instance
+    // rule, then "forceQuit" (granted, and the key reset), then an update
+    // being installed, then the installer running; otherwise hide and cancel.
+    static TerminationDecision decideTermination(const TerminationInputs &inputs);
+
     explicit AppDelegate(QObject *parent = nullptr);
     ~AppDelegate() override;
 
+    // The process's delegate (the first one built and still alive), for QML.
+    static AppDelegate *instance();
+
+    // Seams for tests; the program uses the standard defaults, the socket
+    // SingleInstance::serverNameFor derives and QCoreApplication::exit(0).
+    void setDefaults(Defaults *defaults);
+    void setInstanceServerName(const QString &name);
+    void setTerminator(std::function<void()> terminator);
+
+    // Start-up, in this order: the dark look, UpdateManager::shared(), the
+    // single-instance rule (a copy not in "/Applications/" that finds another
+    // running answers EndProcess: the caller ends the process with status 0
+    // and runs nothing more), the login item when installed, watching windows
+    // becoming active, serving a later launch's show request, and Ctrl+Q
+    // hiding the app. Call once, with the application object built and before
+    // its event loop runs; the windows may be loaded after it.
+    LaunchOutcome applicationDidFinishLaunching();
+
+    // A window became the active one: once the app has been hidden or shown
+    // again, every visible regular window but the last in window-list order
+    // is closed. Other windows are ignored.
+    void windowDidBecomeKey(QWindow *window);
+
+    // A later launch asked this copy to show itself: every regular window
+    // (hidden ones too) is shown and raised in window-list order, the last
+    // ending up active. Without a regular window nothing happens.
+    void handleOpenApplication();
+
+    // Closing the last window never ends the process.
+    bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
+    // A reopen request (the user launching or clicking the app while it is
+    // hidden): showApp(); true.
+    Q_INVOKABLE bool applicationShouldHandleReopen(bool hasVisibleWindows);
+
+    // The termination rule applied: reads "forceQuit", the update state and
+    // the installer; resets "forceQuit" or hides the app as decided.
+    TerminateReply applicationShouldTerminate();
+
+    // A request to end the process (the tray panel's quit, a quit event):
+    // asks applicationShouldTerminate() and ends the event loop when granted.
+    Q_INVOKABLE void terminate();
+
+    // Ctrl+Q: hides the app.
+    void menuQuitAction();
+
+    // Hides every regular window and enters the accessory policy.
+    Q_INVOKABLE void hideApp();
+    // Enters the regular policy and shows, raises and activates every regular
+    // window in window-list order.
+    Q_INVOKABLE void showApp();
+
     bool hasShownMainWindow() const { return m_hasShownMainWindow; }
+    ActivationPolicy activationPolicy() const { return m_activationPolicy; }
+    // True once a termination request was granted.
+    bool terminationGranted() const { return m_terminationGranted; }
+
+    // Login item (Settings' switch and launch). Only an installed copy (main
+    // bundle under "/Applications/") touches it; otherwise the info record
+    // "Skipping login item registration — not running from /Applications" is
+    // logged. A failure is logged as "Login item error: <reason>".
+    Q_INVOKABLE static void setLoginItemEnabled(bool enabled);
+    // False when not installed; otherwise whether the autostart entry is on.
+    Q_INVOKABLE static bool isLoginItemEnabled();
+
+    // The installed-location rule: the main bundle's path begins with
+    // "/Applications/".
+    static bool isInstalled();
+
+    // Category "app-delegate" of the "com.quenthalory.tidewisp" subsystem.
+    static const Logger &logger();
+
+signals:
+    void hasShownMainWindowChanged();
+    void activationPolicyChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void forceDarkAppearance();
+    void registerLoginItem();
+    void setActivationPolicy(ActivationPolicy policy);
+    void markShownMainWindow();
+    Defaults &defaults() const;
+
     bool m_hasShownMainWindow = false;
+    ActivationPolicy m_activationPolicy = Regular;
+    bool m_launched = false;
+    bool m_singleInstanceExit = false;
+    bool m_terminationGranted = false;
+    Defaults *m_defaults = nullptr;
+    QString m_instanceServerName;
+    std::function<void()> m_terminator;
+    SingleInstance *m_singleInstance = nullptr;
 };

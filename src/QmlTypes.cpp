@@ -1,11 +1,19 @@
 #include "QmlTypes.h"
 
+#include "AppDelegate.h"
 #include "AppState.h"
 #include "Models/MemoryModels.h"
 #include "Models/Models.h"
 #include "Platform/AppIconLookup.h"
 #include "Platform/Symbols.h"
+<<<<<<< HEAD
 #include "ViewModels/StorageBarViewModel.h"
+=======
+#include "Platform/UpdateCheck.h"
+#include "Services/AppVersion.h"
+#include "Services/NetworkUsageStore.h"
+#include "Services/UpdateManager.h"
+>>>>>>> main
 
 #include <QQmlEngine>
 #include <QtQml>
@@ -34,10 +42,39 @@ void registerQmlTypes()
     qmlRegisterUncreatableMetaObject(MemoryModels::staticMetaObject, "Tidewisp.Engine", 1, 0,
                                      "MemoryPressureLevel", QStringLiteral("MemoryPressureLevel is an enumeration"));
 
+<<<<<<< HEAD
     // The shell: the app icon's file for AppIconView, the storage card's figures.
     qmlRegisterSingletonType<AppIconLookup>("Tidewisp.Engine", 1, 0, "AppIconLookup",
                                             [](QQmlEngine *, QJSEngine *) -> QObject * { return new AppIconLookup; });
     qmlRegisterType<StorageBarViewModel>("Tidewisp.Engine", 1, 0, "StorageBarViewModel");
+=======
+    // The usage store reaches QML through AppState; its records as gadget values.
+    qRegisterMetaType<UsageData>();
+    qRegisterMetaType<DailyUsage>();
+    qRegisterMetaType<MonthlyUsage>();
+    qmlRegisterUncreatableType<NetworkUsageStore>("Tidewisp.Engine", 1, 0, "NetworkUsageStore",
+                                                  QStringLiteral("The usage store belongs to AppState"));
+
+    // The application delegate (login item, hide / show, terminate), the update
+    // manager with its checker, and the version texts. The delegate is the
+    // program's own when one exists; a QML test gets a fresh one.
+    qmlRegisterSingletonType<AppDelegate>("Tidewisp.Engine", 1, 0, "AppDelegate", [](QQmlEngine *, QJSEngine *) -> QObject * {
+        if (AppDelegate *delegate = AppDelegate::instance()) {
+            QQmlEngine::setObjectOwnership(delegate, QQmlEngine::CppOwnership);
+            return delegate;
+        }
+        return new AppDelegate;
+    });
+    qmlRegisterSingletonType<UpdateManager>("Tidewisp.Engine", 1, 0, "UpdateManager", [](QQmlEngine *, QJSEngine *) -> QObject * {
+        UpdateManager *manager = &UpdateManager::shared();
+        QQmlEngine::setObjectOwnership(manager, QQmlEngine::CppOwnership);
+        return manager;
+    });
+    qmlRegisterUncreatableType<UpdateCheck>("Tidewisp.Engine", 1, 0, "UpdateCheck",
+                                            QStringLiteral("UpdateCheck is reached through UpdateManager.updater"));
+    qmlRegisterSingletonType<AppVersion>("Tidewisp.Engine", 1, 0, "AppVersion",
+                                         [](QQmlEngine *, QJSEngine *) -> QObject * { return new AppVersion; });
+>>>>>>> main
 }
 
 void prepareEngine(QQmlEngine &engine)

@@ -3,7 +3,10 @@
 #include "AppDelegate.h"
 #include "AppState.h"
 #include "Platform/AppIconLookup.h"
+#include "Platform/UpdateCheck.h"
+#include "Platform/WindowActivation.h"
 #include "QmlTypes.h"
+#include "Services/UpdateManager.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -87,8 +90,20 @@ bool TidewispApp::start()
     });
     m_tray->show();
 
+    // The update checker shows its own dialog when the user starts a check.
+    connect(UpdateManager::shared().updater(), &UpdateCheck::presentationRequested, this, &TidewispApp::showUpdateDialog);
+
     m_mainWindow->show();
     return true;
+}
+
+void TidewispApp::showUpdateDialog()
+{
+    if (!m_engine)
+        return;
+    if (!m_updateDialog)
+        m_updateDialog = loadWindow("qrc:/qt/qml/Tidewisp/UpdateDialog.qml");
+    WindowActivation::bringToFront(m_updateDialog);
 }
 
 void TidewispApp::toggleTrayPanel()

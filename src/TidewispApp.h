@@ -36,6 +36,10 @@ public:
     // Shows or hides the tray panel, placing it under the tray icon.
     Q_INVOKABLE void toggleTrayPanel();
 
+    // Shows the update checker's dialog (loaded the first time), in front.
+    void showUpdateDialog();
+    QQuickWindow *updateDialog() const { return m_updateDialog; }
+
 private:
     QQuickWindow *loadWindow(const char *url);
 
@@ -44,5 +48,6 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_mainWindow;
     QPointer<QQuickWindow> m_trayPanel;
+    QPointer<QQuickWindow> m_updateDialog;
     std::unique_ptr<QSystemTrayIcon> m_tray;
 };

@@ -1,8 +1,13 @@
+#include "AppDelegate.h"
+#include "Platform/TerminationSignals.h"
 #include "TidewispApp.h"
 
 #include <QApplication>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(TidewispPlugin)
 
@@ -17,9 +22,25 @@ int main(int argc, char *argv[])
     // Our own dark look on every control; no system theme leaks in.
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
+    // SIGTERM and SIGINT are not termination requests the app may refuse:
+    // they end it at once. Nothing is saved at exit (the defaults are written
+    // as they change), so no destructor needs to run; skipping them means a
+    // worker busy in a long walk cannot hold the exit up.
+    bool endedBySignal = false;
+    TerminationSignals::install([&endedBySignal](int) {
+        endedBySignal = true;
+        QCoreApplication::exit(0);
+    });
+
     TidewispApp tidewisp;
+    if (tidewisp.delegate()->applicationDidFinishLaunching() == AppDelegate::LaunchOutcome::EndProcess)
+        return 0;
     if (!tidewisp.start())
         return 1;
     app.exec();
+    if (endedBySignal) {
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
     return 0;
 }

@@ -5,6 +5,8 @@
 #include "QmlTypes.h"
 
 #include <QCommandLineParser>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMetaEnum>
@@ -39,6 +41,11 @@ int main(int argc, char *argv[])
     parser.addOptions({pageOpt, trayOpt, qmlOpt, langOpt, outOpt, sizeOpt, settleOpt, setOpt});
     parser.process(app);
 
+    // A shot never writes the user's own settings or usage file.
+    static QTemporaryDir sandbox;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(sandbox.filePath(QStringLiteral("data"))));
+
     Tidewisp::registerQmlTypes();
     static AppState *state = nullptr;
     state = new AppState(&app);
@@ -48,7 +55,7 @@ int main(int argc, char *argv[])
     });
 
     if (parser.value(langOpt) == QLatin1String("ar"))
-        state->setProperty("currentLanguageCode", QStringLiteral("ar"));
+        state->setCurrentLanguage(AppState::Arabic);
     const QMetaEnum pages = QMetaEnum::fromType<AppState::Page>();
     bool ok = false;
     const int page = pages.keyToValue(parser.value(pageOpt).toLatin1().constData(), &ok);

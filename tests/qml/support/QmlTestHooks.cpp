@@ -38,8 +38,9 @@ bool addEngineHook(EngineHook hook)
 
 AppState *appState()
 {
+    // Inert by default: QML tests never read the machine. A hook installs fakes.
     if (!stateSlot())
-        stateSlot() = std::make_unique<AppState>();
+        stateSlot() = std::make_unique<AppState>(AppState::Services{});
     return stateSlot().get();
 }
 

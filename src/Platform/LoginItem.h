@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+// The login item: an XDG autostart entry for the application,
+// <autostart folder>/com.quenthalory.tidewisp.desktop. Enabled means the file
+// exists and does not say Hidden=true (the way desktops record a user's "off").
+class LoginItem
+{
+public:
+    // $XDG_CONFIG_HOME/autostart, or ~/.config/autostart when XDG_CONFIG_HOME
+    // is unset or not an absolute path.
+    static QString defaultAutostartFolder();
+
+    explicit LoginItem(QString autostartFolder = defaultAutostartFolder());
+
+    // Where the entry lives.
+    QString filePath() const;
+
+    // Writes the entry (atomically, replacing an older one) so that the
+    // session starts `executablePath` at log-in. `iconPath` may be empty.
+    // On failure returns false and sets `error` to a readable reason.
+    bool registerApp(const QString &executablePath, const QString &iconPath, QString *error) const;
+
+    // Removes the entry; no entry counts as success. On failure returns false
+    // and sets `error`.
+    bool unregisterApp(QString *error) const;
+
+    // True when the entry exists and is not marked Hidden=true.
+    bool isEnabled() const;
+
+    // The Exec value for running `program` with no arguments, quoted and
+    // escaped by the Desktop Entry rules: the path survives spaces, quotes,
+    // backslashes, "$", "`" and "%".
+    static QString execValue(const QString &program);
+    // `text` escaped as a Desktop Entry string value (backslash, newline,
+    // tab and carriage return).
+    static QString escapeStringValue(const QString &text);
+
+private:
+    QString m_folder;
+};

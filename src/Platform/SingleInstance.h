@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+// One running copy per user: the first copy listens on a local socket named
+// after the bundle identifier and the user id; a later copy connects and asks
+// it to show its windows. Both ends check that the peer runs as the same user.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The socket path for `bundleIdentifier`: "<identifier>-<uid>.instance" in
+    // $XDG_RUNTIME_DIR (the user's private run-time folder) when that is an
+    // absolute path to a folder, else in the temporary folder.
+    static QString serverNameFor(const QString &bundleIdentifier);
+
+    // `serverName` is a socket path (as serverNameFor gives) or a bare name,
+    // which then lives in the temporary folder.
+    explicit SingleInstance(QString serverName, QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    QString serverName() const { return m_serverName; }
+
+    // Looks for a running copy of this user. When one accepts the connection
+    // it is asked to show its windows and true is returned; this copy does not
+    // listen then. Otherwise this copy starts listening (replacing a socket
+    // file a dead copy left behind) so that a later launch finds it, and false
+    // is returned. Blocks for at most a few seconds; meant for start-up,
+    // before the event loop runs.
+    bool activateRunningCopyOrListen();
+
+    // True once this copy is the one later launches find.
+    bool isListening() const;
+
+signals:
+    // Another copy asked this one to come to the front. Emitted on the main
+    // thread while the event loop runs.
+    void activationRequested();
+
+private:
+    enum class Probe { Answered, NoneRunning, Unreachable };
+    Probe askRunningCopy();
+    bool listen();
+    void handleClient(QLocalSocket *socket);
+
+    QString m_serverName;
+    QLocalServer *m_server = nullptr;
+};

@@ -1,0 +1,223 @@
+#include "Services/CleanSizeWalk.h"
+
+#include <QFile>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace CleanSizeWalk {
+
+namespace {
+
+enum class Step { Enter, Next, Stop };
+
+bool isDotOrDotDot(const char *name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Depth-first, pre-order walk of the folder open at `fd` (taken over and
+// closed here) in listing order. `visit(dirFd, name, dType, folderPath)` says
+// whether to enter a folder, go on, or stop the whole walk. Subfolders are
+// opened relative to their parent with O_NOFOLLOW, so a link is never entered
+// and a folder swapped for a link meanwhile is not either. Returns false when
+// stopped.
+template <typename Visit>
+bool walkOpenFolder(int fd, std::string &folderPath, Visit &visit)
+{
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return true;
+    }
+    const int dirFd = ::dirfd(dir);
+    bool going = true;
+    while (going) {
+        const dirent *entry = ::readdir(dir);
+        if (!entry)
+            break;
+        const char *name = entry->d_name;
+        if (isDotOrDotDot(name))
+            continue;
+        const Step step = visit(dirFd, name, entry->d_type, static_cast<const std::string &>(folderPath));
+        if (step == Step::Stop) {
+            going = false;
+        } else if (step == Step::Enter) {
+            const int sub = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0) {
+                const size_t length = folderPath.size();
+                folderPath += '/';
+                folderPath += name;
+                going = walkOpenFolder(sub, folderPath, visit);
+                folderPath.resize(length);
+            }
+        }
+    }
+    ::closedir(dir);
+    return going;
+}
+
+// Opens the starting folder, following a link to it, and walks it. Returns
+// false when the folder cannot be opened.
+template <typename Visit>
+bool walkFolder(const QString &path, Visit visit)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::string folderPath(encoded.constData(), size_t(encoded.size()));
+    walkOpenFolder(fd, folderPath, visit);
+    return true;
+}
+
+bool isFolderEntry(int dirFd, const char *name, unsigned char type, struct stat *st, bool *statted)
+{
+    if (type == DT_DIR)
+        return true;
+    if (type != DT_UNKNOWN)
+        return false;
+    *statted = ::fstatat(dirFd, name, st, AT_SYMLINK_NOFOLLOW) == 0;
+    return *statted && S_ISDIR(st->st_mode);
+}
+
+} // namespace
+
+qint64 calculateAllocatedSize(const QString &path)
+{
+    qint64 total = 0;
+    int counter = 0;
+    const bool opened = walkFolder(path, [&](int dirFd, const char *name, unsigned char type, const std::string &) {
+        if (name[0] == '.')
+            return Step::Next;
+        if (counter >= kMaxWalkEntries)
+            return Step::Stop;
+        ++counter;
+        struct stat st;
+        bool statted = false;
+        if (isFolderEntry(dirFd, name, type, &st, &statted))
+            return Step::Enter;
+        if (!statted && ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return Step::Next;
+        if (S_ISDIR(st.st_mode))
+            return Step::Enter;
+        total += qint64(st.st_blocks) * 512;
+        return Step::Next;
+    });
+    if (!opened || total <= 0)
+        return calculateDirSizeFallback(path);
+    return total;
+}
+
+qint64 calculateDirSizeFallback(const QString &path)
+{
+    qint64 total = 0;
+    int counter = 0;
+    walkFolder(path, [&](int dirFd, const char *name, unsigned char type, const std::string &) {
+        if (++counter > kMaxWalkEntries)
+            return Step::Stop;
+        struct stat st;
+        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return type == DT_DIR ? Step::Enter : Step::Next;
+        total += qint64(st.st_size);
+        return S_ISDIR(st.st_mode) ? Step::Enter : Step::Next;
+    });
+    return total;
+}
+
+qint64 getFileAllocatedSize(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return qint64(st.st_blocks) * 512;
+}
+
+bool exists(const QString &path, bool *folder)
+{
+    struct stat st;
+    const bool found = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    if (folder)
+        *folder = found && S_ISDIR(st.st_mode);
+    return found;
+}
+
+bool isFolder(const QString &path)
+{
+    bool folder = false;
+    exists(path, &folder);
+    return folder;
+}
+
+std::optional<std::chrono::system_clock::time_point> modificationTime(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    const auto sinceEpoch = std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec);
+    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
+}
+
+std::optional<QList<QByteArray>> listFolder(const QString &path)
+{
+    DIR *dir = ::opendir(QFile::encodeName(path).constData());
+    if (!dir)
+        return std::nullopt;
+    QList<QByteArray> names;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!isDotOrDotDot(entry->d_name))
+            names.append(QByteArray(entry->d_name));
+    }
+    ::closedir(dir);
+    return names;
+}
+
+std::optional<QString> decodedName(const QByteArray &name)
+{
+    QString decoded = QFile::decodeName(name);
+    if (QFile::encodeName(decoded) != name)
+        return std::nullopt;
+    return decoded;
+}
+
+SearchEnd findLargeFiles(const QString &root, qint64 minimumSize, int maxLocations, const std::atomic<bool> &cancelled,
+                         const std::function<bool(const QString &, const QString &, qint64)> &found)
+{
+    SearchEnd end = SearchEnd::Finished;
+    int counter = 0;
+    walkFolder(root, [&](int dirFd, const char *name, unsigned char type, const std::string &folderPath) {
+        if (name[0] == '.')
+            return Step::Next;
+        if (++counter > maxLocations)
+            return Step::Stop;
+        if (cancelled.load(std::memory_order_relaxed)) {
+            end = SearchEnd::Cancelled;
+            return Step::Stop;
+        }
+        struct stat st;
+        bool statted = false;
+        if (isFolderEntry(dirFd, name, type, &st, &statted))
+            return Step::Enter;
+        if (!statted && ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return Step::Next;
+        if (S_ISDIR(st.st_mode))
+            return Step::Enter;
+        if (qint64(st.st_size) < minimumSize)
+            return Step::Next;
+        QByteArray fullPath(folderPath.data(), qsizetype(folderPath.size()));
+        fullPath += '/';
+        fullPath += name;
+        const std::optional<QString> decoded = decodedName(fullPath);
+        if (!decoded)
+            return Step::Next;
+        const QString foundName = decoded->mid(decoded->lastIndexOf(QLatin1Char('/')) + 1);
+        return found(*decoded, foundName, qint64(st.st_size)) ? Step::Next : Step::Stop;
+    });
+    return end;
+}
+
+} // namespace CleanSizeWalk

@@ -1,0 +1,389 @@
+#include "Services/CleanerService.h"
+
+#include "Platform/Dispatch.h"
+#include "Platform/FileRemoval.h"
+#include "Platform/Format.h"
+#include "Platform/Log.h"
+#include "Services/CleanSafety.h"
+#include "Services/CleanSizeWalk.h"
+#include "Services/CleanTargets.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr qint64 kListedEntryFloor = 100000;  // kept when larger
+constexpr qint64 kOldDownloadFloor = 1000000; // kept when larger
+constexpr qint64 kLargeFileMinimum = 500000000;
+constexpr int kLargeFileLimit = 50;
+constexpr int kLargeFileLocationsPerRoot = 20000;
+constexpr auto kOldDownloadAge = std::chrono::seconds(2592000);
+constexpr double kSecondsPerDay = 86400.0;
+
+const QString kLargeFilesPhase = QStringLiteral("Scanning for large files...");
+const QString kTrashItemsName = QStringLiteral("Trash Items");
+
+QString joinPath(const QString &folder, const QString &name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+template <typename List>
+void sortBySizeDescending(List &list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.size > b.size; });
+}
+
+qint64 totalSize(const QList<CleanableFile> &files)
+{
+    qint64 total = 0;
+    for (const CleanableFile &file : files)
+        total += file.size;
+    return total;
+}
+
+QString byteText(qint64 bytes)
+{
+    return Format::byteCount(bytes, Format::ByteStyle::File);
+}
+
+} // namespace
+
+// The part of the engine a run needs: fixed once the engine is made, shared by
+// every run, and kept alive by the runs still going.
+class CleanerService::Worker
+{
+public:
+    explicit Worker(Environment environment)
+        : m_env(std::move(environment))
+        , m_targets(m_env.homeFolder, m_env.rootFolder, m_env.trashFolder)
+        , m_log(QStringLiteral("com.quenthalory.tidewisp"), QStringLiteral("cleaner"))
+    {
+    }
+
+    // The whole scan; the empty list when cancelled during the folder walk.
+    QList<CleanableItem> scan(bool includeBrowserData, const std::atomic<bool> &cancelled,
+                              const ScanProgress &progress) const
+    {
+        QList<CleanableItem> results;
+        for (const CleanTargets::Target &target : m_targets.scanTargets(includeBrowserData)) {
+            if (cancelled.load())
+                return {};
+            if (progress)
+                progress(target.path);
+            std::optional<CleanableItem> item = target.category == CleanCategory::Downloads
+                                                    ? scanDownloads(target.path, cancelled)
+                                                    : scanTarget(target.path, target.category);
+            if (item)
+                results.append(std::move(*item));
+        }
+        if (cancelled.load())
+            return {};
+        if (progress)
+            progress(kLargeFilesPhase);
+        if (std::optional<CleanableItem> large = scanForLargeFiles(cancelled))
+            results.append(std::move(*large));
+        sortBySizeDescending(results);
+        return results;
+    }
+
+    // The whole clean; a cancelled one ends as a success with the bytes freed
+    // so far and logs no summary.
+    CleanResult clean(const QSet<QUuid> &fileIDs, const QList<CleanableItem> &items,
+                       const std::atomic<bool> &cancelled, const CleanProgress &onProgress) const
+    {
+        struct PlanEntry
+        {
+            const CleanableFile *file;
+            CleanCategory category;
+        };
+        QList<PlanEntry> plan;
+        for (const CleanableItem &item : items) {
+            for (const CleanableFile &file : item.files) {
+                if (fileIDs.contains(file.id))
+                    plan.append({&file, item.category});
+            }
+        }
+        if (plan.isEmpty())
+            return CleanResult::success(0);
+
+        qint64 freed = 0;
+        QStringList errors;
+        const int count = int(plan.size());
+        for (int i = 0; i < count; ++i) {
+            if (cancelled.load())
+                return CleanResult::success(freed);
+            const CleanableFile &file = *plan[i].file;
+            if (file.safetyLevel != SafetyLevel::Unsafe) {
+                if (plan[i].category == CleanCategory::Trash)
+                    freed += emptyTrash(file);
+                else
+                    freed += cleanEntry(file, &errors);
+            }
+            if (onProgress)
+                onProgress(i + 1, count);
+        }
+
+        m_log.info(QStringLiteral("Clean complete: %1 cleaned, %2 errors")
+                       .arg(byteText(freed), QString::number(errors.size())));
+        if (freed < 1 && !errors.isEmpty())
+            return CleanResult::failure(CleanError::deleteFailed(errors.join(QLatin1Char('\n'))));
+        return CleanResult::success(freed);
+    }
+
+private:
+    qint64 measure(const QString &path, bool isFolder) const { return m_env.measure(path, isFolder); }
+
+    std::optional<CleanableItem> scanTarget(const QString &path, CleanCategory category) const
+    {
+        if (!CleanSizeWalk::isFolder(path))
+            return std::nullopt;
+        if (category == CleanCategory::Trash) {
+            const qint64 size = measure(path, true);
+            if (size <= 0)
+                return std::nullopt;
+            return CleanableItem(category, path, size,
+                                 {CleanableFile(kTrashItemsName, path, size, SafetyLevel::Safe)});
+        }
+        QList<CleanableFile> files = scanDirectory(path, category);
+        if (files.isEmpty())
+            return std::nullopt;
+        const qint64 size = totalSize(files);
+        return CleanableItem(category, path, size, std::move(files));
+    }
+
+    // The first maxFilesPerCategory entries of the listing above the floor,
+    // largest first.
+    QList<CleanableFile> scanDirectory(const QString &path, CleanCategory category) const
+    {
+        QList<CleanableFile> files;
+        const std::optional<QList<QByteArray>> names = CleanSizeWalk::listFolder(path);
+        if (!names)
+            return files;
+        const QString profiles = m_targets.browserProfilesFolder();
+        for (const QByteArray &rawName : *names) {
+            const std::optional<QString> name = CleanSizeWalk::decodedName(rawName);
+            if (!name)
+                continue;
+            const QString fullPath = joinPath(path, *name);
+            const qint64 size = measure(fullPath, CleanSizeWalk::isFolder(fullPath));
+            if (size > kListedEntryFloor) {
+                files.append(CleanableFile(*name, fullPath, size,
+                                           CleanSafety::determineSafety(fullPath, category, profiles)));
+                if (files.size() >= maxFilesPerCategory)
+                    break;
+            }
+        }
+        sortBySizeDescending(files);
+        return files;
+    }
+
+    std::optional<CleanableItem> scanDownloads(const QString &path, const std::atomic<bool> &cancelled) const
+    {
+        if (!CleanSizeWalk::isFolder(path))
+            return std::nullopt;
+        const auto cutoff = m_env.now() - kOldDownloadAge;
+        const std::optional<QList<QByteArray>> names = CleanSizeWalk::listFolder(path);
+        if (!names)
+            return std::nullopt;
+        QList<CleanableFile> files;
+        for (const QByteArray &rawName : *names) {
+            if (cancelled.load())
+                return std::nullopt;
+            if (rawName.startsWith('.'))
+                continue;
+            const std::optional<QString> name = CleanSizeWalk::decodedName(rawName);
+            if (!name)
+                continue;
+            const QString fullPath = joinPath(path, *name);
+            const auto modified = CleanSizeWalk::modificationTime(fullPath);
+            if (!modified || !(*modified < cutoff))
+                continue;
+            const qint64 size = measure(fullPath, CleanSizeWalk::isFolder(fullPath));
+            if (size <= kOldDownloadFloor)
+                continue;
+            const double seconds = std::chrono::duration<double>(m_env.now() - *modified).count();
+            const qint64 days = qint64(seconds / kSecondsPerDay);
+            files.append(CleanableFile(*name, fullPath, size, SafetyLevel::Caution,
+                                       QString::number(days) + QStringLiteral(" days old")));
+            if (files.size() >= maxFilesPerCategory)
+                break;
+        }
+        if (files.isEmpty())
+            return std::nullopt;
+        const qint64 size = totalSize(files);
+        return CleanableItem(CleanCategory::Downloads, path, size, std::move(files));
+    }
+
+    // None when cancelled: the scan then delivers what it found before.
+    std::optional<CleanableItem> scanForLargeFiles(const std::atomic<bool> &cancelled) const
+    {
+        QList<CleanableFile> files;
+        for (const QString &root : m_targets.largeFileRoots()) {
+            if (cancelled.load())
+                return std::nullopt;
+            const auto end = CleanSizeWalk::findLargeFiles(
+                root, kLargeFileMinimum, kLargeFileLocationsPerRoot, cancelled,
+                [&files](const QString &path, const QString &name, qint64 size) {
+                    files.append(CleanableFile(name, path, size, SafetyLevel::Caution, byteText(size)));
+                    return files.size() < kLargeFileLimit;
+                });
+            if (end == CleanSizeWalk::SearchEnd::Cancelled)
+                return std::nullopt;
+        }
+        if (files.isEmpty())
+            return std::nullopt;
+        sortBySizeDescending(files);
+        const qint64 size = totalSize(files);
+        return CleanableItem(CleanCategory::LargeFiles, QString(), size, std::move(files));
+    }
+
+    // Moves one entry to the Trash, or removes it when that fails; the bytes it
+    // freed as measured just before.
+    qint64 cleanEntry(const CleanableFile &file, QStringList *errors) const
+    {
+        bool folder = false;
+        if (!CleanSizeWalk::exists(file.path, &folder)) {
+            m_log.error(QStringLiteral("File not found: %1").arg(file.path));
+            return 0;
+        }
+        const qint64 size = measure(file.path, folder);
+        if (m_env.moveToTrash(file.path).ok) {
+            m_log.info(QStringLiteral("Trashed: %1 (%2)").arg(file.name, byteText(size)));
+            return size;
+        }
+        QString reason;
+        if (m_env.removePath(file.path, &reason)) {
+            m_log.info(QStringLiteral("Removed: %1").arg(file.name));
+            return size;
+        }
+        const QString message = QStringLiteral("Failed to delete %1: %2").arg(file.name, reason);
+        m_log.error(message);
+        errors->append(message);
+        return 0;
+    }
+
+    // Removes every entry of the Trash with its information file; the Trash's
+    // size as measured just before.
+    qint64 emptyTrash(const CleanableFile &file) const
+    {
+        bool folder = false;
+        if (!CleanSizeWalk::exists(file.path, &folder)) {
+            m_log.error(QStringLiteral("File not found: %1").arg(file.path));
+            return 0;
+        }
+        const qint64 size = measure(file.path, folder);
+        // Only the Trash itself is ever emptied: a Trash entry naming any other
+        // folder would otherwise remove that folder's contents for good.
+        const bool isTrash = QDir::cleanPath(file.path) == QDir::cleanPath(m_env.trashFolder);
+        const std::optional<QList<QByteArray>> names =
+            isTrash ? CleanSizeWalk::listFolder(file.path) : std::nullopt;
+        if (!names) {
+            m_log.error(QStringLiteral("Could not read trash contents at %1").arg(file.path));
+            return 0;
+        }
+        for (const QByteArray &rawName : *names) {
+            const QString name = QFile::decodeName(rawName);
+            QString reason;
+            if (!m_env.removeTrashEntry(joinPath(file.path, name), &reason))
+                m_log.error(QStringLiteral("Could not delete %1: %2").arg(name, reason));
+        }
+        m_log.info(QStringLiteral("Emptied %1 trash items").arg(names->size()));
+        return size;
+    }
+
+    Environment m_env;
+    CleanTargets m_targets;
+    Logger m_log;
+};
+
+CleanerService::Environment CleanerService::systemEnvironment()
+{
+    Environment env;
+    env.homeFolder = QDir::homePath();
+    env.rootFolder = QStringLiteral("/");
+    env.trashFolder = Trash::userTrashFolder();
+    env.measure = [](const QString &path, bool isFolder) {
+        return isFolder ? CleanSizeWalk::calculateAllocatedSize(path) : CleanSizeWalk::getFileAllocatedSize(path);
+    };
+    env.now = [] { return std::chrono::system_clock::now(); };
+    env.moveToTrash = [](const QString &path) { return Trash::moveToTrash(path); };
+    env.removePath = [](const QString &path, QString *error) { return FileRemoval::removePath(path, error); };
+    env.removeTrashEntry = [](const QString &path, QString *error) { return Trash::removeTrashEntry(path, error); };
+    return env;
+}
+
+CleanerService &CleanerService::shared()
+{
+    static CleanerService instance;
+    return instance;
+}
+
+CleanerService::CleanerService(Environment environment)
+{
+    Environment system = systemEnvironment();
+    if (environment.homeFolder.isEmpty())
+        environment.homeFolder = system.homeFolder;
+    if (environment.rootFolder.isEmpty())
+        environment.rootFolder = system.rootFolder;
+    if (environment.trashFolder.isEmpty())
+        environment.trashFolder = system.trashFolder;
+    if (!environment.measure)
+        environment.measure = system.measure;
+    if (!environment.now)
+        environment.now = system.now;
+    if (!environment.moveToTrash)
+        environment.moveToTrash = system.moveToTrash;
+    if (!environment.removePath)
+        environment.removePath = system.removePath;
+    if (!environment.removeTrashEntry)
+        environment.removeTrashEntry = system.removeTrashEntry;
+    m_worker = std::make_shared<const Worker>(std::move(environment));
+}
+
+CleanerService::~CleanerService() = default;
+
+CleanerService::Token CleanerService::startRun()
+{
+    Token token = std::make_shared<std::atomic<bool>>(false);
+    std::lock_guard lock(m_runMutex);
+    m_currentRun = token;
+    return token;
+}
+
+void CleanerService::cancelOperation()
+{
+    std::lock_guard lock(m_runMutex);
+    if (m_currentRun)
+        m_currentRun->store(true);
+}
+
+void CleanerService::scan(bool includeBrowserData, ScanProgress progress, ScanCompletion completion)
+{
+    Dispatch::async(Dispatch::QoS::UserInitiated,
+                    [worker = m_worker, token = startRun(), includeBrowserData, progress = std::move(progress),
+                     completion = std::move(completion)]() mutable {
+                        QList<CleanableItem> items = worker->scan(includeBrowserData, *token, progress);
+                        Dispatch::main([completion = std::move(completion), items = std::move(items)] {
+                            if (completion)
+                                completion(items);
+                        });
+                    });
+}
+
+void CleanerService::cleanFilesProgressive(const QSet<QUuid> &fileIDs, const QList<CleanableItem> &items,
+                                           CleanProgress onProgress, CleanCompletion completion)
+{
+    Dispatch::async(Dispatch::QoS::UserInitiated,
+                    [worker = m_worker, token = startRun(), fileIDs, items, onProgress = std::move(onProgress),
+                     completion = std::move(completion)]() mutable {
+                        const CleanResult result = worker->clean(fileIDs, items, *token, onProgress);
+                        Dispatch::main([completion = std::move(completion), result] {
+                            if (completion)
+                                completion(result);
+                        });
+                    });
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Models/Models.h"
+#include "Platform/Trash.h"
+#include "Services/CleanerEngine.h"
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+// The Smart Clean engine: scans fixed junk locations, rates every entry it
+// keeps, and cleans a selection by moving it to the Trash. One per process
+// (shared()); tests make their own on fixture folders.
+class CleanerService final : public CleanerEngine
+{
+public:
+    // Kept entries per listed folder, and most old downloads.
+    static constexpr int maxFilesPerCategory = 500;
+
+    // Everything the engine reads or changes outside itself. Members left
+    // empty take the system's own (see systemEnvironment()).
+    struct Environment
+    {
+        QString homeFolder;  // what "~" stands for
+        QString rootFolder;  // where absolute target paths ("/Library/Logs") live
+        QString trashFolder; // the user's Trash folder (the entries themselves)
+        // Bytes an entry occupies; `isFolder` is true for a folder or a link to one.
+        std::function<qint64(const QString &path, bool isFolder)> measure;
+        std::function<std::chrono::system_clock::time_point()> now;
+        std::function<Trash::Result(const QString &path)> moveToTrash;
+        std::function<bool(const QString &path, QString *error)> removePath;
+        std::function<bool(const QString &pathInTrash, QString *error)> removeTrashEntry;
+    };
+
+    // The real home folder, "/", the user's Trash, the allocated-size walks,
+    // the system clock, the freedesktop Trash and the link-safe removal.
+    static Environment systemEnvironment();
+
+    // The process's one engine, on the system environment.
+    static CleanerService &shared();
+
+    explicit CleanerService(Environment environment = {});
+    ~CleanerService() override;
+    CleanerService(const CleanerService &) = delete;
+    CleanerService &operator=(const CleanerService &) = delete;
+
+    // See CleanerEngine. Each call starts a run with its own cancel token; the
+    // run goes on on a user-initiated worker and may outlive this object.
+    void scan(bool includeBrowserData, ScanProgress progress, ScanCompletion completion) override;
+    void cleanFilesProgressive(const QSet<QUuid> &fileIDs, const QList<CleanableItem> &items,
+                               CleanProgress onProgress, CleanCompletion completion) override;
+
+    // Cancels the most recently started run. Runs started earlier keep their
+    // own state (a cancelled one stays cancelled); cancelling while nothing
+    // runs does nothing.
+    void cancelOperation() override;
+
+private:
+    class Worker;
+    using Token = std::shared_ptr<std::atomic<bool>>;
+
+    Token startRun();
+
+    std::shared_ptr<const Worker> m_worker;
+    std::mutex m_runMutex;
+    Token m_currentRun;
+};

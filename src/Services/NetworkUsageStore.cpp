@@ -1,0 +1,431 @@
+#include "Services/NetworkUsageStore.h"
+
+#include "Platform/Log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+const QString NetworkUsageStore::fileName = QStringLiteral("network_usage.json");
+const QString NetworkUsageStore::ioQueueLabel = QStringLiteral("com.quenthalory.tidewisp.network-usage-io");
+const QString NetworkUsageStore::stateQueueLabel = QStringLiteral("com.quenthalory.tidewisp.network-usage-state");
+
+namespace {
+
+constexpr quint64 kMaxBytesPerSample = 1'000'000'000;
+
+const Logger &logger()
+{
+    static const Logger log(QStringLiteral("com.quenthalory.tidewisp"), QStringLiteral("network-usage"));
+    return log;
+}
+
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Added bytes between two raw readings of a 32-bit interface counter: the
+// difference of the low 32 bits modulo 2^32 (a wrapped counter still gives the
+// traffic), never more than one sample may plausibly carry.
+quint64 counterDelta(quint64 current, quint64 previous)
+{
+    const quint32 delta = quint32(current) - quint32(previous);
+    return std::min<quint64>(delta, kMaxBytesPerSample);
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+// Replaces `path` with `bytes` so that readers see the old or the new whole
+// file: a temporary file in the same folder, flushed to disk, renamed over it.
+bool writeAtomically(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo info(path);
+    QByteArray tmp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                                       + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok)
+        ok = ::rename(tmp.constData(), QFile::encodeName(path).constData()) == 0;
+    if (!ok) {
+        ::unlink(tmp.constData());
+        return false;
+    }
+    const int dirFd = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+bool renameNoReplace(const QString &from, const QString &to)
+{
+    const QByteArray f = QFile::encodeName(from), t = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A filesystem without RENAME_NOREPLACE: a hard link never replaces either.
+    if (::link(f.constData(), t.constData()) != 0)
+        return false;
+    ::unlink(f.constData());
+    return true;
+}
+
+int monthIndex(const QDate &date)
+{
+    return date.year() * 12 + date.month() - 1;
+}
+
+} // namespace
+
+QString NetworkUsageStore::standardFolder()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/Library/Application Support");
+    return base + QStringLiteral("/Tidewisp");
+}
+
+NetworkUsageStore::NetworkUsageStore(QObject *parent)
+    : NetworkUsageStore(Options{}, parent)
+{
+}
+
+NetworkUsageStore::NetworkUsageStore(Options options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_zone(m_options.timeZone.isValid() ? m_options.timeZone : QTimeZone::systemTimeZone())
+    , m_folder(m_options.folder.isEmpty() ? standardFolder() : m_options.folder)
+    , m_filePath(m_folder + QLatin1Char('/') + fileName)
+    , m_stateQueue(stateQueueLabel)
+    , m_ioQueue(ioQueueLabel, Dispatch::QoS::Utility)
+{
+    if (!m_options.clock)
+        m_options.clock = [] { return QDateTime::currentDateTimeUtc(); };
+    if (!m_options.moveAside)
+        m_options.moveAside = renameNoReplace;
+
+    QDir().mkpath(m_folder); // a failure shows later as failed writes, which are dropped
+
+    // One recorder per user: two copies would count the same traffic twice or
+    // overwrite each other's days.
+    const QByteArray lockPath = QFile::encodeName(m_filePath + QStringLiteral(".lock"));
+    m_lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_lockFd < 0) {
+        logger().error(QStringLiteral("Cannot open the lock file %1: %2; data usage is not recorded in this run")
+                           .arg(QFile::decodeName(lockPath), errnoText(errno)));
+    } else if (::flock(m_lockFd, LOCK_EX | LOCK_NB) == 0) {
+        m_isRecorder = true;
+    } else {
+        const int error = errno;
+        ::close(m_lockFd);
+        m_lockFd = -1;
+        if (error == EWOULDBLOCK)
+            logger().info(QStringLiteral("Another copy records data usage; this copy shows the data it read and saves nothing"));
+        else
+            logger().error(QStringLiteral("Cannot lock %1: %2; data usage is not recorded in this run")
+                               .arg(QFile::decodeName(lockPath), errnoText(error)));
+    }
+
+    readFile();
+}
+
+NetworkUsageStore::~NetworkUsageStore()
+{
+    waitForSaves();
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+}
+
+void NetworkUsageStore::readFile()
+{
+    QFileInfo info(m_filePath);
+    if (!info.exists() && !info.isSymLink())
+        return; // no history yet: the first save creates the file
+
+    QString reason;
+    std::optional<UsageData> read;
+    QFile file(m_filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = file.errorString();
+    } else {
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            reason = file.errorString();
+        else
+            read = UsageData::decode(bytes, &reason);
+    }
+
+    if (read) {
+        m_data = std::move(*read);
+        // Traffic while the program was not running is never counted, and each
+        // run announces the cap thresholds afresh.
+        m_data.lastCounters.clear();
+        m_data.lastNotifiedPercent = 0;
+        return;
+    }
+
+    if (!m_isRecorder) {
+        logger().error(QStringLiteral("Cannot read %1 (%2); showing no usage data").arg(m_filePath, reason));
+        return;
+    }
+    // Keep the unreadable history for the user instead of overwriting it.
+    const QString stamp = now().toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    const QString base = m_filePath + QStringLiteral(".corrupt-") + stamp;
+    QString aside;
+    int error = 0;
+    for (int n = 1; n <= 100 && aside.isEmpty(); ++n) {
+        const QString candidate = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+        errno = 0;
+        if (m_options.moveAside(m_filePath, candidate))
+            aside = candidate;
+        else if ((error = errno) != EEXIST)
+            break;
+    }
+    if (!aside.isEmpty()) {
+        logger().error(QStringLiteral("Cannot read %1 (%2); moved it to %3 and started with empty usage data")
+                           .arg(m_filePath, reason, aside));
+    } else {
+        m_savingDisabled = true;
+        logger().error(QStringLiteral("Cannot read %1 (%2) and cannot move it aside (%3); usage data will not be saved in this run")
+                           .arg(m_filePath, reason, error ? errnoText(error) : QStringLiteral("unknown error")));
+    }
+}
+
+QDateTime NetworkUsageStore::now() const
+{
+    return m_options.clock().toTimeZone(m_zone);
+}
+
+void NetworkUsageStore::setData(const UsageData &data)
+{
+    m_data = data;
+    emit dataChanged();
+}
+
+void NetworkUsageStore::publishLater()
+{
+    // Called on the state queue while the main thread waits for it: a blocking
+    // post would deadlock.
+    Dispatch::main([self = QPointer<NetworkUsageStore>(this)] {
+        if (self)
+            emit self->dataChanged();
+    });
+}
+
+void NetworkUsageStore::recordSample(const CurrentBytes &currentBytes)
+{
+    if (!m_isRecorder)
+        return;
+    m_stateQueue.sync([&] {
+        const double todayStart = UsageTime::fromDateTime(now().date().startOfDay(m_zone));
+        // Inequality, not order: after the clock was set back, a record for the
+        // earlier day follows the later one.
+        if (m_data.dailyRecords.isEmpty() || m_data.dailyRecords.constLast().date != todayStart)
+            m_data.dailyRecords.append(DailyUsage(todayStart));
+        DailyUsage &target = m_data.dailyRecords.last();
+
+        for (auto it = currentBytes.cbegin(); it != currentBytes.cend(); ++it) {
+            const auto previous = m_data.lastCounters.constFind(it.key());
+            if (previous != m_data.lastCounters.cend()) {
+                if (const quint64 down = counterDelta(it->down, previous->down); down > 0)
+                    target.downloadByInterface[it.key()] += down;
+                if (const quint64 up = counterDelta(it->up, previous->up); up > 0)
+                    target.uploadByInterface[it.key()] += up;
+            }
+            m_data.lastCounters.insert(it.key(), *it);
+        }
+        m_data.lastPollDate = UsageTime::fromDateTime(now());
+        publishLater();
+        saveIfNeeded(false);
+    });
+}
+
+void NetworkUsageStore::saveIfNeeded(bool force)
+{
+    const QDateTime current = now();
+    const double nowSeconds = UsageTime::fromDateTime(current);
+    if (!force && nowSeconds - m_lastSaveDate < saveInterval)
+        return;
+    if (!m_isRecorder || m_savingDisabled) {
+        // Why was logged at start; a change the user made is worth a line of its own.
+        if (force)
+            logger().info(QStringLiteral("Data usage change applied in memory only, not saved: %1")
+                              .arg(m_isRecorder ? QStringLiteral("the unreadable usage file could not be moved aside")
+                                                : QStringLiteral("another copy records data usage")));
+        return;
+    }
+    m_lastSaveDate = nowSeconds;
+
+    // The cutoff is taken with the request so the I/O queue never reads the clock.
+    QDateTime cutoffMoment = current.addMonths(-13);
+    if (!cutoffMoment.isValid())
+        cutoffMoment = current;
+    const double cutoff = UsageTime::fromDateTime(cutoffMoment);
+
+    m_ioQueue.async([copy = m_data, path = m_filePath, cutoff, self = QPointer<NetworkUsageStore>(this)] {
+        writeAtomically(path, copy.encode()); // a failed write is dropped; the next save rewrites everything
+        const bool hasOld = std::any_of(copy.dailyRecords.cbegin(), copy.dailyRecords.cend(),
+                                        [cutoff](const DailyUsage &d) { return d.date < cutoff; });
+        if (!hasOld)
+            return;
+        Dispatch::main([self, cutoff] {
+            if (!self)
+                return;
+            self->m_data.dailyRecords.removeIf([cutoff](const DailyUsage &d) { return d.date < cutoff; });
+            emit self->dataChanged();
+        });
+    });
+}
+
+void NetworkUsageStore::waitForSaves()
+{
+    m_ioQueue.sync([] {});
+}
+
+void NetworkUsageStore::setDataCap(std::optional<double> capGB)
+{
+    m_data.dataCapGB = (capGB && *capGB > 0) ? capGB : std::nullopt;
+    m_data.lastNotifiedPercent = 0;
+    m_lastNoticeMonth.reset();
+    emit dataChanged();
+    saveIfNeeded(true);
+}
+
+void NetworkUsageStore::noteCapNotice(double threshold)
+{
+    m_data.lastNotifiedPercent = threshold;
+    m_lastNoticeMonth = monthIndex(now().date());
+    emit dataChanged();
+    saveIfNeeded(true);
+}
+
+void NetworkUsageStore::forgetCapNoticeIfNewMonth()
+{
+    if (!m_lastNoticeMonth || *m_lastNoticeMonth == monthIndex(now().date()))
+        return;
+    m_lastNoticeMonth.reset();
+    m_data.lastNotifiedPercent = 0;
+    emit dataChanged();
+}
+
+QDateTime NetworkUsageStore::monthStart(const QDateTime &moment) const
+{
+    const QDate date = moment.date();
+    return QDate(date.year(), date.month(), 1).startOfDay(m_zone);
+}
+
+std::pair<quint64, quint64> NetworkUsageStore::thisMonthTotal() const
+{
+    const QDateTime start = monthStart(now());
+    if (!start.isValid())
+        return {0, 0};
+    const double from = UsageTime::fromDateTime(start);
+    quint64 down = 0, up = 0;
+    for (const DailyUsage &d : m_data.dailyRecords) {
+        if (d.date >= from) {
+            down += d.totalDownload();
+            up += d.totalUpload();
+        }
+    }
+    return {down, up};
+}
+
+QList<DailyUsage> NetworkUsageStore::currentMonthDays() const
+{
+    const QDateTime start = monthStart(now());
+    if (!start.isValid())
+        return {};
+    const double from = UsageTime::fromDateTime(start);
+    QList<DailyUsage> days;
+    for (const DailyUsage &d : m_data.dailyRecords)
+        if (d.date >= from)
+            days.append(d);
+    return days;
+}
+
+QList<DailyUsage> NetworkUsageStore::last7Days() const
+{
+    const QDateTime current = now();
+    QDateTime limit = current.date().startOfDay(m_zone).addDays(-7);
+    if (!limit.isValid())
+        limit = current;
+    const double after = UsageTime::fromDateTime(limit);
+    QList<DailyUsage> days;
+    for (const DailyUsage &d : m_data.dailyRecords)
+        if (d.date > after)
+            days.append(d);
+    return days;
+}
+
+QList<MonthlyUsage> NetworkUsageStore::last12Months() const
+{
+    const QDateTime current = now();
+    QList<MonthlyUsage> months;
+    for (int k = -11; k <= 0; ++k) {
+        const QDate day = current.addMonths(k).date();
+        const QDateTime start = QDate(day.year(), day.month(), 1).startOfDay(m_zone);
+        const double from = UsageTime::fromDateTime(start);
+        const double to = UsageTime::fromDateTime(start.addMonths(1));
+        MonthlyUsage month;
+        month.year = day.year();
+        month.month = day.month();
+        for (const DailyUsage &d : m_data.dailyRecords) {
+            if (d.date >= from && d.date < to) {
+                month.totalDownload += d.totalDownload();
+                month.totalUpload += d.totalUpload();
+            }
+        }
+        months.append(month);
+    }
+    return months;
+}
+
+QStringList NetworkUsageStore::knownInterfaces() const
+{
+    QStringList names;
+    for (const DailyUsage &d : m_data.dailyRecords) {
+        names += d.downloadByInterface.keys();
+        names += d.uploadByInterface.keys();
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+std::optional<DailyUsage> NetworkUsageStore::lastRecord() const
+{
+    if (m_data.dailyRecords.isEmpty())
+        return std::nullopt;
+    return m_data.dailyRecords.constLast();
+}

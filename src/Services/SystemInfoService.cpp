@@ -1,0 +1,518 @@
+#include "Services/SystemInfoService.h"
+
+#include "Platform/AllocatedTreeSize.h"
+#include "Platform/Battery.h"
+#include "Platform/BootTime.h"
+#include "Platform/CpuBrand.h"
+#include "Platform/CpuTicks.h"
+#include "Platform/Dispatch.h"
+#include "Platform/ProcessList.h"
+#include "Platform/Sensors.h"
+#include "Services/RamBoosterService.h"
+
+#include <QDir>
+#include <QHash>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <limits>
+
+#include <arpa/inet.h>
+#include <net/if.h>
+#include <time.h>
+
+namespace {
+
+double systemClock()
+{
+    struct timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+quint64 growth(quint64 now, quint64 before)
+{
+    return now >= before ? now - before : 0;
+}
+
+// How long a caller waits for the utility pool to pick up its walk before it
+// runs the walk itself: a pool saturated by long jobs must not hold the
+// storage reading hostage, nor deadlock a caller that is itself on the pool.
+constexpr auto walkPickupGrace = std::chrono::seconds(1);
+
+const QString noAddress = QStringLiteral("\u2014");
+
+} // namespace
+
+// One walk of the category folders, shared by every caller that finds the
+// cache stale while it runs. Whoever claims it first (a pool thread, or a
+// waiting caller after the grace period) runs `body`; everyone else waits
+// for `done`.
+struct SystemInfoService::CategoryWalk
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    bool claimed = false;
+    bool done = false;
+    StorageCategories result;
+    std::function<StorageCategories()> body;
+};
+
+SystemInfoService &SystemInfoService::shared()
+{
+    // Never destroyed: pool threads may still be reading at exit.
+    static SystemInfoService *instance = new SystemInfoService();
+    return *instance;
+}
+
+SystemInfoService::SystemInfoService()
+    : SystemInfoService(Environment())
+{
+}
+
+SystemInfoService::SystemInfoService(Environment environment)
+    : m_env(std::move(environment))
+{
+    if (m_env.homeFolder.isEmpty())
+        m_env.homeFolder = QDir::homePath();
+    if (!m_env.interfaces)
+        m_env.interfaces = NetInterfaces::system();
+    if (!m_env.clock)
+        m_env.clock = systemClock;
+    if (!m_env.volumeCapacity)
+        m_env.volumeCapacity = [](const QString &path) { return VolumeCapacity::read(path); };
+    if (!m_env.volumeCapacityFallback)
+        m_env.volumeCapacityFallback = [](const QString &path) { return VolumeCapacity::readStatfs(path); };
+    if (!m_env.memoryInfo) {
+        m_env.memoryInfo = [root = m_env.procRoot] { return RamBoosterService::getMemoryInfo(root); };
+    }
+    if (!m_env.processes) {
+        m_env.processes = [root = m_env.procRoot]() -> std::optional<QList<ProcessSample>> {
+            const QList<ProcessList::Entry> entries = ProcessList::list(root);
+            QList<ProcessSample> out;
+            out.reserve(entries.size());
+            for (const ProcessList::Entry &e : entries)
+                out.append({e.pid, e.name, e.rssBytes, e.threads, e.kernelThread});
+            return out;
+        };
+    }
+    if (!m_env.folderSize)
+        m_env.folderSize = [](const QString &path) { return AllocatedTreeSize::of(path); };
+    if (!m_env.runWalk)
+        m_env.runWalk = [](std::function<void()> work) { Dispatch::async(Dispatch::QoS::Utility, std::move(work)); };
+    m_lastNetTime = m_env.clock();
+}
+
+SystemInfoService::~SystemInfoService() = default;
+
+// ---- Processor ----------------------------------------------------------
+
+SystemInfoService::CPUUsage SystemInfoService::getCPUUsageDelta()
+{
+    quint64 user, system, idle, nice;
+    {
+        // The counters are read under the lock too: two callers that read
+        // first and stored later could put an older baseline back.
+        std::lock_guard guard(m_tickLock);
+        const std::optional<CpuTicks> ticks = CpuTicks::read(m_env.procRoot);
+        if (!ticks)
+            return {};
+        user = growth(ticks->user, m_prevUserTicks);
+        system = growth(ticks->system, m_prevSystemTicks);
+        idle = growth(ticks->idle, m_prevIdleTicks);
+        nice = growth(ticks->nice, m_prevNiceTicks);
+        m_prevUserTicks = ticks->user;
+        m_prevSystemTicks = ticks->system;
+        m_prevIdleTicks = ticks->idle;
+        m_prevNiceTicks = ticks->nice;
+    }
+    const double interval = double(user) + double(system) + double(idle) + double(nice);
+    if (interval == 0)
+        return {};
+    CPUUsage usage;
+    usage.idle = double(idle) / interval * 100.0;
+    usage.user = double(user) / interval * 100.0;
+    usage.system = double(system) / interval * 100.0;
+    usage.total = 100.0 - usage.idle;
+    return usage;
+}
+
+// ---- Storage ------------------------------------------------------------
+
+SystemInfoService::StorageInfo SystemInfoService::getStorageInfo() const
+{
+    const std::optional<VolumeCapacity> volume = m_env.volumeCapacity(m_env.startupVolume);
+    if (!volume)
+        return fallbackStorageInfo();
+    return {std::max<qint64>(volume->capacity - volume->available, 0), volume->capacity, volume->available};
+}
+
+SystemInfoService::StorageInfo SystemInfoService::fallbackStorageInfo() const
+{
+    const std::optional<VolumeCapacity> volume = m_env.volumeCapacityFallback(m_env.startupVolume);
+    if (!volume)
+        return {};
+    return {std::max<qint64>(volume->capacity - volume->available, 0), volume->capacity, volume->available};
+}
+
+SystemInfoService::StorageCategories SystemInfoService::getStorageCategories(qint64 totalUsed)
+{
+    std::shared_ptr<CategoryWalk> walk;
+    bool start = false;
+    {
+        std::lock_guard guard(m_categoryLock);
+        // The argument plays no part here: a cached value carries the system
+        // data of the call that filled it. A clock set back makes the age
+        // negative, and the value is served.
+        if (m_categoryCache && m_env.clock() - m_categoryCache->time < categoryCacheTTL)
+            return m_categoryCache->value;
+        if (!m_walkInFlight) {
+            auto fresh = std::make_shared<CategoryWalk>();
+            CategoryWalk *raw = fresh.get();
+            // The body runs only while a caller waits inside this call, so
+            // the service outlives it.
+            fresh->body = [this, raw, totalUsed] {
+                StorageCategories c;
+                c.apps = m_env.folderSize(m_env.applicationsFolder);
+                c.documents = m_env.folderSize(m_env.homeFolder + QStringLiteral("/Documents"));
+                c.mail = m_env.folderSize(m_env.homeFolder + QStringLiteral("/Library/Mail"));
+                c.systemData = std::max<qint64>(totalUsed - (c.apps + c.documents + c.mail), 0);
+                std::lock_guard store(m_categoryLock);
+                m_categoryCache = CategoryCacheEntry{m_env.clock(), c};
+                if (m_walkInFlight.get() == raw)
+                    m_walkInFlight.reset();
+                return c;
+            };
+            m_walkInFlight = std::move(fresh);
+            start = true;
+        }
+        walk = m_walkInFlight;
+    }
+
+    if (start)
+        m_env.runWalk([walk] { runCategoryWalk(walk); });
+
+    std::unique_lock lock(walk->lock);
+    if (!walk->changed.wait_for(lock, walkPickupGrace, [&] { return walk->claimed; })) {
+        lock.unlock();
+        runCategoryWalk(walk);
+        lock.lock();
+    }
+    walk->changed.wait(lock, [&] { return walk->done; });
+    return walk->result;
+}
+
+void SystemInfoService::runCategoryWalk(const std::shared_ptr<CategoryWalk> &walk)
+{
+    {
+        std::lock_guard guard(walk->lock);
+        if (walk->claimed)
+            return;
+        walk->claimed = true;
+    }
+    walk->changed.notify_all();
+    const StorageCategories result = walk->body();
+    {
+        std::lock_guard guard(walk->lock);
+        walk->result = result;
+        walk->done = true;
+        walk->body = nullptr;
+    }
+    walk->changed.notify_all();
+}
+
+// ---- Network ------------------------------------------------------------
+
+NetLinkKind SystemInfoService::kindOf(const QString &name) const
+{
+    return classifyNetLink(m_env.sysRoot, name);
+}
+
+bool SystemInfoService::isLeftOut(Reading reading, const QString &name, NetLinkKind kind) const
+{
+    // The tables by name, and the same kinds of link under this system's
+    // names: the loopback is "lo0"; tun/tap and WireGuard links are "utun";
+    // bridges, veth, docker and other device-less links are "bridge".
+    if (name == QLatin1String("lo0") || kind == NetLinkKind::Loopback)
+        return true;
+    if (name.startsWith(QLatin1String("utun")) || kind == NetLinkKind::Tunnel)
+        return true;
+    if (name.startsWith(QLatin1String("bridge")) || kind == NetLinkKind::Virtual)
+        return true;
+    if (reading == Reading::PerInterface) {
+        static const char *const prefixes[] = {"gif", "stf", "awdl", "llw", "anpi", "XHC"};
+        for (const char *prefix : prefixes) {
+            if (name.startsWith(QLatin1String(prefix)))
+                return true;
+        }
+    }
+    return false;
+}
+
+SystemInfoService::NetworkStats SystemInfoService::getNetworkStats()
+{
+    const auto entries = m_env.interfaces();
+    if (!entries || entries->isEmpty())
+        return {};
+
+    QHash<QString, NetLinkKind> kinds;
+    quint64 received = 0;
+    quint64 sent = 0;
+    for (const NetInterfaces::Entry &e : *entries) {
+        if (e.family != NetInterfaces::Family::Link || !e.hasCounters)
+            continue;
+        auto kind = kinds.find(e.name);
+        if (kind == kinds.end())
+            kind = kinds.insert(e.name, (e.flags & IFF_LOOPBACK) ? NetLinkKind::Loopback : kindOf(e.name));
+        if (isLeftOut(Reading::Totals, e.name, *kind))
+            continue;
+        received += e.receivedBytes;
+        sent += e.sentBytes;
+    }
+
+    NetworkStats stats;
+    stats.totalDownload = received;
+    stats.totalUpload = sent;
+
+    std::lock_guard guard(m_netLock);
+    const double now = m_env.clock();
+    if (m_isFirstNetRead) {
+        m_lastNetInBytes = received;
+        m_lastNetOutBytes = sent;
+        m_lastNetTime = now;
+        m_isFirstNetRead = false;
+        return stats;
+    }
+    const double interval = now - m_lastNetTime;
+    if (interval > 0.1) {
+        stats.downloadSpeed = quint64(double(growth(received, m_lastNetInBytes)) / interval);
+        stats.uploadSpeed = quint64(double(growth(sent, m_lastNetOutBytes)) / interval);
+        m_lastNetInBytes = received;
+        m_lastNetOutBytes = sent;
+        m_lastNetTime = now;
+    }
+    return stats;
+}
+
+QList<SystemInfoService::InterfaceByteStats> SystemInfoService::getNetworkStatsPerInterface() const
+{
+    const auto entries = m_env.interfaces();
+    if (!entries || entries->isEmpty())
+        return {};
+
+    QHash<QString, NetLinkKind> kinds;
+    QMap<QString, std::pair<quint32, quint32>> counters;
+    for (const NetInterfaces::Entry &e : *entries) {
+        if (e.family != NetInterfaces::Family::Link || !e.hasCounters)
+            continue;
+        auto kind = kinds.find(e.name);
+        if (kind == kinds.end())
+            kind = kinds.insert(e.name, (e.flags & IFF_LOOPBACK) ? NetLinkKind::Loopback : kindOf(e.name));
+        if (isLeftOut(Reading::PerInterface, e.name, *kind))
+            continue;
+        counters.insert(e.name, {e.receivedBytes, e.sentBytes});
+    }
+    QList<InterfaceByteStats> out;
+    out.reserve(counters.size());
+    for (auto it = counters.cbegin(); it != counters.cend(); ++it)
+        out.append({it.key(), quint64(it->first), quint64(it->second)});
+    return out;
+}
+
+QString SystemInfoService::displayName(const QString &interfaceName) const
+{
+    const NetLinkKind kind = kindOf(interfaceName);
+    if (interfaceName.startsWith(QLatin1String("en")) || kind == NetLinkKind::Ethernet || kind == NetLinkKind::Wireless)
+        return kind == NetLinkKind::Wireless ? QStringLiteral("Wi-Fi") : QStringLiteral("Ethernet");
+    if (interfaceName.startsWith(QLatin1String("pdp_ip")) || kind == NetLinkKind::Cellular)
+        return QStringLiteral("Cellular");
+    if (interfaceName.startsWith(QLatin1String("ipsec")) || interfaceName.startsWith(QLatin1String("utun"))
+        || kind == NetLinkKind::Tunnel)
+        return QStringLiteral("VPN");
+    if (interfaceName.startsWith(QLatin1String("vlan")) || kind == NetLinkKind::Vlan)
+        return QStringLiteral("VLAN");
+    if (interfaceName.startsWith(QLatin1String("fw")))
+        return QStringLiteral("FireWire");
+    return interfaceName.toUpper();
+}
+
+QList<SystemInfoService::InterfaceInfo> SystemInfoService::getNetworkInterfaces() const
+{
+    const auto entries = m_env.interfaces();
+    if (!entries || entries->isEmpty())
+        return {};
+
+    QHash<QString, NetLinkKind> kinds;
+    QHash<QString, QString> addresses;
+    QSet<QString> upNames;
+    for (const NetInterfaces::Entry &e : *entries) {
+        auto kind = kinds.find(e.name);
+        if (kind == kinds.end())
+            kind = kinds.insert(e.name, (e.flags & IFF_LOOPBACK) ? NetLinkKind::Loopback : kindOf(e.name));
+        if (isLeftOut(Reading::List, e.name, *kind))
+            continue;
+        if (e.family == NetInterfaces::Family::IPv4) {
+            char text[INET_ADDRSTRLEN] = {};
+            struct in_addr address = {};
+            address.s_addr = e.ipv4;
+            if (::inet_ntop(AF_INET, &address, text, sizeof text)) {
+                const QString dotted = QString::fromLatin1(text);
+                if (dotted != QLatin1String("0.0.0.0"))
+                    addresses.insert(e.name, dotted);
+            }
+        }
+        if ((e.flags & IFF_UP) && !(e.flags & IFF_LOOPBACK))
+            upNames.insert(e.name);
+    }
+
+    QStringList names(upNames.cbegin(), upNames.cend());
+    std::sort(names.begin(), names.end());
+    QList<InterfaceInfo> out;
+    for (const QString &name : names) {
+        if (out.size() == 6)
+            break;
+        out.append({name, addresses.value(name, noAddress), true});
+    }
+    return out;
+}
+
+// ---- Sensors ------------------------------------------------------------
+
+std::optional<double> SystemInfoService::getTemperature() const
+{
+    return Sensors(m_env.sysRoot).temperature([](double celsius) { return celsius > 20.0 && celsius < 120.0; });
+}
+
+std::optional<int> SystemInfoService::getFanSpeed() const
+{
+    return Sensors(m_env.sysRoot).fanSpeed([](int rpm) { return rpm >= 1 && rpm <= 19999; });
+}
+
+// ---- Processes ----------------------------------------------------------
+
+std::optional<QList<SystemInfoService::ProcessSample>> SystemInfoService::listProcesses() const
+{
+    return m_env.processes();
+}
+
+QList<AppProcessInfo> SystemInfoService::getTopProcesses(int limit) const
+{
+    if (limit <= 0)
+        return {};
+    const auto processes = listProcesses();
+    if (!processes)
+        return {};
+
+    // Kernel threads stand where the kernel's own task stands: never listed.
+    QList<const ProcessSample *> kept;
+    kept.reserve(processes->size());
+    for (const ProcessSample &p : *processes) {
+        if (p.pid <= 0 || p.kernelThread || p.name.isEmpty() || p.name == QLatin1String("kernel_task"))
+            continue;
+        kept.append(&p);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const ProcessSample *a, const ProcessSample *b) {
+        return a->residentBytes > b->residentBytes;
+    });
+
+    QList<AppProcessInfo> out;
+    const qsizetype count = std::min<qsizetype>(limit, kept.size());
+    out.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const ProcessSample &p = *kept[i];
+        AppProcessInfo info;
+        info.name = p.name.section(QLatin1Char('/'), -1);
+        info.cpuUsage = 0;
+        info.ramMB = double(p.residentBytes) / 1048576.0;
+        info.pid = p.pid;
+        out.append(std::move(info));
+    }
+    return out;
+}
+
+int SystemInfoService::getThreadCount() const
+{
+    const auto processes = listProcesses();
+    if (!processes)
+        return 0;
+    qint64 sum = 0;
+    for (const ProcessSample &p : *processes) {
+        if (p.pid > 0)
+            sum += std::max(p.threads, 0);
+    }
+    return int(std::min<qint64>(sum, std::numeric_limits<int>::max()));
+}
+
+// ---- Battery, model, uptime ---------------------------------------------
+
+SystemInfoService::BatteryInfo SystemInfoService::getBatteryInfo() const
+{
+    const std::optional<Battery> battery = Battery::read(m_env.sysRoot);
+    if (!battery)
+        return {};
+    return {battery->level, battery->charging, battery->timeRemaining};
+}
+
+QString SystemInfoService::getCPUModel() const
+{
+    const QString brand = CpuBrand::read(m_env.procRoot);
+    const qsizetype cut = brand.indexOf(QLatin1String(" ("));
+    return cut >= 0 ? brand.left(cut) : brand;
+}
+
+QString SystemInfoService::getUptime() const
+{
+    // An unreadable boot time counts from 1970, as a zeroed record would.
+    const qint64 boot = BootTime::read(m_env.procRoot).value_or(0);
+    const double elapsed = m_env.clock() - double(boot);
+    // A clock set before the boot time would give a negative text.
+    return uptimeText(elapsed > 0 ? qint64(std::trunc(elapsed)) : 0);
+}
+
+QString SystemInfoService::uptimeText(qint64 s)
+{
+    if (s >= 86400)
+        return QStringLiteral("%1d %2h").arg(s / 86400).arg((s / 3600) % 24);
+    if (s >= 3600)
+        return QStringLiteral("%1h %2m").arg(s / 3600).arg((s % 3600) / 60);
+    return QStringLiteral("%1m").arg(s / 60);
+}
+
+// ---- Snapshot -----------------------------------------------------------
+
+SystemInfo SystemInfoService::takeSnapshot()
+{
+    const CPUUsage cpu = getCPUUsageDelta();
+
+    const MemoryInfo memory = m_env.memoryInfo();
+    const quint64 available = memory.freeBytes + memory.inactiveBytes + memory.speculativeBytes
+                              + memory.purgeableBytes + memory.externalBytes;
+    const quint64 used = available > memory.totalBytes ? 0 : memory.totalBytes - available;
+    const double ramFraction = memory.totalBytes == 0 ? 0.0 : double(used) / double(memory.totalBytes);
+
+    const StorageInfo storage = getStorageInfo();
+    const std::optional<double> temperature = getTemperature();
+    const std::optional<int> fan = getFanSpeed();
+
+    SystemInfo info;
+    info.cpuUsage = cpu.total / 100.0;
+    info.ramUsage = ramFraction;
+    info.storageUsed = storage.used;
+    info.storageCapacity = storage.capacity;
+    info.temperature = temperature.value_or(-1.0);
+    info.fanSpeed = fan.value_or(0);
+    return info;
+}
+
+void SystemInfoService::updateSystemInfo(std::function<void(std::optional<SystemInfo>)> completion)
+{
+    Dispatch::async(Dispatch::QoS::UserInitiated, [this, completion = std::move(completion)] {
+        const SystemInfo info = takeSnapshot();
+        if (completion)
+            completion(info);
+    });
+}

@@ -1,0 +1,52 @@
+#include "Services/UpdateManager.h"
+
+#include "Platform/Bundle.h"
+#include "Platform/Log.h"
+#include "Platform/UpdateCheck.h"
+#include "Services/AppVersion.h"
+
+namespace {
+bool g_isInstallingUpdate = false;
+}
+
+UpdateManager &UpdateManager::shared()
+{
+    static UpdateManager *instance = new UpdateManager();
+    return *instance;
+}
+
+UpdateManager::UpdateManager(QObject *parent)
+    : QObject(parent)
+{
+    const QString feed = Bundle::main().stringForKey(QStringLiteral("TidewispFeedURL")).value_or(QString());
+    m_updater = new UpdateCheck(feed, AppVersion::current(), this);
+}
+
+UpdateManager::~UpdateManager() = default;
+
+bool UpdateManager::isInstallingUpdate()
+{
+    return g_isInstallingUpdate;
+}
+
+void UpdateManager::setInstallingUpdateForTesting(bool installing)
+{
+    g_isInstallingUpdate = installing;
+}
+
+bool UpdateManager::isInstallerRunning()
+{
+    return false;
+}
+
+void UpdateManager::updaterWillInstallUpdate(UpdateCheck *, const QString &displayVersion)
+{
+    logger().info(QStringLiteral("Will install update %1").arg(displayVersion));
+    g_isInstallingUpdate = true;
+}
+
+const Logger &UpdateManager::logger()
+{
+    static const Logger log(QStringLiteral("com.quenthalory.tidewisp"), QStringLiteral("updater"));
+    return log;
+}

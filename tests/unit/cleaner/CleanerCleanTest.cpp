@@ -1,0 +1,268 @@
+#include "CleanerFixture.h"
+
+#include "Platform/Format.h"
+#include "Platform/Log.h"
+#include "Platform/Trash.h"
+
+using namespace CleanerTest;
+
+namespace {
+
+QStringList messages(const Log::TestSink &sink)
+{
+    QStringList lines;
+    for (const Log::Record &record : sink.records()) {
+        if (record.category == "cleaner") {
+            EXPECT_EQ(record.subsystem, "com.quenthalory.tidewisp");
+            lines.append(QString(record.priority == 3 ? "E " : "I ") + record.message);
+        }
+    }
+    return lines;
+}
+
+QString bytes(qint64 n)
+{
+    return Format::byteCount(n, Format::ByteStyle::File);
+}
+
+CleanableFile fileAt(const QString &path, qint64 size, SafetyLevel level = SafetyLevel::Safe)
+{
+    return CleanableFile(QFileInfo(path).fileName(), path, size, level);
+}
+
+QSet<QUuid> idsOf(const QList<CleanableItem> &items)
+{
+    QSet<QUuid> ids;
+    for (const CleanableItem &item : items) {
+        for (const CleanableFile &file : item.files)
+            ids.insert(file.id);
+    }
+    return ids;
+}
+
+Trash::Result failedMove(const QString &why)
+{
+    Trash::Result result;
+    result.error = why;
+    return result;
+}
+
+// A fixture whose real Trash is the fixture's own.
+struct TrashFixture : Fixture
+{
+    TestSupport::EnvGuard dataHome{"XDG_DATA_HOME", QFile::encodeName(data)};
+};
+
+} // namespace
+
+TEST(CleanerClean, NothingSelectedEndsAtOnce)
+{
+    Fixture f;
+    Log::TestSink sink;
+    CleanerService engine(f.environment());
+    const QList<CleanableItem> items = {
+        CleanableItem(CleanCategory::Logs, f.home, 10, {fileAt(f.file("home/x.log", 10), 10)})};
+    for (const QSet<QUuid> &ids : {QSet<QUuid>{}, QSet<QUuid>{QUuid::createUuid()}}) {
+        const CleanRun run = runClean(engine, ids, items);
+        ASSERT_TRUE(run.result->isSuccess());
+        EXPECT_EQ(run.result->bytesFreed(), 0);
+        EXPECT_TRUE(run.progress.isEmpty());
+    }
+    EXPECT_TRUE(messages(sink).isEmpty());
+    EXPECT_TRUE(QFile::exists(f.home + "/x.log"));
+}
+
+TEST(CleanerClean, TrashesSelectedFilesSkipsUnsafeOnesAndLogsEachStep)
+{
+    TrashFixture f;
+    Log::TestSink sink;
+    const QString a = f.file("home/Library/Caches/a.bin", 300000);
+    const QString keep = f.file("home/Library/Caches/keychain.db", 200000);
+    const QString gone = f.home + "/Library/Caches/gone.bin";
+    const QString c = f.file("home/Library/Logs/c.log", 150000);
+    const QList<CleanableItem> items = {
+        CleanableItem(CleanCategory::SystemCache, f.home + "/Library/Caches", 0,
+                      {fileAt(a, 1), fileAt(keep, 1, SafetyLevel::Unsafe), fileAt(gone, 1)}),
+        CleanableItem(CleanCategory::Logs, f.home + "/Library/Logs", 0, {fileAt(c, 1)}),
+    };
+    CleanerService engine(f.environment());
+    const CleanRun run = runClean(engine, idsOf(items), items);
+
+    ASSERT_TRUE(run.result->isSuccess());
+    // Sizes are measured again at clean time, not taken from the scan.
+    EXPECT_EQ(run.result->bytesFreed(), 300000 + 150000);
+    EXPECT_EQ(run.progress, (QList<std::pair<int, int>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+    EXPECT_FALSE(QFile::exists(a));
+    EXPECT_FALSE(QFile::exists(c));
+    EXPECT_TRUE(QFile::exists(keep));
+    EXPECT_TRUE(QFile::exists(f.trash + "/a.bin"));
+    EXPECT_TRUE(QFile::exists(f.trash + "/c.log"));
+    EXPECT_EQ(messages(sink), (QStringList{
+                                  "I Trashed: a.bin (" + bytes(300000) + ")",
+                                  "E File not found: " + gone,
+                                  "I Trashed: c.log (" + bytes(150000) + ")",
+                                  "I Clean complete: " + bytes(450000) + " cleaned, 0 errors",
+                              }));
+}
+
+TEST(CleanerClean, RemovesWhatCannotBeTrashedAndReportsFailuresOnlyWhenNothingWasFreed)
+{
+    Fixture f;
+    Log::TestSink sink;
+    const QString a = f.file("home/a.bin", 1000);
+    const QString b = f.file("home/b.bin", 2000);
+    const QString c = f.file("home/c.bin", 4000);
+    CleanerService::Environment env = f.environment();
+    env.moveToTrash = [](const QString &) { return failedMove("no trash here"); };
+    env.removePath = [&](const QString &path, QString *error) {
+        if (path == c) {
+            QFile::remove(path);
+            return true;
+        }
+        *error = "Permission denied (" + QFileInfo(path).fileName() + ")";
+        return false;
+    };
+    CleanerService engine(env);
+    const CleanableItem failing(CleanCategory::Logs, f.home, 0, {fileAt(a, 1), fileAt(b, 1)});
+
+    CleanRun run = runClean(engine, idsOf({failing}), {failing});
+    ASSERT_FALSE(run.result->isSuccess());
+    EXPECT_EQ(run.result->error()->localizedDescription(),
+              "Failed to delete a.bin: Permission denied (a.bin)\nFailed to delete b.bin: Permission denied (b.bin)");
+    EXPECT_EQ(run.progress.size(), 2);
+    EXPECT_EQ(messages(sink), (QStringList{
+                                  "E Failed to delete a.bin: Permission denied (a.bin)",
+                                  "E Failed to delete b.bin: Permission denied (b.bin)",
+                                  "I Clean complete: " + bytes(0) + " cleaned, 2 errors",
+                              }));
+
+    sink.clear();
+    const CleanableItem mixed(CleanCategory::Logs, f.home, 0, {fileAt(a, 1), fileAt(c, 1)});
+    run = runClean(engine, idsOf({mixed}), {mixed});
+    ASSERT_TRUE(run.result->isSuccess());
+    EXPECT_EQ(run.result->bytesFreed(), 4000);
+    EXPECT_EQ(messages(sink), (QStringList{
+                                  "E Failed to delete a.bin: Permission denied (a.bin)",
+                                  "I Removed: c.bin",
+                                  "I Clean complete: " + bytes(4000) + " cleaned, 1 errors",
+                              }));
+}
+
+TEST(CleanerClean, ASelectedLinkGoesAndItsTargetStaysWhole)
+{
+    for (const bool trashWorks : {true, false}) {
+        SCOPED_TRACE(trashWorks ? "moved to the Trash" : "removed");
+        TrashFixture f;
+        f.file("elsewhere/keep/data.bin", 300000);
+        const QStringList before = snapshot(f.tree.filePath("elsewhere"));
+        const QString link = f.tree.symlink(f.tree.filePath("elsewhere"), "home/Library/Caches/linked");
+
+        CleanerService::Environment env = f.environment();
+        if (!trashWorks)
+            env.moveToTrash = [](const QString &) { return failedMove("refused"); };
+        CleanerService engine(env);
+        const ScanRun scan = runScan(engine, false);
+        const CleanableItem *caches = findItem(scan.items, CleanCategory::SystemCache);
+        ASSERT_NE(caches, nullptr);
+        ASSERT_EQ(fileNames(*caches), QStringList{"linked"});
+
+        const CleanRun run = runClean(engine, idsOf({*caches}), {*caches});
+        ASSERT_TRUE(run.result->isSuccess());
+        EXPECT_FALSE(QFileInfo(link).isSymLink() || QFileInfo::exists(link));
+        EXPECT_EQ(snapshot(f.tree.filePath("elsewhere")), before);
+        EXPECT_EQ(QFileInfo(f.trash + "/linked").isSymLink(), trashWorks);
+    }
+}
+
+TEST(CleanerClean, EmptiesTheTrashEntryByEntryWithItsInfoFiles)
+{
+    TrashFixture f;
+    Log::TestSink sink;
+    f.file("elsewhere/precious.bin", 400000);
+    for (const QString &path : {f.file("home/one.bin", 1000), f.file("home/folder/two.bin", 2000),
+                                f.tree.symlink(f.tree.filePath("elsewhere"), "home/link")})
+        ASSERT_TRUE(Trash::moveToTrash(path).ok);
+    ASSERT_EQ(QDir(f.data + "/Trash/info").entryList(QDir::Files).size(), 3);
+
+    CleanerService engine(f.environment());
+    const ScanRun scan = runScan(engine, false);
+    const CleanableItem *trash = findItem(scan.items, CleanCategory::Trash);
+    ASSERT_NE(trash, nullptr);
+    sink.clear();
+    const CleanRun run = runClean(engine, idsOf({*trash}), {*trash});
+
+    ASSERT_TRUE(run.result->isSuccess());
+    EXPECT_EQ(run.result->bytesFreed(), 3000);
+    EXPECT_EQ(run.progress, (QList<std::pair<int, int>>{{1, 1}}));
+    EXPECT_TRUE(QDir(f.trash).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QDir(f.data + "/Trash/info").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_EQ(QFileInfo(f.tree.filePath("elsewhere/precious.bin")).size(), 400000);
+    EXPECT_EQ(messages(sink), (QStringList{
+                                  "I Emptied 3 trash items",
+                                  "I Clean complete: " + bytes(3000) + " cleaned, 0 errors",
+                              }));
+}
+
+TEST(CleanerClean, TrashFailuresAreOnlyLogged)
+{
+    Fixture f;
+    Log::TestSink sink;
+    f.file("data/Trash/files/stuck.bin", 500);
+    f.file("data/Trash/files/fine.bin", 700);
+    CleanerService::Environment env = f.environment();
+    env.removeTrashEntry = [](const QString &path, QString *error) {
+        if (path.endsWith("stuck.bin")) {
+            *error = "Device busy";
+            return false;
+        }
+        return QFile::remove(path);
+    };
+    CleanerService engine(env);
+    // A Trash entry that names anything but the Trash empties nothing.
+    const CleanableItem notTrash(CleanCategory::Trash, f.home, 1,
+                                 {CleanableFile("Trash Items", f.tree.mkdir("home/Documents"), 1, SafetyLevel::Safe)});
+    f.file("home/Documents/thesis.txt", 100);
+    const CleanableItem trash(CleanCategory::Trash, f.trash, 1200,
+                              {CleanableFile("Trash Items", f.trash, 1200, SafetyLevel::Safe)});
+    const CleanRun run = runClean(engine, idsOf({notTrash, trash}), {notTrash, trash});
+
+    ASSERT_TRUE(run.result->isSuccess());
+    EXPECT_EQ(run.result->bytesFreed(), 1200);
+    EXPECT_TRUE(QFile::exists(f.home + "/Documents/thesis.txt"));
+    EXPECT_EQ(messages(sink), (QStringList{
+                                  "E Could not read trash contents at " + f.home + "/Documents",
+                                  "E Could not delete stuck.bin: Device busy",
+                                  "I Emptied 2 trash items",
+                                  "I Clean complete: " + bytes(1200) + " cleaned, 0 errors",
+                              }));
+}
+
+TEST(CleanerClean, CancelTakesEffectBetweenFiles)
+{
+    TrashFixture f;
+    Log::TestSink sink;
+    QList<CleanableFile> files;
+    for (int i = 1; i <= 5; ++i)
+        files.append(fileAt(f.file(QString("home/f%1.bin").arg(i), i * 1000), 1));
+    const CleanableItem item(CleanCategory::Logs, f.home, 0, files);
+
+    CleanerService *engine = nullptr;
+    int trashed = 0;
+    CleanerService::Environment env = f.environment();
+    env.moveToTrash = [&](const QString &path) {
+        if (++trashed == 3)
+            engine->cancelOperation();
+        return Trash::moveToTrash(path);
+    };
+    CleanerService service(env);
+    engine = &service;
+    const CleanRun run = runClean(service, idsOf({item}), {item});
+
+    ASSERT_TRUE(run.result->isSuccess());
+    EXPECT_EQ(run.result->bytesFreed(), 1000 + 2000 + 3000);
+    EXPECT_EQ(run.progress, (QList<std::pair<int, int>>{{1, 5}, {2, 5}, {3, 5}}));
+    EXPECT_FALSE(QFile::exists(f.home + "/f3.bin"));
+    EXPECT_TRUE(QFile::exists(f.home + "/f4.bin"));
+    EXPECT_TRUE(QFile::exists(f.home + "/f5.bin"));
+    EXPECT_FALSE(messages(sink).join('\n').contains("Clean complete"));
+}

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "Models/Models.h"
+#include "Services/CleanerService.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+
+namespace CleanerTest {
+
+using Clock = std::chrono::system_clock;
+using namespace std::chrono_literals;
+
+// Logical bytes of an entry, links not followed: files give exact sizes that
+// real allocation never would (100,000 bytes occupy 102,400 on disk).
+inline qint64 logicalSize(const QString &path, bool isFolder)
+{
+    if (!isFolder) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : 0;
+    }
+    qint64 total = 0;
+    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (!it.fileInfo().isSymLink())
+            total += it.fileInfo().size();
+    }
+    return total;
+}
+
+// A home, a root and a Trash in one temporary folder, and an engine on them
+// with a fixed clock and logical sizes.
+class Fixture
+{
+public:
+    Fixture()
+        : home(tree.mkdir(QStringLiteral("home")))
+        , root(tree.mkdir(QStringLiteral("root")))
+        , data(tree.mkdir(QStringLiteral("data")))
+        , trash(tree.mkdir(QStringLiteral("data/Trash/files")))
+        , now(Clock::now())
+    {
+        tree.mkdir(QStringLiteral("data/Trash/info"));
+    }
+
+    CleanerService::Environment environment() const
+    {
+        CleanerService::Environment env;
+        env.homeFolder = home;
+        env.rootFolder = root;
+        env.trashFolder = trash;
+        env.measure = logicalSize;
+        env.now = [t = now] { return t; };
+        return env;
+    }
+
+    // A file of exactly `size` bytes (sparse: large sizes cost nothing).
+    QString file(const QString &relative, qint64 size) const
+    {
+        const QString path = tree.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || !f.resize(size))
+            ADD_FAILURE() << "cannot make " << path.toStdString();
+        return path;
+    }
+
+    // Sets the modification time of an entry (not following a link).
+    void setAge(const QString &path, std::chrono::duration<double> age) const
+    {
+        const auto when = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            (now - std::chrono::duration_cast<Clock::duration>(age)).time_since_epoch());
+        timespec times[2];
+        times[0].tv_sec = times[1].tv_sec = time_t(when.count() / 1000000000);
+        times[0].tv_nsec = times[1].tv_nsec = long(when.count() % 1000000000);
+        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
+    }
+
+    TestSupport::FixtureTree tree;
+    const QString home;
+    const QString root;
+    const QString data;
+    const QString trash;
+    const Clock::time_point now;
+};
+
+struct ScanRun
+{
+    QStringList progress;
+    QList<CleanableItem> items;
+    int completions = 0;
+};
+
+// Runs a scan through the public call and waits for its completion.
+inline ScanRun runScan(CleanerEngine &engine, bool includeBrowserData,
+                       std::function<void(const QString &)> onProgress = {})
+{
+    auto run = std::make_shared<ScanRun>();
+    auto mutex = std::make_shared<QMutex>();
+    engine.scan(
+        includeBrowserData,
+        [run, mutex, onProgress](const QString &text) {
+            {
+                QMutexLocker lock(mutex.get());
+                run->progress.append(text);
+            }
+            if (onProgress)
+                onProgress(text);
+        },
+        [run](const QList<CleanableItem> &items) {
+            run->items = items;
+            ++run->completions;
+        });
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return run->completions > 0; }, std::chrono::seconds(60)));
+    QMutexLocker lock(mutex.get());
+    return *run;
+}
+
+struct CleanRun
+{
+    QList<std::pair<int, int>> progress;
+    std::optional<CleanResult> result;
+};
+
+inline CleanRun runClean(CleanerEngine &engine, const QSet<QUuid> &ids, const QList<CleanableItem> &items)
+{
+    auto run = std::make_shared<CleanRun>();
+    auto mutex = std::make_shared<QMutex>();
+    engine.cleanFilesProgressive(
+        ids, items,
+        [run, mutex](int done, int total) {
+            QMutexLocker lock(mutex.get());
+            run->progress.append({done, total});
+        },
+        [run](const CleanResult &result) { run->result = result; });
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return run->result.has_value(); }, std::chrono::seconds(60)));
+    QMutexLocker lock(mutex.get());
+    return *run;
+}
+
+inline const CleanableItem *findItem(const QList<CleanableItem> &items, CleanCategory category,
+                                     const QString &path = QString())
+{
+    for (const CleanableItem &item : items) {
+        if (item.category == category && (path.isNull() || item.path == path))
+            return &item;
+    }
+    return nullptr;
+}
+
+inline const CleanableFile *findFile(const CleanableItem &item, const QString &name)
+{
+    for (const CleanableFile &file : item.files) {
+        if (file.name == name)
+            return &file;
+    }
+    return nullptr;
+}
+
+inline QStringList fileNames(const CleanableItem &item)
+{
+    QStringList names;
+    for (const CleanableFile &file : item.files)
+        names.append(file.name);
+    return names;
+}
+
+// Every entry below `folder` with its type and size, links as links.
+inline QStringList snapshot(const QString &folder)
+{
+    QStringList lines;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        lines.append(info.filePath() + (info.isSymLink() ? QStringLiteral(" -> ") + info.symLinkTarget()
+                                                           : QStringLiteral(" ") + QString::number(info.size())));
+    }
+    lines.sort();
+    return lines;
+}
+
+} // namespace CleanerTest

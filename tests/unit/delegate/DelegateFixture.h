@@ -1,0 +1,59 @@
+#pragma once
+
+#include "AppDelegate.h"
+#include "Platform/Bundle.h"
+#include "Platform/Defaults.h"
+#include "Services/UpdateManager.h"
+#include "TestSupport.h"
+
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A delegate with its seams pointed into a temporary folder: defaults file,
+// socket name, autostart folder (XDG_CONFIG_HOME) and main bundle path.
+class DelegateFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_config = std::make_unique<TestSupport::EnvGuard>("XDG_CONFIG_HOME", tree.mkdir(QStringLiteral("config")).toUtf8());
+        defaults = std::make_unique<Defaults>(tree.filePath(QStringLiteral("defaults.conf")));
+        setBundlePath(tree.mkdir(QStringLiteral("build/Tidewisp.app")));
+        delegate = std::make_unique<AppDelegate>();
+        delegate->setDefaults(defaults.get());
+        delegate->setInstanceServerName(tree.filePath(QStringLiteral("instance.sock")));
+        delegate->setTerminator([this] { ++terminations; });
+    }
+
+    void TearDown() override
+    {
+        delegate.reset();
+        Bundle::setMainBundlePathForTesting(QString());
+        UpdateManager::setInstallingUpdateForTesting(false);
+    }
+
+    void setBundlePath(const QString &path) { Bundle::setMainBundlePathForTesting(path); }
+
+    QString autostartFile() const { return tree.filePath(QStringLiteral("config/autostart/com.quenthalory.tidewisp.desktop")); }
+
+    // A shown top-level window of the given type.
+    static std::unique_ptr<QWindow> makeWindow(Qt::WindowType type = Qt::Window)
+    {
+        auto window = std::make_unique<QWindow>();
+        window->setFlags(type);
+        window->resize(320, 200);
+        window->show();
+        return window;
+    }
+
+    TestSupport::FixtureTree tree;
+    std::unique_ptr<Defaults> defaults;
+    std::unique_ptr<AppDelegate> delegate;
+    int terminations = 0;
+
+private:
+    std::unique_ptr<TestSupport::EnvGuard> m_config;
+};

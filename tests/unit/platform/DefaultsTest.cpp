@@ -1,0 +1,105 @@
+#include "Platform/Defaults.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <thread>
+#include <vector>
+
+using TestSupport::EnvGuard;
+using TestSupport::FixtureTree;
+
+TEST(Defaults, AbsentIsNotFalse)
+{
+    FixtureTree tree;
+    Defaults defaults(tree.filePath(QStringLiteral("d.conf")));
+    EXPECT_FALSE(defaults.contains(QStringLiteral("forceQuit")));
+    EXPECT_EQ(defaults.boolValue(QStringLiteral("forceQuit")), std::nullopt);
+    defaults.setBool(QStringLiteral("forceQuit"), false);
+    EXPECT_TRUE(defaults.contains(QStringLiteral("forceQuit")));
+    EXPECT_EQ(defaults.boolValue(QStringLiteral("forceQuit")), false);
+    defaults.remove(QStringLiteral("forceQuit"));
+    EXPECT_EQ(defaults.boolValue(QStringLiteral("forceQuit")), std::nullopt);
+}
+
+TEST(Defaults, TypedValuesSurviveANewInstance)
+{
+    FixtureTree tree;
+    const QString path = tree.filePath(QStringLiteral("nested/folder/d.conf"));
+    {
+        Defaults d(path);
+        d.setBool(QStringLiteral("trackDataUsage"), true);
+        d.setString(QStringLiteral("appLanguage"), QStringLiteral("ar"));
+        d.setString(QStringLiteral("cleanFrequency"), QStringLiteral("Weekly, then monthly = \"often\"; العربية"));
+        d.setDouble(QStringLiteral("monthlyCap"), 12.75);
+        d.setInt(QStringLiteral("bigNumber"), 9'007'199'254'740'993LL);
+    }
+    Defaults d(path);
+    EXPECT_EQ(d.boolValue(QStringLiteral("trackDataUsage")), true);
+    EXPECT_EQ(d.stringValue(QStringLiteral("appLanguage")), QStringLiteral("ar"));
+    EXPECT_EQ(d.stringValue(QStringLiteral("cleanFrequency")),
+              QStringLiteral("Weekly, then monthly = \"often\"; العربية"));
+    EXPECT_EQ(d.doubleValue(QStringLiteral("monthlyCap")), 12.75);
+    EXPECT_EQ(d.intValue(QStringLiteral("bigNumber")), 9'007'199'254'740'993LL);
+    // Numbers read as numbers of the other kind, and as text.
+    EXPECT_EQ(d.doubleValue(QStringLiteral("bigNumber")), 9'007'199'254'740'992.0);
+    EXPECT_EQ(d.intValue(QStringLiteral("monthlyCap")), std::nullopt);
+    EXPECT_EQ(d.stringValue(QStringLiteral("trackDataUsage")), QStringLiteral("true"));
+    // Text that is not of the asked type reads as absent.
+    EXPECT_EQ(d.boolValue(QStringLiteral("appLanguage")), std::nullopt);
+    EXPECT_EQ(d.doubleValue(QStringLiteral("appLanguage")), std::nullopt);
+    EXPECT_EQ(d.intValue(QStringLiteral("appLanguage")), std::nullopt);
+    EXPECT_EQ(d.stringValue(QStringLiteral("missing")), std::nullopt);
+}
+
+TEST(Defaults, HandWrittenFileValues)
+{
+    FixtureTree tree;
+    const QString path = tree.write(QStringLiteral("d.conf"),
+                                    "[General]\nlaunchAtLogin=1\nshowMenuBar=FALSE\nkeepBackup30Days=yes\n"
+                                    "cap=1.5e2\nlist=a, b\n");
+    Defaults d(path);
+    EXPECT_EQ(d.boolValue(QStringLiteral("launchAtLogin")), true);
+    EXPECT_EQ(d.boolValue(QStringLiteral("showMenuBar")), false);
+    EXPECT_EQ(d.boolValue(QStringLiteral("keepBackup30Days")), std::nullopt);
+    EXPECT_EQ(d.doubleValue(QStringLiteral("cap")), 150.0);
+    EXPECT_EQ(d.stringValue(QStringLiteral("list")), QStringLiteral("a, b"));
+}
+
+TEST(Defaults, StandardFollowsTheConfigFolder)
+{
+    FixtureTree tree;
+    EnvGuard config("XDG_CONFIG_HOME", QFile::encodeName(tree.filePath(QStringLiteral("cfg"))));
+    EXPECT_EQ(Defaults::standardFilePath(), tree.filePath(QStringLiteral("cfg/com.quenthalory.tidewisp.conf")));
+    Defaults &standard = Defaults::standard();
+    EXPECT_EQ(&standard, &Defaults::standard());
+    standard.setString(QStringLiteral("appLanguage"), QStringLiteral("en"));
+    // Written at once, where the environment says.
+    QFile file(tree.filePath(QStringLiteral("cfg/com.quenthalory.tidewisp.conf")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("appLanguage=en"));
+    // Another instance on the same file sees the write.
+    EXPECT_EQ(Defaults(Defaults::standardFilePath()).stringValue(QStringLiteral("appLanguage")), QStringLiteral("en"));
+}
+
+TEST(Defaults, ConcurrentWritersAndReaders)
+{
+    FixtureTree tree;
+    Defaults d(tree.filePath(QStringLiteral("d.conf")));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&d, t] {
+            for (int i = 0; i < 50; ++i) {
+                d.setInt(QStringLiteral("k%1").arg(t), i);
+                (void)d.intValue(QStringLiteral("k%1").arg((t + 1) % 4));
+            }
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(d.intValue(QStringLiteral("k%1").arg(t)), 49);
+}

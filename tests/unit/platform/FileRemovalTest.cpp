@@ -1,0 +1,81 @@
+#include "Platform/FileRemoval.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+using TestSupport::FixtureTree;
+
+namespace {
+
+bool exists(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+} // namespace
+
+TEST(FileRemoval, ATreeWithLinksOutsideLeavesTheOutsideWhole)
+{
+    FixtureTree tree;
+    tree.write(QStringLiteral("outside/keep.txt"), "keep");
+    tree.write(QStringLiteral("outside/deeper/keep2.txt"), "keep2");
+    tree.write(QStringLiteral("victim/a.txt"), "a");
+    tree.write(QStringLiteral("victim/sub/sub2/b.txt"), "b");
+    tree.write(QStringLiteral("victim/.hidden"), "h");
+    tree.symlink(tree.filePath(QStringLiteral("outside")), QStringLiteral("victim/sub/to-folder"));
+    tree.symlink(tree.filePath(QStringLiteral("outside/keep.txt")), QStringLiteral("victim/to-file"));
+    tree.symlink(QStringLiteral("../nowhere"), QStringLiteral("victim/dangling"));
+
+    QString error;
+    EXPECT_TRUE(FileRemoval::removePath(tree.filePath(QStringLiteral("victim")), &error)) << error.toStdString();
+
+    EXPECT_FALSE(exists(tree.filePath(QStringLiteral("victim"))));
+    QFile keep(tree.filePath(QStringLiteral("outside/keep.txt")));
+    ASSERT_TRUE(keep.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keep.readAll(), "keep");
+    EXPECT_TRUE(exists(tree.filePath(QStringLiteral("outside/deeper/keep2.txt"))));
+}
+
+TEST(FileRemoval, ALinkIsRemovedAsTheLink)
+{
+    FixtureTree tree;
+    tree.write(QStringLiteral("target/keep.txt"), "keep");
+    for (const QString &spelling : {QStringLiteral("link"), QStringLiteral("link/"), QStringLiteral("link//")}) {
+        tree.symlink(tree.filePath(QStringLiteral("target")), QStringLiteral("link"));
+        QString error;
+        EXPECT_TRUE(FileRemoval::removePath(tree.filePath(spelling), &error)) << error.toStdString();
+        EXPECT_FALSE(exists(tree.filePath(QStringLiteral("link"))));
+        EXPECT_TRUE(exists(tree.filePath(QStringLiteral("target/keep.txt")))) << spelling.toStdString();
+    }
+}
+
+TEST(FileRemoval, FilesAndFailures)
+{
+    FixtureTree tree;
+    const QString file = tree.write(QStringLiteral("one.txt"), "1");
+    QString error;
+    EXPECT_TRUE(FileRemoval::removePath(file, &error));
+    EXPECT_FALSE(exists(file));
+
+    EXPECT_FALSE(FileRemoval::removePath(file, &error)); // already gone
+    EXPECT_TRUE(error.contains(QStringLiteral("No such file"))) << error.toStdString();
+
+    const QString plain = tree.write(QStringLiteral("plain"), "p");
+    EXPECT_FALSE(FileRemoval::removePath(plain + QStringLiteral("/inside"), &error));
+    EXPECT_TRUE(exists(plain));
+
+    for (const QString &refused : {QString(), QStringLiteral("/"), QStringLiteral("///"), QStringLiteral("."),
+                                   tree.filePath(QStringLiteral("..")), tree.filePath(QStringLiteral("."))}) {
+        error.clear();
+        EXPECT_FALSE(FileRemoval::removePath(refused, &error)) << refused.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_TRUE(QDir(tree.path()).exists());
+}

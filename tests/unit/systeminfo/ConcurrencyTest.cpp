@@ -1,0 +1,98 @@
+#include "SystemInfoFakes.h"
+#include "TestSupport.h"
+
+#include "Services/SystemInfoService.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+using TestSupport::FixtureTree;
+
+// The shared state's refresh, its category refresh and the Monitor's passes
+// enter the service at once. Run under ThreadSanitizer by
+// scripts/tsan-systeminfo; under the default build it checks that every
+// reading stays whole while the others run.
+TEST(Concurrency, ProcessorCategoryAndRateReadingsFromManyThreads)
+{
+    FixtureTree tree;
+    FakeClock clock;
+    FakeInterfaces interfaces;
+    auto env = isolatedEnvironment(tree.path());
+    env.clock = clock.function();
+    env.interfaces = interfaces.source();
+    std::atomic<int> walks{0};
+    env.folderSize = [&](const QString &) {
+        ++walks;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return qint64(1000);
+    };
+    tree.write("proc/stat", "cpu0 0 0 0 0 0 0 0 0 0 0\n");
+    SystemInfoService service(env);
+    interfaces.set({FakeInterfaces::link("en0", 0, 0)});
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> failures{0};
+
+    // The counters move on: /proc/stat replaced whole (as the kernel's file
+    // reads), the interface counters and the clock advance together.
+    std::thread machine([&] {
+        quint64 tick = 0;
+        const QString stat = tree.filePath("proc/stat");
+        while (!stop) {
+            tick += 10;
+            tree.write("proc/stat.next", QStringLiteral("cpu0 %1 0 %2 %3 0 0 0 0 0 0\ncpu1 %1 0 0 %3 0 0 0 0 0 0\n")
+                                             .arg(tick * 3).arg(tick).arg(tick * 6).toUtf8());
+            std::rename(QFile::encodeName(tree.filePath("proc/stat.next")).constData(), QFile::encodeName(stat).constData());
+            interfaces.set({FakeInterfaces::link("en0", quint32(tick * 1000), quint32(tick * 10))});
+            clock.advance(0.01);
+            if (tick % 500 == 0)
+                clock.advance(301); // let the categories go stale now and then
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 3; ++r) {
+        readers.emplace_back([&] {
+            while (!stop) {
+                const auto u = service.getCPUUsageDelta();
+                if (u.idle < 0 || u.idle > 100 || u.user < 0 || std::abs(u.total - (100 - u.idle)) > 1e-9)
+                    ++failures;
+            }
+        });
+        readers.emplace_back([&, r] {
+            while (!stop) {
+                const auto c = service.getStorageCategories(10'000 + r);
+                // A whole entry: three equal folders and the rest of its own total.
+                if (c.apps != 1000 || c.documents != 1000 || c.mail != 1000 || c.systemData < 7000 || c.systemData > 7002)
+                    ++failures;
+            }
+        });
+        readers.emplace_back([&] {
+            while (!stop) {
+                const auto s = service.getNetworkStats();
+                // 1000 received bytes per 10 ticks per 0.01 s at most: never
+                // above 100 kB/s plus the clock's jumps.
+                if (s.downloadSpeed > 10'000'000 || s.totalDownload < s.totalUpload)
+                    ++failures;
+                service.getNetworkStatsPerInterface();
+                service.getNetworkInterfaces();
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    stop = true;
+    for (auto &t : readers)
+        t.join();
+    machine.join();
+
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_GE(walks.load(), 3);
+}
