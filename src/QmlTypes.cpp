@@ -6,14 +6,11 @@
 #include "Models/Models.h"
 #include "Platform/AppIconLookup.h"
 #include "Platform/Symbols.h"
-<<<<<<< HEAD
-#include "ViewModels/StorageBarViewModel.h"
-=======
 #include "Platform/UpdateCheck.h"
 #include "Services/AppVersion.h"
 #include "Services/NetworkUsageStore.h"
 #include "Services/UpdateManager.h"
->>>>>>> main
+#include "ViewModels/StorageBarViewModel.h"
 
 #include <QQmlEngine>
 #include <QtQml>
@@ -42,12 +39,6 @@ void registerQmlTypes()
     qmlRegisterUncreatableMetaObject(MemoryModels::staticMetaObject, "Tidewisp.Engine", 1, 0,
                                      "MemoryPressureLevel", QStringLiteral("MemoryPressureLevel is an enumeration"));
 
-<<<<<<< HEAD
-    // The shell: the app icon's file for AppIconView, the storage card's figures.
-    qmlRegisterSingletonType<AppIconLookup>("Tidewisp.Engine", 1, 0, "AppIconLookup",
-                                            [](QQmlEngine *, QJSEngine *) -> QObject * { return new AppIconLookup; });
-    qmlRegisterType<StorageBarViewModel>("Tidewisp.Engine", 1, 0, "StorageBarViewModel");
-=======
     // The usage store reaches QML through AppState; its records as gadget values.
     qRegisterMetaType<UsageData>();
     qRegisterMetaType<DailyUsage>();
@@ -74,7 +65,11 @@ void registerQmlTypes()
                                             QStringLiteral("UpdateCheck is reached through UpdateManager.updater"));
     qmlRegisterSingletonType<AppVersion>("Tidewisp.Engine", 1, 0, "AppVersion",
                                          [](QQmlEngine *, QJSEngine *) -> QObject * { return new AppVersion; });
->>>>>>> main
+
+    // The shell: the app icon's file for AppIconView, the storage card's figures.
+    qmlRegisterSingletonType<AppIconLookup>("Tidewisp.Engine", 1, 0, "AppIconLookup",
+                                            [](QQmlEngine *, QJSEngine *) -> QObject * { return new AppIconLookup; });
+    qmlRegisterType<StorageBarViewModel>("Tidewisp.Engine", 1, 0, "StorageBarViewModel");
 }
 
 void prepareEngine(QQmlEngine &engine)
