@@ -24,7 +24,7 @@ Item {
     Behavior on hoverness { Spring { curve: GlassTheme.springSnappy } }
 
     implicitWidth: label.implicitWidth + 24
-    implicitHeight: Math.max(label.implicitHeight, 22) + 18
+    implicitHeight: label.implicitHeight + 18
 
     Accessible.role: Accessible.Button
     Accessible.name: title
@@ -74,7 +74,7 @@ Item {
 
             Item {
                 width: 22
-                height: 22
+                height: 16
                 anchors.verticalCenter: parent.verticalCenter
                 SymbolImage {
                     anchors.centerIn: parent

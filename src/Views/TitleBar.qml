@@ -9,7 +9,7 @@ import Tidewisp.Engine
 Item {
     id: bar
 
-    property Window window: null
+    property var window: null
     property string title: "Tidewisp"
     readonly property bool maximized: window !== null && window.visibility === Window.Maximized
 

@@ -6,7 +6,7 @@ import QtQuick.Window
 Item {
     id: root
 
-    property Window window: null
+    property var window: null
     // Thickness of the edge grips and size of the corner grips.
     property real grip: 5
     property real corner: 12

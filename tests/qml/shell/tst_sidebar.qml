@@ -33,6 +33,18 @@ Item {
             ShellTest.useIconBundles([])
         }
 
+        // Texts keep 8-bit colours: compare as the colour names show them.
+        function sameColor(a, b) {
+            return String(a) === String(b)
+        }
+
+        function makeSidebar() {
+            const sidebar = createTemporaryObject(sidebarComponent, host)
+            verify(sidebar)
+            waitForRendering(sidebar) // the rows are laid out on polish
+            return sidebar
+        }
+
         function rowOf(sidebar, i) {
             const row = findChild(sidebar, "sidebarRow" + i)
             verify(row, "row " + i)
@@ -40,7 +52,7 @@ Item {
         }
 
         function test_rowsTitleAndSelectTheirPages() {
-            const sidebar = createTemporaryObject(sidebarComponent, host)
+            const sidebar = makeSidebar()
             const english = ["Home", "Smart Clean", "Large Files", "Disk Analyzer",
                              "Free Up RAM", "Apps", "Monitor", "Settings"]
             const arabic = ["الرئيسية", "تنظيف ذكي", "الملفات الكبيرة", "محلل القرص",
@@ -66,7 +78,7 @@ Item {
         }
 
         function test_hoverLightensAndGrowsOnlyAnUnselectedRow() {
-            const sidebar = createTemporaryObject(sidebarComponent, host)
+            const sidebar = makeSidebar()
             const selected = rowOf(sidebar, 0)
             const other = rowOf(sidebar, 2)
             mouseMove(other, other.width / 2, other.height / 2)
@@ -96,8 +108,8 @@ Item {
                 card.model.capacity = c.capacity
                 compare(usage.text, c.usage)
                 compare(percent.text, c.percent)
-                compare(Qt.colorEqual(percent.color, TidewispTheme.danger), c.danger, c.usage)
-                compare(Qt.colorEqual(percent.color, TidewispTheme.textSecondary), !c.danger, c.usage)
+                compare(sameColor(percent.color, TidewispTheme.danger), c.danger, c.usage)
+                compare(sameColor(percent.color, TidewispTheme.textSecondary), !c.danger, c.usage)
                 verify(Qt.colorEqual(fill.gradient.stops[0].color, c.danger ? TidewispTheme.warning : TidewispTheme.accent), c.usage)
                 tryVerify(() => Math.abs(fill.width - fill.parent.width * c.fraction) < 0.5, 2000, c.usage)
             }
