@@ -10,6 +10,10 @@
 #include "Services/AppVersion.h"
 #include "Services/NetworkUsageStore.h"
 #include "Services/UpdateManager.h"
+#include "Utilities/ContinuousRectangle.h"
+#include "Utilities/FontFallbacks.h"
+#include "Utilities/GradientArc.h"
+#include "Utilities/SpringCalculator.h"
 #include "ViewModels/StorageBarViewModel.h"
 
 #include <QQmlEngine>
@@ -65,6 +69,13 @@ void registerQmlTypes()
                                             QStringLiteral("UpdateCheck is reached through UpdateManager.updater"));
     qmlRegisterSingletonType<AppVersion>("Tidewisp.Engine", 1, 0, "AppVersion",
                                          [](QQmlEngine *, QJSEngine *) -> QObject * { return new AppVersion; });
+
+    // The UI kit's drawing and motion helpers.
+    qmlRegisterType<ContinuousRectangle>("Tidewisp.Engine", 1, 0, "ContinuousRectangle");
+    qmlRegisterType<GradientArc>("Tidewisp.Engine", 1, 0, "GradientArc");
+    qmlRegisterSingletonType<SpringCalculator>("Tidewisp.Engine", 1, 0, "SpringCalculator",
+                                               [](QQmlEngine *, QJSEngine *) -> QObject * { return new SpringCalculator; });
+    FontFallbacks::install();
 
     // The shell: the app icon's file for AppIconView, the storage card's figures.
     qmlRegisterSingletonType<AppIconLookup>("Tidewisp.Engine", 1, 0, "AppIconLookup",
