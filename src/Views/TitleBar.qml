@@ -27,15 +27,26 @@ Item {
     }
 
     // Below the buttons: a press that turns into a drag hands the move to the
-    // window manager; a plain double-click maximises.
-    DragHandler {
-        target: null
-        grabPermissions: PointerHandler.CanTakeOverFromAnything
-        onActiveChanged: if (active && bar.window) bar.window.startSystemMove()
-    }
-    TapHandler {
+    // window manager; a double-click maximises or restores.
+    MouseArea {
+        id: dragArea
+        anchors.fill: parent
         acceptedButtons: Qt.LeftButton
-        onDoubleTapped: bar.toggleMaximized()
+        property point pressedAt
+        property bool moving: false
+
+        onPressed: (mouse) => { pressedAt = Qt.point(mouse.x, mouse.y); moving = false }
+        onPositionChanged: (mouse) => {
+            if (!pressed || moving || !bar.window)
+                return
+            if (Math.abs(mouse.x - pressedAt.x) + Math.abs(mouse.y - pressedAt.y) >= Qt.styleHints.startDragDistance) {
+                moving = true
+                bar.window.startSystemMove()
+            }
+        }
+        onReleased: moving = false
+        onCanceled: moving = false
+        onDoubleClicked: bar.toggleMaximized()
     }
 
     Row {

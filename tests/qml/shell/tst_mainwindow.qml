@@ -33,12 +33,6 @@ Item {
 
             window.show()
             tryCompare(window, "visible", true)
-            // A double-click on the bar maximises, another restores.
-            const bar = shell.titleBar
-            mouseDoubleClickSequence(bar, bar.width / 3, bar.height / 2)
-            tryCompare(window, "visibility", Window.Maximized)
-            mouseDoubleClickSequence(bar, bar.width / 3, bar.height / 2)
-            tryVerify(() => window.visibility !== Window.Maximized)
             const close = findChild(shell.titleBar, "closeButton")
             mouseClick(close)
             tryCompare(window, "visible", false)

@@ -111,7 +111,7 @@ Item {
                 compare(sameColor(percent.color, TidewispTheme.danger), c.danger, c.usage)
                 compare(sameColor(percent.color, TidewispTheme.textSecondary), !c.danger, c.usage)
                 verify(Qt.colorEqual(fill.gradient.stops[0].color, c.danger ? TidewispTheme.warning : TidewispTheme.accent), c.usage)
-                tryVerify(() => Math.abs(fill.width - fill.parent.width * c.fraction) < 0.5, 2000, c.usage)
+                tryVerify(() => Math.abs(fill.exactWidth - fill.parent.width * c.fraction) < 0.5, 2000, c.usage)
             }
         }
 
