@@ -1,6 +1,7 @@
 #include "Platform/Trash.h"
 
 #include "Platform/FileRemoval.h"
+#include "Platform/XdgFolders.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -268,14 +269,6 @@ dev_t deviceOfNearestExisting(QByteArray p, bool *ok)
     }
 }
 
-QString defaultDataHome()
-{
-    const QString env = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!env.isEmpty() && QDir::isAbsolutePath(env))
-        return env;
-    return QDir::homePath() + QStringLiteral("/.local/share");
-}
-
 Result moveToTopdirTrash(const QByteArray &absolute, Result result)
 {
     const QString topdir = mountPointOf(QFile::decodeName(absolute));
@@ -306,7 +299,7 @@ Result moveToTopdirTrash(const QByteArray &absolute, Result result)
 
 QString homeTrashFolder()
 {
-    return defaultDataHome() + QStringLiteral("/Trash");
+    return XdgFolders::dataHome() + QStringLiteral("/Trash");
 }
 
 QString userTrashFolder()
