@@ -1,12 +1,12 @@
 #include "Services/NetworkUsageStore.h"
 
 #include "Platform/Log.h"
+#include "Platform/XdgFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
@@ -110,10 +110,9 @@ int monthIndex(const QDate &date)
 
 QString NetworkUsageStore::standardFolder()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/Library/Application Support");
-    return base + QStringLiteral("/Tidewisp");
+    // The same rule as every other data folder of the program (Qt 6.4 would
+    // take a relative $XDG_DATA_HOME as it stands).
+    return XdgFolders::dataHome() + QStringLiteral("/Tidewisp");
 }
 
 NetworkUsageStore::NetworkUsageStore(QObject *parent)

@@ -53,8 +53,8 @@ public:
     static const QString ioQueueLabel;         // "com.quenthalory.tidewisp.network-usage-io"
     static const QString stateQueueLabel;      // "com.quenthalory.tidewisp.network-usage-state"
 
-    // "Tidewisp" under the user's data folder ($XDG_DATA_HOME), or under
-    // "~/Library/Application Support" when the system names none.
+    // "Tidewisp" under the user's data folder ($XDG_DATA_HOME when it is an
+    // absolute path, else ~/.local/share).
     static QString standardFolder();
 
     // Builds the store on the main thread: creates the folder (errors ignored),

@@ -271,6 +271,12 @@ TEST(NetworkUsageStore, StandardFolderIsTidewispUnderTheDataHome)
     TestSupport::FixtureTree tree;
     TestSupport::EnvGuard data("XDG_DATA_HOME", QFile::encodeName(tree.path()));
     EXPECT_EQ(NetworkUsageStore::standardFolder(), tree.path() + QStringLiteral("/Tidewisp"));
+
+    // A relative value is invalid by the base-directory rules: never a folder
+    // beside wherever the program was started.
+    TestSupport::EnvGuard home("HOME", QFile::encodeName(tree.filePath(QStringLiteral("home"))));
+    TestSupport::EnvGuard relative("XDG_DATA_HOME", "relative/share");
+    EXPECT_EQ(NetworkUsageStore::standardFolder(), tree.filePath(QStringLiteral("home/.local/share/Tidewisp")));
 }
 
 // --- Queries -------------------------------------------------------------
