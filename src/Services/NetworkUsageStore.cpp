@@ -101,6 +101,14 @@ bool renameNoReplace(const QString &from, const QString &to)
     return true;
 }
 
+// The system's zone; UTC when Qt cannot name it (an unknown $TZ, which the C
+// library reads as UTC too): an invalid zone would date every day 1 January 1970.
+QTimeZone systemZone()
+{
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    return zone.isValid() ? zone : QTimeZone::utc();
+}
+
 int monthIndex(const QDate &date)
 {
     return date.year() * 12 + date.month() - 1;
@@ -123,7 +131,7 @@ NetworkUsageStore::NetworkUsageStore(QObject *parent)
 NetworkUsageStore::NetworkUsageStore(Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
-    , m_zone(m_options.timeZone.isValid() ? m_options.timeZone : QTimeZone::systemTimeZone())
+    , m_zone(m_options.timeZone.isValid() ? m_options.timeZone : systemZone())
     , m_folder(m_options.folder.isEmpty() ? standardFolder() : m_options.folder)
     , m_filePath(m_folder + QLatin1Char('/') + fileName)
     , m_stateQueue(stateQueueLabel)

@@ -279,6 +279,22 @@ TEST(NetworkUsageStore, StandardFolderIsTidewispUnderTheDataHome)
     EXPECT_EQ(NetworkUsageStore::standardFolder(), tree.filePath(QStringLiteral("home/.local/share/Tidewisp")));
 }
 
+TEST(NetworkUsageStore, AZoneTheSystemCannotNameCountsDaysInUtc)
+{
+    // The C library reads an unknown TZ as UTC; without a zone every sample
+    // would fall on 1 January 1970.
+    TestSupport::EnvGuard tz("TZ", "Nowhere/Bogus");
+    StoreFixture f;
+    f.clock.set(QDateTime(QDate(2026, 5, 10), QTime(23, 30), QTimeZone::utc()));
+    auto options = f.options();
+    options.timeZone = QTimeZone();
+    NetworkUsageStore store(options);
+    EXPECT_EQ(store.timeZone(), QTimeZone::utc());
+    store.recordSample(sample(1, 1));
+    EXPECT_EQ(store.data().dailyRecords.last().date, midnight(2026, 5, 10, QTimeZone::utc()));
+    EXPECT_EQ(store.last12Months().last(), (MonthlyUsage{2026, 5, 0, 0}));
+}
+
 // --- Queries -------------------------------------------------------------
 
 TEST(NetworkUsageStore, LastSevenDaysCountsCalendarDaysAcrossADaylightSavingChange)
