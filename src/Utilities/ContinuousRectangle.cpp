@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QSGNode>
 
 #include <algorithm>
 
@@ -99,6 +100,26 @@ void ContinuousRectangle::geometryChange(const QRectF &newGeometry, const QRectF
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         update();
+}
+
+bool ContinuousRectangle::isTextureProvider() const
+{
+    return QQuickItem::isTextureProvider();
+}
+
+QSGTextureProvider *ContinuousRectangle::textureProvider() const
+{
+    return QQuickItem::textureProvider();
+}
+
+QSGNode *ContinuousRectangle::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data)
+{
+    // The painted item sizes its texture from the rounded item size.
+    if (qRound(width()) < 1 || qRound(height()) < 1) {
+        delete oldNode;
+        return nullptr;
+    }
+    return QQuickPaintedItem::updatePaintNode(oldNode, data);
 }
 
 void ContinuousRectangle::paint(QPainter *painter)

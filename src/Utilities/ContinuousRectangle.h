@@ -64,8 +64,17 @@ public:
 
     void paint(QPainter *painter) override;
 
+    // Not a texture source of its own: effects that take it as a source
+    // render it through a layer, like any plain item (the paint node below
+    // comes and goes with the item's size).
+    bool isTextureProvider() const override;
+    QSGTextureProvider *textureProvider() const override;
+
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    // No paint node while a side rounds to no pixel: the painted item would
+    // ask for an empty texture and its painter would fail on every frame.
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
 
 signals:
     void shapeChanged();

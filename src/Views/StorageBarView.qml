@@ -68,11 +68,7 @@ Item {
             ContinuousRectangle {
                 objectName: "storageFill"
                 anchors { top: parent.top; bottom: parent.bottom; left: parent.left }
-                // Under a pixel it shows nothing; a painted item that small
-                // cannot even make its buffer, so it is left out.
-                readonly property real exactWidth: bar.width * card.shownFraction
-                width: exactWidth < 1 ? 0 : exactWidth
-                visible: width > 0
+                width: bar.width * card.shownFraction
                 radius: 3
                 // Leading to trailing: the painter swaps the ends right to left.
                 mirrored: LayoutMirroring.enabled

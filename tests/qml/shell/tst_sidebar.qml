@@ -102,7 +102,10 @@ Item {
                 { used: 430e9, capacity: 500e9, usage: "430 GB / 500 GB", percent: "86%", danger: true, fraction: 0.86 },
                 { used: 425e9, capacity: 500e9, usage: "425 GB / 500 GB", percent: "85%", danger: false, fraction: 0.85 },
                 { used: 2.5e9, capacity: 500e9, usage: "2 GB / 500 GB", percent: "0%", danger: false, fraction: 0.005 },
+                // A share thinner than a pixel draws nothing, without painter warnings.
+                { used: 1e9, capacity: 500e9, usage: "1 GB / 500 GB", percent: "0%", danger: false, fraction: 0.002 },
             ]
+            failOnWarning(/QPainter/)
             for (const c of cases) {
                 card.model.used = c.used
                 card.model.capacity = c.capacity
@@ -111,7 +114,8 @@ Item {
                 compare(sameColor(percent.color, TidewispTheme.danger), c.danger, c.usage)
                 compare(sameColor(percent.color, TidewispTheme.textSecondary), !c.danger, c.usage)
                 verify(Qt.colorEqual(fill.gradient.stops[0].color, c.danger ? TidewispTheme.warning : TidewispTheme.accent), c.usage)
-                tryVerify(() => Math.abs(fill.exactWidth - fill.parent.width * c.fraction) < 0.5, 2000, c.usage)
+                tryVerify(() => Math.abs(fill.width - fill.parent.width * c.fraction) < 0.001, 2000, c.usage)
+                waitForRendering(card)
             }
         }
 
