@@ -9,6 +9,7 @@
 #include "Services/AppVersion.h"
 #include "Services/NetworkUsageStore.h"
 #include "Services/UpdateManager.h"
+#include "ViewModels/SmartCleanResultsModel.h"
 
 #include <QQmlEngine>
 #include <QtQml>
@@ -63,6 +64,9 @@ void registerQmlTypes()
                                             QStringLiteral("UpdateCheck is reached through UpdateManager.updater"));
     qmlRegisterSingletonType<AppVersion>("Tidewisp.Engine", 1, 0, "AppVersion",
                                          [](QQmlEngine *, QJSEngine *) -> QObject * { return new AppVersion; });
+
+    // The Smart Clean results as one flat list (tiles, their open rows).
+    qmlRegisterType<SmartCleanResultsModel>("Tidewisp.Engine", 1, 0, "SmartCleanResultsModel");
 }
 
 void prepareEngine(QQmlEngine &engine)
