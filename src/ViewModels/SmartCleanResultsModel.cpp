@@ -55,8 +55,10 @@ void SmartCleanResultsModel::setViewModel(SmartCleanViewModel *vm)
         m_resultsConnection = connect(vm, &SmartCleanViewModel::scanResultsChanged, this, &SmartCleanResultsModel::rebuild);
         m_selectionConnection = connect(vm, &SmartCleanViewModel::selectedFileIDsChanged, this,
                                         &SmartCleanResultsModel::onSelectionChanged);
-        // A view model going away leaves an empty list, not dangling rows.
-        connect(vm, &QObject::destroyed, this, [this] { clear(); });
+        // A view model going away leaves an empty list. Later, not at once:
+        // it usually goes with the page, list and view included, and a reset
+        // in the middle of their teardown only disturbs the list.
+        connect(vm, &QObject::destroyed, this, [this] { QMetaObject::invokeMethod(this, &SmartCleanResultsModel::clear, Qt::QueuedConnection); });
     }
     rebuild();
     emit viewModelChanged();

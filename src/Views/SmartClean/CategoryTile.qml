@@ -34,6 +34,16 @@ Item {
     readonly property bool showsBadge: !isReadOnly && selectedCount >= 1
     readonly property bool showsSelectButton: !isReadOnly && fileCount > 0
     readonly property bool mirrored: LayoutMirroring.enabled
+    // False while the header waits in the list's pool to show another tile:
+    // a reused header takes its new state at once, without animating to it.
+    property bool settled: true
+
+    ListView.onPooled: {
+        settled = false
+        if (list)
+            list.setHovered(index, itemId, false)
+    }
+    ListView.onReused: settled = true
 
     width: list ? list.width : implicitWidth
     implicitWidth: 400
@@ -51,6 +61,7 @@ Item {
         topFraction: root.tileTopFraction
         bottomFraction: root.tileBottomFraction
         hovered: root.list && root.list.hoveredItemId === root.itemId
+        animated: root.settled
 
         HoverHandler {
             onHoveredChanged: if (root.list) root.list.setHovered(root.index, root.itemId, hovered)
@@ -131,7 +142,7 @@ Item {
                 readonly property real amount: appearance
                 property real appearance: root.showsBadge ? 1 : 0
                 Behavior on appearance {
-                    enabled: root.list ? root.list.animatesSelection : false
+                    enabled: root.settled && root.list ? root.list.animatesSelection : false
                     EaseInOut { seconds: root.list ? root.list.selectionAnimationSeconds : 0.2 }
                 }
                 Layout.alignment: Qt.AlignVCenter
@@ -184,7 +195,10 @@ Item {
                 implicitWidth: 10
                 implicitHeight: 10
                 rotation: root.isExpanded ? (root.mirrored ? -90 : 90) : 0
-                Behavior on rotation { EaseInOut { seconds: 0.2 } }
+                Behavior on rotation {
+                    enabled: root.settled
+                    EaseInOut { seconds: 0.2 }
+                }
 
                 SymbolImage {
                     anchors.fill: parent

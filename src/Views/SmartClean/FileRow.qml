@@ -30,6 +30,17 @@ Item {
     readonly property Item list: ListView.view
 
     property bool isHovered: false
+    // False while the row waits in the list's pool to show another file: a
+    // reused row takes its new state at once, without animating to it.
+    property bool settled: true
+
+    ListView.onPooled: {
+        settled = false
+        isHovered = false
+        if (list)
+            list.setHovered(index, itemId, false)
+    }
+    ListView.onReused: settled = true
 
     width: list ? list.width : implicitWidth
     implicitWidth: 400
@@ -43,6 +54,7 @@ Item {
         topFraction: root.tileTopFraction
         bottomFraction: root.tileBottomFraction
         hovered: root.list && root.list.hoveredItemId === root.itemId
+        animated: root.settled
 
         HoverHandler {
             onHoveredChanged: {

@@ -59,6 +59,25 @@ ListView {
     // Rows a little beyond the edges are kept built, so a short scroll does
     // not build any.
     cacheBuffer: 400
+    // Rows leaving the screen are kept and given to rows coming in: building
+    // fewer delegates while scrolling leaves the script engine less garbage,
+    // whose collection would stall a frame now and then.
+    reuseItems: true
+
+    // Opening a tile fades its rows in while the rows below spring down
+    // (response 0.35 s, damping 0.8); closing fades them out while the rows
+    // below spring back up.
+    add: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 250; easing.type: Easing.OutCubic }
+    }
+    remove: Transition {
+        NumberAnimation { property: "opacity"; to: 0; duration: 200; easing.type: Easing.OutCubic }
+    }
+    displaced: Transition {
+        Spring { property: "y"; response: 0.35; dampingFraction: 0.8 }
+        // A row caught mid-fade when the list moves again ends fully shown.
+        NumberAnimation { property: "opacity"; to: 1; duration: 150 }
+    }
 
     header: Item {
         width: root.width

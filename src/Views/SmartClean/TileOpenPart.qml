@@ -16,6 +16,15 @@ Item {
     required property real tileBottomFraction
 
     readonly property Item list: ListView.view
+    // False while the row waits in the list's pool (see FileRow).
+    property bool settled: true
+
+    ListView.onPooled: {
+        settled = false
+        if (list)
+            list.setHovered(index, itemId, false)
+    }
+    ListView.onReused: settled = true
 
     width: list ? list.width : implicitWidth
     implicitWidth: 400
@@ -33,6 +42,7 @@ Item {
         topFraction: root.tileTopFraction
         bottomFraction: root.tileBottomFraction
         hovered: root.list && root.list.hoveredItemId === root.itemId
+        animated: root.settled
 
         HoverHandler {
             onHoveredChanged: if (root.list) root.list.setHovered(root.index, root.itemId, hovered)

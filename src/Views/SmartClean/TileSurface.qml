@@ -20,11 +20,16 @@ Item {
     property real topFraction: 0
     property real bottomFraction: 1
     property bool hovered: false
+    // Whether hover changes ease in (false: they apply at once).
+    property bool animated: true
 
     readonly property real radius: 10
     // 0 resting, 1 hovered; eased over 0.15 s.
     property real hoverAmount: hovered ? 1 : 0
-    Behavior on hoverAmount { EaseInOut { seconds: 0.15 } }
+    Behavior on hoverAmount {
+        enabled: root.animated
+        EaseInOut { seconds: 0.15 }
+    }
 
     readonly property color fillColor: Qt.rgba(1, 1, 1, 0.02 + 0.03 * hoverAmount)
     readonly property real edgeAlpha: 0.04 + 0.06 * hoverAmount

@@ -7,6 +7,7 @@
 #include "ViewModels/SmartCleanViewModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -295,9 +296,13 @@ TEST_F(ResultsModelTest, NewResultsStartClosedAndAViewModelGoingAwayEmptiesTheLi
     // A successful clean empties the results.
     vm->cleanSelectedWithProgress([](double, qint64) {}, [](qint64) {});
     EXPECT_EQ(model->rowCount(), 0);
+    model->setExpanded(id(a), false);
+    load({a});
+    EXPECT_EQ(model->rowCount(), 2);
     vm.reset();
-    EXPECT_EQ(model->rowCount(), 0);
     EXPECT_EQ(model->viewModel(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->rowCount(), 0);
 }
 
 } // namespace
