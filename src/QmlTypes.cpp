@@ -4,12 +4,18 @@
 #include "AppState.h"
 #include "Models/MemoryModels.h"
 #include "Models/Models.h"
+#include "Platform/AppIconLookup.h"
 #include "Platform/Symbols.h"
 #include "Platform/UpdateCheck.h"
 #include "Services/AppVersion.h"
 #include "Services/NetworkUsageStore.h"
 #include "Services/UpdateManager.h"
+#include "Utilities/ContinuousRectangle.h"
+#include "Utilities/FontFallbacks.h"
+#include "Utilities/GradientArc.h"
+#include "Utilities/SpringCalculator.h"
 #include "ViewModels/SmartCleanResultsModel.h"
+#include "ViewModels/StorageBarViewModel.h"
 
 #include <QQmlEngine>
 #include <QtQml>
@@ -64,6 +70,18 @@ void registerQmlTypes()
                                             QStringLiteral("UpdateCheck is reached through UpdateManager.updater"));
     qmlRegisterSingletonType<AppVersion>("Tidewisp.Engine", 1, 0, "AppVersion",
                                          [](QQmlEngine *, QJSEngine *) -> QObject * { return new AppVersion; });
+
+    // The UI kit's drawing and motion helpers.
+    qmlRegisterType<ContinuousRectangle>("Tidewisp.Engine", 1, 0, "ContinuousRectangle");
+    qmlRegisterType<GradientArc>("Tidewisp.Engine", 1, 0, "GradientArc");
+    qmlRegisterSingletonType<SpringCalculator>("Tidewisp.Engine", 1, 0, "SpringCalculator",
+                                               [](QQmlEngine *, QJSEngine *) -> QObject * { return new SpringCalculator; });
+    FontFallbacks::install();
+
+    // The shell: the app icon's file for AppIconView, the storage card's figures.
+    qmlRegisterSingletonType<AppIconLookup>("Tidewisp.Engine", 1, 0, "AppIconLookup",
+                                            [](QQmlEngine *, QJSEngine *) -> QObject * { return new AppIconLookup; });
+    qmlRegisterType<StorageBarViewModel>("Tidewisp.Engine", 1, 0, "StorageBarViewModel");
 
     // The Smart Clean results as one flat list (tiles, their open rows).
     qmlRegisterType<SmartCleanResultsModel>("Tidewisp.Engine", 1, 0, "SmartCleanResultsModel");

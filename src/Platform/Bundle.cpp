@@ -152,12 +152,20 @@ Bundle Bundle::main()
         return Bundle(testing);
 
     const QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    QDir dir(exeDir);
+    return Bundle(bundlePathForExecutableDir(exeDir));
+}
+
+QString Bundle::bundlePathForExecutableDir(const QString &executableDir)
+{
+    // Textual, so it holds for a folder that is not there (QDir::cdUp checks).
+    const QString clean = QDir::cleanPath(executableDir);
+    const QStringList parts = clean.split(QLatin1Char('/'));
     // …/Tidewisp.app/Contents/MacOS → …/Tidewisp.app
-    if (dir.dirName() == QLatin1String("MacOS") && dir.cdUp() && dir.dirName() == QLatin1String("Contents")
-        && dir.cdUp() && dir.dirName().endsWith(QLatin1String(".app")))
-        return Bundle(dir.absolutePath());
-    return Bundle(exeDir);
+    if (parts.size() >= 4 && parts.at(parts.size() - 1) == QLatin1String("MacOS")
+        && parts.at(parts.size() - 2) == QLatin1String("Contents") && parts.at(parts.size() - 3).endsWith(QLatin1String(".app"))
+        && parts.at(parts.size() - 3) != QLatin1String(".app"))
+        return parts.mid(0, parts.size() - 2).join(QLatin1Char('/'));
+    return executableDir;
 }
 
 void Bundle::setMainBundlePathForTesting(const QString &appFolder)

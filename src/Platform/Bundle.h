@@ -42,6 +42,10 @@ public:
     // The same lookup, for callers that want a location for `name`.`ext`.
     QString urlForResource(const QString &name, const QString &ext) const;
 
+    // The bundle folder for an executable in `executableDir`: the .app folder
+    // when it is …/Name.app/Contents/MacOS, else `executableDir` itself.
+    static QString bundlePathForExecutableDir(const QString &executableDir);
+
     // Reads a property list (XML or binary) into a map; nullopt when the file
     // cannot be read or its top level is not a dictionary.
     static std::optional<QVariantMap> readPropertyList(const QString &filePath);

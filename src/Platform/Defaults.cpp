@@ -1,5 +1,7 @@
 #include "Platform/Defaults.h"
 
+#include "Platform/XdgFolders.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -52,10 +54,7 @@ std::optional<QString> asText(const std::optional<QVariant> &v)
 
 QString Defaults::standardFilePath()
 {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || !QDir::isAbsolutePath(config))
-        config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/com.quenthalory.tidewisp.conf");
+    return XdgFolders::configHome() + QStringLiteral("/com.quenthalory.tidewisp.conf");
 }
 
 Defaults &Defaults::standard()

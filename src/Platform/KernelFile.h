@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <charconv>
 #include <optional>
 
 // Reads small files of the kernel's pseudo filesystems (/proc, /sys) whole.
@@ -24,5 +25,20 @@ std::optional<qint64> readInteger(const QString &path);
 
 // Same as read() with a path already encoded for the file system.
 std::optional<QByteArray> readEncoded(const char *path, qsizetype limit = 1 << 20);
+
+// The whole of `field` as a decimal number of type T: nullopt when it is empty,
+// holds anything but digits (and a leading '-' where T is signed), white space
+// included, or does not fit in T.
+template<typename T>
+std::optional<T> parseNumber(const QByteArray &field)
+{
+    T value{};
+    const char *begin = field.constData();
+    const char *end = begin + field.size();
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
+}
 
 } // namespace KernelFile

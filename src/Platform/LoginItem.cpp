@@ -1,5 +1,7 @@
 #include "Platform/LoginItem.h"
 
+#include "Platform/XdgFolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,10 +15,7 @@ const QString kFileName = QStringLiteral("com.quenthalory.tidewisp.desktop");
 
 QString LoginItem::defaultAutostartFolder()
 {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || !QDir::isAbsolutePath(config))
-        config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/autostart");
+    return XdgFolders::configHome() + QStringLiteral("/autostart");
 }
 
 LoginItem::LoginItem(QString autostartFolder)

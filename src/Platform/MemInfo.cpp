@@ -1,11 +1,10 @@
 #include "Platform/MemInfo.h"
 
-#include "Platform/ProcessList.h"
+#include "Platform/KernelFile.h"
 
 #include <QList>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include <unistd.h>
@@ -13,17 +12,6 @@
 namespace MemInfo {
 
 namespace {
-
-std::optional<quint64> parseUnsigned(const QByteArray &text)
-{
-    quint64 value = 0;
-    const char *begin = text.constData();
-    const char *end = begin + text.size();
-    const auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end)
-        return std::nullopt;
-    return value;
-}
 
 quint64 saturatingAdd(quint64 a, quint64 b)
 {
@@ -34,7 +22,7 @@ quint64 saturatingAdd(quint64 a, quint64 b)
 
 std::optional<QHash<QByteArray, quint64>> readFields(const QString &procRoot)
 {
-    const std::optional<QByteArray> text = ProcessList::readFile(procRoot + QStringLiteral("/meminfo"));
+    const std::optional<QByteArray> text = KernelFile::read(procRoot + QStringLiteral("/meminfo"));
     if (!text)
         return std::nullopt;
 
@@ -47,7 +35,7 @@ std::optional<QHash<QByteArray, quint64>> readFields(const QString &procRoot)
         const QList<QByteArray> parts = line.mid(colon + 1).simplified().split(' ');
         if (key.isEmpty() || parts.isEmpty() || parts.size() > 2)
             continue;
-        const std::optional<quint64> number = parseUnsigned(parts[0]);
+        const std::optional<quint64> number = KernelFile::parseNumber<quint64>(parts[0]);
         if (!number)
             continue;
         if (parts.size() == 2) {
@@ -103,7 +91,7 @@ std::optional<Counters> readCounters(const QString &procRoot)
 
 std::optional<double> readPressureSomeAvg10(const QString &procRoot)
 {
-    const std::optional<QByteArray> text = ProcessList::readFile(procRoot + QStringLiteral("/pressure/memory"));
+    const std::optional<QByteArray> text = KernelFile::read(procRoot + QStringLiteral("/pressure/memory"));
     if (!text)
         return std::nullopt;
     for (const QByteArray &line : text->split('\n')) {

@@ -1,18 +1,19 @@
 #include "Platform/ProcessList.h"
 
+#include "Platform/KernelFile.h"
+
 #include <QFile>
 
 #include <algorithm>
-#include <cerrno>
-#include <charconv>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace ProcessList {
 
 namespace {
+
+using KernelFile::parseNumber;
 
 constexpr quint32 kKernelThreadFlag = 0x00200000; // PF_KTHREAD
 
@@ -40,18 +41,6 @@ QList<QByteArray> splitFields(const QByteArray &text)
             out.append(text.mid(start, i - start));
     }
     return out;
-}
-
-template<typename T>
-std::optional<T> parseNumber(const QByteArray &field)
-{
-    T value{};
-    const char *begin = field.constData();
-    const char *end = begin + field.size();
-    const auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end)
-        return std::nullopt;
-    return value;
 }
 
 std::optional<qint32> pidFromName(const char *name)
@@ -93,30 +82,6 @@ QString baseName(const QString &path)
 
 } // namespace
 
-std::optional<QByteArray> readFile(const QString &path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    QByteArray data;
-    char chunk[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        data.append(chunk, n);
-    }
-    ::close(fd);
-    return data;
-}
-
 std::optional<StatFields> parseStat(const QByteArray &text)
 {
     const qsizetype open = text.indexOf('(');
@@ -156,7 +121,7 @@ std::optional<StatFields> parseStat(const QByteArray &text)
 std::optional<Entry> readProcess(qint32 pid, const QString &procRoot, long pageSize)
 {
     const QString dir = procRoot + QLatin1Char('/') + QString::number(pid);
-    const std::optional<QByteArray> stat = readFile(dir + QStringLiteral("/stat"));
+    const std::optional<QByteArray> stat = KernelFile::read(dir + QStringLiteral("/stat"));
     if (!stat)
         return std::nullopt;
     const std::optional<StatFields> fields = parseStat(*stat);

@@ -58,8 +58,4 @@ std::optional<Entry> readProcess(qint32 pid, const QString &procRoot = QStringLi
 // system's.
 QList<Entry> list(const QString &procRoot = QStringLiteral("/proc"), long pageSize = 0);
 
-// Reads a whole file, also the size-0 files of /proc. nullopt when it cannot be
-// opened or read.
-std::optional<QByteArray> readFile(const QString &path);
-
 } // namespace ProcessList

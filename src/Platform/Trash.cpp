@@ -1,6 +1,7 @@
 #include "Platform/Trash.h"
 
 #include "Platform/FileRemoval.h"
+#include "Platform/XdgFolders.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -213,18 +214,22 @@ Move moveInto(const QByteArray &trash, const QByteArray &source, const QByteArra
             continue;
         }
         qsizetype written = 0;
+        int writeErr = 0;
         while (written < content.size()) {
             const ssize_t w = ::write(fd, content.constData() + written, size_t(content.size() - written));
             if (w < 0 && errno == EINTR)
                 continue;
-            if (w <= 0)
+            if (w <= 0) {
+                writeErr = w < 0 ? errno : EIO;
                 break;
+            }
             written += w;
         }
-        const int writeErr = errno;
-        if (::close(fd) != 0 || written != content.size()) {
+        if (::close(fd) != 0 && writeErr == 0)
+            writeErr = errno;
+        if (writeErr != 0) {
             ::unlink(infoFile.constData());
-            result.error = QFile::decodeName(infoFile) + QStringLiteral(": ") + errorText(writeErr ? writeErr : EIO);
+            result.error = QFile::decodeName(infoFile) + QStringLiteral(": ") + errorText(writeErr);
             return Move::Failed;
         }
         if (renameNoReplace(source, target) != 0) {
@@ -264,14 +269,6 @@ dev_t deviceOfNearestExisting(QByteArray p, bool *ok)
     }
 }
 
-QString defaultDataHome()
-{
-    const QString env = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!env.isEmpty() && QDir::isAbsolutePath(env))
-        return env;
-    return QDir::homePath() + QStringLiteral("/.local/share");
-}
-
 Result moveToTopdirTrash(const QByteArray &absolute, Result result)
 {
     const QString topdir = mountPointOf(QFile::decodeName(absolute));
@@ -302,7 +299,7 @@ Result moveToTopdirTrash(const QByteArray &absolute, Result result)
 
 QString homeTrashFolder()
 {
-    return defaultDataHome() + QStringLiteral("/Trash");
+    return XdgFolders::dataHome() + QStringLiteral("/Trash");
 }
 
 QString userTrashFolder()
@@ -518,7 +515,7 @@ std::optional<Info> readInfo(const QString &trashInfoFile, const QString &topdir
     for (const QByteArray &line : lines) {
         if (line.startsWith("Path=") && !havePath) {
             QByteArray p = QByteArray::fromPercentEncoding(line.mid(5));
-            if (!p.startsWith('/'))
+            if (!p.startsWith('/') && !topdir.isEmpty())
                 p = join(stripTrailingSlashes(QFile::encodeName(topdir)), p);
             info.path = QFile::decodeName(p);
             havePath = true;

@@ -71,7 +71,8 @@ struct Info
     QString path;           // the original path, decoded; absolute
     QDateTime deletionDate; // local time; invalid when missing or malformed
 };
-// Reads `trashInfoFile`. A relative Path is taken relative to `topdir`.
+// Reads `trashInfoFile`. A relative Path is taken relative to `topdir` (kept
+// relative when `topdir` is empty).
 std::optional<Info> readInfo(const QString &trashInfoFile, const QString &topdir = QString());
 
 // Seams for tests. `rename` replaces the rename of the item into the trash

@@ -75,14 +75,18 @@ bool walkFolder(const QString &path, Visit visit)
     return true;
 }
 
-bool isFolderEntry(int dirFd, const char *name, unsigned char type, struct stat *st, bool *statted)
+enum class EntryKind { Folder, Other, Unreadable };
+
+// What a listed entry is, links not followed. The listing's type settles a
+// folder without a stat; anything else is stat'ed, and `st` holds the result
+// when the answer is Other.
+EntryKind entryKind(int dirFd, const char *name, unsigned char type, struct stat *st)
 {
     if (type == DT_DIR)
-        return true;
-    if (type != DT_UNKNOWN)
-        return false;
-    *statted = ::fstatat(dirFd, name, st, AT_SYMLINK_NOFOLLOW) == 0;
-    return *statted && S_ISDIR(st->st_mode);
+        return EntryKind::Folder;
+    if (::fstatat(dirFd, name, st, AT_SYMLINK_NOFOLLOW) != 0)
+        return EntryKind::Unreadable;
+    return S_ISDIR(st->st_mode) ? EntryKind::Folder : EntryKind::Other;
 }
 
 } // namespace
@@ -98,13 +102,8 @@ qint64 calculateAllocatedSize(const QString &path)
             return Step::Stop;
         ++counter;
         struct stat st;
-        bool statted = false;
-        if (isFolderEntry(dirFd, name, type, &st, &statted))
-            return Step::Enter;
-        if (!statted && ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return Step::Next;
-        if (S_ISDIR(st.st_mode))
-            return Step::Enter;
+        if (const EntryKind kind = entryKind(dirFd, name, type, &st); kind != EntryKind::Other)
+            return kind == EntryKind::Folder ? Step::Enter : Step::Next;
         total += qint64(st.st_blocks) * 512;
         return Step::Next;
     });
@@ -199,13 +198,8 @@ SearchEnd findLargeFiles(const QString &root, qint64 minimumSize, int maxLocatio
             return Step::Stop;
         }
         struct stat st;
-        bool statted = false;
-        if (isFolderEntry(dirFd, name, type, &st, &statted))
-            return Step::Enter;
-        if (!statted && ::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return Step::Next;
-        if (S_ISDIR(st.st_mode))
-            return Step::Enter;
+        if (const EntryKind kind = entryKind(dirFd, name, type, &st); kind != EntryKind::Other)
+            return kind == EntryKind::Folder ? Step::Enter : Step::Next;
         if (qint64(st.st_size) < minimumSize)
             return Step::Next;
         QByteArray fullPath(folderPath.data(), qsizetype(folderPath.size()));

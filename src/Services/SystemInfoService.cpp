@@ -232,8 +232,15 @@ NetLinkKind SystemInfoService::kindOf(const QString &name) const
     return classifyNetLink(m_env.sysRoot, name);
 }
 
-bool SystemInfoService::isLeftOut(Reading reading, const QString &name, NetLinkKind kind) const
+bool SystemInfoService::isLeftOut(Reading reading, const NetInterfaces::Entry &entry,
+                                  QHash<QString, NetLinkKind> &kinds) const
 {
+    auto found = kinds.find(entry.name);
+    if (found == kinds.end())
+        found = kinds.insert(entry.name, (entry.flags & IFF_LOOPBACK) ? NetLinkKind::Loopback : kindOf(entry.name));
+    const QString &name = entry.name;
+    const NetLinkKind kind = *found;
+
     // The tables by name, and the same kinds of link under this system's
     // names: the loopback is "lo0"; tun/tap and WireGuard links are "utun";
     // bridges, veth, docker and other device-less links are "bridge".
@@ -253,23 +260,27 @@ bool SystemInfoService::isLeftOut(Reading reading, const QString &name, NetLinkK
     return false;
 }
 
+QList<NetInterfaces::Entry> SystemInfoService::countedLinks(const QList<NetInterfaces::Entry> &entries,
+                                                            Reading reading) const
+{
+    QHash<QString, NetLinkKind> kinds;
+    QList<NetInterfaces::Entry> out;
+    for (const NetInterfaces::Entry &e : entries) {
+        if (e.family == NetInterfaces::Family::Link && e.hasCounters && !isLeftOut(reading, e, kinds))
+            out.append(e);
+    }
+    return out;
+}
+
 SystemInfoService::NetworkStats SystemInfoService::getNetworkStats()
 {
     const auto entries = m_env.interfaces();
     if (!entries || entries->isEmpty())
         return {};
 
-    QHash<QString, NetLinkKind> kinds;
     quint64 received = 0;
     quint64 sent = 0;
-    for (const NetInterfaces::Entry &e : *entries) {
-        if (e.family != NetInterfaces::Family::Link || !e.hasCounters)
-            continue;
-        auto kind = kinds.find(e.name);
-        if (kind == kinds.end())
-            kind = kinds.insert(e.name, (e.flags & IFF_LOOPBACK) ? NetLinkKind::Loopback : kindOf(e.name));
-        if (isLeftOut(Reading::Totals, e.name, *kind))
-            continue;
+    for (const NetInterfaces::Entry &e : countedLinks(*entries, Reading::Totals)) {
         received += e.receivedBytes;
         sent += e.sentBytes;
     }
@@ -304,18 +315,9 @@ QList<SystemInfoService::InterfaceByteStats> SystemInfoService::getNetworkStatsP
     if (!entries || entries->isEmpty())
         return {};
 
-    QHash<QString, NetLinkKind> kinds;
     QMap<QString, std::pair<quint32, quint32>> counters;
-    for (const NetInterfaces::Entry &e : *entries) {
-        if (e.family != NetInterfaces::Family::Link || !e.hasCounters)
-            continue;
-        auto kind = kinds.find(e.name);
-        if (kind == kinds.end())
-            kind = kinds.insert(e.name, (e.flags & IFF_LOOPBACK) ? NetLinkKind::Loopback : kindOf(e.name));
-        if (isLeftOut(Reading::PerInterface, e.name, *kind))
-            continue;
+    for (const NetInterfaces::Entry &e : countedLinks(*entries, Reading::PerInterface))
         counters.insert(e.name, {e.receivedBytes, e.sentBytes});
-    }
     QList<InterfaceByteStats> out;
     out.reserve(counters.size());
     for (auto it = counters.cbegin(); it != counters.cend(); ++it)
@@ -350,10 +352,7 @@ QList<SystemInfoService::InterfaceInfo> SystemInfoService::getNetworkInterfaces(
     QHash<QString, QString> addresses;
     QSet<QString> upNames;
     for (const NetInterfaces::Entry &e : *entries) {
-        auto kind = kinds.find(e.name);
-        if (kind == kinds.end())
-            kind = kinds.insert(e.name, (e.flags & IFF_LOOPBACK) ? NetLinkKind::Loopback : kindOf(e.name));
-        if (isLeftOut(Reading::List, e.name, *kind))
+        if (isLeftOut(Reading::List, e, kinds))
             continue;
         if (e.family == NetInterfaces::Family::IPv4) {
             char text[INET_ADDRSTRLEN] = {};

@@ -6,6 +6,7 @@
 #include "Platform/NetLinkKind.h"
 #include "Platform/VolumeCapacity.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -239,7 +240,12 @@ private:
     enum class Reading { Totals, PerInterface, List };
 
     StorageInfo fallbackStorageInfo() const;
-    bool isLeftOut(Reading reading, const QString &name, NetLinkKind kind) const;
+    // Whether the reading leaves out the entry's interface. `kinds` holds the
+    // kinds already looked up for one list, so each interface's folder is
+    // read once however many entries it has.
+    bool isLeftOut(Reading reading, const NetInterfaces::Entry &entry, QHash<QString, NetLinkKind> &kinds) const;
+    // The link entries with counters that a counter reading keeps, in order.
+    QList<NetInterfaces::Entry> countedLinks(const QList<NetInterfaces::Entry> &entries, Reading reading) const;
     NetLinkKind kindOf(const QString &name) const;
     std::optional<QList<ProcessSample>> listProcesses() const;
     static void runCategoryWalk(const std::shared_ptr<CategoryWalk> &walk);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -40,6 +41,20 @@ inline qint64 logicalSize(const QString &path, bool isFolder)
             total += it.fileInfo().size();
     }
     return total;
+}
+
+// Names of a folder's entries in the order the file system lists them.
+inline QStringList listingOrder(const QString &folder)
+{
+    QStringList names;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    while (const dirent *e = ::readdir(dir)) {
+        const QString name = QFile::decodeName(e->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(dir);
+    return names;
 }
 
 // A home, a root and a Trash in one temporary folder, and an engine on them

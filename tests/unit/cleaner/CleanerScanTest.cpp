@@ -5,8 +5,6 @@
 
 #include <QSemaphore>
 
-#include <dirent.h>
-
 using namespace CleanerTest;
 
 namespace {
@@ -23,20 +21,6 @@ QStringList defaultTargetPaths(const Fixture &f)
             f.home + "/Library/Application Support/MobileSync/Backup",
             f.home + "/Downloads",
             f.trash};
-}
-
-// Names of a folder's entries in the order the file system lists them.
-QStringList listingOrder(const QString &folder)
-{
-    QStringList names;
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    while (const dirent *e = ::readdir(dir)) {
-        const QString name = QFile::decodeName(e->d_name);
-        if (name != "." && name != "..")
-            names.append(name);
-    }
-    ::closedir(dir);
-    return names;
 }
 
 } // namespace

@@ -2,8 +2,6 @@
 
 #include "Services/CleanSizeWalk.h"
 
-#include <dirent.h>
-
 using namespace CleanerTest;
 
 namespace {
@@ -23,19 +21,6 @@ qint64 sizeOf(const QString &path)
 QString writeData(TestSupport::FixtureTree &tree, const QString &relative, int bytes)
 {
     return tree.write(relative, QByteArray(bytes, 'x'));
-}
-
-QStringList listingOrder(const QString &folder)
-{
-    QStringList names;
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    while (const dirent *e = ::readdir(dir)) {
-        const QString name = QFile::decodeName(e->d_name);
-        if (name != "." && name != "..")
-            names.append(name);
-    }
-    ::closedir(dir);
-    return names;
 }
 
 } // namespace

@@ -111,6 +111,15 @@ TEST(Bundle, MainBundleIsTheAppFolderOrTheInjectedOne)
     EXPECT_EQ(Bundle::main().identifier(), QStringLiteral("com.example.notes"));
     Bundle::setMainBundlePathForTesting(QString());
     EXPECT_EQ(Bundle::main().bundlePath(), QCoreApplication::applicationDirPath());
+
+    // Inside a bundle the executable lies in Contents/MacOS.
+    EXPECT_EQ(Bundle::bundlePathForExecutableDir(QStringLiteral("/Applications/Tidewisp.app/Contents/MacOS")),
+              QStringLiteral("/Applications/Tidewisp.app"));
+    EXPECT_EQ(Bundle::bundlePathForExecutableDir(QStringLiteral("/opt/My Tools.app/Contents/MacOS/")),
+              QStringLiteral("/opt/My Tools.app"));
+    EXPECT_EQ(Bundle::bundlePathForExecutableDir(QStringLiteral("/opt/Tidewisp/Contents/MacOS")),
+              QStringLiteral("/opt/Tidewisp/Contents/MacOS"));
+    EXPECT_EQ(Bundle::bundlePathForExecutableDir(QStringLiteral("/usr/bin")), QStringLiteral("/usr/bin"));
 }
 
 // The bundle the build makes: the identifier and the resources the views look up.

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QColor>
+#include <QQuickPaintedItem>
+#include <QVariant>
+
+// A rounded rectangle with continuous corners, filled with a colour or a
+// linear gradient (GradientValue) and optionally stroked. Qt Quick's Rectangle
+// has neither continuous corners nor diagonal gradients, and Shapes cannot
+// stroke with a gradient; this paints both with the same outline so fills,
+// strokes and masks of one surface line up.
+//
+// The shape sits `inset` points inside the item's bounds, so a centred stroke
+// can grow past the shape without being cut off. Gradients are laid over the
+// shape's frame; `mirrored` swaps leading and trailing (bind it to
+// LayoutMirroring.enabled).
+class ContinuousRectangle : public QQuickPaintedItem
+{
+    Q_OBJECT
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY shapeChanged)
+    Q_PROPERTY(bool continuous READ continuous WRITE setContinuous NOTIFY shapeChanged)
+    Q_PROPERTY(qreal inset READ inset WRITE setInset NOTIFY shapeChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY fillChanged)
+    Q_PROPERTY(QVariant gradient READ gradient WRITE setGradient NOTIFY fillChanged)
+    Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY strokeChanged)
+    Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor NOTIFY strokeChanged)
+    Q_PROPERTY(QVariant strokeGradient READ strokeGradient WRITE setStrokeGradient NOTIFY strokeChanged)
+    Q_PROPERTY(bool strokeInside READ strokeInside WRITE setStrokeInside NOTIFY strokeChanged)
+    Q_PROPERTY(bool mirrored READ mirrored WRITE setMirrored NOTIFY mirroredChanged)
+
+public:
+    explicit ContinuousRectangle(QQuickItem *parent = nullptr);
+
+    // Corner radius in points (default 0: square corners).
+    qreal radius() const { return m_radius; }
+    void setRadius(qreal r);
+    // Continuous (eased) corners, default true; false paints circular corners.
+    bool continuous() const { return m_continuous; }
+    void setContinuous(bool on);
+    // Distance between the item's bounds and the shape, default 0.
+    qreal inset() const { return m_inset; }
+    void setInset(qreal inset);
+
+    // Fill colour, default transparent; a valid `gradient` takes its place.
+    QColor color() const { return m_color; }
+    void setColor(const QColor &c);
+    QVariant gradient() const { return m_gradient; }
+    void setGradient(const QVariant &g);
+
+    // Stroke of `strokeWidth` points (0, the default, draws none) in
+    // `strokeColor` or, when valid, `strokeGradient`. Inside (default) keeps
+    // the whole line within the shape; otherwise it is centred on the outline.
+    qreal strokeWidth() const { return m_strokeWidth; }
+    void setStrokeWidth(qreal w);
+    QColor strokeColor() const { return m_strokeColor; }
+    void setStrokeColor(const QColor &c);
+    QVariant strokeGradient() const { return m_strokeGradient; }
+    void setStrokeGradient(const QVariant &g);
+    bool strokeInside() const { return m_strokeInside; }
+    void setStrokeInside(bool on);
+
+    bool mirrored() const { return m_mirrored; }
+    void setMirrored(bool on);
+
+    void paint(QPainter *painter) override;
+
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
+signals:
+    void shapeChanged();
+    void fillChanged();
+    void strokeChanged();
+    void mirroredChanged();
+
+private:
+    qreal m_radius = 0;
+    bool m_continuous = true;
+    qreal m_inset = 0;
+    QColor m_color = Qt::transparent;
+    QVariant m_gradient;
+    qreal m_strokeWidth = 0;
+    QColor m_strokeColor = Qt::transparent;
+    QVariant m_strokeGradient;
+    bool m_strokeInside = true;
+    bool m_mirrored = false;
+};

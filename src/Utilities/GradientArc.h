@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QColor>
+#include <QQuickPaintedItem>
+#include <QVariant>
+
+// A progress ring: a full track circle and over it an arc from 12 o'clock,
+// clockwise, of `progress` of the circle, stroked with round caps in a colour
+// or a linear gradient (GradientValue).
+//
+// The circle's centre line has a diameter of the item's shorter side minus
+// `lineWidth`, so the whole stroke stays inside the item: a ring that should
+// occupy a `size` x `size` frame with the stroke centred on the frame's circle
+// is this item grown by lineWidth / 2 on every side.
+//
+// The gradient is drawn as if laid over that frame and then turned with the
+// arc by -90 degrees (a top-left to bottom-right gradient ends up running from
+// bottom-left to top-right). `mirrored` swaps leading and trailing of the
+// gradient for right-to-left layouts; the arc keeps running clockwise, as a
+// clock does in every script.
+class GradientArc : public QQuickPaintedItem
+{
+    Q_OBJECT
+    Q_PROPERTY(qreal progress READ progress WRITE setProgress NOTIFY progressChanged)
+    Q_PROPERTY(qreal lineWidth READ lineWidth WRITE setLineWidth NOTIFY lookChanged)
+    Q_PROPERTY(QVariant gradient READ gradient WRITE setGradient NOTIFY lookChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY lookChanged)
+    Q_PROPERTY(QColor trackColor READ trackColor WRITE setTrackColor NOTIFY lookChanged)
+    Q_PROPERTY(bool mirrored READ mirrored WRITE setMirrored NOTIFY lookChanged)
+
+public:
+    explicit GradientArc(QQuickItem *parent = nullptr);
+
+    // Fraction of the circle covered by the arc; values outside 0..1 (a spring
+    // overshooting) draw as 0 or a full circle. Default 0.
+    qreal progress() const { return m_progress; }
+    void setProgress(qreal p);
+    // Width of the track and the arc, default 8.
+    qreal lineWidth() const { return m_lineWidth; }
+    void setLineWidth(qreal w);
+    // The arc's paint: a valid gradient, else `color` (default white).
+    QVariant gradient() const { return m_gradient; }
+    void setGradient(const QVariant &g);
+    QColor color() const { return m_color; }
+    void setColor(const QColor &c);
+    // The full circle under the arc, flat ends; transparent draws none.
+    QColor trackColor() const { return m_trackColor; }
+    void setTrackColor(const QColor &c);
+    bool mirrored() const { return m_mirrored; }
+    void setMirrored(bool on);
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void progressChanged();
+    void lookChanged();
+
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
+private:
+    qreal m_progress = 0;
+    qreal m_lineWidth = 8;
+    QVariant m_gradient;
+    QColor m_color = Qt::white;
+    QColor m_trackColor = Qt::transparent;
+    bool m_mirrored = false;
+};

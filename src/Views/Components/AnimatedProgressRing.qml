@@ -1,0 +1,70 @@
+import QtQuick
+import Tidewisp.Engine
+
+// A progress ring in a `size` x `size` frame: a faint grey track and over it
+// an arc from 12 o'clock, clockwise, stroked with `gradient` (a theme
+// gradient) with round caps. On appearing it is empty, waits 0.2 s and springs
+// (response 1.2 s) to `progress`; every later change springs (response 0.8 s)
+// at once. The stroke is centred on the frame's circle, so half the line
+// width reaches outside the frame.
+//     AnimatedProgressRing { progress: 0.72; lineWidth: 12; size: 140
+//                            gradient: TidewispTheme.healthGoodGradient }
+Item {
+    id: root
+
+    property real progress: 0
+    property real lineWidth: 8
+    property var gradient: TidewispTheme.accentGradient
+    property real size: 100
+
+    // What is drawn: starts at 0 and follows `progress` by springs.
+    property real animatedProgress: 0
+    // Whether the appearing spring has started (after the delay).
+    readonly property bool hasAppeared: _appeared
+    property bool _appeared: false
+
+    implicitWidth: size
+    implicitHeight: size
+
+    onProgressChanged: {
+        if (!_appeared)
+            return
+        appear.stop()
+        change.to = progress
+        change.start()
+    }
+
+    Timer {
+        interval: Math.round(Animations.ringAppearDelay * 1000)
+        running: true
+        onTriggered: {
+            root._appeared = true
+            appear.to = root.progress
+            appear.start()
+        }
+    }
+
+    Spring {
+        id: appear
+        target: root
+        property: "animatedProgress"
+        curve: Animations.ringAppearSpring
+    }
+    Spring {
+        id: change
+        target: root
+        property: "animatedProgress"
+        curve: Animations.ringChangeSpring
+    }
+
+    GradientArc {
+        anchors.centerIn: parent
+        width: root.size + root.lineWidth
+        height: root.size + root.lineWidth
+        lineWidth: root.lineWidth
+        progress: root.animatedProgress
+        gradient: root.gradient
+        trackColor: TidewispTheme.opacity(SystemColors.gray, 0.15)
+        mirrored: LayoutMirroring.enabled
+    }
+}

@@ -1,0 +1,8 @@
+import QtQuick
+
+// `cardSurface()`: the card glass, never active. Declare it first inside the
+// view it backs, like GlassBackground.
+GlassBackground {
+    surface: GlassSurface.card
+    isActive: false
+}

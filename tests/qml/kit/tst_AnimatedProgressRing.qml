@@ -1,0 +1,71 @@
+import QtQuick
+import QtTest
+import Tidewisp
+
+Rectangle {
+    id: root
+    width: 300
+    height: 300
+    color: "black"
+
+    Component {
+        id: ringComponent
+        AnimatedProgressRing {
+            x: 50; y: 50
+            size: 100
+            lineWidth: 10
+            gradient: TidewispTheme.diagonal("white", "white")
+        }
+    }
+
+    TestCase {
+        name: "AnimatedProgressRing"
+        when: windowShown
+
+        // Brightness of the ring's stroke at `fraction` of the way round,
+        // clockwise from 12 o'clock.
+        function strokeAt(ring, fraction) {
+            const image = grabImage(root)
+            const a = fraction * 2 * Math.PI
+            const cx = ring.x + ring.width / 2 + Math.sin(a) * ring.size / 2
+            const cy = ring.y + ring.height / 2 - Math.cos(a) * ring.size / 2
+            return image.red(Math.round(cx), Math.round(cy))
+        }
+
+        function test_startsEmptyThenFillsAfterTheDelay() {
+            const ring = createTemporaryObject(ringComponent, root, { progress: 0.75 })
+            const t0 = Date.now()
+            compare(ring.animatedProgress, 0)
+            wait(120)
+            compare(ring.animatedProgress, 0)
+            verify(!ring.hasAppeared)
+            verify(strokeAt(ring, 0.25) < 100, "only the faint track is drawn at first")
+            tryVerify(() => ring.animatedProgress > 0, 2000)
+            verify(Date.now() - t0 >= 200)
+            tryCompare(ring, "animatedProgress", 0.75, 5000)
+
+            // From the top, clockwise: right and bottom are covered, the
+            // upper left (seven eighths round) is not.
+            verify(strokeAt(ring, 0.25) > 200)
+            verify(strokeAt(ring, 0.5) > 200)
+            verify(strokeAt(ring, 0.875) < 100)
+        }
+
+        function test_laterChangesSpringWithoutDelay() {
+            const ring = createTemporaryObject(ringComponent, root, { progress: 0.75 })
+            tryCompare(ring, "animatedProgress", 0.75, 5000)
+            ring.progress = 0.5
+            tryVerify(() => ring.animatedProgress < 0.749, 150)
+            tryCompare(ring, "animatedProgress", 0.5, 5000)
+            verify(strokeAt(ring, 0.625) < 100)
+        }
+
+        function test_mirroringKeepsTheArcClockwise() {
+            const ring = createTemporaryObject(ringComponent, root, { progress: 0.25 })
+            ring.LayoutMirroring.enabled = true
+            tryCompare(ring, "animatedProgress", 0.25, 5000)
+            verify(strokeAt(ring, 0.125) > 200)
+            verify(strokeAt(ring, 0.875) < 100)
+        }
+    }
+}

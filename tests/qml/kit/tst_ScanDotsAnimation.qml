@@ -1,0 +1,54 @@
+import QtQuick
+import QtTest
+import Tidewisp
+
+Item {
+    id: root
+    width: 200
+    height: 100
+
+    property int ticks: 0
+    property var seen: []
+
+    Component {
+        id: dotsComponent
+        ScanDotsAnimation {
+            onActiveDotChanged: {
+                root.ticks++
+                root.seen.push(activeDot)
+            }
+        }
+    }
+
+    TestCase {
+        name: "ScanDotsAnimation"
+        when: windowShown
+
+        function init() {
+            root.ticks = 0
+            root.seen = []
+        }
+
+        function test_walksBackToTheFirstDotAfterThreeTicks() {
+            const dots = createTemporaryObject(dotsComponent, root)
+            compare(dots.activeDot, 0)
+            const t0 = Date.now()
+            tryCompare(root, "ticks", 3, 3000)
+            compare(dots.activeDot, 0)
+            compare(root.seen, [1, 2, 0])
+            verify(Date.now() - t0 >= 800)
+            // The highlighted dot is the big, opaque one once the spring settles.
+            tryVerify(() => Math.abs(dots.children[0].scale - 1.4) < 0.01 && Math.abs(dots.children[1].scale - 0.7) < 0.01, 2000)
+        }
+
+        function test_stopsTickingWhenDestroyed() {
+            const dots = dotsComponent.createObject(root)
+            tryVerify(() => root.ticks >= 1, 2000)
+            dots.destroy()
+            wait(50)
+            const before = root.ticks
+            wait(1000)
+            compare(root.ticks, before)
+        }
+    }
+}
