@@ -64,17 +64,21 @@ ListView {
     // whose collection would stall a frame now and then.
     reuseItems: true
 
-    // Opening a tile fades its rows in while the rows below spring down
-    // (response 0.35 s, damping 0.8); closing fades them out while the rows
-    // below spring back up.
+    // Opening a tile springs the rows below down (about 0.35 s) and fades its
+    // rows in once the rows below are mostly out of their way; closing fades
+    // its rows out quickly while the rows below move back up.
     add: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 250; easing.type: Easing.OutCubic }
+        SequentialAnimation {
+            PropertyAction { property: "opacity"; value: 0 }
+            PauseAnimation { duration: 120 }
+            NumberAnimation { property: "opacity"; to: 1; duration: 200; easing.type: Easing.OutCubic }
+        }
     }
     remove: Transition {
-        NumberAnimation { property: "opacity"; to: 0; duration: 200; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "opacity"; to: 0; duration: 100 }
     }
     displaced: Transition {
-        Spring { property: "y"; response: 0.35; dampingFraction: 0.8 }
+        NumberAnimation { property: "y"; duration: 380; easing.type: Easing.OutCubic }
         // A row caught mid-fade when the list moves again ends fully shown.
         NumberAnimation { property: "opacity"; to: 1; duration: 150 }
     }
