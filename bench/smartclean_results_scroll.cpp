@@ -171,6 +171,43 @@ Result scroll(QQmlEngine &engine, const char *qml, double step)
     return result;
 }
 
+// One click on "Select All" of an open tile of 500 files and the frame
+// after it: the view model notifies once per file, the list compares once.
+double selectAllOnce(QQmlEngine &engine)
+{
+    QQmlComponent component(&engine);
+    component.setData(QByteArray(kResultsQml), QUrl(QStringLiteral("qrc:/bench/view.qml")));
+    QObject *root = component.create();
+    if (!root)
+        return 0;
+    QQuickWindow window;
+    window.resize(1000, 650);
+    qobject_cast<QQuickItem *>(root)->setParentItem(window.contentItem());
+    window.show();
+    window.grabWindow();
+    QObject *model = root->findChild<QObject *>(QStringLiteral("smartCleanResultsView"))->property("resultsModel").value<QObject *>();
+    // The second tile (caution files, none selected after the scan).
+    int row = -1;
+    for (int r = 0, seen = 0; r < model->property("count").toInt(); ++r) {
+        QVariant kind;
+        QMetaObject::invokeMethod(model, "get", Q_RETURN_ARG(QVariant, kind), Q_ARG(int, r), Q_ARG(QString, QStringLiteral("kind")));
+        if (kind.toInt() == 1 && ++seen == 2) {
+            row = r;
+            break;
+        }
+    }
+    const auto t0 = Clock::now();
+    QMetaObject::invokeMethod(model, "toggleTileSelectionAt", Q_ARG(int, row));
+    window.grabWindow();
+    const auto t1 = Clock::now();
+    QVariant count;
+    QMetaObject::invokeMethod(model, "get", Q_RETURN_ARG(QVariant, count), Q_ARG(int, row), Q_ARG(QString, QStringLiteral("selectedCount")));
+    if (count.toInt() != 500)
+        std::fprintf(stderr, "select all selected %d files\n", count.toInt());
+    delete root;
+    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+}
+
 void report(const char *name, const Result &r)
 {
     if (r.frames.empty()) {
@@ -220,6 +257,7 @@ int main(int argc, char *argv[])
         std::printf("run %d\n", run);
         report("  results list (1509 rows)", scroll(engine, kResultsQml, step));
         report("  plain ListView of text (floor)", scroll(engine, kPlainQml, step));
+        std::printf("  \"Select All\" on an open tile of 500 files, with its frame: %.2f ms\n", selectAllOnce(engine));
     }
     CleanerEngine::setCurrentForTesting(nullptr);
     return 0;
