@@ -15,6 +15,7 @@
 #include "Utilities/GradientArc.h"
 #include "Utilities/SpringCalculator.h"
 #include "ViewModels/SmartCleanResultsModel.h"
+#include "ViewModels/SmartCleanViewModel.h"
 #include "ViewModels/StorageBarViewModel.h"
 
 #include <QQmlEngine>
@@ -83,6 +84,10 @@ void registerQmlTypes()
                                             [](QQmlEngine *, QJSEngine *) -> QObject * { return new AppIconLookup; });
     qmlRegisterType<StorageBarViewModel>("Tidewisp.Engine", 1, 0, "StorageBarViewModel");
 
+    // Smart Clean: the page makes its own view model (SmartCleanViewModel {}).
+    qRegisterMetaType<CleanableItem>();
+    qRegisterMetaType<CleanableFile>();
+    qmlRegisterType<SmartCleanViewModel>("Tidewisp.Engine", 1, 0, "SmartCleanViewModel");
     // The Smart Clean results as one flat list (tiles, their open rows).
     qmlRegisterType<SmartCleanResultsModel>("Tidewisp.Engine", 1, 0, "SmartCleanResultsModel");
 }
