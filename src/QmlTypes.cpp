@@ -4,6 +4,7 @@
 #include "AppState.h"
 #include "Models/MemoryModels.h"
 #include "Models/Models.h"
+#include "Platform/AppIconLookup.h"
 #include "Platform/Symbols.h"
 #include "Platform/UpdateCheck.h"
 #include "Services/AppVersion.h"
@@ -13,6 +14,7 @@
 #include "Utilities/FontFallbacks.h"
 #include "Utilities/GradientArc.h"
 #include "Utilities/SpringCalculator.h"
+#include "ViewModels/StorageBarViewModel.h"
 
 #include <QQmlEngine>
 #include <QtQml>
@@ -74,6 +76,11 @@ void registerQmlTypes()
     qmlRegisterSingletonType<SpringCalculator>("Tidewisp.Engine", 1, 0, "SpringCalculator",
                                                [](QQmlEngine *, QJSEngine *) -> QObject * { return new SpringCalculator; });
     FontFallbacks::install();
+
+    // The shell: the app icon's file for AppIconView, the storage card's figures.
+    qmlRegisterSingletonType<AppIconLookup>("Tidewisp.Engine", 1, 0, "AppIconLookup",
+                                            [](QQmlEngine *, QJSEngine *) -> QObject * { return new AppIconLookup; });
+    qmlRegisterType<StorageBarViewModel>("Tidewisp.Engine", 1, 0, "StorageBarViewModel");
 }
 
 void prepareEngine(QQmlEngine &engine)

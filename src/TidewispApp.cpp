@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "AppState.h"
+#include "Platform/AppIconLookup.h"
 #include "Platform/UpdateCheck.h"
 #include "Platform/WindowActivation.h"
 #include "QmlTypes.h"
@@ -18,7 +19,14 @@
 
 namespace {
 TidewispApp *g_app = nullptr;
+
+// The tray's image, looked up afresh each time the label is built. Tray hosts
+// draw on a dark panel, so the template image takes a light tint.
+QIcon menuBarImage()
+{
+    return AppIconLookup::menuBarIcon(AppIconLookup::candidateBundles(), QColor(0xF2, 0xF4, 0xF8));
 }
+} // namespace
 
 TidewispApp::TidewispApp(QObject *parent)
     : QObject(parent)
@@ -74,7 +82,7 @@ bool TidewispApp::start()
         return false;
 
     m_tray = std::make_unique<QSystemTrayIcon>();
-    m_tray->setIcon(QIcon(QStringLiteral(":/symbols/sparkle")));
+    m_tray->setIcon(menuBarImage());
     m_tray->setToolTip(QStringLiteral("Tidewisp"));
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)

@@ -10,12 +10,20 @@ namespace UsageTime {
 
 double fromDateTime(const QDateTime &moment)
 {
-    return double(moment.toMSecsSinceEpoch()) / 1000.0 - referenceDateUnixSeconds;
+    // Whole milliseconds first, one rounding last: the file then shows
+    // ".001", not ".00099993".
+    constexpr qint64 referenceMSecs = qint64(referenceDateUnixSeconds) * 1000;
+    return double(moment.toMSecsSinceEpoch() - referenceMSecs) / 1000.0;
 }
 
 QDateTime toDateTime(double seconds, const QTimeZone &zone)
 {
+    // Dates come from a file a user can edit; beyond 100 million days either
+    // side of 1970 no calendar answers, and the integer conversion would overflow.
+    constexpr double limitMSecs = 8.64e15;
     const double ms = std::round((seconds + referenceDateUnixSeconds) * 1000.0);
+    if (!(std::abs(ms) <= limitMSecs))
+        return {};
     return QDateTime::fromMSecsSinceEpoch(qint64(ms), zone);
 }
 

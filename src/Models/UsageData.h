@@ -22,7 +22,9 @@ inline constexpr double distantPast = -63114076800.0;
 
 // Seconds since the reference date of `moment` (millisecond precision).
 double fromDateTime(const QDateTime &moment);
-// The moment `seconds` after the reference date, shown in `zone`.
+// The moment `seconds` after the reference date, shown in `zone`; an invalid
+// QDateTime for a value no calendar can show (not finite, or beyond
+// 100 million days from 1970).
 QDateTime toDateTime(double seconds, const QTimeZone &zone);
 
 } // namespace UsageTime
@@ -45,7 +47,7 @@ public:
     QMap<QString, quint64> downloadByInterface;
     QMap<QString, quint64> uploadByInterface;
 
-    // `date` as a moment in UTC.
+    // `date` as a moment in UTC (invalid for a date no calendar can show).
     QDateTime dateTime() const;
     // Sum of `downloadByInterface` (wraps like any unsigned 64-bit sum).
     quint64 totalDownload() const;

@@ -1,12 +1,12 @@
 #include "Services/NetworkUsageStore.h"
 
 #include "Platform/Log.h"
+#include "Platform/XdgFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
@@ -101,6 +101,14 @@ bool renameNoReplace(const QString &from, const QString &to)
     return true;
 }
 
+// The system's zone; UTC when Qt cannot name it (an unknown $TZ, which the C
+// library reads as UTC too): an invalid zone would date every day 1 January 1970.
+QTimeZone systemZone()
+{
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    return zone.isValid() ? zone : QTimeZone::utc();
+}
+
 int monthIndex(const QDate &date)
 {
     return date.year() * 12 + date.month() - 1;
@@ -110,10 +118,9 @@ int monthIndex(const QDate &date)
 
 QString NetworkUsageStore::standardFolder()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/Library/Application Support");
-    return base + QStringLiteral("/Tidewisp");
+    // The same rule as every other data folder of the program (Qt 6.4 would
+    // take a relative $XDG_DATA_HOME as it stands).
+    return XdgFolders::dataHome() + QStringLiteral("/Tidewisp");
 }
 
 NetworkUsageStore::NetworkUsageStore(QObject *parent)
@@ -124,7 +131,7 @@ NetworkUsageStore::NetworkUsageStore(QObject *parent)
 NetworkUsageStore::NetworkUsageStore(Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
-    , m_zone(m_options.timeZone.isValid() ? m_options.timeZone : QTimeZone::systemTimeZone())
+    , m_zone(m_options.timeZone.isValid() ? m_options.timeZone : systemZone())
     , m_folder(m_options.folder.isEmpty() ? standardFolder() : m_options.folder)
     , m_filePath(m_folder + QLatin1Char('/') + fileName)
     , m_stateQueue(stateQueueLabel)

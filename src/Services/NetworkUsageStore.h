@@ -41,7 +41,8 @@ public:
         // The current time; empty: the system clock. Called on the main thread
         // and on the state queue (never at the same time).
         Clock clock;
-        // Zone of the calendar days and months; invalid: the system zone now.
+        // Zone of the calendar days and months; invalid: the system zone now
+        // (UTC when the system's zone cannot be named).
         QTimeZone timeZone;
         // Moves an unreadable file aside without replacing anything; empty:
         // renameat2(RENAME_NOREPLACE). A seam for tests.
@@ -53,8 +54,8 @@ public:
     static const QString ioQueueLabel;         // "com.quenthalory.tidewisp.network-usage-io"
     static const QString stateQueueLabel;      // "com.quenthalory.tidewisp.network-usage-state"
 
-    // "Tidewisp" under the user's data folder ($XDG_DATA_HOME), or under
-    // "~/Library/Application Support" when the system names none.
+    // "Tidewisp" under the user's data folder ($XDG_DATA_HOME when it is an
+    // absolute path, else ~/.local/share).
     static QString standardFolder();
 
     // Builds the store on the main thread: creates the folder (errors ignored),

@@ -302,10 +302,14 @@ SystemInfoService::NetworkStats SystemInfoService::getNetworkStats()
     if (interval > 0.1) {
         stats.downloadSpeed = quint64(double(growth(received, m_lastNetInBytes)) / interval);
         stats.uploadSpeed = quint64(double(growth(sent, m_lastNetOutBytes)) / interval);
-        m_lastNetInBytes = received;
-        m_lastNetOutBytes = sent;
-        m_lastNetTime = now;
+    } else if (interval >= 0) {
+        return stats; // too soon: keep the baseline for a longer interval
     }
+    // A clock set back lands here too: measuring from a stored time in the
+    // future would hold the rates at 0 until the clock caught up with it.
+    m_lastNetInBytes = received;
+    m_lastNetOutBytes = sent;
+    m_lastNetTime = now;
     return stats;
 }
 
@@ -438,9 +442,11 @@ int SystemInfoService::getThreadCount() const
     const auto processes = listProcesses();
     if (!processes)
         return 0;
+    // Kernel threads stand where the kernel's own task (identifier 0) stands,
+    // which the count leaves out.
     qint64 sum = 0;
     for (const ProcessSample &p : *processes) {
-        if (p.pid > 0)
+        if (p.pid > 0 && !p.kernelThread)
             sum += std::max(p.threads, 0);
     }
     return int(std::min<qint64>(sum, std::numeric_limits<int>::max()));

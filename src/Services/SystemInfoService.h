@@ -172,7 +172,9 @@ public:
     // rates since the previous stored reading. The first call stores the sums
     // and reports rates 0; a call more than 0.1 s after the stored time
     // reports the growth per second (0 for a sum that shrank) and stores the
-    // new sums; a call within 0.1 s reports rates 0 and stores nothing.
+    // new sums; a call within 0.1 s reports rates 0 and stores nothing. A
+    // call dated before the stored time (the clock was set back) reports
+    // rates 0 and stores its sums and time as the new baseline.
     // All zeros, nothing stored, when the interface list cannot be read.
     NetworkStats getNetworkStats();
 
@@ -212,8 +214,8 @@ public:
     // unknown. Cheap.
     QString getCPUModel() const;
 
-    // Threads of every listed process added up; 0 when the list cannot be
-    // read.
+    // Threads of every listed process but the kernel's own threads added up;
+    // 0 when the list cannot be read.
     int getThreadCount() const;
 
     // Time since boot: "42m", "5h 12m" or "3d 4h". An unreadable boot time

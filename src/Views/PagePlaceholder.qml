@@ -6,8 +6,7 @@ Item {
     Text {
         anchors.centerIn: parent
         text: parent.title
-        color: "white"
-        font.pixelSize: 28
-        font.weight: Font.DemiBold
+        color: TidewispTheme.textPrimary
+        font: Fonts.rounded(28, Font.DemiBold)
     }
 }

@@ -2,6 +2,7 @@
 // or any QML file of the module. Run under Xvfb with the OpenGL backend to see
 // blur and gradients; offscreen draws with the software renderer.
 #include "AppState.h"
+#include "Platform/Bundle.h"
 #include "QmlTypes.h"
 
 #include <QCommandLineParser>
@@ -45,6 +46,9 @@ int main(int argc, char *argv[])
     static QTemporaryDir sandbox;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.filePath(QStringLiteral("config"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(sandbox.filePath(QStringLiteral("data"))));
+
+    // The tool lies outside the bundle: look resources up in the build's one.
+    Bundle::setMainBundlePathForTesting(QStringLiteral(TIDEWISP_SCREENSHOT_BUNDLE));
 
     Tidewisp::registerQmlTypes();
     static AppState *state = nullptr;

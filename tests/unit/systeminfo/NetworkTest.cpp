@@ -85,6 +85,22 @@ TEST(NetworkRates, AWrappedCounterGivesRateZeroAndTheLowerSumBecomesTheBaseline)
     EXPECT_EQ(rig.service->getNetworkStats().downloadSpeed, 1000u);
 }
 
+TEST(NetworkRates, AClockSetBackStartsANewBaselineInsteadOfStallingTheRates)
+{
+    NetRig rig;
+    rig.interfaces.set({FakeInterfaces::link("en0", 1000, 0)});
+    rig.service->getNetworkStats();
+
+    // The system clock goes back an hour: that call reports 0 ...
+    rig.clock.advance(-3600);
+    rig.interfaces.set({FakeInterfaces::link("en0", 2000, 0)});
+    EXPECT_EQ(rig.service->getNetworkStats().downloadSpeed, 0u);
+    // ... and the next one measures from it, not from an hour ahead.
+    rig.clock.advance(2);
+    rig.interfaces.set({FakeInterfaces::link("en0", 6000, 0)});
+    EXPECT_EQ(rig.service->getNetworkStats().downloadSpeed, 2000u);
+}
+
 TEST(NetworkRates, AnUnreadableOrEmptyListGivesZerosAndTouchesNoState)
 {
     NetRig rig;

@@ -64,8 +64,10 @@ TEST(TopProcesses, LargestFirstStableWithoutKernelThreadsOrNamelessOnes)
 
 TEST(TopProcesses, ThreadsOfEveryProcessAddUp)
 {
+    // Kernel threads (kthreadd, the kworker) stand where the kernel's own
+    // task stands and are not counted; every other process is, whatever its name.
     SystemInfoService service(onProc(fixtureProc("processes")));
-    EXPECT_EQ(service.getThreadCount(), 1 + 1 + 1 + 27 + 3 + 2 + 9 + 4 + 14 + 1);
+    EXPECT_EQ(service.getThreadCount(), 1 + 27 + 3 + 2 + 9 + 4 + 14 + 1);
 
     FixtureTree empty;
     SystemInfoService none(onProc(empty.filePath("no-proc")));

@@ -271,6 +271,28 @@ TEST(NetworkUsageStore, StandardFolderIsTidewispUnderTheDataHome)
     TestSupport::FixtureTree tree;
     TestSupport::EnvGuard data("XDG_DATA_HOME", QFile::encodeName(tree.path()));
     EXPECT_EQ(NetworkUsageStore::standardFolder(), tree.path() + QStringLiteral("/Tidewisp"));
+
+    // A relative value is invalid by the base-directory rules: never a folder
+    // beside wherever the program was started.
+    TestSupport::EnvGuard home("HOME", QFile::encodeName(tree.filePath(QStringLiteral("home"))));
+    TestSupport::EnvGuard relative("XDG_DATA_HOME", "relative/share");
+    EXPECT_EQ(NetworkUsageStore::standardFolder(), tree.filePath(QStringLiteral("home/.local/share/Tidewisp")));
+}
+
+TEST(NetworkUsageStore, AZoneTheSystemCannotNameCountsDaysInUtc)
+{
+    // The C library reads an unknown TZ as UTC; without a zone every sample
+    // would fall on 1 January 1970.
+    TestSupport::EnvGuard tz("TZ", "Nowhere/Bogus");
+    StoreFixture f;
+    f.clock.set(QDateTime(QDate(2026, 5, 10), QTime(23, 30), QTimeZone::utc()));
+    auto options = f.options();
+    options.timeZone = QTimeZone();
+    NetworkUsageStore store(options);
+    EXPECT_EQ(store.timeZone(), QTimeZone::utc());
+    store.recordSample(sample(1, 1));
+    EXPECT_EQ(store.data().dailyRecords.last().date, midnight(2026, 5, 10, QTimeZone::utc()));
+    EXPECT_EQ(store.last12Months().last(), (MonthlyUsage{2026, 5, 0, 0}));
 }
 
 // --- Queries -------------------------------------------------------------

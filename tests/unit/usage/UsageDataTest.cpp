@@ -3,6 +3,9 @@
 
 #include <QFile>
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,4 +119,12 @@ TEST(UsageData, TimeConversionUsesTheReferenceDate)
     EXPECT_EQ(UsageTime::fromDateTime(reference), 0.0);
     EXPECT_EQ(UsageTime::toDateTime(86400.5, QTimeZone::utc()),
               QDateTime(QDate(2001, 1, 2), QTime(0, 0, 0, 500), QTimeZone::utc()));
+    // Milliseconds come out as the nearest double, so the file shows ".001", not ".00099993".
+    EXPECT_EQ(UsageTime::fromDateTime(QDateTime::fromMSecsSinceEpoch(1775087412001, QTimeZone::utc())), 796780212.001);
+    EXPECT_EQ(UsageTime::fromDateTime(QDateTime::fromMSecsSinceEpoch(1775087412005, QTimeZone::utc())), 796780212.005);
+    // A date edited into the file beyond any calendar gives no moment rather than an overflow.
+    for (double bad : {1e300, -1e300, 1e17, std::numeric_limits<double>::infinity(), std::nan("")})
+        EXPECT_FALSE(UsageTime::toDateTime(bad, QTimeZone::utc()).isValid()) << bad;
+    DailyUsage farAway(1e300);
+    EXPECT_FALSE(farAway.dateTime().isValid());
 }

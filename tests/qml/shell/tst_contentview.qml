@@ -1,0 +1,162 @@
+import QtQuick
+import QtTest
+import Tidewisp
+import Tidewisp.Engine
+import ShellTest
+
+// Page life, page transition, right-to-left layout and the gear button of the
+// navigation shell, with pages that own a watched stand-in view model.
+Item {
+    id: host
+    width: 1000
+    height: 650
+
+    Component {
+        id: probePage
+        Item {
+            readonly property alias viewModel: probe
+            ProbeViewModel { id: probe }
+        }
+    }
+
+    Component {
+        id: shellComponent
+        ContentView {
+            width: 1000
+            height: 650
+            pageComponents: [probePage, probePage, probePage, probePage,
+                             probePage, probePage, probePage, probePage]
+        }
+    }
+
+    TestCase {
+        id: test
+        name: "ContentView"
+        when: windowShown
+
+        function init() {
+            AppState.currentLanguage = AppState.English
+            AppState.selectedPage = AppState.Home
+        }
+
+        function makeShell() {
+            const shell = createTemporaryObject(shellComponent, host)
+            verify(shell)
+            tryVerify(() => shell.currentPage !== null)
+            return shell
+        }
+
+        // Only the current page's frame remains in the page area.
+        function settle(shell) {
+            tryCompare(shell.pageArea.children, "length", 1, 2000)
+        }
+
+        function test_anotherPageIsBuiltAfreshAndTheOldOneDestroyedWithItsViewModel() {
+            const shell = makeShell()
+            AppState.selectedPage = AppState.SmartClean
+            const first = shell.currentPage
+            const firstModel = first.viewModel.serial
+            compare(shell.currentPageId, AppState.SmartClean)
+            settle(shell)
+
+            AppState.selectedPage = AppState.AppUninstaller
+            const apps = shell.currentPage.viewModel.serial
+            verify(apps !== firstModel)
+            // The Smart Clean page and its view model die once faded out.
+            tryVerify(() => !ShellTest.isProbeAlive(firstModel), 2000)
+            settle(shell)
+
+            AppState.selectedPage = AppState.SmartClean
+            verify(shell.currentPage !== first)
+            const second = shell.currentPage.viewModel.serial
+            verify(second !== firstModel && second !== apps)
+            tryVerify(() => !ShellTest.isProbeAlive(apps), 2000)
+            compare(ShellTest.liveProbes(), 1)
+            verify(ShellTest.isProbeAlive(second))
+        }
+
+        function test_theShownPageAndOtherStateChangesKeepThePage() {
+            const shell = makeShell()
+            AppState.selectedPage = AppState.Settings
+            settle(shell)
+            const page = shell.currentPage
+            const made = ShellTest.madeProbes()
+
+            AppState.selectedPage = AppState.Settings          // the same page again
+            AppState.currentLanguage = AppState.Arabic          // other published changes
+            AppState.refreshSystemInfo()
+            AppState.currentLanguage = AppState.English
+            wait(50)
+            verify(shell.currentPage === page)
+            compare(ShellTest.madeProbes(), made)
+            compare(shell.pageArea.children.length, 1)
+            compare(page.opacity, 1)
+        }
+
+        function test_switchFadesTheOldPageOutWhileTheNewOneGrowsIn() {
+            const shell = makeShell()
+            settle(shell)
+            const oldFrame = shell.pageArea.currentFrame
+            AppState.selectedPage = AppState.DiskAnalyzer
+            const newFrame = shell.pageArea.currentFrame
+            verify(newFrame !== oldFrame)
+            wait(120)
+            // Both overlap mid-way: the new one above, part-faded, part-grown.
+            compare(shell.pageArea.children.length, 2)
+            verify(newFrame.opacity > 0 && newFrame.opacity < 1)
+            verify(newFrame.scale > 0.98 && newFrame.scale < 1)
+            verify(oldFrame.opacity > 0 && oldFrame.opacity < 1)
+            compare(oldFrame.scale, 1)
+            verify(newFrame.z > oldFrame.z)
+            settle(shell)
+            compare(newFrame.opacity, 1)
+            compare(newFrame.scale, 1)
+        }
+
+        function test_arabicPutsTheSidebarRightOfThePageAtOnceAndKeepsThePage() {
+            const shell = makeShell()
+            settle(shell)
+            const page = shell.currentPage
+            const edge = findChild(shell.sidebar, "sidebarEdge")
+            compare(shell.sidebar.mapToItem(shell, 0, 0).x, 0)
+            compare(shell.sidebar.width, 230)
+            compare(edge.x, 229)
+
+            AppState.currentLanguage = AppState.Arabic
+            const sidebarX = shell.sidebar.mapToItem(shell, 0, 0).x
+            const pageX = shell.pageArea.mapToItem(shell, 0, 0).x
+            compare(sidebarX, 1000 - 230)
+            compare(pageX, 0)
+            compare(shell.pageArea.width, 1000 - 230)
+            compare(edge.x, 0)                       // the hairline faces the page
+            // The gear stands at the trailing edge: now the left.
+            const gear = findChild(shell.titleBar, "settingsButton")
+            verify(gear.mapToItem(shell, 0, 0).x < 100)
+            const row = findChild(shell.sidebar, "sidebarRow0")
+            compare(row.title, "الرئيسية")
+
+            AppState.currentLanguage = AppState.English
+            compare(shell.sidebar.mapToItem(shell, 0, 0).x, 0)
+            verify(gear.mapToItem(shell, 0, 0).x > 900)
+            compare(row.title, "Home")
+            verify(shell.currentPage === page)
+        }
+
+        function test_gearButtonOpensSettingsAndLeavesAnOpenSettingsPageAlone() {
+            const shell = makeShell()
+            const gear = findChild(shell.titleBar, "settingsButton")
+            compare(gear.Accessible.name, "Settings")
+            compare(gear.Accessible.description, "Open settings")
+            compare(findChild(shell.titleBar, "windowTitle").text, "Tidewisp")
+
+            mouseClick(gear)
+            compare(AppState.selectedPage, AppState.Settings)
+            settle(shell)
+            const page = shell.currentPage
+            mouseClick(gear)
+            wait(50)
+            verify(shell.currentPage === page)
+            compare(shell.pageArea.children.length, 1)
+        }
+    }
+}

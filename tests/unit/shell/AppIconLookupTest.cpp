@@ -1,0 +1,138 @@
+#include "Platform/AppIconLookup.h"
+#include "Platform/Bundle.h"
+#include "Platform/Symbols.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString fixtureApp(const QString &name)
+{
+    return TestSupport::fixturePath(QStringLiteral("bundles-icons/%1/Tidewisp.app").arg(name));
+}
+
+std::vector<Bundle> bundles(const QStringList &names)
+{
+    std::vector<Bundle> result;
+    for (const QString &name : names) {
+        auto bundle = Bundle::open(fixtureApp(name));
+        EXPECT_TRUE(bundle.has_value()) << qPrintable(name);
+        if (bundle)
+            result.push_back(*bundle);
+    }
+    return result;
+}
+
+// The found file relative to the fixture folder, "" for nothing found.
+QString relativeFound(const std::optional<AppIconLookup::Found> &found)
+{
+    if (!found)
+        return {};
+    EXPECT_FALSE(found->image.isNull());
+    return QDir(TestSupport::fixturePath(QStringLiteral("bundles-icons"))).relativeFilePath(found->path);
+}
+
+struct LookupCase {
+    const char *what;
+    QStringList candidates;
+    bool appIcon; // false: the menu-bar icon
+    QString expected;
+};
+
+const QString R = QStringLiteral("/Tidewisp.app/Contents/Resources/");
+const QString B = R + QStringLiteral("Tidewisp_Tidewisp.bundle/");
+
+} // namespace
+
+TEST(AppIconLookup, SearchesEachBundleDirectlyThenItsResourceBundleSkippingFilesThatDoNotDecode)
+{
+    const std::vector<LookupCase> cases = {
+        {"corrupt tray icon in the main bundle, good one in the resource bundle",
+         {"menubar-corrupt-main"}, false, "menubar-corrupt-main" + B + "MenuBarIcon.png"},
+        {"good tray icons in both places: the main bundle's",
+         {"menubar-main"}, false, "menubar-main" + R + "MenuBarIcon.png"},
+        {"no tray icon that decodes anywhere", {"nothing-valid"}, false, ""},
+        {"broken AppIcon.png, good wisp_icon.png beside it",
+         {"appicon-invalid"}, true, "appicon-invalid" + R + "wisp_icon.png"},
+        {"only wisp_icon.png, inside the resource bundle",
+         {"wisp-in-resource-bundle"}, true, "wisp-in-resource-bundle" + B + "wisp_icon.png"},
+        {"no app icon that decodes anywhere", {"nothing-valid"}, true, ""},
+        {"the first candidate has nothing, the second has AppIcon.png",
+         {"nothing-valid", "code-bundle"}, true, "code-bundle" + R + "AppIcon.png"},
+        {"the first candidate wins over the second",
+         {"appicon-invalid", "code-bundle"}, true, "appicon-invalid" + R + "wisp_icon.png"},
+        {"no candidates", {}, true, ""},
+    };
+    for (const auto &c : cases) {
+        const auto candidates = bundles(c.candidates);
+        const auto found = c.appIcon ? AppIconLookup::findAppIcon(candidates) : AppIconLookup::findMenuBarIcon(candidates);
+        EXPECT_EQ(relativeFound(found), c.expected) << c.what;
+    }
+}
+
+TEST(AppIconLookup, TemplateImageKeepsOnlyTheShapeInTheTintFittedAndCentred)
+{
+    QImage source(40, 20, QImage::Format_ARGB32);
+    source.fill(QColor(255, 0, 0, 128)); // colour must not survive, coverage must
+    const QColor tint(240, 244, 250);
+    const QImage t = AppIconLookup::templateImage(source, tint, QSize(18, 18));
+    ASSERT_EQ(t.size(), QSize(18, 18));
+    // 40 x 20 fitted into 18 x 18 is 18 x 9, centred: rows 4..12 drawn.
+    EXPECT_EQ(t.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(t.pixelColor(9, 2).alpha(), 0);
+    EXPECT_EQ(t.pixelColor(9, 15).alpha(), 0);
+    const QColor mid = t.pixelColor(9, 8);
+    EXPECT_NEAR(mid.alpha(), 128, 1);
+    EXPECT_NEAR(mid.red(), tint.red(), 2);
+    EXPECT_NEAR(mid.green(), tint.green(), 2);
+    EXPECT_NEAR(mid.blue(), tint.blue(), 2);
+
+    EXPECT_TRUE(AppIconLookup::templateImage(QImage(), tint, QSize(18, 18)).isNull());
+    EXPECT_TRUE(AppIconLookup::templateImage(source, tint, QSize()).isNull());
+}
+
+TEST(AppIconLookup, MenuBarIconIsTheFoundImageAsAnEighteenPointTemplateElseTheSparkleSymbol)
+{
+    const QColor tint(240, 244, 250);
+
+    // The resource bundle's icon (alpha 200) reaches the tray in the tint.
+    const QIcon found = AppIconLookup::menuBarIcon(bundles({"menubar-corrupt-main"}), tint);
+    const QList<QSize> sizes = found.availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(18, 18)));
+    const QImage at18 = found.pixmap(QSize(18, 18)).toImage();
+    ASSERT_EQ(at18.size(), QSize(18, 18));
+    const QColor px = at18.pixelColor(9, 9);
+    EXPECT_NEAR(px.alpha(), 200, 1);
+    EXPECT_NEAR(px.red(), tint.red(), 2);
+    EXPECT_NEAR(px.blue(), tint.blue(), 2);
+
+    // Nothing decodes: the symbol, drawn exactly as the symbol map draws it.
+    const QIcon fallback = AppIconLookup::menuBarIcon(bundles({"nothing-valid"}), tint);
+    const QImage expected = Symbols::icon(QStringLiteral("sparkle"), tint).pixmap(QSize(22, 22)).toImage();
+    EXPECT_EQ(fallback.pixmap(QSize(22, 22)).toImage(), expected);
+    EXPECT_NE(fallback.pixmap(QSize(22, 22)).toImage(), found.pixmap(QSize(22, 22)).toImage());
+}
+
+TEST(AppIconLookup, CandidatesStartWithTheMainBundleAndTheViewGetsTheFileOrNothing)
+{
+    Bundle::setMainBundlePathForTesting(fixtureApp("appicon-invalid"));
+    auto candidates = AppIconLookup::candidateBundles();
+    ASSERT_GE(candidates.size(), 2u); // the main bundle, then the one holding the code
+    EXPECT_EQ(QFileInfo(candidates.front().bundlePath()).canonicalFilePath(),
+              QFileInfo(fixtureApp("appicon-invalid")).canonicalFilePath());
+    AppIconLookup lookup;
+    EXPECT_EQ(lookup.appIconUrl(), QUrl::fromLocalFile(fixtureApp("appicon-invalid") + "/Contents/Resources/wisp_icon.png"));
+    Bundle::setMainBundlePathForTesting(QString());
+
+    AppIconLookup::setCandidateBundlesForTesting({fixtureApp("nothing-valid")});
+    EXPECT_TRUE(lookup.appIconUrl().isEmpty());
+    AppIconLookup::setCandidateBundlesForTesting({fixtureApp("nothing-valid"), fixtureApp("wisp-in-resource-bundle")});
+    EXPECT_EQ(lookup.appIconUrl(),
+              QUrl::fromLocalFile(fixtureApp("wisp-in-resource-bundle") + "/Contents/Resources/Tidewisp_Tidewisp.bundle/wisp_icon.png"));
+    AppIconLookup::setCandidateBundlesForTesting({});
+}
