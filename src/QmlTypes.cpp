@@ -14,6 +14,7 @@
 #include "Utilities/FontFallbacks.h"
 #include "Utilities/GradientArc.h"
 #include "Utilities/SpringCalculator.h"
+#include "ViewModels/SmartCleanViewModel.h"
 #include "ViewModels/StorageBarViewModel.h"
 
 #include <QQmlEngine>
@@ -81,6 +82,11 @@ void registerQmlTypes()
     qmlRegisterSingletonType<AppIconLookup>("Tidewisp.Engine", 1, 0, "AppIconLookup",
                                             [](QQmlEngine *, QJSEngine *) -> QObject * { return new AppIconLookup; });
     qmlRegisterType<StorageBarViewModel>("Tidewisp.Engine", 1, 0, "StorageBarViewModel");
+
+    // Smart Clean: the page makes its own view model (SmartCleanViewModel {}).
+    qRegisterMetaType<CleanableItem>();
+    qRegisterMetaType<CleanableFile>();
+    qmlRegisterType<SmartCleanViewModel>("Tidewisp.Engine", 1, 0, "SmartCleanViewModel");
 }
 
 void prepareEngine(QQmlEngine &engine)

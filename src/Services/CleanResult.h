@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <utility>
 
 // How a clean ended: the bytes it freed, or the error it reports. A cancelled
 // clean is a success carrying the bytes freed before the cancel.

@@ -266,3 +266,40 @@ TEST(CleanerClean, CancelTakesEffectBetweenFiles)
     EXPECT_TRUE(QFile::exists(f.home + "/f5.bin"));
     EXPECT_FALSE(messages(sink).join('\n').contains("Clean complete"));
 }
+
+TEST(CleanerClean, BytesListedTwiceAreFreedOnceByTheFirstItem)
+{
+    TrashFixture f;
+    Log::TestSink sink;
+    const QString download = f.file("home/Downloads/disk.img", 600000000);
+    f.setAge(download, 60 * 24h);
+    const QString safari = f.home + "/Library/Caches/com.apple.Safari";
+    f.file("home/Library/Caches/com.apple.Safari/one.db", 200000);
+    f.file("home/Library/Caches/com.apple.Safari/two.db", 300000);
+
+    CleanerService engine(f.environment());
+    const ScanRun scan = runScan(engine, true);
+    // The download is in Old Downloads and Large Files; the Safari folder in
+    // System Cache and, entry by entry, in the first browser target.
+    QStringList order;
+    for (const CleanableItem &item : scan.items)
+        order.append(item.path);
+    ASSERT_EQ(order, (QStringList{f.home + "/Downloads", QString(), f.home + "/Library/Caches", safari}));
+    sink.clear();
+
+    const CleanRun run = runClean(engine, idsOf(scan.items), scan.items);
+    ASSERT_TRUE(run.result->isSuccess());
+    EXPECT_EQ(run.result->bytesFreed(), 600000000 + 500000);
+    EXPECT_EQ(run.progress.size(), 5);
+    EXPECT_EQ(run.progress.last(), std::make_pair(5, 5));
+    EXPECT_TRUE(QFile::exists(f.trash + "/disk.img"));
+    EXPECT_TRUE(QFile::exists(f.trash + "/com.apple.Safari/two.db"));
+    EXPECT_EQ(messages(sink), (QStringList{
+                                  "I Trashed: disk.img (" + bytes(600000000) + ")",
+                                  "E File not found: " + download,
+                                  "I Trashed: com.apple.Safari (" + bytes(500000) + ")",
+                                  "E File not found: " + safari + "/two.db",
+                                  "E File not found: " + safari + "/one.db",
+                                  "I Clean complete: " + bytes(600500000) + " cleaned, 0 errors",
+                              }));
+}

@@ -1,0 +1,228 @@
+#pragma once
+
+#include "Models/Models.h"
+#include "Services/CleanResult.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+
+// The state of one Smart Clean page: the last scan's results, the user's
+// selection of files and the rules for changing it, and the runs of a scan and
+// a clean through the cleaning engine (CleanerEngine::current(), which tests
+// replace with a fake).
+//
+// The page creates one in QML and it dies with the page. Scans and cleans run
+// on in the engine when the page goes away; their callbacks reach this object
+// only through a QPointer checked on the main thread, so they then do nothing.
+// Callbacks of a scan (or clean) that a newer scan (or clean) has replaced are
+// dropped as well: a cancelled run never drives the run that followed it.
+//
+// Main thread only. Every write of a published property emits its change
+// signal, also when the value stays the same.
+class SmartCleanViewModel : public QObject
+{
+    Q_OBJECT
+
+    // Published state.
+    Q_PROPERTY(QVariantList scanResults READ scanResultsList NOTIFY scanResultsChanged)
+    Q_PROPERTY(QStringList selectedFileIDs READ selectedFileIDList WRITE setSelectedFileIDList NOTIFY selectedFileIDsChanged)
+    Q_PROPERTY(bool isScanning READ isScanning NOTIFY isScanningChanged)
+    Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
+    Q_PROPERTY(QString currentScanPath READ currentScanPath NOTIFY currentScanPathChanged)
+    Q_PROPERTY(qint64 cleanedBytes READ cleanedBytes WRITE setCleanedBytes NOTIFY cleanedBytesChanged)
+    // A string, or undefined while there is no message.
+    Q_PROPERTY(QVariant errorMessage READ errorMessageVariant NOTIFY errorMessageChanged)
+    Q_PROPERTY(bool hasError READ hasError WRITE setHasError NOTIFY hasErrorChanged)
+    // A date, or undefined before the first completed scan.
+    Q_PROPERTY(QVariant lastScanDate READ lastScanDateVariant NOTIFY lastScanDateChanged)
+    Q_PROPERTY(qint64 lastScanTotalBytes READ lastScanTotalBytes NOTIFY lastScanTotalBytesChanged)
+
+    // Derived from the state above.
+    Q_PROPERTY(QVariantList safeItems READ safeItemsList NOTIFY scanResultsChanged)
+    Q_PROPERTY(QVariantList cautionItems READ cautionItemsList NOTIFY scanResultsChanged)
+    Q_PROPERTY(QVariantList unsafeItems READ unsafeItemsList NOTIFY scanResultsChanged)
+    Q_PROPERTY(qint64 totalCleanableBytes READ totalCleanableBytes NOTIFY totalCleanableBytesChanged)
+    Q_PROPERTY(QString totalCleanableBytesText READ totalCleanableBytesText NOTIFY totalCleanableBytesChanged)
+    Q_PROPERTY(QString cleanedBytesText READ cleanedBytesText NOTIFY cleanedBytesChanged)
+    Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectedFileIDsChanged)
+    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectedFileIDsChanged)
+    // Goes up by one at every write of the selection. Bindings that call
+    // isSelected() and the other selection queries read it so that they are
+    // evaluated again when the selection changes.
+    Q_PROPERTY(int selectionRevision READ selectionRevision NOTIFY selectedFileIDsChanged)
+    // True while hasError is set and there is a message to show.
+    Q_PROPERTY(bool showsErrorBanner READ showsErrorBanner NOTIFY showsErrorBannerChanged)
+
+public:
+    using ScanCompletion = std::function<void(bool found)>;
+    using CleanProgress = std::function<void(double fraction, qint64 bytes)>;
+    using CleanCompletion = std::function<void(qint64 bytesFreed)>;
+
+    explicit SmartCleanViewModel(QObject *parent = nullptr);
+    ~SmartCleanViewModel() override;
+
+    // --- Published state -------------------------------------------------
+
+    const QList<CleanableItem> &scanResults() const { return m_scanResults; }
+    const QSet<QUuid> &selectedFileIDs() const { return m_selectedFileIDs; }
+    // Replaces the whole selection (the results view's "Deselect All" writes
+    // the empty set this way).
+    void setSelectedFileIDs(const QSet<QUuid> &ids);
+    bool isScanning() const { return m_isScanning; }
+    bool isCleaning() const { return m_isCleaning; }
+    // The last text the engine reported; never cleared between scans.
+    QString currentScanPath() const { return m_currentScanPath; }
+    // Written by the page only, when it shows its done state.
+    qint64 cleanedBytes() const { return m_cleanedBytes; }
+    void setCleanedBytes(qint64 bytes);
+    std::optional<QString> errorMessage() const { return m_errorMessage; }
+    bool hasError() const { return m_hasError; }
+    // The banner's close button sets it to false; the message stays.
+    void setHasError(bool on);
+    std::optional<QDateTime> lastScanDate() const { return m_lastScanDate; }
+    qint64 lastScanTotalBytes() const { return m_lastScanTotalBytes; }
+
+    // --- Derived values (computed on every read) ---------------------------
+
+    // Items whose dominant safety is safe / caution / unsafe, in result order.
+    QList<CleanableItem> safeItems() const;
+    QList<CleanableItem> cautionItems() const;
+    QList<CleanableItem> unsafeItems() const;
+    // Sum of the sizes of the result files whose id is selected; ids that
+    // match no file add nothing.
+    qint64 totalCleanableBytes() const;
+
+    // --- Operations --------------------------------------------------------
+
+    // Asks the engine to stop the running scan or clean. Nothing else changes:
+    // the engine's own completion reports the end.
+    Q_INVOKABLE void cancel();
+
+    // Starts a scan: clears the error, the results and the selection, and
+    // calls the engine. `completion` runs once on the main thread with true
+    // when the scan found at least one item. It never runs when this object is
+    // gone by then, or when a newer scan has been started since.
+    void startScan(bool includeBrowserData, ScanCompletion completion);
+    // QML form: the result arrives as scanCompleted(found).
+    Q_INVOKABLE void startScan(bool includeBrowserData);
+
+    // Flips the membership of `fileID` in the selection, whatever its safety
+    // level and whether or not it belongs to the results. `itemID` is
+    // accepted and not used.
+    void toggleFile(const QUuid &fileID, const QUuid &itemID);
+    // Adds the safe and caution files of the first item with `itemID`, one
+    // file (and one change signal) at a time; unsafe files are never added.
+    void selectCategory(const QUuid &itemID);
+    // Removes every file of the first item with `itemID`, one at a time.
+    void deselectCategory(const QUuid &itemID);
+    // Replaces the selection by every safe file of the results, whatever the
+    // safety of the item holding it.
+    Q_INVOKABLE void selectAllSafe();
+    // Empties the selection.
+    Q_INVOKABLE void deselectAll();
+
+    // Cleans the selected files in result order. `onProgress(fraction, bytes)`
+    // runs on the main thread after each file the engine handles, where bytes
+    // is the sum of the sizes the scan recorded for the files handled so far;
+    // `completion(bytesFreed)` runs once on the main thread (0 after a failure
+    // or with nothing to clean, in which case it runs at once and the engine
+    // is not called). A success empties the results and the selection; a
+    // failure keeps them and sets the error. Neither callback runs once this
+    // object is gone.
+    void cleanSelectedWithProgress(CleanProgress onProgress, CleanCompletion completion);
+    // QML form: progress arrives as cleanProgressed(fraction, bytes), the end
+    // as cleanCompleted(bytesFreed).
+    Q_INVOKABLE void cleanSelected();
+
+    // --- QML helpers (ids are the records' idString texts) ----------------
+
+    Q_INVOKABLE void toggleFile(const QString &fileID, const QString &itemID);
+    Q_INVOKABLE void selectCategory(const QString &itemID);
+    Q_INVOKABLE void deselectCategory(const QString &itemID);
+    Q_INVOKABLE bool isSelected(const QString &fileID) const;
+    // Number of files of the item that are selected.
+    Q_INVOKABLE int selectedCountIn(const QString &itemID) const;
+    // False for an item without files; true when the item has no file that
+    // is not unsafe; else whether every such file is selected.
+    Q_INVOKABLE bool isAllSelectedIn(const QString &itemID) const;
+
+    // "%.0f%%" of fraction x 100, C rounding ("42%").
+    Q_INVOKABLE static QString percentText(double fraction);
+    // The file-style byte count ("Zero KB", "1.5 MB").
+    Q_INVOKABLE static QString byteCountText(qint64 bytes);
+    // "%lld items" (no singular form).
+    Q_INVOKABLE static QString itemCountText(qint64 count);
+
+signals:
+    void scanResultsChanged();
+    void selectedFileIDsChanged();
+    void isScanningChanged();
+    void isCleaningChanged();
+    void currentScanPathChanged();
+    void cleanedBytesChanged();
+    void errorMessageChanged();
+    void hasErrorChanged();
+    void lastScanDateChanged();
+    void lastScanTotalBytesChanged();
+    void totalCleanableBytesChanged();
+    void showsErrorBannerChanged();
+
+    // Results of the QML forms of startScan() and cleanSelected().
+    void scanCompleted(bool found);
+    void cleanProgressed(double fraction, qint64 bytes);
+    void cleanCompleted(qint64 bytesFreed);
+
+private:
+    void setScanResults(const QList<CleanableItem> &items);
+    void writeSelection(const QSet<QUuid> &ids);
+    void notifySelection();
+    void setIsScanning(bool on);
+    void setIsCleaning(bool on);
+    void setCurrentScanPath(const QString &text);
+    void setErrorMessage(const std::optional<QString> &text);
+    void finishScan(const QList<CleanableItem> &items, const ScanCompletion &completion);
+    void finishClean(const CleanResult &result, const CleanCompletion &completion);
+    const CleanableItem *findItem(const QUuid &itemID) const;
+
+    QVariantList scanResultsList() const;
+    QStringList selectedFileIDList() const;
+    void setSelectedFileIDList(const QStringList &ids);
+    QVariant errorMessageVariant() const;
+    QVariant lastScanDateVariant() const;
+    QVariantList safeItemsList() const;
+    QVariantList cautionItemsList() const;
+    QVariantList unsafeItemsList() const;
+    QString totalCleanableBytesText() const;
+    QString cleanedBytesText() const;
+    int selectedCount() const { return int(m_selectedFileIDs.size()); }
+    bool hasSelection() const { return !m_selectedFileIDs.isEmpty(); }
+    int selectionRevision() const { return m_selectionRevision; }
+    bool showsErrorBanner() const { return m_hasError && m_errorMessage.has_value(); }
+
+    QList<CleanableItem> m_scanResults;
+    QSet<QUuid> m_selectedFileIDs;
+    bool m_isScanning = false;
+    bool m_isCleaning = false;
+    QString m_currentScanPath;
+    qint64 m_cleanedBytes = 0;
+    std::optional<QString> m_errorMessage;
+    bool m_hasError = false;
+    std::optional<QDateTime> m_lastScanDate;
+    qint64 m_lastScanTotalBytes = 0;
+
+    int m_selectionRevision = 0;
+    // Which scan and which clean are current; callbacks of older runs carry
+    // an older number and are dropped.
+    quint64 m_scanRun = 0;
+    quint64 m_cleanRun = 0;
+};

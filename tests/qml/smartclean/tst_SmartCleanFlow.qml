@@ -1,0 +1,346 @@
+import QtQuick
+import QtTest
+import Tidewisp
+import Tidewisp.Engine
+import Tidewisp.Test
+
+// The Smart Clean page against a fake engine that the test plays.
+TestCase {
+    id: test
+    name: "SmartCleanFlow"
+    width: 1000
+    height: 650
+    visible: true
+    when: windowShown
+
+    readonly property var someItems: [
+        { category: "Logs", files: [{ name: "a.log", size: 300000, safety: "safe" },
+                                    { name: "b.log", size: 200000, safety: "safe" }] },
+        { category: "Old Downloads", files: [{ name: "old.zip", size: 5000000, safety: "caution" }] }
+    ]
+
+    Component {
+        id: pageComponent
+        SmartCleanView {
+            width: test.width
+            height: test.height
+        }
+    }
+
+    Component {
+        id: shellComponent
+        ContentView {
+            width: test.width
+            height: test.height
+        }
+    }
+
+    function init() {
+        FakeCleaner.reset()
+    }
+
+    function makePage() {
+        const page = createTemporaryObject(pageComponent, test)
+        verify(page)
+        return page
+    }
+
+    function find(root, name) {
+        if (!root)
+            return null
+        if (root.objectName === name)
+            return root
+        const kids = root.children || []
+        for (let i = 0; i < kids.length; ++i) {
+            const hit = find(kids[i], name)
+            if (hit)
+                return hit
+        }
+        return null
+    }
+
+    function click(page, name) {
+        const button = find(page, name)
+        verify(button, name)
+        tryVerify(() => button.visible, 1000, name + " shown")
+        mouseClick(button)
+    }
+
+    // Waits for `state` and returns how long it took: timers never fire late
+    // in a test's favour, so only the lower bound of a delay is checked
+    // (with the 5 % a coarse timer may fire early).
+    function msUntilState(page, state) {
+        const start = Date.now()
+        tryCompare(page, "pageState", state, 3000)
+        return Date.now() - start
+    }
+
+    function scanToResults(page, items) {
+        click(page, "scanNowButton")
+        compare(page.pageState, SmartCleanView.Scanning)
+        FakeCleaner.reportScanPath("/fixture/Library/Caches")
+        FakeCleaner.finishScan(items || someItems)
+        tryCompare(page, "pageState", SmartCleanView.Results, 2000)
+    }
+
+    function test_scanNowGoesThroughScanningToResults() {
+        const page = makePage()
+        compare(page.pageState, SmartCleanView.Idle)
+        compare(page.currentView.objectName, "smartCleanIdleView")
+        compare(find(page, "smartCleanTitle").text, "Smart Clean")
+        compare(find(page, "smartCleanSubtitle").text, "Scan your Mac for junk files")
+
+        click(page, "scanNowButton")
+        compare(page.pageState, SmartCleanView.Scanning)
+        compare(FakeCleaner.scanCount, 1)
+        compare(FakeCleaner.lastIncludeBrowserData, false)
+        compare(page.scanProgress, 0)
+        compare(find(page, "smartCleanSubtitle").text, "Looking for files to clean...")
+        tryVerify(() => page.currentView && page.currentView.objectName === "smartCleanScanningView")
+        compare(find(page.currentView, "scanPercent").text, "0%")
+
+        FakeCleaner.reportScanPath("/fixture/Library/Logs")
+        tryCompare(find(page.currentView, "scanPathText"), "text", "/fixture/Library/Logs")
+        tryVerify(() => page.scanProgress > 0, 1000)
+        verify(page.scanProgress <= 0.95)
+        compare(find(page.currentView, "scanPercent").text, page.viewModel.percentText(page.scanProgress))
+
+        FakeCleaner.finishScan(someItems)
+        compare(page.scanProgress, 1)
+        compare(find(page.currentView, "scanPercent").text, "100%")
+        verify(msUntilState(page, SmartCleanView.Results) >= 285, "the hand-off waits 0.3 s")
+        tryVerify(() => page.currentView && page.currentView.objectName === "smartCleanResultsView")
+        tryVerify(() => find(page, "smartCleanScanningView") === null, 3000, "the scanning view leaves")
+        compare(find(page, "smartCleanSubtitle").text, "Review and select files to clean")
+        compare(page.viewModel.scanResults.length, 2)
+
+        // The safe files start selected: the clean button shows their size.
+        const clean = find(page, "cleanButton")
+        compare(clean.title, "Clean (" + page.viewModel.byteCountText(500000) + ")")
+        compare(clean.isDisabled, false)
+    }
+
+    function test_checkboxChoosesBrowserData() {
+        const page = makePage()
+        const box = find(page, "includeBrowserDataCheckbox")
+        mouseClick(box)
+        compare(page.includeBrowserData, true)
+        compare(box.checked, true)
+        click(page, "scanNowButton")
+        compare(FakeCleaner.lastIncludeBrowserData, true)
+    }
+
+    function test_scanThatFindsNothingReturnsToIdle() {
+        const page = makePage()
+        click(page, "scanNowButton")
+        FakeCleaner.reportScanPath("/fixture/Library/Caches")
+        FakeCleaner.finishScan([])
+        compare(page.scanProgress, 1)
+        verify(msUntilState(page, SmartCleanView.Idle) >= 285, "the hand-off waits 0.3 s")
+        wait(400)
+        compare(page.pageState, SmartCleanView.Idle)
+        verify(find(page, "smartCleanResultsView") === null)
+    }
+
+    function test_simulatedProgressCreepsAndHalts() {
+        const page = makePage()
+        click(page, "scanNowButton")
+        const seen = [page.scanProgress]
+        const watcher = (function () { seen.push(page.scanProgress) })
+        const start = Date.now()
+        page.scanProgressChanged.connect(watcher)
+        wait(1000)
+        page.scanProgressChanged.disconnect(watcher)
+        const steps = seen.length - 1
+        verify(steps >= 2, "the bar moves: " + steps)
+        verify(steps <= Math.floor((Date.now() - start) / 142.5), "no step before 0.15 s: " + steps)
+        for (let i = 1; i < seen.length; ++i) {
+            const step = seen[i] - seen[i - 1]
+            verify(step >= 0.01 - 1e-9 && step <= 0.04 + 1e-9, "step " + step)
+        }
+        // Close to the end the bar halts at 0.95 until the scan ends.
+        page.scanProgress = 0.94
+        tryCompare(page, "scanProgress", 0.95, 1000)
+        wait(500)
+        compare(page.scanProgress, 0.95)
+        compare(find(page.currentView, "scanPercent").text, "95%")
+        FakeCleaner.finishScan([])
+        compare(page.scanProgress, 1)
+    }
+
+    function test_cancelDuringScan_data() {
+        return [
+            { tag: "engine delivers nothing", items: [], after: SmartCleanView.Idle },
+            { tag: "engine delivers items found before the cancel", items: someItems, after: SmartCleanView.Results }
+        ]
+    }
+
+    function test_cancelDuringScan(data) {
+        const page = makePage()
+        click(page, "scanNowButton")
+        click(page, "cancelScanButton")
+        compare(FakeCleaner.cancelCount, 1)
+        compare(page.pageState, SmartCleanView.Idle, "idle at once")
+        tryVerify(() => page.currentView && page.currentView.objectName === "smartCleanIdleView")
+
+        // The engine's later delivery still decides, 0.3 s after it arrives.
+        FakeCleaner.reportScanPath("/fixture/Library/Caches")
+        FakeCleaner.finishScan(data.items)
+        compare(page.scanProgress, 1)
+        compare(page.pageState, SmartCleanView.Idle)
+        if (data.after === SmartCleanView.Idle) {
+            wait(600)
+            compare(page.pageState, SmartCleanView.Idle)
+        } else {
+            verify(msUntilState(page, data.after) >= 285)
+        }
+    }
+
+    function test_cancelAndScanAgainIgnoresTheFirstScan() {
+        const page = makePage()
+        click(page, "scanNowButton")
+        click(page, "cancelScanButton")
+        click(page, "scanNowButton")
+        compare(FakeCleaner.scanCount, 2)
+        FakeCleaner.finishScan(someItems, 0)
+        wait(600)
+        compare(page.pageState, SmartCleanView.Scanning)
+        verify(page.scanProgress < 1)
+        FakeCleaner.finishScan(someItems, 1)
+        tryCompare(page, "pageState", SmartCleanView.Results, 1000)
+    }
+
+    function test_cancelInResultsReturnsToIdle() {
+        const page = makePage()
+        scanToResults(page)
+        click(page, "cancelResultsButton")
+        compare(page.pageState, SmartCleanView.Idle)
+        compare(page.viewModel.scanResults.length, 2, "kept, unseen")
+        click(page, "scanNowButton")
+        compare(page.viewModel.scanResults.length, 0, "a new scan starts from empty results")
+    }
+
+    function test_cleanButtonNeedsASelection() {
+        const page = makePage()
+        scanToResults(page, [{ category: "Old Downloads", files: [{ name: "x.zip", size: 2000000, safety: "caution" }] }])
+        const clean = find(page, "cleanButton")
+        compare(clean.isDisabled, true)
+        compare(clean.title, "Clean (" + page.viewModel.byteCountText(0) + ")")
+        mouseClick(clean)
+        page.startCleaning()
+        compare(page.pageState, SmartCleanView.Results)
+        compare(FakeCleaner.cleanCount, 0)
+
+        page.viewModel.selectAllSafe()
+        page.viewModel.selectCategory(page.viewModel.scanResults[0].idString)
+        compare(clean.isDisabled, false)
+        compare(clean.title, "Clean (" + page.viewModel.byteCountText(2000000) + ")")
+    }
+
+    function test_cleanRunsToDone() {
+        const page = makePage()
+        scanToResults(page)
+        click(page, "cleanButton")
+        compare(page.pageState, SmartCleanView.Cleaning)
+        compare(FakeCleaner.cleanCount, 1)
+        compare(FakeCleaner.lastCleanFileCount, 2)
+        compare(page.cleanProgress, 0)
+        compare(page.particles.count, 1, "the first spark at once")
+        tryVerify(() => page.particles.count >= 3, 1000)
+        compare(find(page, "smartCleanSubtitle").text, "Cleaning in progress...")
+
+        FakeCleaner.reportClean(1, 2)
+        tryCompare(page, "cleanProgress", 0.5)
+        compare(page.cleaningBytes, 300000)
+
+        // Cancel asks the engine and leaves the cleaning screen up.
+        click(page, "cancelCleanButton")
+        compare(FakeCleaner.cancelCount, 1)
+        compare(page.pageState, SmartCleanView.Cleaning)
+
+        FakeCleaner.finishClean(300000)
+        verify(msUntilState(page, SmartCleanView.Done) >= 475, "done waits 0.5 s")
+        compare(page.viewModel.cleanedBytes, 300000)
+        compare(page.particles.count, 0, "emptied at the end")
+        wait(500)
+        compare(page.particles.count, 0, "no cleaning spark after cleaning")
+        compare(find(page, "smartCleanSubtitle").text, "Cleaning complete!")
+
+        // Scan Again shows idle, not a new scan; the checkbox keeps its value.
+        page.includeBrowserData = true
+        click(page, "scanAgainButton")
+        compare(page.pageState, SmartCleanView.Idle)
+        compare(FakeCleaner.scanCount, 1)
+        compare(find(page, "includeBrowserDataCheckbox").checked, true)
+    }
+
+    function test_failedCleanReturnsToResultsWithTheError() {
+        const page = makePage()
+        scanToResults(page)
+        click(page, "cleanButton")
+        FakeCleaner.failClean("Failed to delete a.log: denied")
+        verify(msUntilState(page, SmartCleanView.Results) >= 475, "results wait 0.5 s")
+        compare(page.viewModel.hasError, true)
+        compare(page.viewModel.errorMessage, "Failed to delete a.log: denied")
+        compare(page.viewModel.cleanedBytes, 0)
+        compare(page.viewModel.scanResults.length, 2)
+        compare(page.particles.count, 0)
+    }
+
+    function test_arabicTitleAndIdleTexts() {
+        AppState.currentLanguage = AppState.Arabic
+        const page = makePage()
+        compare(find(page, "smartCleanTitle").text, "تنظيف ذكي")
+        compare(find(page, "idleTitle").text, "جاهز للتنظيف")
+        compare(find(page, "idleSubtitle").text,
+                "افحص جهازك لإيجاد الملفات غير الضرورية وذاكرة التخزين المؤقت\nوالبيانات التي يمكن إزالتها بأمان.")
+        compare(find(page, "smartCleanSubtitle").text, "Scan your Mac for junk files")
+        compare(find(page, "scanNowButton").title, "Scan Now")
+        AppState.currentLanguage = AppState.English
+        compare(find(page, "idleTitle").text, "Ready to Clean")
+    }
+
+    function test_appearanceRunsOnce() {
+        const page = makePage()
+        const badge = find(page, "idleBadge")
+        compare(badge.scale, 0.01)
+        compare(find(page, "idleTitle").opacity, 0)
+        tryCompare(page, "appearAnimation", true, 500)
+        tryVerify(() => page.idleIconScale === 1, 5000, "the spring lands on 1")
+        tryCompare(find(page, "idleTitle"), "opacity", 1, 3000)
+        tryCompare(find(page, "idleSubtitle"), "opacity", 1, 3000)
+
+        // Back to idle later: already grown and shown.
+        scanToResults(page)
+        click(page, "cancelResultsButton")
+        tryVerify(() => page.currentView && page.currentView.objectName === "smartCleanIdleView")
+        compare(find(page.currentView, "idleBadge").scale, 1)
+        compare(find(page.currentView, "idleTitle").opacity, 1)
+    }
+
+    function test_leavingThePageAndComingBackShowsAFreshIdlePage() {
+        AppState.selectedPage = AppState.SmartClean
+        const shell = createTemporaryObject(shellComponent, test)
+        let page = null
+        tryVerify(() => (page = find(shell, "SmartCleanView")) !== null)
+        page.includeBrowserData = true
+        scanToResults(page)
+        click(page, "cleanButton")          // a clean left running
+        compare(FakeCleaner.cleanCount, 1)
+
+        AppState.selectedPage = AppState.Home
+        tryVerify(() => find(shell, "SmartCleanView") === null, 3000)
+        FakeCleaner.reportClean(1, 2)       // the old page's clean goes on
+        FakeCleaner.finishClean(500000)
+
+        AppState.selectedPage = AppState.SmartClean
+        tryVerify(() => (page = find(shell, "SmartCleanView")) !== null)
+        wait(700)
+        compare(page.pageState, SmartCleanView.Idle)
+        compare(page.includeBrowserData, false)
+        compare(page.viewModel.scanResults.length, 0)
+        compare(page.viewModel.cleanedBytes, 0)
+        compare(page.currentView.objectName, "smartCleanIdleView")
+        AppState.selectedPage = AppState.Home
+    }
+}
