@@ -14,6 +14,7 @@
 #include "Utilities/FontFallbacks.h"
 #include "Utilities/GradientArc.h"
 #include "Utilities/SpringCalculator.h"
+#include "ViewModels/SmartCleanResultsModel.h"
 #include "ViewModels/SmartCleanViewModel.h"
 #include "ViewModels/StorageBarViewModel.h"
 
@@ -87,6 +88,8 @@ void registerQmlTypes()
     qRegisterMetaType<CleanableItem>();
     qRegisterMetaType<CleanableFile>();
     qmlRegisterType<SmartCleanViewModel>("Tidewisp.Engine", 1, 0, "SmartCleanViewModel");
+    // The Smart Clean results as one flat list (tiles, their open rows).
+    qmlRegisterType<SmartCleanResultsModel>("Tidewisp.Engine", 1, 0, "SmartCleanResultsModel");
 }
 
 void prepareEngine(QQmlEngine &engine)

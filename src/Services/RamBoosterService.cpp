@@ -192,10 +192,11 @@ MemoryPressureLevel RamBoosterService::pressureLevelForStall(std::optional<doubl
 RamBoosterService::MemoryReading RamBoosterService::readMemory(const QString &procRoot)
 {
     MemoryReading reading;
-    if (const auto counters = MemInfo::readCounters(procRoot)) {
-        reading.info = memoryInfoFromCounters(*counters);
-        reading.kernelAvailable = counters->memAvailable;
-    }
+    const auto counters = MemInfo::readCounters(procRoot);
+    if (!counters)
+        return reading; // no statistics: zeros and Normal, whatever the stall file says
+    reading.info = memoryInfoFromCounters(*counters);
+    reading.kernelAvailable = counters->memAvailable;
     reading.info.pressureLevel = pressureLevelForStall(MemInfo::readPressureSomeAvg10(procRoot));
     return reading;
 }

@@ -22,7 +22,8 @@ public:
 
     // A snapshot of the machine's memory from <procRoot>/meminfo and the
     // pressure level from <procRoot>/pressure/memory. When meminfo cannot be
-    // read every count is 0; the level is Normal whenever it cannot be read.
+    // read every count is 0 and the level is Normal; the level is also Normal
+    // whenever it cannot be read.
     // Cheap (two small file reads); fine on the main thread.
     static MemoryInfo getMemoryInfo(const QString &procRoot = defaultProcRoot());
 

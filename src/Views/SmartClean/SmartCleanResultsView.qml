@@ -1,24 +1,69 @@
 import QtQuick
+import QtQuick.Layouts
 import Tidewisp.Engine
 
-// Stands in for the results screen until its own view lands. The page gives
-// every state view `page` (the SmartCleanView, whose state it may read and
-// write) and `viewModel` (the page's SmartCleanViewModel).
+// The Smart Clean page's results state: the error banner after a failed
+// clean, the scrolling list (legend, then the "Safe to Delete", "Use
+// Caution" and "Protected" sections with their category tiles), and the
+// selection bar while anything is selected. All of it reads and changes the
+// page's SmartCleanViewModel.
+//     SmartCleanResultsView { page: root; viewModel: root.viewModel }
 Item {
     id: root
     objectName: "smartCleanResultsView"
 
+    // The page (SmartCleanView) and its view model.
     property Item page
     property SmartCleanViewModel viewModel
 
-    implicitWidth: 400
-    implicitHeight: 200
+    // The flattened rows (tests and tools reach the list through these).
+    readonly property alias resultsModel: rows
+    readonly property alias list: list
 
-    Text {
-        anchors.centerIn: parent
-        text: root.viewModel ? root.viewModel.itemCountText(root.viewModel.scanResults.length) : ""
-        font: Fonts.ui(14)
-        color: TidewispTheme.textSecondary
-        textFormat: Text.PlainText
+    implicitWidth: 700
+    implicitHeight: 500
+
+    SmartCleanResultsModel {
+        id: rows
+        viewModel: root.viewModel
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ResultsErrorBanner {
+            id: banner
+            objectName: "errorBanner"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: 8
+            visible: root.viewModel !== null && root.viewModel.showsErrorBanner
+            message: root.viewModel && root.viewModel.errorMessage !== undefined ? root.viewModel.errorMessage : ""
+            // The message stays in the view model; only the banner goes.
+            onClosed: root.viewModel.hasError = false
+        }
+
+        ResultsList {
+            id: list
+            objectName: "resultsList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            model: rows
+        }
+
+        ResultsSelectionBar {
+            id: bar
+            objectName: "selectionBar"
+            Layout.fillWidth: true
+            shown: root.viewModel !== null && root.viewModel.hasSelection
+            sizeText: root.viewModel ? root.viewModel.totalCleanableBytesText : ""
+            animated: list.animatesSelection
+            animationSeconds: list.selectionAnimationSeconds
+            onSelectAllSafe: root.viewModel.selectAllSafe()
+            // The empty set, written straight to the selection.
+            onDeselectAll: root.viewModel.selectedFileIDs = []
+        }
     }
 }

@@ -261,9 +261,12 @@ TestCase {
         FakeCleaner.finishClean(300000)
         verify(msUntilState(page, SmartCleanView.Done) >= 475, "done waits 0.5 s")
         compare(page.viewModel.cleanedBytes, 300000)
-        compare(page.particles.count, 0, "emptied at the end")
+        // The sparks are emptied at the end; what the list then holds is the
+        // done screen's burst of 20, cleared 2 s later.
+        compare(page.particles.count, 20, "emptied at the end, then the burst")
         wait(500)
-        compare(page.particles.count, 0, "no cleaning spark after cleaning")
+        compare(page.particles.count, 20, "no cleaning spark after cleaning")
+        tryCompare(page.particles, "count", 0, 2000)
         compare(find(page, "smartCleanSubtitle").text, "Cleaning complete!")
 
         // Scan Again shows idle, not a new scan; the checkbox keeps its value.

@@ -96,6 +96,14 @@ TEST(MemInfo, UnreadableOrMissingGivesZerosAndNormal)
         EXPECT_EQ(r.info.pressureLevel, MemoryPressureLevel::Normal);
         EXPECT_EQ(r.info.usedFraction(), 0.0);
     }
+
+    // Without the statistics the level is Normal even when the stall figures
+    // say otherwise: the snapshot as a whole is the neutral one.
+    FixtureTree stalled;
+    stalled.write(QStringLiteral("pressure/memory"), "some avg10=95.00 avg60=90.00 avg300=80.00 total=1\n");
+    const RamBoosterService::MemoryReading r = RamBoosterService::readMemory(stalled.path());
+    EXPECT_EQ(r.info, MemoryInfo{});
+    EXPECT_EQ(r.info.pressureLevel, MemoryPressureLevel::Normal);
 }
 
 TEST(MemInfo, PressureLevelFromStallFile)

@@ -1,0 +1,21 @@
+pragma Singleton
+import QtQuick
+import Tidewisp.Engine
+
+// Colours the Smart Clean results, cleaning and done screens share: the
+// safety colours and the system's foreground levels and separator.
+QtObject {
+    // Safe, caution, unsafe (Models.Safe ...): system green, orange, red.
+    function safetyColor(level) {
+        return level === Models.Unsafe ? SystemColors.red
+             : level === Models.Caution ? SystemColors.orange
+             : SystemColors.green
+    }
+
+    // The system's secondary and tertiary foreground styles (dark appearance).
+    readonly property color secondaryForeground: Qt.rgba(1, 1, 1, 0.55)
+    readonly property color tertiaryForeground: Qt.rgba(1, 1, 1, 0.25)
+    // A divider line is the separator colour; callers add the opacity the
+    // design gives each divider.
+    readonly property color separator: Qt.rgba(1, 1, 1, 0.1)
+}

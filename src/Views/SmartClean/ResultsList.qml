@@ -1,0 +1,129 @@
+import QtQuick
+import Qt.labs.qmlmodels
+import Tidewisp.Engine
+
+// The scrolling part of the results view: the safety legend, then the rows
+// of a SmartCleanResultsModel (section headers, tile headers, and the rows of
+// open tiles), built lazily as they scroll into view, with 20 points of space
+// at the end. No scroll indicators and no background of its own.
+//     ResultsList { model: SmartCleanResultsModel { viewModel: vm } }
+ListView {
+    id: root
+
+    // Set while a tile or a row changes the selection: those changes animate
+    // (the badge, the selection bar), the bar's own buttons do not.
+    property bool animatesSelection: false
+    property real selectionAnimationSeconds: 0.2
+
+    // The tile under the pointer (its item id), or "".
+    property string hoveredItemId: ""
+    property int _hoveredRow: -1
+
+    // Called by the rows of a tile as the pointer enters and leaves them; a
+    // row leaving only clears what it set, whatever order the events come in.
+    function setHovered(row, itemId, on) {
+        if (on) {
+            _hoveredRow = row
+            hoveredItemId = itemId
+        } else if (_hoveredRow === row) {
+            _hoveredRow = -1
+            hoveredItemId = ""
+        }
+    }
+
+    // A tile header's click: opens or closes the tile (a spring of 0.35 s).
+    function toggleExpanded(row) {
+        model.toggleExpandedAt(row)
+    }
+
+    // The select button, inside an animated change (0.2 s ease-in-out).
+    function toggleTileSelection(row) {
+        _animated(0.2, () => model.toggleTileSelectionAt(row))
+    }
+
+    // A file row's check box, inside an animated change (0.15 s ease-in-out).
+    function toggleFile(row) {
+        _animated(0.15, () => model.toggleFileAt(row))
+    }
+
+    function _animated(seconds, change) {
+        selectionAnimationSeconds = seconds
+        animatesSelection = true
+        change()
+        animatesSelection = false
+    }
+
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    pixelAligned: true
+    // Rows a little beyond the edges are kept built, so a short scroll does
+    // not build any.
+    cacheBuffer: 400
+    // Rows leaving the screen are kept and given to rows coming in: building
+    // fewer delegates while scrolling leaves the script engine less garbage,
+    // whose collection would stall a frame now and then.
+    reuseItems: true
+
+    // Opening a tile springs the rows below down (about 0.35 s) and fades its
+    // rows in once the rows below are mostly out of their way; closing fades
+    // its rows out quickly while the rows below move back up.
+    add: Transition {
+        SequentialAnimation {
+            PropertyAction { property: "opacity"; value: 0 }
+            PauseAnimation { duration: 120 }
+            NumberAnimation { property: "opacity"; to: 1; duration: 200; easing.type: Easing.OutCubic }
+        }
+    }
+    remove: Transition {
+        NumberAnimation { property: "opacity"; to: 0; duration: 100 }
+    }
+    displaced: Transition {
+        NumberAnimation { property: "y"; duration: 380; easing.type: Easing.OutCubic }
+        // A row caught mid-fade when the list moves again ends fully shown.
+        NumberAnimation { property: "opacity"; to: 1; duration: 150 }
+    }
+
+    header: Item {
+        width: root.width
+        implicitHeight: 16 + legend.implicitHeight
+        SafetyLegend {
+            id: legend
+            x: 24
+            y: 16
+            width: parent.width - 48
+        }
+    }
+
+    footer: Item {
+        width: root.width
+        height: 20
+    }
+
+    delegate: DelegateChooser {
+        role: "kind"
+        DelegateChoice {
+            roleValue: SmartCleanResultsModel.SectionHeader
+            ResultSectionHeader {}
+        }
+        DelegateChoice {
+            roleValue: SmartCleanResultsModel.TileHeader
+            CategoryTile {}
+        }
+        DelegateChoice {
+            roleValue: SmartCleanResultsModel.FileRow
+            FileRow {}
+        }
+        DelegateChoice {
+            roleValue: SmartCleanResultsModel.TileOpenTop
+            TileOpenPart {}
+        }
+        DelegateChoice {
+            roleValue: SmartCleanResultsModel.TileNoFiles
+            TileOpenPart {}
+        }
+        DelegateChoice {
+            roleValue: SmartCleanResultsModel.TileOpenBottom
+            TileOpenPart {}
+        }
+    }
+}

@@ -1,0 +1,140 @@
+import QtQuick
+import QtTest
+import Tidewisp
+import Tidewisp.Engine
+import Tidewisp.Test
+
+// Not a test: renders the results, cleaning and done screens to PNGs when
+// TIDEWISP_SHOTS names a folder (run it under Xvfb with the OpenGL backend);
+// skipped otherwise.
+Item {
+    id: root
+    width: 1000
+    height: 650
+
+    property Item glassBackdrop: backdrop
+    GlassBackdrop {
+        id: backdrop
+        anchors.fill: parent
+    }
+
+    LayoutMirroring.enabled: AppState.isArabic
+    LayoutMirroring.childrenInherit: true
+
+    Component {
+        id: pageComponent
+        SmartCleanView {
+            width: root.width
+            height: root.height
+        }
+    }
+
+    TestCase {
+        id: testCase
+        name: "Screenshots"
+        when: windowShown
+
+        readonly property string folder: TestEnvironment.value("TIDEWISP_SHOTS")
+
+        function init() {
+            if (folder.length === 0)
+                skip("TIDEWISP_SHOTS is not set")
+            FakeCleaningEngine.reset()
+            FakeCleaningEngine.addItem("Xcode Derived Data", [
+                { name: "MyApp-abcdefghij", path: "/home/user/Library/Developer/Xcode/DerivedData/MyApp-abcdefghij", size: 2400000000, safety: Models.Safe },
+                { name: "Widgets-klmnopqrst", path: "/home/user/Library/Developer/Xcode/DerivedData/Widgets-klmnopqrst", size: 812000000, safety: Models.Safe },
+                { name: "ModuleCache.noindex", path: "/home/user/Library/Developer/Xcode/DerivedData/ModuleCache.noindex", size: 160500000, safety: Models.Safe } ])
+            FakeCleaningEngine.addItem("App Cache", [
+                { name: "com.example.browser", path: "/home/user/Library/Caches/com.example.browser", size: 540000000, safety: Models.Safe },
+                { name: "com.example.music", path: "/home/user/Library/Caches/com.example.music", size: 210000000, safety: Models.Safe },
+                { name: "com.example.notes", path: "/home/user/Library/Caches/com.example.notes", size: 36000000, safety: Models.Caution },
+                { name: "CloudKit", path: "/home/user/Library/Caches/CloudKit", size: 12000000, safety: Models.Unsafe } ])
+            FakeCleaningEngine.addItem("Old Downloads", [
+                { name: "installer-2023.dmg", path: "/home/user/Downloads/installer-2023.dmg", size: 420000000, safety: Models.Safe, detail: "94 days old" },
+                { name: "photos-archive.zip", path: "/home/user/Downloads/photos-archive.zip", size: 96000000, safety: Models.Safe, detail: "41 days old" } ])
+            FakeCleaningEngine.addItem("Log Files", [
+                { name: "system.log", path: "/home/user/Library/Logs/system.log", size: 48000000, safety: Models.Caution },
+                { name: "install.log", path: "/home/user/Library/Logs/install.log", size: 9000000, safety: Models.Caution } ])
+            FakeCleaningEngine.addItem("System Cache", [
+                { name: "com.apple.kext.caches", path: "/System/Library/Caches/com.apple.kext.caches", size: 64000000, safety: Models.Unsafe },
+                { name: "dyld", path: "/System/Library/Caches/dyld", size: 31000000, safety: Models.Unsafe } ])
+        }
+
+        function cleanup() {
+            AppState.currentLanguage = AppStateType.English
+        }
+
+        function shoot(name) {
+            waitForRendering(root)
+            grabImage(root).save(folder + "/" + name + ".png")
+        }
+
+        function runTo(language, stage) {
+            AppState.currentLanguage = language
+            const page = createTemporaryObject(pageComponent, root)
+            waitForRendering(page)
+            mouseClick(findChild(page, "scanNowButton"))
+            FakeCleaningEngine.finishScan()
+            tryCompare(page, "pageState", SmartCleanView.Results)
+            tryCompare(findChild(page, "cancelScanButton"), "visible", false)
+            wait(900)
+            const results = page.currentView
+            if (stage === "results") {
+                results.resultsModel.setExpanded(page.viewModel.scanResults[1].idString, true)
+                mouseMove(root, 5, 640)
+                wait(400)
+                return page
+            }
+            if (stage === "banner") {
+                mouseClick(findChild(page, "cleanButton"))
+                FakeCleaningEngine.reportClean(1, 6)
+                FakeCleaningEngine.failClean("Could not move “com.example.music” to the Trash: Permission denied\nCould not remove “com.example.music”: Operation not permitted")
+                tryCompare(page, "pageState", SmartCleanView.Results)
+                wait(1000)
+                page.currentView.resultsModel.setExpanded(page.viewModel.scanResults[4].idString, true)
+                wait(400)
+                return page
+            }
+            mouseClick(findChild(page, "cleanButton"))
+            tryCompare(page, "pageState", SmartCleanView.Cleaning)
+            FakeCleaningEngine.reportClean(3, 5)
+            wait(1800)
+            if (stage === "cleaning")
+                return page
+            FakeCleaningEngine.reportClean(5, 5)
+            FakeCleaningEngine.finishClean(4682500000)
+            tryCompare(page, "pageState", SmartCleanView.Done)
+            wait(750)
+            return page
+        }
+
+        function test_results() {
+            runTo(AppStateType.English, "results")
+            shoot("results-en")
+        }
+        function test_resultsArabic() {
+            runTo(AppStateType.Arabic, "results")
+            shoot("results-ar")
+        }
+        function test_banner() {
+            runTo(AppStateType.English, "banner")
+            shoot("results-banner-en")
+        }
+        function test_cleaning() {
+            runTo(AppStateType.English, "cleaning")
+            shoot("cleaning-en")
+        }
+        function test_cleaningArabic() {
+            runTo(AppStateType.Arabic, "cleaning")
+            shoot("cleaning-ar")
+        }
+        function test_done() {
+            runTo(AppStateType.English, "done")
+            shoot("done-en")
+        }
+        function test_doneArabic() {
+            runTo(AppStateType.Arabic, "done")
+            shoot("done-ar")
+        }
+    }
+}
