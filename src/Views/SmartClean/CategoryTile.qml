@@ -41,9 +41,10 @@ Item {
     ListView.onPooled: {
         settled = false
         if (list)
-            list.setHovered(index, itemId, false)
+            list.setHovered(root, itemId, false)
     }
     ListView.onReused: settled = true
+    Component.onDestruction: if (list) list.setHovered(root, itemId, false)
 
     width: list ? list.width : implicitWidth
     implicitWidth: 400
@@ -64,7 +65,7 @@ Item {
         animated: root.settled
 
         HoverHandler {
-            onHoveredChanged: if (root.list) root.list.setHovered(root.index, root.itemId, hovered)
+            onHoveredChanged: if (root.list) root.list.setHovered(root, root.itemId, hovered)
         }
 
         // The whole header opens and closes the tile, empty space included.
