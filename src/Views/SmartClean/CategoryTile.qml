@@ -120,17 +120,25 @@ Item {
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                 }
-                RowLayout {
+                Row {
                     spacing: 4
-                    Repeater {
-                        model: [root.itemCountText, "\u2022", root.itemSizeText]
-                        Text {
-                            required property string modelData
-                            text: modelData
-                            font: Fonts.ui(11)
-                            color: TidewispTheme.textSecondary
-                            textFormat: Text.PlainText
-                        }
+                    Text {
+                        text: root.itemCountText
+                        font: Fonts.ui(11)
+                        color: TidewispTheme.textSecondary
+                        textFormat: Text.PlainText
+                    }
+                    Text {
+                        text: "\u2022"
+                        font: Fonts.ui(11)
+                        color: TidewispTheme.textSecondary
+                        textFormat: Text.PlainText
+                    }
+                    Text {
+                        text: root.itemSizeText
+                        font: Fonts.ui(11)
+                        color: TidewispTheme.textSecondary
+                        textFormat: Text.PlainText
                     }
                 }
             }
@@ -140,7 +148,6 @@ Item {
             Item {
                 id: badge
                 objectName: "selectionBadge"
-                readonly property real amount: appearance
                 property real appearance: root.showsBadge ? 1 : 0
                 Behavior on appearance {
                     enabled: root.settled && root.list ? root.list.animatesSelection : false
