@@ -10,6 +10,7 @@
 // leave, layout, and drawing.
 //
 //     bench_smartclean_results_scroll [--step 33] [--runs 3]
+// With BENCH_SLOW set it also lists every frame over 16 ms and where it was.
 
 #include "AppState.h"
 #include "QmlTypes.h"

@@ -41,9 +41,10 @@ Item {
     ListView.onPooled: {
         settled = false
         if (list)
-            list.setHovered(index, itemId, false)
+            list.setHovered(root, itemId, false)
     }
     ListView.onReused: settled = true
+    Component.onDestruction: if (list) list.setHovered(root, itemId, false)
 
     width: list ? list.width : implicitWidth
     implicitWidth: 400
@@ -64,7 +65,7 @@ Item {
         animated: root.settled
 
         HoverHandler {
-            onHoveredChanged: if (root.list) root.list.setHovered(root.index, root.itemId, hovered)
+            onHoveredChanged: if (root.list) root.list.setHovered(root, root.itemId, hovered)
         }
 
         // The whole header opens and closes the tile, empty space included.
@@ -119,17 +120,25 @@ Item {
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                 }
-                RowLayout {
+                Row {
                     spacing: 4
-                    Repeater {
-                        model: [root.itemCountText, "\u2022", root.itemSizeText]
-                        Text {
-                            required property string modelData
-                            text: modelData
-                            font: Fonts.ui(11)
-                            color: TidewispTheme.textSecondary
-                            textFormat: Text.PlainText
-                        }
+                    Text {
+                        text: root.itemCountText
+                        font: Fonts.ui(11)
+                        color: TidewispTheme.textSecondary
+                        textFormat: Text.PlainText
+                    }
+                    Text {
+                        text: "\u2022"
+                        font: Fonts.ui(11)
+                        color: TidewispTheme.textSecondary
+                        textFormat: Text.PlainText
+                    }
+                    Text {
+                        text: root.itemSizeText
+                        font: Fonts.ui(11)
+                        color: TidewispTheme.textSecondary
+                        textFormat: Text.PlainText
                     }
                 }
             }
@@ -139,7 +148,6 @@ Item {
             Item {
                 id: badge
                 objectName: "selectionBadge"
-                readonly property real amount: appearance
                 property real appearance: root.showsBadge ? 1 : 0
                 Behavior on appearance {
                     enabled: root.settled && root.list ? root.list.animatesSelection : false

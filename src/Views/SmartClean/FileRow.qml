@@ -38,9 +38,10 @@ Item {
         settled = false
         isHovered = false
         if (list)
-            list.setHovered(index, itemId, false)
+            list.setHovered(root, itemId, false)
     }
     ListView.onReused: settled = true
+    Component.onDestruction: if (list) list.setHovered(root, itemId, false)
 
     width: list ? list.width : implicitWidth
     implicitWidth: 400
@@ -60,7 +61,7 @@ Item {
             onHoveredChanged: {
                 root.isHovered = hovered
                 if (root.list)
-                    root.list.setHovered(root.index, root.itemId, hovered)
+                    root.list.setHovered(root, root.itemId, hovered)
             }
         }
 

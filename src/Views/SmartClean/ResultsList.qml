@@ -17,16 +17,17 @@ ListView {
 
     // The tile under the pointer (its item id), or "".
     property string hoveredItemId: ""
-    property int _hoveredRow: -1
+    property Item _hoveredRow: null
 
     // Called by the rows of a tile as the pointer enters and leaves them; a
-    // row leaving only clears what it set, whatever order the events come in.
+    // row leaving only clears what it set itself, whatever order the events
+    // come in and however the rows have moved since.
     function setHovered(row, itemId, on) {
         if (on) {
             _hoveredRow = row
             hoveredItemId = itemId
         } else if (_hoveredRow === row) {
-            _hoveredRow = -1
+            _hoveredRow = null
             hoveredItemId = ""
         }
     }

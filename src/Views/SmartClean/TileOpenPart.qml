@@ -22,9 +22,10 @@ Item {
     ListView.onPooled: {
         settled = false
         if (list)
-            list.setHovered(index, itemId, false)
+            list.setHovered(root, itemId, false)
     }
     ListView.onReused: settled = true
+    Component.onDestruction: if (list) list.setHovered(root, itemId, false)
 
     width: list ? list.width : implicitWidth
     implicitWidth: 400
@@ -45,7 +46,7 @@ Item {
         animated: root.settled
 
         HoverHandler {
-            onHoveredChanged: if (root.list) root.list.setHovered(root.index, root.itemId, hovered)
+            onHoveredChanged: if (root.list) root.list.setHovered(root, root.itemId, hovered)
         }
 
         Rectangle {

@@ -197,5 +197,32 @@ TestCase {
         compare(fileRow(view, other, 1).fileSecondLine, "/home/user/Downloads/folder/with/a/long/path/a-very-long-file-name.dmg")
         compare(fileRow(view, other, 1).isLastFile, true)
     }
+
+    function test_hoverLightsTheWholeTile() {
+        FakeCleaningEngine.addItem("App Cache", [
+            { name: "a.cache", path: "/c/a.cache", size: 1000, safety: Models.Safe },
+            { name: "b.cache", path: "/c/b.cache", size: 1000, safety: Models.Safe } ])
+        FakeCleaningEngine.addItem("Mail Downloads", [
+            { name: "m.pdf", path: "/m/m.pdf", size: 1000, safety: Models.Safe },
+            { name: "n.pdf", path: "/m/n.pdf", size: 1000, safety: Models.Safe } ])
+        const view = scanned()
+        const rows = view.resultsModel
+        rows.setExpanded(itemId(view, 1), true)
+        waitForRendering(view)
+
+        // Over a file row: every slice of its tile is lit, no other tile's.
+        const row = fileRow(view, 1, 0)
+        mouseMove(row, row.width / 2, row.height / 2)
+        tryCompare(view.list, "hoveredItemId", itemId(view, 1))
+        tryCompare(findChild(tileHeader(view, 1), "tileHeader"), "hovered", true)
+        compare(findChild(tileHeader(view, 0), "tileHeader").hovered, false)
+
+        // Rows inserted above move the hovered row away; when the pointer
+        // leaves the list nothing stays lit.
+        rows.setExpanded(itemId(view, 0), true)
+        wait(500)
+        mouseMove(view, 5, 5)
+        tryCompare(view.list, "hoveredItemId", "")
+    }
 }
 }
