@@ -66,11 +66,11 @@ TestCase {
         mouseClick(button)
     }
 
-    // Waits for `state` and returns how long it took: timers never fire late
-    // in a test's favour, so only the lower bound of a delay is checked
-    // (with the 5 % a coarse timer may fire early).
-    function msUntilState(page, state) {
-        const start = Date.now()
+    // Waits for `state` and returns how long it took since `start`, the
+    // moment the delay began: timers never fire late in a test's favour, so
+    // only the lower bound of a delay is checked (with the 5 % a coarse timer
+    // may fire early).
+    function msUntilState(page, state, start) {
         tryCompare(page, "pageState", state, 3000)
         return Date.now() - start
     }
@@ -105,10 +105,11 @@ TestCase {
         verify(page.scanProgress <= 0.95)
         compare(find(page.currentView, "scanPercent").text, page.viewModel.percentText(page.scanProgress))
 
+        const handOff = Date.now()
         FakeCleaner.finishScan(someItems)
         compare(page.scanProgress, 1)
         compare(find(page.currentView, "scanPercent").text, "100%")
-        verify(msUntilState(page, SmartCleanView.Results) >= 285, "the hand-off waits 0.3 s")
+        verify(msUntilState(page, SmartCleanView.Results, handOff) >= 285, "the hand-off waits 0.3 s")
         tryVerify(() => page.currentView && page.currentView.objectName === "smartCleanResultsView")
         tryVerify(() => find(page, "smartCleanScanningView") === null, 3000, "the scanning view leaves")
         compare(find(page, "smartCleanSubtitle").text, "Review and select files to clean")
@@ -133,10 +134,12 @@ TestCase {
     function test_scanThatFindsNothingReturnsToIdle() {
         const page = makePage()
         click(page, "scanNowButton")
+        compare(page.pageState, SmartCleanView.Scanning)
         FakeCleaner.reportScanPath("/fixture/Library/Caches")
+        const handOff = Date.now()
         FakeCleaner.finishScan([])
         compare(page.scanProgress, 1)
-        verify(msUntilState(page, SmartCleanView.Idle) >= 285, "the hand-off waits 0.3 s")
+        verify(msUntilState(page, SmartCleanView.Idle, handOff) >= 285, "the hand-off waits 0.3 s")
         wait(400)
         compare(page.pageState, SmartCleanView.Idle)
         verify(find(page, "smartCleanResultsView") === null)
@@ -185,6 +188,7 @@ TestCase {
 
         // The engine's later delivery still decides, 0.3 s after it arrives.
         FakeCleaner.reportScanPath("/fixture/Library/Caches")
+        const handOff = Date.now()
         FakeCleaner.finishScan(data.items)
         compare(page.scanProgress, 1)
         compare(page.pageState, SmartCleanView.Idle)
@@ -192,7 +196,7 @@ TestCase {
             wait(600)
             compare(page.pageState, SmartCleanView.Idle)
         } else {
-            verify(msUntilState(page, data.after) >= 285)
+            verify(msUntilState(page, data.after, handOff) >= 285)
         }
     }
 
@@ -258,8 +262,9 @@ TestCase {
         compare(FakeCleaner.cancelCount, 1)
         compare(page.pageState, SmartCleanView.Cleaning)
 
+        const finished = Date.now()
         FakeCleaner.finishClean(300000)
-        verify(msUntilState(page, SmartCleanView.Done) >= 475, "done waits 0.5 s")
+        verify(msUntilState(page, SmartCleanView.Done, finished) >= 475, "done waits 0.5 s")
         compare(page.viewModel.cleanedBytes, 300000)
         // The sparks are emptied at the end; what the list then holds is the
         // done screen's burst of 20, cleared 2 s later.
@@ -281,8 +286,9 @@ TestCase {
         const page = makePage()
         scanToResults(page)
         click(page, "cleanButton")
+        const failed = Date.now()
         FakeCleaner.failClean("Failed to delete a.log: denied")
-        verify(msUntilState(page, SmartCleanView.Results) >= 475, "results wait 0.5 s")
+        verify(msUntilState(page, SmartCleanView.Results, failed) >= 475, "results wait 0.5 s")
         compare(page.viewModel.hasError, true)
         compare(page.viewModel.errorMessage, "Failed to delete a.log: denied")
         compare(page.viewModel.cleanedBytes, 0)
