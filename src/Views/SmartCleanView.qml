@@ -472,7 +472,10 @@ Item {
         }
     }
 
-    // The buttons of one state; they fade in and out with the state.
+    // The buttons of one state; they fade in and out with the state. The
+    // current state's buttons take clicks from the moment the state begins
+    // (while their fade-in has not drawn a frame yet) and lie above the
+    // buttons of the state left behind, which take none while they fade out.
     component ActionGroup: Item {
         id: group
 
@@ -483,8 +486,9 @@ Item {
         anchors { right: parent.right; verticalCenter: parent.verticalCenter }
         width: holder.childrenRect.width
         height: holder.childrenRect.height
+        z: current ? 1 : 0
         opacity: current ? 1 : 0
-        visible: opacity > 0
+        visible: current || opacity > 0
         enabled: current
         Behavior on opacity { Spring { curve: root.stateSpring } }
 

@@ -16,8 +16,21 @@ QtObject {
     property Component _timer: Component {
         Timer {
             property var step: null
+            // The delay asked for, and the wall-clock time (ms) it ends.
+            property int delay: 0
+            property double due: 0
             repeat: false
             onTriggered: {
+                // A Timer runs on the animation clock, which credits a new
+                // timer with the time since the last frame: it can fire a
+                // frame or more early. Wait out the rest, unless the wall
+                // clock has been set back meanwhile.
+                const left = due - Date.now()
+                if (left > 0 && left <= delay) {
+                    interval = Math.ceil(left)
+                    start()
+                    return
+                }
                 const run = step
                 step = null
                 root._pending--
@@ -28,9 +41,11 @@ QtObject {
         }
     }
 
-    // Runs `step` once, `seconds` from now (negative counts as 0).
+    // Runs `step` once, `seconds` from now and never sooner (negative counts
+    // as 0).
     function after(seconds, step) {
-        const timer = _timer.createObject(root, { interval: Math.max(0, Math.round(seconds * 1000)), step: step })
+        const ms = Math.max(0, Math.round(seconds * 1000))
+        const timer = _timer.createObject(root, { interval: ms, delay: ms, due: Date.now() + ms, step: step })
         _pending++
         timer.start()
     }

@@ -62,16 +62,15 @@ TestCase {
     function click(page, name) {
         const button = find(page, name)
         verify(button, name)
-        tryVerify(() => button.visible, 1000, name + " shown")
+        tryVerify(() => button.visible, 10000, name + " shown")
         mouseClick(button)
     }
 
-    // Waits for `state` and returns how long it took since `start`, the
-    // moment the delay began: timers never fire late in a test's favour, so
-    // only the lower bound of a delay is checked (with the 5 % a coarse timer
-    // may fire early).
+    // Waits for `state` and returns how long it took since `start`, taken
+    // before the delay began: a loaded machine only makes it longer, so only
+    // the lower bound of a delay is checked.
     function msUntilState(page, state, start) {
-        tryCompare(page, "pageState", state, 3000)
+        tryCompare(page, "pageState", state, 10000)
         return Date.now() - start
     }
 
@@ -80,7 +79,7 @@ TestCase {
         compare(page.pageState, SmartCleanView.Scanning)
         FakeCleaner.reportScanPath("/fixture/Library/Caches")
         FakeCleaner.finishScan(items || someItems)
-        tryCompare(page, "pageState", SmartCleanView.Results, 2000)
+        tryCompare(page, "pageState", SmartCleanView.Results, 10000)
     }
 
     function test_scanNowGoesThroughScanningToResults() {
@@ -101,7 +100,7 @@ TestCase {
 
         FakeCleaner.reportScanPath("/fixture/Library/Logs")
         tryCompare(find(page.currentView, "scanPathText"), "text", "/fixture/Library/Logs")
-        tryVerify(() => page.scanProgress > 0, 1000)
+        tryVerify(() => page.scanProgress > 0, 10000)
         verify(page.scanProgress <= 0.95)
         compare(find(page.currentView, "scanPercent").text, page.viewModel.percentText(page.scanProgress))
 
@@ -109,9 +108,9 @@ TestCase {
         FakeCleaner.finishScan(someItems)
         compare(page.scanProgress, 1)
         compare(find(page.currentView, "scanPercent").text, "100%")
-        verify(msUntilState(page, SmartCleanView.Results, handOff) >= 285, "the hand-off waits 0.3 s")
+        verify(msUntilState(page, SmartCleanView.Results, handOff) >= 300, "the hand-off waits 0.3 s")
         tryVerify(() => page.currentView && page.currentView.objectName === "smartCleanResultsView")
-        tryVerify(() => find(page, "smartCleanScanningView") === null, 3000, "the scanning view leaves")
+        tryVerify(() => find(page, "smartCleanScanningView") === null, 10000, "the scanning view leaves")
         compare(find(page, "smartCleanSubtitle").text, "Review and select files to clean")
         compare(page.viewModel.scanResults.length, 2)
 
@@ -139,7 +138,7 @@ TestCase {
         const handOff = Date.now()
         FakeCleaner.finishScan([])
         compare(page.scanProgress, 1)
-        verify(msUntilState(page, SmartCleanView.Idle, handOff) >= 285, "the hand-off waits 0.3 s")
+        verify(msUntilState(page, SmartCleanView.Idle, handOff) >= 300, "the hand-off waits 0.3 s")
         wait(400)
         compare(page.pageState, SmartCleanView.Idle)
         verify(find(page, "smartCleanResultsView") === null)
@@ -147,23 +146,22 @@ TestCase {
 
     function test_simulatedProgressCreepsAndHalts() {
         const page = makePage()
-        click(page, "scanNowButton")
-        const seen = [page.scanProgress]
+        const seen = [0]
         const watcher = (function () { seen.push(page.scanProgress) })
         const start = Date.now()
+        click(page, "scanNowButton")
         page.scanProgressChanged.connect(watcher)
-        wait(1000)
+        tryVerify(() => seen.length >= 4, 10000, "the bar moves")
         page.scanProgressChanged.disconnect(watcher)
         const steps = seen.length - 1
-        verify(steps >= 2, "the bar moves: " + steps)
-        verify(steps <= Math.floor((Date.now() - start) / 142.5), "no step before 0.15 s: " + steps)
+        verify(steps <= Math.floor((Date.now() - start) / 150), "no step before 0.15 s: " + steps)
         for (let i = 1; i < seen.length; ++i) {
             const step = seen[i] - seen[i - 1]
             verify(step >= 0.01 - 1e-9 && step <= 0.04 + 1e-9, "step " + step)
         }
         // Close to the end the bar halts at 0.95 until the scan ends.
         page.scanProgress = 0.94
-        tryCompare(page, "scanProgress", 0.95, 1000)
+        tryCompare(page, "scanProgress", 0.95, 10000)
         wait(500)
         compare(page.scanProgress, 0.95)
         compare(find(page.currentView, "scanPercent").text, "95%")
@@ -196,7 +194,7 @@ TestCase {
             wait(600)
             compare(page.pageState, SmartCleanView.Idle)
         } else {
-            verify(msUntilState(page, data.after, handOff) >= 285)
+            verify(msUntilState(page, data.after, handOff) >= 300)
         }
     }
 
@@ -211,7 +209,7 @@ TestCase {
         compare(page.pageState, SmartCleanView.Scanning)
         verify(page.scanProgress < 1)
         FakeCleaner.finishScan(someItems, 1)
-        tryCompare(page, "pageState", SmartCleanView.Results, 1000)
+        tryCompare(page, "pageState", SmartCleanView.Results, 10000)
     }
 
     function test_cancelInResultsReturnsToIdle() {
@@ -250,7 +248,7 @@ TestCase {
         compare(FakeCleaner.lastCleanFileCount, 2)
         compare(page.cleanProgress, 0)
         compare(page.particles.count, 1, "the first spark at once")
-        tryVerify(() => page.particles.count >= 3, 1000)
+        tryVerify(() => page.particles.count >= 3, 10000)
         compare(find(page, "smartCleanSubtitle").text, "Cleaning in progress...")
 
         FakeCleaner.reportClean(1, 2)
@@ -262,16 +260,22 @@ TestCase {
         compare(FakeCleaner.cancelCount, 1)
         compare(page.pageState, SmartCleanView.Cleaning)
 
-        const finished = Date.now()
-        FakeCleaner.finishClean(300000)
-        verify(msUntilState(page, SmartCleanView.Done, finished) >= 475, "done waits 0.5 s")
-        compare(page.viewModel.cleanedBytes, 300000)
         // The sparks are emptied at the end; what the list then holds is the
         // done screen's burst of 20, cleared 2 s later.
-        compare(page.particles.count, 20, "emptied at the end, then the burst")
-        wait(500)
-        compare(page.particles.count, 20, "no cleaning spark after cleaning")
-        tryCompare(page.particles, "count", 0, 2000)
+        const counts = []
+        const watcher = (function () { counts.push([page.pageState, page.particles.count]) })
+        page.particles.countChanged.connect(watcher)
+        const finished = Date.now()
+        FakeCleaner.finishClean(300000)
+        verify(msUntilState(page, SmartCleanView.Done, finished) >= 500, "done waits 0.5 s")
+        compare(page.viewModel.cleanedBytes, 300000)
+        tryCompare(page.particles, "count", 0, 10000)
+        page.particles.countChanged.disconnect(watcher)
+        const inCleaning = counts.filter(c => c[0] === SmartCleanView.Cleaning).map(c => c[1])
+        const inDone = counts.filter(c => c[0] === SmartCleanView.Done).map(c => c[1])
+        compare(inCleaning[inCleaning.length - 1], 0, "emptied at the end")
+        compare(Math.max.apply(null, inDone), 20, "then the burst, and no cleaning spark")
+        compare(inDone[inDone.length - 1], 0, "the burst cleared")
         compare(find(page, "smartCleanSubtitle").text, "Cleaning complete!")
 
         // Scan Again shows idle, not a new scan; the checkbox keeps its value.
@@ -288,12 +292,80 @@ TestCase {
         click(page, "cleanButton")
         const failed = Date.now()
         FakeCleaner.failClean("Failed to delete a.log: denied")
-        verify(msUntilState(page, SmartCleanView.Results, failed) >= 475, "results wait 0.5 s")
+        verify(msUntilState(page, SmartCleanView.Results, failed) >= 500, "results wait 0.5 s")
         compare(page.viewModel.hasError, true)
         compare(page.viewModel.errorMessage, "Failed to delete a.log: denied")
         compare(page.viewModel.cleanedBytes, 0)
         compare(page.viewModel.scanResults.length, 2)
         compare(page.particles.count, 0)
+    }
+
+    // Where a header button is now, in the page.
+    function spot(page, name) {
+        const button = find(page, name)
+        verify(button, name)
+        return button.mapToItem(page, button.width / 2, button.height / 2)
+    }
+
+    // A click on the buttons of the state just entered, with no frame in
+    // between: the buttons of the state left fade out under them.
+    function test_headerButtonsTakeClicksAtOnce_data() {
+        return [
+            { tag: "Scan Now after Cancel in scanning", from: "scanning", press: "cancelScanButton", then: "scanNowButton",
+              check: () => FakeCleaner.scanCount === 2 },
+            { tag: "Scan Now after Cancel in results", from: "results", press: "cancelResultsButton", then: "scanNowButton",
+              check: () => FakeCleaner.scanCount === 2 },
+            { tag: "Cancel after Clean", from: "results", press: "cleanButton", then: "cancelCleanButton",
+              check: () => FakeCleaner.cancelCount === 1 },
+            { tag: "Scan Now after Scan Again", from: "done", press: "scanAgainButton", then: "scanNowButton",
+              check: () => FakeCleaner.scanCount === 2 }
+        ]
+    }
+
+    function test_headerButtonsTakeClicksAtOnce(data) {
+        const page = makePage()
+        if (data.from === "scanning") {
+            click(page, "scanNowButton")
+        } else {
+            scanToResults(page)
+            if (data.from === "done") {
+                click(page, "cleanButton")
+                FakeCleaner.finishClean(500000)
+                tryCompare(page, "pageState", SmartCleanView.Done, 10000)
+            }
+        }
+        wait(800) // the buttons of this state have come in
+        const next = spot(page, data.then)
+        const pressed = spot(page, data.press)
+        mouseClick(page, pressed.x, pressed.y)
+        mouseClick(page, next.x, next.y)
+        verify(data.check(), "the click reached " + data.then)
+    }
+
+    function test_cleanTakesAClickAsSoonAsTheResultsAppear() {
+        const page = makePage()
+        click(page, "scanNowButton")
+        FakeCleaner.reportScanPath("/fixture/Library/Caches")
+        FakeCleaner.finishScan(someItems)
+        while (page.pageState !== SmartCleanView.Results)
+            wait(1)
+        const clean = spot(page, "cleanButton")
+        mouseClick(page, clean.x, clean.y)
+        compare(FakeCleaner.cleanCount, 1)
+        compare(page.pageState, SmartCleanView.Cleaning)
+    }
+
+    function test_fadingButtonsTakeNoClicks() {
+        const page = makePage()
+        scanToResults(page)
+        wait(800)
+        const cancel = spot(page, "cancelResultsButton")
+        click(page, "cleanButton")
+        compare(page.pageState, SmartCleanView.Cleaning)
+        // Results' Cancel is still fading out where it was.
+        verify(find(page, "cancelResultsButton").visible)
+        mouseClick(page, cancel.x, cancel.y)
+        compare(page.pageState, SmartCleanView.Cleaning)
     }
 
     function test_arabicTitleAndIdleTexts() {
@@ -310,14 +382,16 @@ TestCase {
     }
 
     function test_appearanceRunsOnce() {
+        const created = Date.now()
         const page = makePage()
         const badge = find(page, "idleBadge")
         compare(badge.scale, 0.01)
         compare(find(page, "idleTitle").opacity, 0)
-        tryCompare(page, "appearAnimation", true, 500)
-        tryVerify(() => page.idleIconScale === 1, 5000, "the spring lands on 1")
-        tryCompare(find(page, "idleTitle"), "opacity", 1, 3000)
-        tryCompare(find(page, "idleSubtitle"), "opacity", 1, 3000)
+        tryCompare(page, "appearAnimation", true, 10000)
+        verify(Date.now() - created >= 100, "the appearance waits 0.1 s")
+        tryVerify(() => page.idleIconScale === 1, 10000, "the spring lands on 1")
+        tryCompare(find(page, "idleTitle"), "opacity", 1, 10000)
+        tryCompare(find(page, "idleSubtitle"), "opacity", 1, 10000)
 
         // Back to idle later: already grown and shown.
         scanToResults(page)
@@ -338,7 +412,7 @@ TestCase {
         compare(FakeCleaner.cleanCount, 1)
 
         AppState.selectedPage = AppState.Home
-        tryVerify(() => find(shell, "SmartCleanView") === null, 3000)
+        tryVerify(() => find(shell, "SmartCleanView") === null, 10000)
         FakeCleaner.reportClean(1, 2)       // the old page's clean goes on
         FakeCleaner.finishClean(500000)
 
