@@ -26,6 +26,8 @@ Item {
     // changed it (0.15 s ease-out per tick, a spring to 1 at the end).
     property real scanProgressShown: 0
     property real cleanProgress: 0
+    // cleanProgress as drawn: it follows each step with a spring of 0.3 s.
+    property real cleanProgressShown: 0
     property real cleaningBytes: 0
     property bool appearAnimation: false
     property real idleIconScale: 0.01
@@ -100,6 +102,8 @@ Item {
         particles.removeAll()
         changeState(SmartCleanView.Cleaning, springStandard)
         cleanProgress = 0
+        cleanProgressSpring.stop()
+        cleanProgressShown = 0
         cleaningBytes = 0
         spawnParticleLoop()
         viewModel.cleanSelected()
@@ -128,6 +132,8 @@ Item {
         function onCleanProgressed(fraction, bytes) {
             root.cleanProgress = fraction
             root.cleaningBytes = bytes
+            cleanProgressSpring.to = fraction
+            cleanProgressSpring.start()
         }
 
         function onCleanCompleted(bytes) {
@@ -171,6 +177,14 @@ Item {
         curve: root.springStandard
         // A spring rests within a hair of its target; land on it.
         onRunningChanged: if (!running) root.scanProgressShown = to
+    }
+    Spring {
+        id: cleanProgressSpring
+        target: root
+        property: "cleanProgressShown"
+        response: 0.3
+        dampingFraction: 0.7
+        onRunningChanged: if (!running) root.cleanProgressShown = to
     }
     Spring {
         id: iconSpring
@@ -234,6 +248,7 @@ Item {
                 objectName: "smartCleanSubtitle"
                 anchors.left: parent.left
                 text: root.subtitleText
+                rollSeconds: 0.3
                 font: Fonts.ui(13)
                 color: TidewispTheme.textSecondary
             }
@@ -395,6 +410,7 @@ Item {
             content: SmartCleanCleaningView {
                 page: root
                 viewModel: root.viewModel
+                drawnProgress: root.cleanProgressShown
             }
         }
         StateSlot {

@@ -18,6 +18,9 @@ Item {
     property SmartCleanViewModel viewModel
 
     readonly property real progress: page ? page.cleanProgress : 0
+    // The same value as drawn (the arc, its dots and the bar), following the
+    // page's spring of each progress step.
+    property real drawnProgress: progress
     readonly property real bytes: page ? page.cleaningBytes : 0
     readonly property string percentText: viewModel ? viewModel.percentText(progress) : ""
     readonly property string bytesText: viewModel ? viewModel.byteCountText(bytes) : ""
@@ -25,14 +28,14 @@ Item {
 
     // The bar's width, and where its fill ends and its highlight lies.
     readonly property real barWidth: 260
-    readonly property real fillWidth: barWidth * Math.max(0, Math.min(1, progress))
+    readonly property real fillWidth: barWidth * Math.max(0, Math.min(1, drawnProgress))
     // Centred on the fill, then shifted by the fill's width less 30 points.
-    readonly property real highlightCenter: fillWidth / 2 + (barWidth * progress - 30)
+    readonly property real highlightCenter: fillWidth / 2 + (fillWidth - 30)
 
     // Where trailing dot `i` rides: 3 % of a turn behind the one before,
     // never back past the top.
     function dotAngle(i) {
-        return Math.max(progress - 0.03 * i, 0) * 2 * Math.PI - Math.PI / 2
+        return Math.max(drawnProgress - 0.03 * i, 0) * 2 * Math.PI - Math.PI / 2
     }
 
     implicitWidth: 400
@@ -120,7 +123,7 @@ Item {
                     rotation: -90
                     diameter: 170
                     lineWidth: 10
-                    progress: root.progress
+                    progress: root.drawnProgress
                     startColor: SystemColors.orange
                     middleColor: SystemColors.red
                     endColor: SystemColors.orange

@@ -35,7 +35,10 @@ Item {
         if (!page)
             return
         pop.start()
-        settle.start()
+        steps.after(0.3, () => {
+            pop.stop()
+            settleSpring.start()
+        })
         page.particles.spawnCelebrationParticles()
     }
 
@@ -47,13 +50,8 @@ Item {
         response: 0.5
         dampingFraction: 0.4
     }
-    Timer {
-        id: settle
-        interval: 300
-        onTriggered: {
-            pop.stop()
-            settleSpring.start()
-        }
+    DelayedSteps {
+        id: steps
     }
     Spring {
         id: settleSpring

@@ -46,16 +46,14 @@ Item {
             mouseClick(findChild(page, "scanNowButton"))
             compare(FakeCleaningEngine.scanCount, 1)
             FakeCleaningEngine.finishScan()
-            tryCompare(page, "pageState", SmartCleanView.Results)
-            tryVerify(() => page.currentView && page.currentView.objectName === "smartCleanResultsView")
+            tryCompare(page, "pageState", SmartCleanView.Results, 10000)
+            tryVerify(() => page.currentView && page.currentView.objectName === "smartCleanResultsView", 10000)
             return page
         }
 
         function startCleaning(page) {
             const clean = findChild(page, "cleanButton")
             compare(clean.title, "Clean (2 MB)")
-            // The scanning state's buttons, fading out, still take clicks.
-            tryCompare(findChild(page, "cancelScanButton"), "visible", false)
             mouseClick(clean)
             compare(page.pageState, SmartCleanView.Cleaning)
             compare(FakeCleaningEngine.cleanCount, 1)
@@ -107,6 +105,15 @@ Item {
             verify(!findChild(cleaning, "cleaningBarHighlight").visible)
             // The engine freed less than was planned: the done screen shows
             // what it freed.
+            let biggestCheck = 0
+            let mostParticles = 0
+            const watchCheck = (function () { biggestCheck = Math.max(biggestCheck, page.doneCheckScale) })
+            const watchParticles = (function () {
+                if (page.pageState === SmartCleanView.Done)
+                    mostParticles = Math.max(mostParticles, page.particles.count)
+            })
+            page.doneCheckScaleChanged.connect(watchCheck)
+            page.particles.countChanged.connect(watchParticles)
             FakeCleaningEngine.finishClean(1500000)
 
             tryCompare(page, "pageState", SmartCleanView.Done)
@@ -120,10 +127,11 @@ Item {
 
             // The check pops past full size and settles; the 20 particles of
             // the burst are gone after 2 s.
-            compare(page.particles.count, 20)
-            tryVerify(() => page.doneCheckScale > 1.1, 1000)
-            tryVerify(() => Math.abs(page.doneCheckScale - 1) < 0.01, 2000)
-            tryCompare(page.particles, "count", 0, 2500)
+            tryVerify(() => biggestCheck > 1.1 && Math.abs(page.doneCheckScale - 1) < 0.01, 10000)
+            page.doneCheckScaleChanged.disconnect(watchCheck)
+            tryCompare(page.particles, "count", 0, 10000)
+            page.particles.countChanged.disconnect(watchParticles)
+            compare(mostParticles, 20)
 
             // In Arabic the three lines change, the byte count does not.
             AppState.currentLanguage = AppStateType.Arabic

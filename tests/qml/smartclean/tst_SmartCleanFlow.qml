@@ -251,9 +251,19 @@ TestCase {
         tryVerify(() => page.particles.count >= 3, 10000)
         compare(find(page, "smartCleanSubtitle").text, "Cleaning in progress...")
 
+        // The dial and the bar follow each step with a spring (0.3 s, 0.7):
+        // they swing a little past it and settle on it.
+        const drawn = []
+        const follow = (function () { drawn.push(page.cleanProgressShown) })
+        page.cleanProgressShownChanged.connect(follow)
         FakeCleaner.reportClean(1, 2)
         tryCompare(page, "cleanProgress", 0.5)
         compare(page.cleaningBytes, 300000)
+        tryVerify(() => drawn.length > 0 && drawn[drawn.length - 1] === 0.5, 10000)
+        page.cleanProgressShownChanged.disconnect(follow)
+        verify(drawn[0] < 0.5, "moves towards the step")
+        verify(Math.max.apply(null, drawn) > 0.505, "swings past it")
+        compare(page.currentView.drawnProgress, 0.5)
 
         // Cancel asks the engine and leaves the cleaning screen up.
         click(page, "cancelCleanButton")
