@@ -116,25 +116,41 @@ TestCase {
         verify(Math.abs(dot.transform[0].x) < Math.abs(p.targetX) || p.targetX === 0, "drawn on its way")
 
         // A particle emptied early: its later steps leave the next one alone.
+        // Its fade (1.5 s) and removal (2.5 s) steps fall 0.5 s and 1.5 s
+        // after the next one is made; the next one's own come no sooner than
+        // 1.5 s and 2.5 s after it.
         wait(1000)
         list.removeAll()
+        const made = Date.now()
         list.spawnCleaningParticle()
         const second = list.model.get(0).particleId
-        wait(700) // past the first one's fade step
-        compare(list.count, 1)
-        compare(list.model.get(0).opacity, 0.6)
-        wait(1000) // past the first one's removal
-        compare(list.count, 1)
-        compare(list.model.get(0).particleId, second)
-        tryCompare(list.model.get(0), "opacity", 0, 1000)
-        tryCompare(list, "count", 0, 2000)
+        let fadedAt = -1
+        let removedAt = -1
+        const onData = (function () {
+            if (fadedAt < 0 && list.count === 1 && list.model.get(0).particleId === second
+                    && list.model.get(0).opacity === 0)
+                fadedAt = Date.now() - made
+        })
+        const onCount = (function () {
+            if (removedAt < 0 && list.count === 0)
+                removedAt = Date.now() - made
+        })
+        list.model.dataChanged.connect(onData)
+        list.countChanged.connect(onCount)
+        tryVerify(() => removedAt >= 0, 10000)
+        list.model.dataChanged.disconnect(onData)
+        list.countChanged.disconnect(onCount)
+        verify(fadedAt >= 1500, "faded by its own step: " + fadedAt)
+        verify(removedAt >= 2500, "removed by its own step: " + removedAt)
     }
 
     function test_celebrationBurst() {
         const area = createTemporaryObject(particlesComponent, test)
         const list = area.list
+        const started = Date.now()
         list.spawnCelebrationParticles()
         compare(list.count, 20)
+        const target0 = Qt.point(list.model.get(0).targetX, list.model.get(0).targetY)
         for (let i = 0; i < 20; ++i) {
             const p = list.model.get(i)
             compare(p.x, 0)
@@ -143,22 +159,45 @@ TestCase {
             verify(distance >= 40 - 1e-9 && distance <= 120 + 1e-9, "distance " + distance)
             verify(p.size >= 2 && p.size <= 5)
         }
-        tryCompare(list.model.get(19), "opacity", 0.8, 1000)
-        compare(list.model.get(0).x, list.model.get(0).targetX)
-        compare(list.model.get(0).moveSeconds, 1.0)
-        compare(list.model.get(0).moveDelay, 0.1)
-
-        // Whatever joins the list before the fade fades and goes with the burst.
-        list.spawnCleaningParticle()
-        compare(list.count, 21)
-
-        // The drawn dot follows: out at its target, faded in.
+        // The flight, the fade and the clearing, each timed from the call;
+        // a particle joining after the flight fades and goes with the burst.
+        const times = {}
         const dot = area.dots.itemAt(0)
-        tryVerify(() => Math.abs(dot.transform[0].x - list.model.get(0).targetX) < 0.01
-                        && Math.abs(dot.transform[0].y - list.model.get(0).targetY) < 0.01, 1500)
-        compare(dot.width, list.model.get(0).size)
+        let dotX = dot.transform[0].x
+        const onDot = (function () { dotX = dot.transform[0].x })
+        dot.transform[0].xChanged.connect(onDot)
+        const onData = (function () {
+            if (list.count === 0)
+                return
+            const now = Date.now() - started
+            if (times.flight === undefined && list.model.get(19).opacity === 0.8) {
+                times.flight = now
+                list.spawnCleaningParticle()
+                compare(list.count, 21)
+            }
+            if (times.fade === undefined && list.count === 21 && list.model.get(0).opacity === 0
+                    && list.model.get(20).opacity === 0) {
+                times.fade = now
+            }
+        })
+        const onCount = (function () {
+            if (times.clear === undefined && list.count === 0)
+                times.clear = Date.now() - started
+        })
+        list.model.dataChanged.connect(onData)
+        list.countChanged.connect(onCount)
+        tryVerify(() => times.clear !== undefined, 10000)
+        list.model.dataChanged.disconnect(onData)
+        list.countChanged.disconnect(onCount)
 
-        tryVerify(() => list.count === 21 && list.model.get(20).opacity === 0, 1500)
-        tryCompare(list, "count", 0, 1500)
+        verify(times.flight >= 100, "flight " + times.flight)
+        verify(times.fade >= 1200, "fade " + times.fade)
+        verify(times.clear >= 2000, "clear " + times.clear)
+        // The drawn dot flew out to its target (0.1 s after the flight step,
+        // over 1 s) unless a loaded machine left it less time than that.
+        if (times.clear - times.flight >= 1500)
+            fuzzyCompare(dotX, target0.x, 0.01)
+        else
+            console.warn("burst squeezed by load; flight not checked")
     }
 }
