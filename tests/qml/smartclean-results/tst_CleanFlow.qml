@@ -26,8 +26,8 @@ Item {
         when: windowShown
 
         function init() {
-            FakeCleaningEngine.reset()
-            FakeCleaningEngine.addItem("App Cache", [
+            FakeCleaner.reset()
+            FakeCleaner.addItem("App Cache", [
                 { name: "a.cache", path: "/c/a.cache", size: 1500000, safety: Models.Safe },
                 { name: "b.cache", path: "/c/b.cache", size: 500000, safety: Models.Safe },
                 { name: "c.plist", path: "/c/c.plist", size: 7000, safety: Models.Caution } ])
@@ -44,8 +44,8 @@ Item {
             verify(page)
             waitForRendering(page)
             mouseClick(findChild(page, "scanNowButton"))
-            compare(FakeCleaningEngine.scanCount, 1)
-            FakeCleaningEngine.finishScan()
+            compare(FakeCleaner.scanCount, 1)
+            FakeCleaner.finishScan()
             tryCompare(page, "pageState", SmartCleanView.Results, 10000)
             tryVerify(() => page.currentView && page.currentView.objectName === "smartCleanResultsView", 10000)
             return page
@@ -56,8 +56,8 @@ Item {
             compare(clean.title, "Clean (2 MB)")
             mouseClick(clean)
             compare(page.pageState, SmartCleanView.Cleaning)
-            compare(FakeCleaningEngine.cleanCount, 1)
-            compare(FakeCleaningEngine.lastCleanFileCount, 2)
+            compare(FakeCleaner.cleanCount, 1)
+            compare(FakeCleaner.lastCleanFileCount, 2)
             tryVerify(() => page.currentView && page.currentView.objectName === "smartCleanCleaningView")
         }
 
@@ -66,9 +66,9 @@ Item {
             const vm = page.viewModel
             verify(!findChild(page.currentView, "errorBanner").visible)
             startCleaning(page)
-            FakeCleaningEngine.reportClean(1, 2)
+            FakeCleaner.reportClean(1, 2)
             tryCompare(page, "cleanProgress", 0.5)
-            FakeCleaningEngine.failClean("Could not remove a.cache\nCould not remove b.cache")
+            FakeCleaner.failClean("Could not remove a.cache\nCould not remove b.cache")
 
             // Still cleaning for half a second, then the results again.
             compare(page.pageState, SmartCleanView.Cleaning)
@@ -94,12 +94,12 @@ Item {
             const page = pageWithResults()
             startCleaning(page)
             const cleaning = page.currentView
-            FakeCleaningEngine.reportClean(1, 2)
+            FakeCleaner.reportClean(1, 2)
             tryCompare(page, "cleanProgress", 0.5)
             tryCompare(findChild(cleaning, "cleaningPercent"), "text", "50%")
             tryCompare(findChild(cleaning, "cleaningBytes"), "text", "1.5 MB")
             verify(findChild(cleaning, "cleaningBarHighlight").visible)
-            FakeCleaningEngine.reportClean(2, 2)
+            FakeCleaner.reportClean(2, 2)
             tryCompare(findChild(cleaning, "cleaningPercent"), "text", "100%")
             tryCompare(findChild(cleaning, "cleaningBytes"), "text", "2 MB")
             verify(!findChild(cleaning, "cleaningBarHighlight").visible)
@@ -114,7 +114,7 @@ Item {
             })
             page.doneCheckScaleChanged.connect(watchCheck)
             page.particles.countChanged.connect(watchParticles)
-            FakeCleaningEngine.finishClean(1500000)
+            FakeCleaner.finishClean(1500000)
 
             tryCompare(page, "pageState", SmartCleanView.Done)
             tryVerify(() => page.currentView && page.currentView.objectName === "smartCleanDoneView")

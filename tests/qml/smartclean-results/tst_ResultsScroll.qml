@@ -27,13 +27,13 @@ Item {
         function test_threeOpenTilesOf500RowsScrollToTheEnd() {
             // Any warning fails this test (QML binding errors included).
             failOnWarning(/.*/)
-            FakeCleaningEngine.reset()
-            FakeCleaningEngine.addGeneratedItem("App Cache", 500, Models.Safe, 4096)
-            FakeCleaningEngine.addGeneratedItem("Log Files", 500, Models.Caution, 2048)
-            FakeCleaningEngine.addGeneratedItem("System Cache", 500, Models.Unsafe, 1024)
+            FakeCleaner.reset()
+            FakeCleaner.addGeneratedItem("App Cache", 500, Models.Safe, 4096)
+            FakeCleaner.addGeneratedItem("Log Files", 500, Models.Caution, 2048)
+            FakeCleaner.addGeneratedItem("System Cache", 500, Models.Unsafe, 1024)
             const view = createTemporaryObject(viewComponent, root)
             view.viewModel.startScan(false)
-            FakeCleaningEngine.finishScan()
+            FakeCleaner.finishScan()
             const rows = view.resultsModel
             compare(rows.tileCount, 3)
             for (let n = 0; n < 3; ++n)

@@ -28,7 +28,7 @@ TestCase {
     }
 
     function init() {
-        FakeCleaningEngine.reset()
+        FakeCleaner.reset()
     }
 
     // A results view after a scan that found what the fake holds.
@@ -36,7 +36,7 @@ TestCase {
         const view = createTemporaryObject(viewComponent, root)
         verify(view)
         view.viewModel.startScan(false)
-        FakeCleaningEngine.finishScan()
+        FakeCleaner.finishScan()
         compare(view.resultsModel.tileCount, view.viewModel.scanResults.length)
         waitForRendering(view)
         return view
@@ -63,11 +63,11 @@ TestCase {
     function selectedCount(view) { return view.viewModel.selectedFileIDs.length }
 
     function test_tileButtonAndRowsKeepViewModelAndBarInStep() {
-        FakeCleaningEngine.addItem("App Cache", [
+        FakeCleaner.addItem("App Cache", [
             { name: "a.cache", path: "/c/a.cache", size: 1000, safety: Models.Safe },
             { name: "b.plist", path: "/c/b.plist", size: 2000, safety: Models.Caution },
             { name: "c.db", path: "/c/c.db", size: 4000, safety: Models.Unsafe } ])
-        FakeCleaningEngine.addItem("Log Files", [
+        FakeCleaner.addItem("Log Files", [
             { name: "x.log", path: "/l/x.log", size: 10000, safety: Models.Caution },
             { name: "y.log", path: "/l/y.log", size: 20000, safety: Models.Caution } ])
         const view = scanned()
@@ -143,7 +143,7 @@ TestCase {
     }
 
     function test_allProtectedTileCannotBeSelected() {
-        FakeCleaningEngine.addItem("System Cache", [
+        FakeCleaner.addItem("System Cache", [
             { name: "kernel.cache", path: "/s/kernel.cache", size: 5000, safety: Models.Unsafe },
             { name: "dyld.cache", path: "/s/dyld.cache", size: 6000, safety: Models.Unsafe } ])
         const view = scanned()
@@ -176,8 +176,8 @@ TestCase {
     }
 
     function test_tileWithoutFilesAndSecondLines() {
-        FakeCleaningEngine.addItem("Trash", [])
-        FakeCleaningEngine.addItem("Old Downloads", [
+        FakeCleaner.addItem("Trash", [])
+        FakeCleaner.addItem("Old Downloads", [
             { name: "old.zip", path: "/d/old.zip", size: 3000, safety: Models.Safe, detail: "45 days old" },
             { name: "a-very-long-file-name.dmg", path: "/home/user/Downloads/folder/with/a/long/path/a-very-long-file-name.dmg", size: 3000, safety: Models.Safe } ])
         const view = scanned()
@@ -199,10 +199,10 @@ TestCase {
     }
 
     function test_hoverLightsTheWholeTile() {
-        FakeCleaningEngine.addItem("App Cache", [
+        FakeCleaner.addItem("App Cache", [
             { name: "a.cache", path: "/c/a.cache", size: 1000, safety: Models.Safe },
             { name: "b.cache", path: "/c/b.cache", size: 1000, safety: Models.Safe } ])
-        FakeCleaningEngine.addItem("Mail Downloads", [
+        FakeCleaner.addItem("Mail Downloads", [
             { name: "m.pdf", path: "/m/m.pdf", size: 1000, safety: Models.Safe },
             { name: "n.pdf", path: "/m/n.pdf", size: 1000, safety: Models.Safe } ])
         const view = scanned()

@@ -39,23 +39,23 @@ Item {
         function init() {
             if (folder.length === 0)
                 skip("TIDEWISP_SHOTS is not set")
-            FakeCleaningEngine.reset()
-            FakeCleaningEngine.addItem("Xcode Derived Data", [
+            FakeCleaner.reset()
+            FakeCleaner.addItem("Xcode Derived Data", [
                 { name: "MyApp-abcdefghij", path: "/home/user/Library/Developer/Xcode/DerivedData/MyApp-abcdefghij", size: 2400000000, safety: Models.Safe },
                 { name: "Widgets-klmnopqrst", path: "/home/user/Library/Developer/Xcode/DerivedData/Widgets-klmnopqrst", size: 812000000, safety: Models.Safe },
                 { name: "ModuleCache.noindex", path: "/home/user/Library/Developer/Xcode/DerivedData/ModuleCache.noindex", size: 160500000, safety: Models.Safe } ])
-            FakeCleaningEngine.addItem("App Cache", [
+            FakeCleaner.addItem("App Cache", [
                 { name: "com.example.browser", path: "/home/user/Library/Caches/com.example.browser", size: 540000000, safety: Models.Safe },
                 { name: "com.example.music", path: "/home/user/Library/Caches/com.example.music", size: 210000000, safety: Models.Safe },
                 { name: "com.example.notes", path: "/home/user/Library/Caches/com.example.notes", size: 36000000, safety: Models.Caution },
                 { name: "CloudKit", path: "/home/user/Library/Caches/CloudKit", size: 12000000, safety: Models.Unsafe } ])
-            FakeCleaningEngine.addItem("Old Downloads", [
+            FakeCleaner.addItem("Old Downloads", [
                 { name: "installer-2023.dmg", path: "/home/user/Downloads/installer-2023.dmg", size: 420000000, safety: Models.Safe, detail: "94 days old" },
                 { name: "photos-archive.zip", path: "/home/user/Downloads/photos-archive.zip", size: 96000000, safety: Models.Safe, detail: "41 days old" } ])
-            FakeCleaningEngine.addItem("Log Files", [
+            FakeCleaner.addItem("Log Files", [
                 { name: "system.log", path: "/home/user/Library/Logs/system.log", size: 48000000, safety: Models.Caution },
                 { name: "install.log", path: "/home/user/Library/Logs/install.log", size: 9000000, safety: Models.Caution } ])
-            FakeCleaningEngine.addItem("System Cache", [
+            FakeCleaner.addItem("System Cache", [
                 { name: "com.apple.kext.caches", path: "/System/Library/Caches/com.apple.kext.caches", size: 64000000, safety: Models.Unsafe },
                 { name: "dyld", path: "/System/Library/Caches/dyld", size: 31000000, safety: Models.Unsafe } ])
         }
@@ -74,7 +74,7 @@ Item {
             const page = createTemporaryObject(pageComponent, root)
             waitForRendering(page)
             mouseClick(findChild(page, "scanNowButton"))
-            FakeCleaningEngine.finishScan()
+            FakeCleaner.finishScan()
             tryCompare(page, "pageState", SmartCleanView.Results)
             tryCompare(findChild(page, "cancelScanButton"), "visible", false)
             wait(900)
@@ -87,8 +87,8 @@ Item {
             }
             if (stage === "banner") {
                 mouseClick(findChild(page, "cleanButton"))
-                FakeCleaningEngine.reportClean(1, 6)
-                FakeCleaningEngine.failClean("Could not move “com.example.music” to the Trash: Permission denied\nCould not remove “com.example.music”: Operation not permitted")
+                FakeCleaner.reportClean(1, 6)
+                FakeCleaner.failClean("Could not move “com.example.music” to the Trash: Permission denied\nCould not remove “com.example.music”: Operation not permitted")
                 tryCompare(page, "pageState", SmartCleanView.Results)
                 wait(1000)
                 page.currentView.resultsModel.setExpanded(page.viewModel.scanResults[4].idString, true)
@@ -97,12 +97,12 @@ Item {
             }
             mouseClick(findChild(page, "cleanButton"))
             tryCompare(page, "pageState", SmartCleanView.Cleaning)
-            FakeCleaningEngine.reportClean(3, 5)
+            FakeCleaner.reportClean(3, 5)
             wait(1800)
             if (stage === "cleaning")
                 return page
-            FakeCleaningEngine.reportClean(5, 5)
-            FakeCleaningEngine.finishClean(4682500000)
+            FakeCleaner.reportClean(5, 5)
+            FakeCleaner.finishClean(4682500000)
             tryCompare(page, "pageState", SmartCleanView.Done)
             wait(750)
             return page
