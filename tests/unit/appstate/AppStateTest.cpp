@@ -34,6 +34,13 @@ struct Fakes {
     std::condition_variable released;
     NetworkUsageStore *store = nullptr;
 
+    // A poll still running on a worker calls into these fakes: let it end first.
+    ~Fakes()
+    {
+        release();
+        Dispatch::waitForGlobalQueues(10000);
+    }
+
     AppState::Services services()
     {
         AppState::Services s;
