@@ -199,7 +199,7 @@ Move moveInto(const QByteArray &trash, const QByteArray &source, const QByteArra
         const QByteArray candidate = candidateName(name, n);
         const QByteArray infoFile = join(info, candidate + ".trashinfo");
         const QByteArray target = join(files, candidate);
-        // The .trashinfo reserves the name (O_EXCL), as the specification asks.
+        // The .trashinfo reserves the name (O_EXCL), as the freedesktop.org Trash rules ask.
         const int fd = ::open(infoFile.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
