@@ -119,9 +119,9 @@ void tint(QImage &image, const QColor &color)
 
 } // namespace
 
-bool Symbols::has(const QString &name)
+bool Symbols::has(const QString &name, int weight)
 {
-    const QString path = resourcePath(name);
+    const QString path = resourcePath(name, weight);
     return !path.isEmpty() && QFile::exists(path);
 }
 
@@ -132,13 +132,25 @@ QStringList Symbols::names()
     return list;
 }
 
-QString Symbols::resourcePath(const QString &name)
+QString Symbols::resourcePath(const QString &name, int weight)
 {
     const auto &map = symbolMap();
     const auto it = map.constFind(name);
     if (it == map.constEnd())
         return {};
-    return kPrefix + it.value();
+    const QString &file = it.value();
+    static const QLatin1String regular("regular/");
+    static const QLatin1String svg(".svg");
+    if ((weight >= QFont::DemiBold || weight <= QFont::Light) && file.startsWith(regular) && file.endsWith(svg)) {
+        const QString cut = weight >= QFont::DemiBold ? QStringLiteral("bold") : QStringLiteral("light");
+        const QString stem = file.mid(regular.size(), file.size() - regular.size() - svg.size());
+        const QString weighted = kPrefix + cut + QLatin1Char('/') + stem + QLatin1Char('-') + cut + svg;
+        // The build copies every cut; should one be missing, the regular one
+        // still draws the right symbol.
+        if (QFile::exists(weighted))
+            return weighted;
+    }
+    return kPrefix + file;
 }
 
 QImage Symbols::placeholder(const QColor &color, const QSize &size)
@@ -178,11 +190,11 @@ QImage Symbols::placeholder(const QColor &color, const QSize &size)
     return image;
 }
 
-QImage Symbols::render(const QString &name, const QColor &color, const QSize &size)
+QImage Symbols::render(const QString &name, const QColor &color, const QSize &size, int weight)
 {
     if (size.isEmpty())
         return {};
-    const QString path = resourcePath(name);
+    const QString path = resourcePath(name, weight);
     QImage image = transparentImage(size);
     if (path.isEmpty() || !paintSvg(image, QRectF(QPointF(0, 0), QSizeF(size)), path)) {
         warnUnknownOnce(name);
@@ -205,8 +217,10 @@ SymbolImageProvider::SymbolImageProvider()
 {
 }
 
-void SymbolImageProvider::parseId(const QString &id, QString *name, QColor *color)
+void SymbolImageProvider::parseId(const QString &id, QString *name, QColor *color, int *weight)
 {
+    if (weight)
+        *weight = QFont::Normal;
     // Decoding first makes both "gearshape.fill?color=%23ff0000" and a fully
     // encoded "gearshape.fill%3Fcolor%3D%2523ff0000"-style id come out alike.
     QString decoded = QUrl::fromPercentEncoding(id.toUtf8());
@@ -223,7 +237,21 @@ void SymbolImageProvider::parseId(const QString &id, QString *name, QColor *colo
     const QStringList pairs = decoded.mid(query + 1).split(QLatin1Char('&'), Qt::SkipEmptyParts);
     for (const QString &pair : pairs) {
         const qsizetype eq = pair.indexOf(QLatin1Char('='));
-        if (eq < 0 || pair.left(eq) != QLatin1String("color"))
+        if (eq < 0)
+            continue;
+        if (pair.left(eq) == QLatin1String("weight")) {
+            bool ok = false;
+            const int value = pair.mid(eq + 1).trimmed().toInt(&ok);
+            if (ok && value >= 1 && value <= 1000) {
+                if (weight)
+                    *weight = value;
+            } else {
+                qWarning("Symbols: \"%s\" is not a weight; drawing %s at the regular weight",
+                         qPrintable(pair.mid(eq + 1)), qPrintable(*name));
+            }
+            continue;
+        }
+        if (pair.left(eq) != QLatin1String("color"))
             continue;
         QString value = pair.mid(eq + 1).trimmed();
         // A bare hex value ("ff0000") is taken as if it had its '#'.
@@ -242,7 +270,8 @@ QImage SymbolImageProvider::requestImage(const QString &id, QSize *size, const Q
 {
     QString name;
     QColor color;
-    parseId(id, &name, &color);
+    int weight = QFont::Normal;
+    parseId(id, &name, &color, &weight);
 
     QSize target = requestedSize;
     if (target.width() <= 0 && target.height() <= 0)
@@ -252,7 +281,7 @@ QImage SymbolImageProvider::requestImage(const QString &id, QSize *size, const Q
     else if (target.height() <= 0)
         target.setHeight(target.width());
 
-    QImage image = Symbols::render(name, color, target);
+    QImage image = Symbols::render(name, color, target, weight);
     if (size)
         *size = image.size();
     return image;

@@ -104,6 +104,7 @@ Item {
             visible: root.icon.length > 0
             name: root.icon
             size: 12
+            weight: Font.Bold
             color: root.foreground
         }
         Text {

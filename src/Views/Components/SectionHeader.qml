@@ -25,6 +25,7 @@ Item {
             Layout.alignment: Qt.AlignVCenter
             name: root.icon
             size: 12
+            weight: Font.Bold
             color: root.color
         }
         ColumnLayout {

@@ -102,6 +102,7 @@ Item {
                     anchors.centerIn: parent
                     name: root.categoryIcon
                     size: 14
+                    weight: Font.DemiBold
                     color: root.categoryColor
                 }
             }
@@ -212,6 +213,7 @@ Item {
                     anchors.fill: parent
                     name: "chevron.right"
                     size: 10
+                    weight: Font.Bold
                     color: CleanStyle.tertiaryForeground
                     transform: Scale { origin.x: 5; xScale: root.mirrored ? -1 : 1 }
                 }

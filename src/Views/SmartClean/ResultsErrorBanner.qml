@@ -65,6 +65,7 @@ Item {
                 anchors.fill: parent
                 name: "xmark"
                 size: 10
+                weight: Font.Bold
                 color: CleanStyle.tertiaryForeground
                 opacity: closeMouse.pressed ? 0.6 : 1
             }

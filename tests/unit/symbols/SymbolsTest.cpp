@@ -119,6 +119,63 @@ TEST(Symbols, EveryMappedNameRendersItsOwnSvgThroughTheProvider)
     EXPECT_EQ(warnings.count(), 0);
 }
 
+// Outline symbols come in bold and light cuts the build copies beside the
+// regular ones; filled and already-bold symbols draw the same at every weight.
+TEST(Symbols, WeightPicksTheCutOfRegularSymbolsOnly)
+{
+    WarningCounter warnings(QStringLiteral("Symbols:"));
+    const QImage placeholder = Symbols::placeholder(Qt::white, QSize(32, 32));
+    int regularCount = 0;
+    for (const QString &name : Symbols::names()) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = Symbols::resourcePath(name);
+        for (int weight : {int(QFont::Normal), int(QFont::Medium)})
+            EXPECT_EQ(Symbols::resourcePath(name, weight), path);
+        const QString prefix = QStringLiteral(":/symbols/regular/");
+        if (!path.startsWith(prefix)) {
+            for (int weight : {int(QFont::Thin), int(QFont::Light), int(QFont::DemiBold), int(QFont::Black)})
+                EXPECT_EQ(Symbols::resourcePath(name, weight), path);
+            continue;
+        }
+        ++regularCount;
+        const QString stem = path.mid(prefix.size()).chopped(4);
+        struct Cut
+        {
+            int weight;
+            QString path;
+        };
+        for (const Cut &cut : {Cut{QFont::DemiBold, QStringLiteral(":/symbols/bold/%1-bold.svg").arg(stem)},
+                               Cut{QFont::Black, QStringLiteral(":/symbols/bold/%1-bold.svg").arg(stem)},
+                               Cut{QFont::Light, QStringLiteral(":/symbols/light/%1-light.svg").arg(stem)},
+                               Cut{QFont::Thin, QStringLiteral(":/symbols/light/%1-light.svg").arg(stem)}}) {
+            SCOPED_TRACE(cut.weight);
+            EXPECT_EQ(Symbols::resourcePath(name, cut.weight), cut.path);
+            EXPECT_TRUE(Symbols::has(name, cut.weight));
+            const QImage image = Symbols::render(name, Qt::white, QSize(32, 32), cut.weight);
+            ASSERT_EQ(image.size(), QSize(32, 32));
+            EXPECT_GT(opaquePixels(image), 8);
+            EXPECT_NE(image, placeholder);
+        }
+    }
+    EXPECT_GT(regularCount, 0);
+    EXPECT_EQ(warnings.count(), 0);
+
+    // The bold cut is drawn, not just named: thicker strokes cover more pixels.
+    const QImage regular = Symbols::render(QStringLiteral("globe"), Qt::white, QSize(48, 48));
+    const QImage bold = Symbols::render(QStringLiteral("globe"), Qt::white, QSize(48, 48), QFont::Bold);
+    const QImage light = Symbols::render(QStringLiteral("globe"), Qt::white, QSize(48, 48), QFont::Light);
+    EXPECT_NE(bold, regular);
+    EXPECT_GT(opaquePixels(bold), opaquePixels(regular));
+    EXPECT_NE(light, regular);
+
+    for (const char *name : {"gearshape.fill", "checkmark"}) {
+        SCOPED_TRACE(name);
+        const QImage normal = Symbols::render(QString::fromLatin1(name), Qt::white, QSize(48, 48));
+        EXPECT_EQ(Symbols::render(QString::fromLatin1(name), Qt::white, QSize(48, 48), QFont::Bold), normal);
+        EXPECT_EQ(Symbols::render(QString::fromLatin1(name), Qt::white, QSize(48, 48), QFont::Light), normal);
+    }
+}
+
 TEST(Symbols, UnknownNameDrawsThePlaceholderAndWarnsOncePerName)
 {
     WarningCounter warnings(QStringLiteral("no.such.symbol.for.tests"));
@@ -206,6 +263,36 @@ TEST(Symbols, ProviderDecodesIdsAndColours)
     }
 }
 
+TEST(Symbols, ProviderDecodesTheWeight)
+{
+    struct Case
+    {
+        const char *id;
+        int weight;
+    };
+    const Case cases[] = {
+        {"globe", QFont::Normal},
+        {"globe?color=%23ff0000&weight=700", QFont::Bold},
+        {"globe?weight=600&color=%23ff0000", QFont::DemiBold},
+        {"globe%3Fcolor%3D%2523ff0000%26weight%3D300", QFont::Light},
+        {"globe?color=%23ff0000&weight=heavy", QFont::Normal},
+        {"globe?color=%23ff0000&weight=0", QFont::Normal},
+        {"globe?color=%23ff0000&weight=5000", QFont::Normal},
+    };
+    SymbolImageProvider provider;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        QString name;
+        QColor color;
+        int weight = -1;
+        SymbolImageProvider::parseId(QString::fromLatin1(c.id), &name, &color, &weight);
+        EXPECT_EQ(name, QStringLiteral("globe"));
+        EXPECT_EQ(weight, c.weight);
+        EXPECT_EQ(provider.requestImage(QString::fromLatin1(c.id), nullptr, QSize(40, 40)),
+                  Symbols::render(name, color, QSize(40, 40), c.weight));
+    }
+}
+
 TEST(Symbols, ProviderHonoursTheRequestedSize)
 {
     SymbolImageProvider provider;
@@ -271,6 +358,7 @@ Rectangle {
         SymbolImage { objectName: "trash"; name: "trash.fill"; color: "#800A84FF"; size: 24 }
         SymbolImage { objectName: "unknown"; name: "no.such.symbol.in.qml"; color: "#FFD60A"; size: 24 }
         SymbolImage { objectName: "big"; name: "sparkle"; color: "white"; size: 36 }
+        SymbolImage { objectName: "bold"; name: "globe"; color: "#BF5AF2"; size: 24; weight: Font.Bold }
     }
 }
 )";
@@ -298,7 +386,7 @@ TEST(SymbolImage, DrawsSymbolsInAQuickViewAtTheScreenPixelRatio)
 
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         QMutexLocker lock(&provider->mutex);
-        return provider->requests.size() >= 5;
+        return provider->requests.size() >= 6;
     }));
     const QImage grab = view.grabWindow();
     ASSERT_FALSE(grab.isNull());
@@ -317,6 +405,7 @@ TEST(SymbolImage, DrawsSymbolsInAQuickViewAtTheScreenPixelRatio)
         {"trash", QColor(0x0A, 0x84, 0xFF, 0x80), 24},
         {"unknown", QColor(0xFF, 0xD6, 0x0A), 24},
         {"big", QColor(Qt::white), 36},
+        {"bold", QColor(0xBF, 0x5A, 0xF2), 24},
     };
     for (const Expect &e : expects) {
         SCOPED_TRACE(e.objectName);
@@ -353,6 +442,13 @@ TEST(SymbolImage, DrawsSymbolsInAQuickViewAtTheScreenPixelRatio)
         SCOPED_TRACE(id.toStdString());
         const int expected = qRound((id.contains(QLatin1String("sparkle")) ? 36 : 24) * dpr);
         EXPECT_EQ(requested, QSize(expected, expected));
+        // Only a weight other than the default reaches the id.
+        QString name;
+        QColor color;
+        int weight = 0;
+        SymbolImageProvider::parseId(id, &name, &color, &weight);
+        EXPECT_EQ(weight, name == QLatin1String("globe") ? int(QFont::Bold) : int(QFont::Normal));
+        EXPECT_EQ(id.contains(QLatin1String("weight")), name == QLatin1String("globe"));
     }
     delete root;
 }
