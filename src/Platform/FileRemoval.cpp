@@ -56,6 +56,9 @@ struct Walk
             const char *name = entry->d_name;
             if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
                 continue;
+            // Looking over a tree costs no stat per file: mounts are met at folders.
+            if (!removing && entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN)
+                continue;
             if (!removeAt(::dirfd(dir), name, where + '/' + name))
                 ok = false;
             if (!removing && !firstError.isEmpty())
