@@ -105,7 +105,7 @@ TEST(HomeFolders, ResolvesTheHomeFoldersByTheTable)
         const std::optional<QString> got = HomeFolders(env).resolve(QString::fromUtf8(c.path));
         if (c.expected) {
             ASSERT_TRUE(got.has_value());
-            EXPECT_EQ(*got, expand(QString::fromUtf8(*c.expected), tree));
+            EXPECT_EQ(*got, expand(QString::fromUtf8(*c.expected), tree)) << qPrintable(*got);
         } else {
             EXPECT_FALSE(got.has_value()) << qPrintable(got.value_or(QString()));
         }
