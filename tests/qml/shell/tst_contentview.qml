@@ -100,8 +100,9 @@ Item {
             AppState.selectedPage = AppState.DiskAnalyzer
             const newFrame = shell.pageArea.currentFrame
             verify(newFrame !== oldFrame)
-            wait(120)
-            // Both overlap mid-way: the new one above, part-faded, part-grown.
+            // Mid-way, whenever the frames get there on a loaded machine:
+            // both overlap, the new one above, part-faded, part-grown.
+            tryVerify(() => newFrame.opacity > 0 && newFrame.opacity < 1, 2000)
             compare(shell.pageArea.children.length, 2)
             verify(newFrame.opacity > 0 && newFrame.opacity < 1)
             verify(newFrame.scale > 0.98 && newFrame.scale < 1)
