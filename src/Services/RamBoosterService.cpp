@@ -263,12 +263,21 @@ int RamBoosterService::freeUpWaiters()
     return f.waiters;
 }
 
-QList<RawProcessInfo> RamBoosterService::getAllProcesses(const QString &procRoot, long pageSize)
+quint32 RamBoosterService::currentUserId()
 {
-    const QList<ProcessList::Entry> entries = ProcessList::list(procRoot, pageSize);
+    return ProcessList::currentUserId();
+}
+
+QList<RawProcessInfo> RamBoosterService::getAllProcesses(const QString &procRoot, long pageSize, quint32 userId)
+{
+    const QList<ProcessList::Entry> entries = ProcessList::list(procRoot, pageSize, userId);
     QList<RawProcessInfo> out;
     out.reserve(entries.size());
     for (const ProcessList::Entry &e : entries) {
+        // Kernel threads stand where the kernel's own task stands, and that
+        // one is never among the listed processes.
+        if (e.kernelThread)
+            continue;
         RawProcessInfo p;
         p.pid = e.pid;
         p.name = e.name;
@@ -344,11 +353,11 @@ QString RamBoosterService::resolveDisplayName(const QString &key)
     return displayNameTable().value(key.toLower(), key);
 }
 
-QList<AppMemoryInfo> RamBoosterService::getTopApps(int limit, const QString &procRoot)
+QList<AppMemoryInfo> RamBoosterService::getTopApps(int limit, const QString &procRoot, quint32 userId)
 {
     if (limit <= 0)
         return {};
-    return getTopApps(limit, getAllProcesses(procRoot));
+    return getTopApps(limit, getAllProcesses(procRoot, 0, userId));
 }
 
 QList<AppMemoryInfo> RamBoosterService::getTopApps(int limit, const QList<RawProcessInfo> &processes)

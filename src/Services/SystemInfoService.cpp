@@ -91,8 +91,10 @@ SystemInfoService::SystemInfoService(Environment environment)
         m_env.memoryInfo = [root = m_env.procRoot] { return RamBoosterService::getMemoryInfo(root); };
     }
     if (!m_env.processes) {
-        m_env.processes = [root = m_env.procRoot]() -> std::optional<QList<ProcessSample>> {
-            const QList<ProcessList::Entry> entries = ProcessList::list(root);
+        if (!m_env.userId)
+            m_env.userId = ProcessList::currentUserId();
+        m_env.processes = [root = m_env.procRoot, uid = *m_env.userId]() -> std::optional<QList<ProcessSample>> {
+            const QList<ProcessList::Entry> entries = ProcessList::list(root, 0, uid);
             QList<ProcessSample> out;
             out.reserve(entries.size());
             for (const ProcessList::Entry &e : entries)

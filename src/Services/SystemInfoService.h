@@ -128,8 +128,11 @@ public:
         std::function<std::optional<VolumeCapacity>(const QString &path)> volumeCapacityFallback;
         // Default: the memory service's snapshot from procRoot.
         std::function<MemoryInfo()> memoryInfo;
-        // Every process; nullopt when the list cannot be read. Default: the
-        // process list of procRoot.
+        // The real user id whose processes the readings see. Unset: this
+        // process's user.
+        std::optional<quint32> userId;
+        // The processes of userId; nullopt when the list cannot be read.
+        // Default: the process list of procRoot.
         std::function<std::optional<QList<ProcessSample>>()> processes;
         // Allocated bytes of one category folder. Default: its whole tree.
         std::function<qint64(const QString &path)> folderSize;
@@ -205,8 +208,9 @@ public:
     // that has one; nullopt otherwise.
     std::optional<int> getFanSpeed() const;
 
-    // At most `limit` processes, most resident memory first (equal sizes keep
-    // the list's order), kernel threads and nameless processes left out; each
+    // At most `limit` of the user's processes (Environment::userId), most
+    // resident memory first (equal sizes keep the list's order), kernel
+    // threads and nameless processes left out; each
     // record new, with cpuUsage 0. Empty for a limit of 0 or less, or when
     // the process list cannot be read.
     QList<AppProcessInfo> getTopProcesses(int limit) const;
@@ -219,8 +223,9 @@ public:
     // unknown. Cheap.
     QString getCPUModel() const;
 
-    // Threads of every listed process but the kernel's own threads added up;
-    // 0 when the list cannot be read.
+    // Threads of the user's processes (the same set the top processes come
+    // from) added up, the kernel's own threads left out; 0 when the list
+    // cannot be read.
     int getThreadCount() const;
 
     // Time since boot: "42m", "5h 12m" or "3d 4h". An unreadable boot time
