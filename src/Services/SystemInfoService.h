@@ -5,7 +5,9 @@
 #include "Platform/HomeFolders.h"
 #include "Platform/NetInterfaces.h"
 #include "Platform/NetLinkKind.h"
+#include "Platform/SingleFlight.h"
 #include "Platform/VolumeCapacity.h"
+#include "Platform/WaitClock.h"
 
 #include <QHash>
 #include <QList>
@@ -138,6 +140,10 @@ public:
         std::function<qint64(const QString &path)> folderSize;
         // Where a category walk runs. Default: the utility pool.
         std::function<void(std::function<void()>)> runWalk;
+        // Times the 1 s a caller gives runWalk's pool to pick its walk up
+        // before walking itself. Default: the steady clock. Must outlive the
+        // service.
+        WaitClock *walkClock = nullptr;
     };
 
     // The one instance of the process, on the real machine. Created on first
@@ -248,7 +254,6 @@ public:
     static QString uptimeText(qint64 seconds);
 
 private:
-    struct CategoryWalk;
     enum class Reading { Totals, PerInterface, List };
 
     StorageInfo fallbackStorageInfo() const;
@@ -260,7 +265,6 @@ private:
     QList<NetInterfaces::Entry> countedLinks(const QList<NetInterfaces::Entry> &entries, Reading reading) const;
     NetLinkKind kindOf(const QString &name) const;
     std::optional<QList<ProcessSample>> listProcesses() const;
-    static void runCategoryWalk(const std::shared_ptr<CategoryWalk> &walk);
 
     Environment m_env;
 
@@ -279,7 +283,7 @@ private:
     };
     std::mutex m_categoryLock;
     std::optional<CategoryCacheEntry> m_categoryCache;
-    std::shared_ptr<CategoryWalk> m_walkInFlight;
+    SingleFlight<StorageCategories> m_categoryWalk;
 
     // Network rate state.
     std::mutex m_netLock;
