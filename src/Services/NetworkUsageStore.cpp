@@ -282,7 +282,10 @@ void NetworkUsageStore::saveIfNeeded(bool force)
 {
     const QDateTime current = now();
     const double nowSeconds = UsageTime::fromDateTime(current);
-    if (!force && nowSeconds - m_lastSaveDate < saveInterval)
+    // A clock set back must not hold saves until it passes the old save time:
+    // that could keep days of traffic in memory only.
+    const double sinceLastSave = nowSeconds - m_lastSaveDate;
+    if (!force && sinceLastSave >= 0 && sinceLastSave < saveInterval)
         return;
     if (!m_isRecorder || m_savingDisabled) {
         // Why was logged at start; a change the user made is worth a line of its own.

@@ -86,7 +86,8 @@ public:
     void recordSample(const CurrentBytes &currentBytes);
 
     // Saves a copy of `data` on the I/O queue unless `force` is false and the
-    // latest save started less than 10 s ago (or in the future); after the write,
+    // latest save started less than 10 s ago (a save dated in the future, after
+    // the clock was set back, does not hold this one back); after the write,
     // records older than 13 months are pruned from the live data. A store that
     // is not the recorder, or that could not move a bad file aside, saves
     // nothing and logs that the change was not saved.

@@ -18,7 +18,8 @@ NetworkUsageStore::CurrentBytes sample(quint64 down, quint64 up, const QString &
 
 QStringList corruptCopies(const QString &folder)
 {
-    return QDir(folder).entryList({QStringLiteral("network_usage.json.corrupt-*")}, QDir::Files);
+    // System: a link to nothing is listed too.
+    return QDir(folder).entryList({QStringLiteral("network_usage.json.corrupt-*")}, QDir::Files | QDir::System);
 }
 
 } // namespace
@@ -125,11 +126,32 @@ TEST(NetworkUsageStore, UnforcedSavesAreThrottledToOnePerTenSeconds)
     store->waitForSaves();
     EXPECT_EQ(UsageData::decode(readFile(f.file()))->lastCounters.value(QStringLiteral("en0")).down, 4'000u);
 
-    // A clock set back counts as "too soon".
-    f.clock.advance(-3600);
-    store->recordSample(sample(5'000, 0));
-    store->waitForSaves();
-    EXPECT_EQ(UsageData::decode(readFile(f.file()))->lastCounters.value(QStringLiteral("en0")).down, 4'000u);
+}
+
+TEST(NetworkUsageStore, ClockSetBackSavesAtOnceAndThrottlesFromTheNewTime)
+{
+    StoreFixture f;
+    f.clock.set(at(2026, 5, 10, 12, 0));
+    auto store = f.make();
+    store->recordSample(sample(1'000, 0));
+    auto savedDown = [&] {
+        store->waitForSaves();
+        return UsageData::decode(readFile(f.file()))->lastCounters.value(QStringLiteral("en0")).down;
+    };
+    ASSERT_EQ(savedDown(), 1'000u);
+
+    // A day back: waiting for the clock to pass the old save would keep a day
+    // of traffic in memory only.
+    f.clock.advance(-86'400);
+    store->recordSample(sample(2'000, 0));
+    EXPECT_EQ(savedDown(), 2'000u);
+
+    f.clock.advance(5);
+    store->recordSample(sample(3'000, 0));
+    EXPECT_EQ(savedDown(), 2'000u);
+    f.clock.advance(5);
+    store->recordSample(sample(4'000, 0));
+    EXPECT_EQ(savedDown(), 4'000u);
 }
 
 // --- The file at start-up ----------------------------------------------------
@@ -209,6 +231,54 @@ TEST(NetworkUsageStore, UndecodableFileIsMovedAsideLoggedAndNeverOverwritten)
     f.tree.write(QStringLiteral("data/Tidewisp/network_usage.json"), "not json");
     store = f.make();
     EXPECT_EQ(corruptCopies(f.folder).size(), 2);
+}
+
+TEST(NetworkUsageStore, BadFilesAreMovedAsideWhole)
+{
+    // Bytes after the JSON value (a NUL ends the parser's input early), and an
+    // entry that exists but cannot be opened, are kept for the user: the next
+    // save must never replace them.
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &file)> make;
+    } cases[] = {
+        {"NulAndBytesAfterTheDocument",
+         [](const QString &file) {
+             QFile out(file);
+             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+             out.write(QByteArray("{\"dailyRecords\":[]}\0{\"dailyRecords\":[{\"date\":1}]}", 49));
+         }},
+        {"LinkToNothing",
+         [](const QString &file) { ASSERT_TRUE(QFile::link(QStringLiteral("gone/network_usage.json"), file)); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        QDir().mkpath(f.folder);
+        c.make(f.file());
+        const QString linkTarget = QFileInfo(f.file()).symLinkTarget();
+        const QByteArray bytes = readFile(f.file());
+        f.clock.set(at(2026, 4, 1, 12, 0));
+        Log::TestSink sink;
+        auto store = f.make();
+        ASSERT_TRUE(store->isRecorder());
+
+        const QStringList aside = corruptCopies(f.folder);
+        ASSERT_EQ(aside.size(), 1);
+        const QFileInfo moved(f.folder + QLatin1Char('/') + aside[0]);
+        EXPECT_EQ(moved.symLinkTarget(), linkTarget);
+        EXPECT_EQ(readFile(moved.filePath()), bytes);
+        ASSERT_FALSE(sink.records().isEmpty());
+        EXPECT_EQ(sink.records()[0].priority, int(Log::Error));
+
+        store->recordSample(sample(1, 1));
+        store->waitForSaves();
+        EXPECT_TRUE(UsageData::decode(readFile(f.file())));
+        EXPECT_EQ(corruptCopies(f.folder), aside);
+        EXPECT_EQ(QFileInfo(moved.filePath()).symLinkTarget(), linkTarget);
+        EXPECT_EQ(readFile(moved.filePath()), bytes);
+    }
 }
 
 TEST(NetworkUsageStore, WhenTheBadFileCannotBeMovedNothingIsSaved)
@@ -365,6 +435,12 @@ TEST(NetworkUsageStore, KnownInterfacesAreSortedAcrossBothDirections)
     UsageData data;
     data.dailyRecords = {day(midnight(2026, 1, 14), 5, 0, QStringLiteral("en1")),
                          day(midnight(2026, 1, 15), 0, 5, QStringLiteral("en0"))};
+    store->setData(data);
+    EXPECT_EQ(store->knownInterfaces(), (QStringList{QStringLiteral("en0"), QStringLiteral("en1")}));
+
+    // Each name once, whether it sits in both directions or on many days.
+    data.dailyRecords += {day(midnight(2026, 1, 16), 5, 5, QStringLiteral("en1")),
+                          day(midnight(2026, 1, 17), 5, 5, QStringLiteral("en1"))};
     store->setData(data);
     EXPECT_EQ(store->knownInterfaces(), (QStringList{QStringLiteral("en0"), QStringLiteral("en1")}));
 }
