@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QSignalSpy>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+
 #include <gtest/gtest.h>
 
 using namespace UsageTest;
@@ -11,9 +15,10 @@ using CounterPair = UsageData::CounterPair;
 
 namespace {
 
-NetworkUsageStore::CurrentBytes sample(quint64 down, quint64 up, const QString &name = QStringLiteral("en0"))
+NetworkUsageStore::CurrentBytes sample(quint64 down, quint64 up, const QString &name = QStringLiteral("en0"),
+                                       unsigned kernelIndex = 0)
 {
-    return {{name, CounterPair{down, up}}};
+    return {{name, NetworkUsageStore::InterfaceCounters{down, up, kernelIndex}}};
 }
 
 QStringList corruptCopies(const QString &folder)
@@ -59,6 +64,36 @@ TEST(NetworkUsageStore, FirstSightStoresCountersOnlyAndLaterSamplesAddTheModular
     store->recordSample({{QStringLiteral("en0"), {1'500'001'000, 520}}, {QStringLiteral("wlan0"), {9'000, 9'000}}});
     EXPECT_FALSE(store->data().dailyRecords.last().downloadByInterface.contains(QStringLiteral("wlan0")));
     EXPECT_EQ(store->data().lastCounters.size(), 2);
+}
+
+TEST(NetworkUsageStore, ARecreatedOrReturningInterfaceIsAFirstSighting)
+{
+    // Counters that restart after a replug or a driver reload would otherwise
+    // read as a 32-bit wrap worth up to 10^9 bytes per direction.
+    StoreFixture f;
+    f.clock.set(at(2026, 5, 10, 12, 0));
+    auto store = f.make();
+    const QString eth1 = QStringLiteral("eth1");
+    auto step = [&](NetworkUsageStore::CurrentBytes current) {
+        f.clock.advance(15);
+        store->recordSample(current);
+        const DailyUsage &today = store->data().dailyRecords.last();
+        return std::pair{today.downloadByInterface.value(eth1), today.uploadByInterface.value(eth1)};
+    };
+    using Totals = std::pair<quint64, quint64>;
+    step(sample(5'000'000, 70'000, eth1, 7));
+    EXPECT_EQ(step(sample(5'000'100, 70'010, eth1, 7)), (Totals{100, 10}));
+
+    // Re-created: a new kernel index.
+    EXPECT_EQ(step(sample(300, 20, eth1, 8)), (Totals{100, 10}));
+    EXPECT_EQ(store->data().lastCounters.value(eth1), (CounterPair{300, 20}));
+    EXPECT_EQ(step(sample(400, 25, eth1, 8)), (Totals{200, 15}));
+
+    // Absent from one sample: its counters stay, but the next sighting is a first one.
+    EXPECT_EQ(step(sample(9, 9)), (Totals{200, 15}));
+    EXPECT_EQ(store->data().lastCounters.value(eth1), (CounterPair{400, 25}));
+    EXPECT_EQ(step(sample(50, 5, eth1, 8)), (Totals{200, 15}));
+    EXPECT_EQ(step(sample(150, 6, eth1, 8)), (Totals{300, 16}));
 }
 
 TEST(NetworkUsageStore, NewLocalDayAppendsARecordAndTheSpanningIntervalCountsThere)
@@ -334,6 +369,90 @@ TEST(NetworkUsageStore, OnlyTheLockHolderRecordsAndWrites)
     auto third = f.make();
     EXPECT_TRUE(third->isRecorder());
     EXPECT_EQ(third->data().dataCapGB, 40);
+}
+
+TEST(NetworkUsageStore, AWriteInterruptedBeforeTheRenameLeavesTheOldFileWhole)
+{
+    StoreFixture f;
+    UsageData old;
+    old.dataCapGB = 10;
+    f.tree.write(QStringLiteral("data/Tidewisp/network_usage.json"), old.encode());
+    f.clock.set(at(2026, 4, 1, 12, 0));
+    struct Seen
+    {
+        int calls = 0;
+        QByteArray target, replacement;
+    };
+    auto seen = std::make_shared<Seen>();
+    auto options = f.options();
+    options.replaceFile = [seen](const QString &from, const QString &to) {
+        ++seen->calls;
+        seen->target = readFile(to);
+        seen->replacement = readFile(from);
+        errno = EIO; // the machine stops here
+        return false;
+    };
+    auto store = std::make_unique<NetworkUsageStore>(options);
+    store->setDataCap(20);
+    store->waitForSaves();
+
+    ASSERT_EQ(seen->calls, 1);
+    EXPECT_EQ(seen->target, old.encode());
+    const auto written = UsageData::decode(seen->replacement);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->dataCapGB, 20);
+    EXPECT_EQ(readFile(f.file()), old.encode());
+    EXPECT_EQ(QDir(f.folder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("network_usage.json"), QStringLiteral("network_usage.json.lock")}));
+}
+
+TEST(NetworkUsageStore, ALockFileThatCannotBeWrittenStillLocks)
+{
+    // A lock needs no write access: a read-only data folder or a lock file
+    // left at mode 0400 must not stop every copy from recording. (CI runs as
+    // root, where modes do not deny: the opening is faked.)
+    auto readOnly = [](int writeError, int readError) {
+        return [=](const QByteArray &path, int flags) {
+            if (flags & (O_RDWR | O_WRONLY | O_CREAT)) {
+                errno = writeError;
+                return -1;
+            }
+            if (readError) {
+                errno = readError;
+                return -1;
+            }
+            return ::open(path.constData(), flags | O_CLOEXEC);
+        };
+    };
+
+    StoreFixture f;
+    f.tree.write(QStringLiteral("data/Tidewisp/network_usage.json.lock"), "");
+    f.clock.set(at(2026, 4, 1, 12, 0));
+    auto options = f.options();
+    options.openLockFile = readOnly(EACCES, 0);
+    auto first = std::make_unique<NetworkUsageStore>(options);
+    EXPECT_TRUE(first->isRecorder());
+    first->recordSample(sample(1, 1));
+    first->waitForSaves();
+    EXPECT_TRUE(UsageData::decode(readFile(f.file())));
+    EXPECT_FALSE(f.make()->isRecorder()); // the read-only descriptor holds the lock
+    first.reset();
+
+    // Nothing to open at all: the log names the reason, not another copy.
+    options.openLockFile = readOnly(EROFS, ENOENT);
+    Log::TestSink sink;
+    NetworkUsageStore blocked(options);
+    EXPECT_FALSE(blocked.isRecorder());
+    blocked.setDataCap(30);
+    const QString reason = QString::fromLocal8Bit(std::strerror(EROFS));
+    QStringList messages;
+    for (const auto &r : sink.records())
+        messages << r.message;
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].contains(reason)) << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("not saved"))) << messages[1].toStdString();
+    EXPECT_TRUE(messages[1].contains(reason)) << messages[1].toStdString();
+    EXPECT_FALSE(messages.join(QLatin1Char(' ')).contains(QStringLiteral("another copy")));
 }
 
 TEST(NetworkUsageStore, StandardFolderIsTidewispUnderTheDataHome)
