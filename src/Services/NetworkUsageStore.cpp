@@ -1,5 +1,6 @@
 #include "Services/NetworkUsageStore.h"
 
+#include "Platform/LocalTimeZone.h"
 #include "Platform/Log.h"
 #include "Platform/XdgFolders.h"
 
@@ -102,12 +103,16 @@ bool renameNoReplace(const QString &from, const QString &to)
     return true;
 }
 
-// The system's zone; UTC when Qt cannot name it (an unknown $TZ, which the C
-// library reads as UTC too): an invalid zone would date every day 1 January 1970.
-QTimeZone systemZone()
+// The zone the C library keeps local time in, so days end where the user's
+// clock says; never invalid (that would date every day 1 January 1970).
+QTimeZone systemZone(const NetworkUsageStore::Options &options)
 {
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-    return zone.isValid() ? zone : QTimeZone::utc();
+    LocalTimeZone::Sources sources = LocalTimeZone::system();
+    if (!options.zoneInfoRoot.isEmpty())
+        sources.zoneInfoRoot = options.zoneInfoRoot;
+    if (!options.localTimeFile.isEmpty())
+        sources.localTimeFile = options.localTimeFile;
+    return LocalTimeZone::resolve(sources);
 }
 
 int monthIndex(const QDate &date)
@@ -132,7 +137,7 @@ NetworkUsageStore::NetworkUsageStore(QObject *parent)
 NetworkUsageStore::NetworkUsageStore(Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
-    , m_zone(m_options.timeZone.isValid() ? m_options.timeZone : systemZone())
+    , m_zone(m_options.timeZone.isValid() ? m_options.timeZone : systemZone(m_options))
     , m_folder(m_options.folder.isEmpty() ? standardFolder() : m_options.folder)
     , m_filePath(m_folder + QLatin1Char('/') + fileName)
     , m_stateQueue(stateQueueLabel)

@@ -52,8 +52,8 @@ public:
         // The current time; empty: the system clock. Called on the main thread
         // and on the state queue (never at the same time).
         Clock clock;
-        // Zone of the calendar days and months; invalid: the system zone now
-        // (UTC when the system's zone cannot be named).
+        // Zone of the calendar days and months; invalid: the zone the C
+        // library uses now (UTC when $TZ names none).
         QTimeZone timeZone;
         // Moves an unreadable file aside without replacing anything; empty:
         // renameat2(RENAME_NOREPLACE). A seam for tests.

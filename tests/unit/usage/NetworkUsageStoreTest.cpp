@@ -484,6 +484,25 @@ TEST(NetworkUsageStore, AZoneTheSystemCannotNameCountsDaysInUtc)
     EXPECT_EQ(store.last12Months().last(), (MonthlyUsage{2026, 5, 0, 0}));
 }
 
+TEST(NetworkUsageStore, AZoneFileGivenAsAPathCountsDaysInThatZone)
+{
+    // The C library keeps local time in the zone of the file; counting days in
+    // UTC would split them an hour or two away from the user's midnight.
+    StoreFixture f;
+    const QString root = f.tree.mkdir(QStringLiteral("zoneinfo"));
+    f.tree.write(QStringLiteral("zoneinfo/Europe/Berlin"),
+                 readFile(TestSupport::fixturePath(QStringLiteral("zoneinfo/Europe/Berlin"))));
+    TestSupport::EnvGuard tz("TZ", ":" + QFile::encodeName(root) + "/Europe/Berlin");
+    f.clock.set(QDateTime(QDate(2026, 5, 10), QTime(23, 30), QTimeZone::utc()));
+    auto options = f.options();
+    options.timeZone = QTimeZone();
+    options.zoneInfoRoot = root;
+    NetworkUsageStore store(options);
+    EXPECT_EQ(store.timeZone().id(), QByteArray("Europe/Berlin"));
+    store.recordSample(sample(1, 1));
+    EXPECT_EQ(store.data().dailyRecords.last().date, midnight(2026, 5, 11));
+}
+
 // --- Queries -------------------------------------------------------------
 
 TEST(NetworkUsageStore, LastSevenDaysCountsCalendarDaysAcrossADaylightSavingChange)
