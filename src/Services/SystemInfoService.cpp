@@ -77,8 +77,8 @@ SystemInfoService::SystemInfoService()
 SystemInfoService::SystemInfoService(Environment environment)
     : m_env(std::move(environment))
 {
-    if (m_env.homeFolder.isEmpty())
-        m_env.homeFolder = QDir::homePath();
+    if (m_env.home.home.isEmpty())
+        m_env.home = HomeFolders::Environment::system();
     if (!m_env.interfaces)
         m_env.interfaces = NetInterfaces::system();
     if (!m_env.clock)
@@ -178,8 +178,14 @@ SystemInfoService::StorageCategories SystemInfoService::getStorageCategories(qin
             fresh->body = [this, raw, totalUsed] {
                 StorageCategories c;
                 c.apps = m_env.folderSize(m_env.applicationsFolder);
-                c.documents = m_env.folderSize(m_env.homeFolder + QStringLiteral("/Documents"));
-                c.mail = m_env.folderSize(m_env.homeFolder + QStringLiteral("/Library/Mail"));
+                // Resolved on each walk: the user may have moved a folder.
+                const HomeFolders folders(m_env.home);
+                const auto size = [&](const QString &path) -> qint64 {
+                    const std::optional<QString> there = folders.resolve(path);
+                    return there ? m_env.folderSize(*there) : 0;
+                };
+                c.documents = size(QStringLiteral("~/Documents"));
+                c.mail = size(QStringLiteral("~/Library/Mail"));
                 c.systemData = std::max<qint64>(totalUsed - (c.apps + c.documents + c.mail), 0);
                 std::lock_guard store(m_categoryLock);
                 m_categoryCache = CategoryCacheEntry{m_env.clock(), c};

@@ -2,6 +2,7 @@
 
 #include "Models/MemoryModels.h"
 #include "Models/Models.h"
+#include "Platform/HomeFolders.h"
 #include "Platform/NetInterfaces.h"
 #include "Platform/NetLinkKind.h"
 #include "Platform/VolumeCapacity.h"
@@ -113,9 +114,11 @@ public:
         QString procRoot = QStringLiteral("/proc");
         QString sysRoot = QStringLiteral("/sys");
         QString startupVolume = QStringLiteral("/");
-        // Folders of the storage categories; an empty home means the user's.
+        // Folders of the storage categories. "~/Documents" and
+        // "~/Library/Mail" resolve through HomeFolders over `home`; an empty
+        // home means this process's user and variables.
         QString applicationsFolder = QStringLiteral("/Applications");
-        QString homeFolder;
+        HomeFolders::Environment home;
         // Default: getifaddrs.
         NetInterfaces::Source interfaces;
         // Seconds since 1970. Default: the system clock.
@@ -160,7 +163,9 @@ public:
     // when both fail.
     StorageInfo getStorageInfo() const;
 
-    // Allocated sizes of "/Applications", ~/Documents and ~/Library/Mail, and
+    // Allocated sizes of "/Applications", ~/Documents and ~/Library/Mail
+    // (where HomeFolders puts them; a Documents folder that is missing there
+    // counts 0, never the whole home), and
     // systemData = totalUsed minus those, floored at 0. A result is served
     // unchanged for 300 s from when it was stored, whatever `totalUsed` is
     // (a clock set back keeps serving it). Otherwise the folders are walked on

@@ -224,7 +224,9 @@ struct CategoryRig
         auto env = isolatedEnvironment(tree.path());
         env.clock = clock.function();
         env.applicationsFolder = QStringLiteral("/Applications");
-        env.homeFolder = QStringLiteral("/home/u");
+        // Folder sizes are faked by path; only user-dirs.dirs is read, from
+        // the fixture.
+        env.home = {QStringLiteral("/home/u"), {{QStringLiteral("XDG_CONFIG_HOME"), tree.path()}}};
         sizes = {{QStringLiteral("/Applications"), 300}, {QStringLiteral("/home/u/Documents"), 200},
                  {QStringLiteral("/home/u/Library/Mail"), 100}};
         env.folderSize = [this](const QString &path) {
@@ -278,6 +280,34 @@ TEST(StorageCategories, SystemDataIsFlooredAndAMissingFolderIsZero)
     EXPECT_EQ(c.documents, AllocatedTreeSize::of(tree.filePath(QStringLiteral("home/Documents"))));
     EXPECT_GT(c.documents, 0);
     EXPECT_EQ(c.systemData, 1'000'000 - c.documents);
+}
+
+TEST(StorageCategories, DocumentsIsTheUserFolderAndNeverTheWholeHome)
+{
+    struct Case
+    {
+        const char *name;
+        const char *userDirs; // nullptr: no file
+        qint64 documents;
+    };
+    const QList<Case> cases = {
+        {"no user-dirs.dirs", nullptr, 200},
+        {"a localised name", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", 70},
+        {"an absolute path", "XDG_DOCUMENTS_DIR=\"/data/docs\"\n", 55},
+        {"the home itself", "XDG_DOCUMENTS_DIR=\"$HOME\"\n", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CategoryRig rig;
+        rig.sizes.insert(QStringLiteral("/home/u/Dokumente"), 70);
+        rig.sizes.insert(QStringLiteral("/data/docs"), 55);
+        rig.sizes.insert(QStringLiteral("/home/u"), 1'000'000);
+        if (c.userDirs)
+            rig.tree.write(QStringLiteral("user-dirs.dirs"), c.userDirs);
+        // Mail has no freedesktop home and stays where it is literally.
+        EXPECT_EQ(rig.service->getStorageCategories(1000),
+                  (SystemInfoService::StorageCategories{300, c.documents, 100, 600 - c.documents}));
+    }
 }
 
 TEST(StorageCategories, WalksRunOnTheGivenPoolAndConcurrentCallersShareOne)
