@@ -12,9 +12,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
-#include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,10 +33,6 @@ const char *const kExclusions[] = {
 // How long one wait for find's output lasts before the cancel flag is looked
 // at again; the wait itself goes on until output or the end arrives.
 constexpr int kWaitSliceMs = 100;
-
-// A pipe this large lets find print a few thousand paths while the reader
-// pauses, instead of blocking on a full 64 KiB pipe.
-constexpr int kPipeBytes = 1 << 20;
 
 bool isCancelled(const std::atomic<bool> *cancel)
 {
@@ -90,8 +84,6 @@ LargeFileSearch::LargeFileSearch(Environment environment)
                               .count());
         };
     }
-    if (!m_env.pause)
-        m_env.pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
     if (!m_env.now)
         m_env.now = [] { return QDateTime::currentDateTime(); };
 }
@@ -172,7 +164,6 @@ QList<FoundFile> LargeFileSearch::run(qint64 minBytes, const Progress &onProgres
     find.setArguments(arguments(minBytes, starts));
     find.setStandardInputFile(QProcess::nullDevice());
     find.setStandardErrorFile(QProcess::nullDevice());
-    find.setChildProcessModifier([] { ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kPipeBytes); });
     find.start(QIODevice::ReadOnly);
     if (!find.waitForStarted(-1))
         return {};
@@ -191,8 +182,15 @@ QList<FoundFile> LargeFileSearch::run(qint64 minBytes, const Progress &onProgres
             onProgress(report->text, report->count);
         if (find.state() == QProcess::NotRunning)
             break;
-        if (!chunk.isEmpty())
+        if (chunk.isEmpty())
+            continue;
+        if (m_env.pause)
             m_env.pause(kPauseMs);
+        else
+            // The pause only spaces out the reads: it ends early when find
+            // does, and find's output keeps draining into the process buffer
+            // meanwhile, so find never waits on a full pipe.
+            find.waitForFinished(kPauseMs);
     }
     find.waitForFinished(-1);
     reader.append(find.readAllStandardOutput());

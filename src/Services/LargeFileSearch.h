@@ -38,8 +38,8 @@ public:
         QString applicationsFolder = QStringLiteral("/Applications");
         // Milliseconds on a monotonic clock, for the report intervals.
         std::function<qint64()> clock;
-        // Blocks the search's thread for the pause between two reads of
-        // find's output.
+        // The pause between two reads of find's output. Unset: a wait of that
+        // long that ends early when find ends.
         std::function<void(int ms)> pause;
         // The moment of the search, for a file without a modification date.
         std::function<QDateTime()> now;

@@ -134,7 +134,7 @@ struct Harness
 
     FakeSearch search;
     std::shared_ptr<ManualFlowTimer> timer = std::make_shared<ManualFlowTimer>();
-    std::function<Trash::Result(const QString &)> moveToTrash = [](const QString &) { return Trash::Result{true}; };
+    std::function<Trash::Result(const QString &)> moveToTrash = [](const QString &) { Trash::Result ok; ok.ok = true; return ok; };
     std::unique_ptr<LargeFilesViewModel> vm;
 };
 
