@@ -49,15 +49,19 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const bool freeUp = app.arguments().contains(QStringLiteral("--free-up"));
 
-    const int processes = int(ProcessList::list().size());
-    std::printf("processes on this machine: %d\n\n", processes);
+    const QString proc = QStringLiteral("/proc");
+    const quint32 uid = ProcessList::currentUserId();
+    std::printf("processes on this machine: %d, of this user: %d\n\n", int(ProcessList::list(proc, 0, std::nullopt).size()),
+                int(ProcessList::list(proc, 0, uid).size()));
+    // The peer lists the same set: this user's processes by real user id.
+    const QByteArray ps = QByteArrayLiteral("ps -U ") + QByteArray::number(uid) + " -o pid,rss,vsz,nlwp,comm,exe";
 
     report("getMemoryInfo()", secondsPerRun(2000, [] { (void)RamBoosterService::getMemoryInfo(); }));
     report("free -b (peer)", secondsPerRun(50, [] { runTool("free -b"); }));
     report("getAllProcesses()", secondsPerRun(200, [] { (void)RamBoosterService::getAllProcesses(); }));
     report("getTopApps(12)", secondsPerRun(200, [] { (void)RamBoosterService::getTopApps(12); }));
-    report("ps -eo pid,rss,vsz,nlwp,comm,exe (peer)",
-           secondsPerRun(50, [] { runTool("ps -eo pid,rss,vsz,nlwp,comm,exe"); }));
+    report("ps -U <uid> -o pid,rss,vsz,nlwp,comm,exe (peer)",
+           secondsPerRun(50, [&] { runTool(ps.constData()); }));
 
     const QList<AppMemoryInfo> top = RamBoosterService::getTopApps(5);
     std::printf("\ntop applications:\n");

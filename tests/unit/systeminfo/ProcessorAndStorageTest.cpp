@@ -1,3 +1,4 @@
+#include "ManualWaitClock.h"
 #include "SystemInfoFakes.h"
 #include "TestSupport.h"
 
@@ -355,9 +356,22 @@ TEST(StorageCategories, ACallerRunsTheWalkItselfWhenThePoolNeverPicksItUp)
     std::function<void()> parked;
     env.runWalk = [&](std::function<void()> work) { parked = std::move(work); };
     env.folderSize = [](const QString &) { return qint64(7); };
+    ManualWaitClock clock;
+    env.walkClock = &clock;
     SystemInfoService service(env);
 
-    EXPECT_EQ(service.getStorageCategories(100), (SystemInfoService::StorageCategories{7, 7, 7, 79}));
+    std::optional<SystemInfoService::StorageCategories> result;
+    std::thread caller([&] { result = service.getStorageCategories(100); });
+    // The grace is stepped, not waited out: nothing before its second is up.
+    while (clock.sleeping() == 0)
+        std::this_thread::yield();
+    clock.advance(std::chrono::milliseconds(999));
+    while (clock.sleeping() == 0)
+        std::this_thread::yield();
+    EXPECT_FALSE(result.has_value());
+    clock.advance(std::chrono::milliseconds(1));
+    caller.join();
+    EXPECT_EQ(result, (SystemInfoService::StorageCategories{7, 7, 7, 79}));
     // The pool's late start finds the walk taken and does nothing.
     ASSERT_TRUE(parked);
     parked();
