@@ -50,13 +50,19 @@ void row(const char *what, const RunTimes &t)
 
 void lessRow(const char *what, const RunTimes &t, const RunTimes &empty)
 {
-    std::printf("  %-50s %9.0f us CPU  %9.0f us wall\n", what, (t.medianCpu() - empty.medianCpu()) * 1e6,
-                (t.medianWall() - empty.medianWall()) * 1e6);
+    std::printf("  %-50s %9.0f us CPU  %9.0f us wall\n", what, t.medianCpuLess(empty) * 1e6,
+                t.medianWallLess(empty) * 1e6);
 }
 
-double ratio(double a, double b)
+// "a / b" of two CPU figures, or a note when either is not above 0 (a
+// reading lost in the noise of the empty runs it was taken from).
+std::string ratio(double a, double b)
 {
-    return b > 0 ? a / b : 0.0;
+    if (a <= 0 || b <= 0)
+        return "within the noise of the empty runs";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", a / b);
+    return text;
 }
 
 } // namespace
@@ -93,7 +99,7 @@ int main(int argc, char **argv)
     };
     const std::vector<RunTimes> t = runInterleaved(commands, rounds);
     for (size_t k = 0; k < commands.size(); ++k) {
-        if (t[k].cpuSeconds.empty()) {
+        if (!t[k].anyRan()) {
             std::printf("%s %s: could not run\n", commands[k][0].c_str(), commands[k][1].c_str());
             return 1;
         }
@@ -109,7 +115,7 @@ int main(int argc, char **argv)
     row("ours, empty run: bench_sampler none", oursEmpty);
     row("peer, empty run: free --version", freeEmpty);
     row("peer, empty run: ps --version", psEmpty);
-    std::printf("less each side's empty run\n");
+    std::printf("less each side's empty run in the same round (median of the differences)\n");
     lessRow("ours: meminfo", meminfo, oursEmpty);
     lessRow("peer: free -b", free, freeEmpty);
     lessRow("ours: processes", list, oursEmpty);
@@ -140,15 +146,16 @@ int main(int argc, char **argv)
                 "getAllProcesses printed in ps's columns; top-apps 12: getTopApps(12)); the peers ran free -b and\n"
                 "ps -eo %s. Every side was started by fork and exec (no shell), its output drained\n"
                 "through a pipe, its CPU (user + system) taken from wait4 and its wall time from fork to reap;\n"
-                "empty runs are bench_sampler none, free --version and ps --version. Medians of %d rounds.\n",
+                "empty runs are bench_sampler none, free --version and ps --version, subtracted round by round.\n"
+                "Medians of %d rounds.\n",
                 psColumns, rounds);
-    const double oursE = oursEmpty.medianCpu();
-    std::printf("meminfo / free CPU:      whole %.2f, less empty runs %.2f\n", ratio(meminfo.medianCpu(), free.medianCpu()),
-                ratio(meminfo.medianCpu() - oursE, free.medianCpu() - freeEmpty.medianCpu()));
-    std::printf("processes / ps CPU:      whole %.2f, less empty runs %.2f\n", ratio(list.medianCpu(), ps.medianCpu()),
-                ratio(list.medianCpu() - oursE, ps.medianCpu() - psEmpty.medianCpu()));
-    std::printf("top-apps 12 / ps CPU:    whole %.2f, less empty runs %.2f\n", ratio(apps.medianCpu(), ps.medianCpu()),
-                ratio(apps.medianCpu() - oursE, ps.medianCpu() - psEmpty.medianCpu()));
+    std::printf("meminfo / free CPU:      whole %s, less empty runs %s\n",
+                ratio(meminfo.medianCpu(), free.medianCpu()).c_str(),
+                ratio(meminfo.medianCpuLess(oursEmpty), free.medianCpuLess(freeEmpty)).c_str());
+    std::printf("processes / ps CPU:      whole %s, less empty runs %s\n", ratio(list.medianCpu(), ps.medianCpu()).c_str(),
+                ratio(list.medianCpuLess(oursEmpty), ps.medianCpuLess(psEmpty)).c_str());
+    std::printf("top-apps 12 / ps CPU:    whole %s, less empty runs %s\n", ratio(apps.medianCpu(), ps.medianCpu()).c_str(),
+                ratio(apps.medianCpuLess(oursEmpty), ps.medianCpuLess(psEmpty)).c_str());
     std::printf("load average before / after: %s / %s\n", loadBefore.c_str(), loadAverage().c_str());
     return 0;
 }

@@ -74,7 +74,7 @@ int main(int argc, char **argv)
     };
     const std::vector<RunTimes> t = runInterleaved(commands, rounds);
     for (size_t k = 0; k < commands.size(); ++k) {
-        if (t[k].cpuSeconds.empty()) {
+        if (!t[k].anyRan()) {
             std::printf("%s %s: could not run\n", commands[k][0].c_str(), commands[k][1].c_str());
             return 1;
         }
@@ -85,10 +85,10 @@ int main(int argc, char **argv)
     row("peer: ps -eo pid,rss,nlwp,comm", ps.medianCpu(), ps.medianWall());
     row("ours, empty run: bench_sampler none", oursEmpty.medianCpu(), oursEmpty.medianWall());
     row("peer, empty run: ps --version", psEmpty.medianCpu(), psEmpty.medianWall());
-    const double oursNet = ours.medianCpu() - oursEmpty.medianCpu();
-    const double psNet = ps.medianCpu() - psEmpty.medianCpu();
-    row("ours less its empty run", oursNet, ours.medianWall() - oursEmpty.medianWall());
-    row("peer less its empty run", psNet, ps.medianWall() - psEmpty.medianWall());
+    const double oursNet = ours.medianCpuLess(oursEmpty);
+    const double psNet = ps.medianCpuLess(psEmpty);
+    row("ours less its empty run (same round)", oursNet, ours.medianWallLess(oursEmpty));
+    row("peer less its empty run (same round)", psNet, ps.medianWallLess(psEmpty));
 
     // The steady pass inside one process, as the Monitor's timer runs it:
     // the categories come from the cache except once per 300 s, so fill it
@@ -125,10 +125,13 @@ int main(int argc, char **argv)
                 "category folders) in bench_sampler; the peer ran ps -eo pid,rss,nlwp,comm. Both were started\n"
                 "by fork and exec (no shell), their output drained through a pipe, their CPU (user + system,\n"
                 "every thread) taken from wait4 and their wall time from fork to reap; empty runs are\n"
-                "bench_sampler none and ps --version. Medians of %d rounds.\n",
+                "bench_sampler none and ps --version, subtracted round by round. Medians of %d rounds.\n",
                 rounds);
     std::printf("pass / ps CPU, whole processes:            %.2f\n", ours.medianCpu() / ps.medianCpu());
-    std::printf("pass / ps CPU, each less its empty run:    %.2f\n", psNet > 0 ? oursNet / psNet : 0.0);
+    if (oursNet > 0 && psNet > 0)
+        std::printf("pass / ps CPU, each less its empty run:    %.2f\n", oursNet / psNet);
+    else
+        std::printf("pass / ps CPU, each less its empty run:    within the noise of the empty runs\n");
     std::printf("sampling every 2 s (steady pass in one process, CPU clock of the process): %.3f %% of one core\n",
                 steady / 2.0 * 100.0);
     std::printf("load average before / after: %s / %s\n", loadBefore.c_str(), loadAverage().c_str());

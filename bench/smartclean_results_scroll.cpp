@@ -126,6 +126,19 @@ struct Result
     QString renderer;           // the scene graph's graphics interface
 };
 
+// Shows `window` and lets the platform expose it: on a real display (Xvfb
+// included) a frame grabbed before that waits for an expose that never comes.
+// Gives up after 5 s; the offscreen platform exposes at once.
+void showExposed(QQuickWindow &window)
+{
+    window.show();
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (!window.isExposed() && Clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!window.isExposed())
+        std::fprintf(stderr, "the window was not exposed\n");
+}
+
 QString rendererName(QQuickWindow &window)
 {
     const QSGRendererInterface *ri = window.rendererInterface();
@@ -171,7 +184,7 @@ Result scroll(QQmlEngine &engine, const char *qml, double step)
     window.setColor(QColor(26, 38, 64));
     auto *item = qobject_cast<QQuickItem *>(root);
     item->setParentItem(window.contentItem());
-    window.show();
+    showExposed(window);
     auto *list = root->property("list").value<QQuickItem *>();
     window.grabWindow(); // first frame: builds the rows on screen
     result.renderer = rendererName(window);
@@ -211,7 +224,7 @@ double selectAllOnce(QQmlEngine &engine)
     QQuickWindow window;
     window.resize(1000, 650);
     qobject_cast<QQuickItem *>(root)->setParentItem(window.contentItem());
-    window.show();
+    showExposed(window);
     window.grabWindow();
     QObject *model = root->findChild<QObject *>(QStringLiteral("smartCleanResultsView"))->property("resultsModel").value<QObject *>();
     // The second tile (caution files, none selected after the scan).
@@ -289,6 +302,7 @@ int main(int argc, char *argv[])
     QQmlEngine engine;
     Tidewisp::prepareEngine(engine);
 
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string loadBefore = loadAverage();
     std::printf("%s platform, 1000 x 650 window, %.0f points per frame, 3 open tiles of 500 files\n",
                 qPrintable(QGuiApplication::platformName()), step);
