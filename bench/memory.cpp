@@ -83,16 +83,19 @@ int main(int argc, char **argv)
     }
     const std::string loadBefore = loadAverage();
 
-    const int processes = int(ProcessList::list().size());
-    std::printf("processes on this machine: %d\n\n", processes);
-
+    const QString proc = QStringLiteral("/proc");
+    const quint32 uid = ProcessList::currentUserId();
+    std::printf("processes on this machine: %d, of this user: %d\n\n", int(ProcessList::list(proc, 0, std::nullopt).size()),
+                int(ProcessList::list(proc, 0, uid).size()));
+    // The peer lists the same set: this user's processes by real user id.
+    const std::string psUser = std::to_string(uid);
     const char *psColumns = "pid,rss,vsz,nlwp,comm,exe";
     const std::vector<std::vector<std::string>> commands = {
         {sampler, "meminfo"},
         {"free", "-b"},
         {sampler, "processes"},
         {sampler, "top-apps", "12"},
-        {"ps", "-eo", psColumns},
+        {"ps", "-U", psUser, "-o", psColumns},
         {sampler, "none"},
         {"free", "--version"},
         {"ps", "--version"},
@@ -111,7 +114,7 @@ int main(int argc, char **argv)
     row("peer: free -b", free);
     row("ours: bench_sampler processes", list);
     row("ours: bench_sampler top-apps 12", apps);
-    row("peer: ps -eo pid,rss,vsz,nlwp,comm,exe", ps);
+    row("peer: ps -U <uid> -o pid,rss,vsz,nlwp,comm,exe", ps);
     row("ours, empty run: bench_sampler none", oursEmpty);
     row("peer, empty run: free --version", freeEmpty);
     row("peer, empty run: ps --version", psEmpty);
@@ -120,7 +123,7 @@ int main(int argc, char **argv)
     lessRow("peer: free -b", free, freeEmpty);
     lessRow("ours: processes", list, oursEmpty);
     lessRow("ours: top-apps 12", apps, oursEmpty);
-    lessRow("peer: ps -eo pid,rss,vsz,nlwp,comm,exe", ps, psEmpty);
+    lessRow("peer: ps -U <uid> -o pid,rss,vsz,nlwp,comm,exe", ps, psEmpty);
 
     std::printf("\nin one process, as the app asks (median wall time of each call)\n");
     std::printf("  %-50s %9.1f us\n", "getMemoryInfo()", medianWall(2000, [] { (void)RamBoosterService::getMemoryInfo(); }) * 1e6);
@@ -144,11 +147,12 @@ int main(int argc, char **argv)
 
     std::printf("\nours ran the engine's readers in bench_sampler (meminfo: getMemoryInfo; processes:\n"
                 "getAllProcesses printed in ps's columns; top-apps 12: getTopApps(12)); the peers ran free -b and\n"
-                "ps -eo %s. Every side was started by fork and exec (no shell), its output drained\n"
-                "through a pipe, its CPU (user + system) taken from wait4 and its wall time from fork to reap;\n"
+                "ps -U %s -o %s (this user's processes, as ours lists). Every side was\n"
+                "started by fork and exec (no shell), its output drained through a pipe, its CPU (user + system)\n"
+                "taken from wait4 and its wall time from fork to reap;\n"
                 "empty runs are bench_sampler none, free --version and ps --version, subtracted round by round.\n"
                 "Medians of %d rounds.\n",
-                psColumns, rounds);
+                psUser.c_str(), psColumns, rounds);
     std::printf("meminfo / free CPU:      whole %s, less empty runs %s\n",
                 ratio(meminfo.medianCpu(), free.medianCpu()).c_str(),
                 ratio(meminfo.medianCpuLess(oursEmpty), free.medianCpuLess(freeEmpty)).c_str());

@@ -1,5 +1,6 @@
 // Processor time of one Monitor sampling pass beside one run of
-// `ps -eo pid,rss,nlwp,comm`, both timed the same way in one run: each side
+// `ps -U <uid> -o pid,rss,nlwp,comm` (this user's processes, the set the
+// Monitor lists), both timed the same way in one run: each side
 // is a process of its own (our pass in bench_sampler), started, drained and
 // reaped alike, and each is shown whole and less its own empty run (the
 // same program doing nothing), so that neither side's start-up is counted
@@ -13,6 +14,8 @@
 #include "LoadAverage.h"
 #include "Median.h"
 #include "MonitorPass.h"
+
+#include "Platform/ProcessList.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -64,11 +67,12 @@ int main(int argc, char **argv)
         return 1;
     }
     const std::string loadBefore = loadAverage();
+    const std::string uid = std::to_string(ProcessList::currentUserId());
 
     // Whole processes, each side beside its own empty run.
     const std::vector<std::vector<std::string>> commands = {
         {sampler, "monitor-pass"},
-        {"ps", "-eo", "pid,rss,nlwp,comm"},
+        {"ps", "-U", uid, "-o", "pid,rss,nlwp,comm"},
         {sampler, "none"},
         {"ps", "--version"},
     };
@@ -82,7 +86,7 @@ int main(int argc, char **argv)
     const RunTimes &ours = t[0], &ps = t[1], &oursEmpty = t[2], &psEmpty = t[3];
     std::printf("as processes (medians of %d rounds, the order turned each round)\n", rounds);
     row("ours: bench_sampler monitor-pass", ours.medianCpu(), ours.medianWall());
-    row("peer: ps -eo pid,rss,nlwp,comm", ps.medianCpu(), ps.medianWall());
+    row("peer: ps -U <uid> -o pid,rss,nlwp,comm", ps.medianCpu(), ps.medianWall());
     row("ours, empty run: bench_sampler none", oursEmpty.medianCpu(), oursEmpty.medianWall());
     row("peer, empty run: ps --version", psEmpty.medianCpu(), psEmpty.medianWall());
     const double oursNet = ours.medianCpuLess(oursEmpty);
@@ -122,11 +126,11 @@ int main(int argc, char **argv)
         std::printf("    %-44s %8.3f ms CPU\n", reading.name, medianCpu(passes, reading.run) * 1e3);
 
     std::printf("\nours ran one Monitor pass (its first in the process, which also walks the three storage\n"
-                "category folders) in bench_sampler; the peer ran ps -eo pid,rss,nlwp,comm. Both were started\n"
+                "category folders) in bench_sampler; the peer ran ps -U %s -o pid,rss,nlwp,comm. Both were started\n"
                 "by fork and exec (no shell), their output drained through a pipe, their CPU (user + system,\n"
                 "every thread) taken from wait4 and their wall time from fork to reap; empty runs are\n"
                 "bench_sampler none and ps --version, subtracted round by round. Medians of %d rounds.\n",
-                rounds);
+                uid.c_str(), rounds);
     std::printf("pass / ps CPU, whole processes:            %.2f\n", ours.medianCpu() / ps.medianCpu());
     if (oursNet > 0 && psNet > 0)
         std::printf("pass / ps CPU, each less its empty run:    %.2f\n", oursNet / psNet);

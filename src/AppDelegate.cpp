@@ -157,6 +157,9 @@ AppDelegate::LaunchOutcome AppDelegate::applicationDidFinishLaunching()
             terminate();
             return LaunchOutcome::EndProcess;
         }
+        // An installed copy goes on beside the other one; once that one is
+        // gone, later launches must find this copy instead of starting anew.
+        m_singleInstance->takeOverWhenRunningCopyEnds();
     }
 
     if (isInstalled())

@@ -67,7 +67,9 @@ public:
     // Start-up, in this order: the dark look, UpdateManager::shared(), the
     // single-instance rule (a copy not in "/Applications/" that finds another
     // running answers EndProcess: the caller ends the process with status 0
-    // and runs nothing more), the login item when installed, watching windows
+    // and runs nothing more; an installed one goes on and takes over serving
+    // later launches once the other copy is gone), the login item when
+    // installed, watching windows
     // becoming active, serving a later launch's show request, and Ctrl+Q
     // hiding the app. Call once, with the application object built and before
     // its event loop runs; the windows may be loaded after it.

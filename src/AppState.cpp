@@ -85,6 +85,7 @@ AppState::AppState(QObject *parent)
 AppState::AppState(Services services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
+    , m_back(this)
 {
     // Published members start at their declared initial values (above).
     m_usageStore = m_services.makeUsageStore ? m_services.makeUsageStore() : nullptr;
@@ -163,38 +164,35 @@ AppState::Rates AppState::computeRates(const std::optional<NetTotals> &previous,
 
 void AppState::refreshSystemInfo()
 {
-    QPointer<AppState> self(this);
     if (m_services.updateSystemInfo) {
-        m_services.updateSystemInfo([self](std::optional<SystemInfo> info) {
-            Dispatch::main([self, info] {
-                if (info && self)
-                    self->applySystemInfo(*info);
-            });
+        // The completion comes on a worker; the hand-off looks at this object
+        // only on the main thread.
+        m_services.updateSystemInfo([this, back = m_back](std::optional<SystemInfo> info) {
+            if (info)
+                back.post([this, info = *info] { applySystemInfo(info); });
         });
     }
 
     if (m_isNetworkPolling)
         return;
     m_isNetworkPolling = true;
-    Dispatch::async(Dispatch::QoS::UserInitiated,
-                    [self, stats = m_services.networkStatsPerInterface, temperature = m_services.temperature,
-                     fan = m_services.fanSpeed] {
-                        PollResult result;
-                        if (stats)
-                            result.interfaces = stats();
-                        if (temperature)
-                            result.temperature = temperature();
-                        if (fan)
-                            result.fanSpeed = fan();
-                        for (const auto &i : result.interfaces) {
-                            result.down += i.downloadBytes;
-                            result.up += i.uploadBytes;
-                        }
-                        Dispatch::main([self, result = std::move(result)] {
-                            if (self)
-                                self->applyNetworkPoll(result);
-                        });
-                    });
+    Dispatch::run(
+        Dispatch::QoS::UserInitiated, this,
+        [stats = m_services.networkStatsPerInterface, temperature = m_services.temperature, fan = m_services.fanSpeed] {
+            PollResult result;
+            if (stats)
+                result.interfaces = stats();
+            if (temperature)
+                result.temperature = temperature();
+            if (fan)
+                result.fanSpeed = fan();
+            for (const auto &i : result.interfaces) {
+                result.down += i.downloadBytes;
+                result.up += i.uploadBytes;
+            }
+            return result;
+        },
+        [this](const PollResult &result) { applyNetworkPoll(result); });
 }
 
 void AppState::applySystemInfo(const SystemInfo &info)
@@ -245,25 +243,26 @@ void AppState::checkDataUsageCap()
 
 void AppState::refreshStorageCategories()
 {
-    const qint64 used = m_totalStorageUsed;
-    QPointer<AppState> self(this);
-    Dispatch::async(Dispatch::QoS::Utility, [self, used, categories = m_services.storageCategories] {
-        if (!self || !categories)
-            return;
-        const SystemInfoService::StorageCategories result = categories(used);
-        Dispatch::main([self, result] {
-            if (!self)
+    if (!m_services.storageCategories)
+        return;
+    // A newer request supersedes an older one: a slow walk that ends last
+    // must not put older figures over newer ones.
+    const RunGuard::Ticket run = m_categoryRuns.start();
+    Dispatch::run(
+        Dispatch::QoS::Utility, this,
+        [used = m_totalStorageUsed, categories = m_services.storageCategories] { return categories(used); },
+        [this, run](const SystemInfoService::StorageCategories &result) {
+            if (!m_categoryRuns.isCurrent(run))
                 return;
-            self->m_storageAppsBytes = result.apps;
-            emit self->storageAppsBytesChanged();
-            self->m_storageDocsBytes = result.documents;
-            emit self->storageDocsBytesChanged();
-            self->m_storageMailBytes = result.mail;
-            emit self->storageMailBytesChanged();
-            self->m_storageSystemBytes = result.systemData;
-            emit self->storageSystemBytesChanged();
+            m_storageAppsBytes = result.apps;
+            emit storageAppsBytesChanged();
+            m_storageDocsBytes = result.documents;
+            emit storageDocsBytesChanged();
+            m_storageMailBytes = result.mail;
+            emit storageMailBytesChanged();
+            m_storageSystemBytes = result.systemData;
+            emit storageSystemBytesChanged();
         });
-    });
 }
 
 void AppState::startAutoRefresh()

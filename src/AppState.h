@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Models/Models.h"
+#include "Platform/Dispatch.h"
+#include "Platform/RunGuard.h"
 #include "Services/NetworkUsageStore.h"
 #include "Services/SystemInfoService.h"
 
@@ -117,7 +119,9 @@ public:
     // One refresh: processor, memory and storage, then (unless one is still
     // running) a network poll. Returns at once; results arrive on the main thread.
     Q_INVOKABLE void refreshSystemInfo();
-    // Measures the storage categories in the background.
+    // Measures the storage categories in the background. A later call
+    // supersedes an earlier one still running: only the latest call's
+    // figures are published.
     Q_INVOKABLE void refreshStorageCategories();
 
     // (processor term + (memory term + storage term)) / 3, terms below 0 or NaN
@@ -175,6 +179,9 @@ private:
     Defaults &defaults() const;
 
     Services m_services;
+    // The way back from workers (made here, on the main thread).
+    Dispatch::Handoff m_back;
+    RunGuard m_categoryRuns;
 
     Page m_selectedPage = Home;
     int m_healthScore = 0;

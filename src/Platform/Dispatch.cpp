@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMetaObject>
+#include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -82,6 +84,33 @@ bool waitForGlobalQueues(int msecs)
     const bool a = pool(QoS::UserInitiated)->waitForDone(deadline.remainingTime());
     const bool b = pool(QoS::Utility)->waitForDone(deadline.remainingTime());
     return a && b;
+}
+
+struct Handoff::Guard
+{
+    // Written once on the main thread; read only there.
+    QPointer<QObject> owner;
+};
+
+Handoff::Handoff(QObject *owner)
+{
+    Q_ASSERT_X(!owner || owner->thread() == QThread::currentThread(), "Dispatch::Handoff",
+               "a hand-off is made on its owner's thread");
+    if (owner) {
+        auto guard = std::make_shared<Guard>();
+        guard->owner = owner;
+        m_guard = std::move(guard);
+    }
+}
+
+void Handoff::post(std::function<void()> deliver) const
+{
+    if (!deliver || !m_guard)
+        return;
+    main([guard = m_guard, deliver = std::move(deliver)] {
+        if (guard->owner)
+            deliver();
+    });
 }
 
 struct SerialQueue::State

@@ -1,6 +1,5 @@
 #include "Platform/FileRemoval.h"
 
-#include <QByteArray>
 #include <QFile>
 
 #include <cerrno>
@@ -16,6 +15,9 @@ namespace {
 
 struct Walk
 {
+    const DeviceNumber &device;
+    dev_t fileSystem = 0; // of the folder holding the path
+    bool removing = true; // false: only look for mount points
     QString firstError;
 
     void fail(const QByteArray &where, int err)
@@ -24,13 +26,19 @@ struct Walk
             firstError = QFile::decodeName(where) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
     }
 
+    bool onFileSystem(const QByteArray &where, dev_t reported) const
+    {
+        return device.of(where, reported) == fileSystem;
+    }
+
     // Empties the folder open as `dirFd` (taken over and closed here).
     // `where` names it in error messages.
     bool emptyFolder(int dirFd, const QByteArray &where)
     {
         DIR *dir = ::fdopendir(dirFd);
         if (!dir) {
-            fail(where, errno);
+            if (removing)
+                fail(where, errno);
             ::close(dirFd);
             return false;
         }
@@ -39,7 +47,7 @@ struct Walk
             errno = 0;
             dirent *entry = ::readdir(dir);
             if (!entry) {
-                if (errno != 0) {
+                if (errno != 0 && removing) {
                     fail(where, errno);
                     ok = false;
                 }
@@ -48,25 +56,36 @@ struct Walk
             const char *name = entry->d_name;
             if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
                 continue;
+            // Looking over a tree costs no stat per file: mounts are met at folders.
+            if (!removing && entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN)
+                continue;
             if (!removeAt(::dirfd(dir), name, where + '/' + name))
                 ok = false;
+            if (!removing && !firstError.isEmpty())
+                break; // one mount point is enough to refuse
         }
         ::closedir(dir);
         return ok;
     }
 
-    // Removes `name` inside the folder `parentFd`, never following a link.
+    // Removes `name` inside the folder `parentFd`, never following a link and
+    // never leaving the file system; only looks when not `removing`.
     bool removeAt(int parentFd, const char *name, const QByteArray &where)
     {
         struct stat st;
         if (::fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno == ENOENT)
                 return true; // gone meanwhile
-            fail(where, errno);
+            if (removing)
+                fail(where, errno);
             return false;
         }
         if (!S_ISDIR(st.st_mode)) {
-            if (::unlinkat(parentFd, name, 0) != 0 && errno != ENOENT) {
+            if (!onFileSystem(where, st.st_dev)) { // a file mounted over this one
+                fail(where, EBUSY);
+                return false;
+            }
+            if (removing && ::unlinkat(parentFd, name, 0) != 0 && errno != ENOENT) {
                 fail(where, errno);
                 return false;
             }
@@ -76,11 +95,19 @@ struct Walk
         // open fails instead of walking the link's target.
         const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
-            fail(where, errno);
+            if (removing)
+                fail(where, errno);
+            return false;
+        }
+        // Checked on the open folder: a mount made since fstatat is seen too.
+        struct stat opened;
+        if (::fstat(fd, &opened) != 0 || !onFileSystem(where, opened.st_dev)) {
+            ::close(fd);
+            fail(where, EBUSY);
             return false;
         }
         bool ok = emptyFolder(fd, where);
-        if (::unlinkat(parentFd, name, AT_REMOVEDIR) != 0 && errno != ENOENT) {
+        if (removing && ::unlinkat(parentFd, name, AT_REMOVEDIR) != 0 && errno != ENOENT) {
             if (ok)
                 fail(where, errno);
             ok = false;
@@ -89,41 +116,90 @@ struct Walk
     }
 };
 
-} // namespace
-
-bool removePath(const QString &path, QString *error)
+// Splits `p` into its parent folder and its name; false for the paths that
+// are never removed ("", "/", ".", "..").
+bool split(QByteArray &p, QByteArray *parent, QByteArray *name)
 {
-    QByteArray p = QFile::encodeName(path);
     // "link/" would name the link's target: strip trailing slashes.
     while (p.size() > 1 && p.endsWith('/'))
         p.chop(1);
     const int slash = p.lastIndexOf('/');
-    const QByteArray name = slash < 0 ? p : p.mid(slash + 1);
-    if (p.isEmpty() || p == "/" || name.isEmpty() || name == "." || name == "..") {
-        if (error)
-            *error = QStringLiteral("Refusing to remove \"%1\"").arg(path);
+    *name = slash < 0 ? p : p.mid(slash + 1);
+    if (p.isEmpty() || p == "/" || name->isEmpty() || *name == "." || *name == "..")
         return false;
-    }
-    const QByteArray parent = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : p.left(slash);
+    *parent = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : p.left(slash);
+    return true;
+}
 
-    Walk walk;
+// Walks `p` (already split) without removing anything when `removing` is
+// false. A missing path is an error only when removing.
+QString walkPath(const QByteArray &p, const QByteArray &parent, const QByteArray &name, const DeviceNumber &device,
+                 bool removing)
+{
+    Walk walk{device, 0, removing, {}};
     const int parentFd = ::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parentFd < 0) {
-        walk.fail(parent, errno);
-    } else {
-        struct stat st;
-        if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            walk.fail(p, errno); // a missing path is reported, not taken as removed
-        else
-            walk.removeAt(parentFd, name.constData(), p);
-        ::close(parentFd);
+        if (removing)
+            walk.fail(parent, errno);
+        return walk.firstError;
     }
-    if (!walk.firstError.isEmpty()) {
+    struct stat st;
+    if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (removing)
+            walk.fail(p, errno); // a missing path is reported, not taken as removed
+    } else if (::fstat(parentFd, &st) != 0) {
+        if (removing)
+            walk.fail(parent, errno);
+    } else {
+        walk.fileSystem = device.of(parent, st.st_dev);
+        walk.removeAt(parentFd, name.constData(), p);
+    }
+    ::close(parentFd);
+    return walk.firstError;
+}
+
+} // namespace
+
+bool removePath(const QByteArray &path, QString *error, const DeviceNumber &device)
+{
+    QByteArray p = path;
+    QByteArray parent;
+    QByteArray name;
+    if (!split(p, &parent, &name)) {
         if (error)
-            *error = walk.firstError;
+            *error = QStringLiteral("Refusing to remove \"%1\"").arg(QFile::decodeName(path));
+        return false;
+    }
+    // Looked over whole first, so that nothing beside a mount point is lost.
+    QString failure = walkPath(p, parent, name, device, false);
+    if (failure.isEmpty())
+        failure = walkPath(p, parent, name, device, true);
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
         return false;
     }
     return true;
+}
+
+bool removePath(const QString &path, QString *error, const DeviceNumber &device)
+{
+    return removePath(QFile::encodeName(path), error, device);
+}
+
+bool staysOnOneFileSystem(const QString &path, QString *error, const DeviceNumber &device)
+{
+    QByteArray p = QFile::encodeName(path);
+    QByteArray parent;
+    QByteArray name;
+    if (!split(p, &parent, &name))
+        return true;
+    const QString failure = walkPath(p, parent, name, device, false);
+    if (failure.isEmpty())
+        return true;
+    if (error)
+        *error = failure;
+    return false;
 }
 
 } // namespace FileRemoval

@@ -118,6 +118,29 @@ std::optional<StatFields> parseStat(const QByteArray &text)
     return f;
 }
 
+std::optional<quint32> parseRealUid(const QByteArray &statusText)
+{
+    static const QByteArray key("Uid:");
+    qsizetype at = statusText.startsWith(key) ? 0 : statusText.indexOf("\n" + key);
+    if (at < 0)
+        return std::nullopt;
+    if (at > 0)
+        ++at; // past the line end
+    qsizetype i = at + key.size();
+    const qsizetype n = statusText.size();
+    while (i < n && (statusText[i] == '\t' || statusText[i] == ' '))
+        ++i;
+    const qsizetype start = i;
+    while (i < n && statusText[i] != '\t' && statusText[i] != ' ' && statusText[i] != '\n')
+        ++i;
+    return parseNumber<quint32>(statusText.mid(start, i - start));
+}
+
+quint32 currentUserId()
+{
+    return quint32(::getuid());
+}
+
 std::optional<Entry> readProcess(qint32 pid, const QString &procRoot, long pageSize)
 {
     const QString dir = procRoot + QLatin1Char('/') + QString::number(pid);
@@ -157,7 +180,7 @@ std::optional<Entry> readProcess(qint32 pid, const QString &procRoot, long pageS
     return e;
 }
 
-QList<Entry> list(const QString &procRoot, long pageSize)
+QList<Entry> list(const QString &procRoot, long pageSize, std::optional<quint32> realUid)
 {
     QList<qint32> pids;
     DIR *dir = ::opendir(QFile::encodeName(procRoot).constData());
@@ -174,6 +197,12 @@ QList<Entry> list(const QString &procRoot, long pageSize)
     QList<Entry> out;
     out.reserve(pids.size());
     for (const qint32 pid : pids) {
+        // The owner is checked first, so other users' processes cost one read.
+        if (realUid) {
+            const auto status = KernelFile::read(procRoot + QLatin1Char('/') + QString::number(pid) + QStringLiteral("/status"));
+            if (!status || parseRealUid(*status) != realUid)
+                continue;
+        }
         if (auto e = readProcess(pid, procRoot, page))
             out.append(std::move(*e));
     }

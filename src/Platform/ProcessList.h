@@ -6,9 +6,9 @@
 
 #include <optional>
 
-// The process table read from a proc file system (<procRoot>/<pid>/stat and
-// <procRoot>/<pid>/exe). Every reader takes the proc root and the page size so
-// tests run on fixture trees.
+// The process table read from a proc file system (<procRoot>/<pid>/status,
+// stat and exe). Every reader takes the proc root, the page size and the user
+// whose processes it lists, so tests run on fixture trees.
 namespace ProcessList {
 
 // The fields of /proc/<pid>/stat that callers use.
@@ -29,6 +29,14 @@ struct StatFields
 // the name itself may contain ")"; the numeric fields follow it. nullopt when
 // the text is malformed or cut short.
 std::optional<StatFields> parseStat(const QByteArray &text);
+
+// The real user id of a status file's text: the first field of the line that
+// begins with "Uid:". nullopt when there is no such line or its first field
+// is not a decimal number that fits a user id.
+std::optional<quint32> parseRealUid(const QByteArray &statusText);
+
+// The real user id of this process. Any thread; never fails.
+quint32 currentUserId();
 
 // One process.
 struct Entry
@@ -52,10 +60,11 @@ struct Entry
 std::optional<Entry> readProcess(qint32 pid, const QString &procRoot = QStringLiteral("/proc"),
                                  long pageSize = 0);
 
-// Lists every process under `procRoot` (the all-digit folder names above 0), in
-// ascending pid order. Processes that end or cannot be read while listing are
-// left out. Empty when the root cannot be listed. `pageSize` 0 means the
-// system's.
-QList<Entry> list(const QString &procRoot = QStringLiteral("/proc"), long pageSize = 0);
+// Lists the processes under `procRoot` (the all-digit folder names above 0)
+// whose real user id is `realUid`, in ascending pid order; every process when
+// `realUid` is nullopt. A process whose status shows no real user id, and one
+// that ends or cannot be read while listing, is left out. Empty when the root
+// cannot be listed. `pageSize` 0 means the system's. Any thread; reads only.
+QList<Entry> list(const QString &procRoot, long pageSize, std::optional<quint32> realUid);
 
 } // namespace ProcessList

@@ -6,12 +6,17 @@
 #include <QLocalSocket>
 #include <QLockFile>
 
+#include <memory>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr QByteArrayView kActivate = "activate\n";
+// Asks nothing of the running copy: a copy that takes over found another one
+// listening already and only keeps watching it.
+constexpr QByteArrayView kWatch = "watch\n";
 constexpr QByteArrayView kAcknowledge = "ok\n";
 constexpr int kConnectMs = 1000;
 constexpr int kWriteMs = 1000;
@@ -68,7 +73,7 @@ bool SingleInstance::activateRunningCopyOrListen()
     QLockFile lock(lockPathFor(m_serverName));
     lock.tryLock(3000);
 
-    switch (askRunningCopy()) {
+    switch (askRunningCopy(Request::Activate)) {
     case Probe::Answered:
         return true;
     case Probe::NoneRunning:
@@ -85,27 +90,75 @@ bool SingleInstance::activateRunningCopyOrListen()
     return false;
 }
 
-SingleInstance::Probe SingleInstance::askRunningCopy()
+SingleInstance::Probe SingleInstance::askRunningCopy(Request request)
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_serverName);
-    if (!socket.waitForConnected(kConnectMs)) {
-        const auto error = socket.error();
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(m_serverName);
+    if (!socket->waitForConnected(kConnectMs)) {
+        const auto error = socket->error();
         if (error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError)
             return Probe::NoneRunning;
         return Probe::Unreachable;
     }
-    if (!peerIsSameUser(socket.socketDescriptor())) {
-        socket.abort();
+    if (!peerIsSameUser(socket->socketDescriptor())) {
+        socket->abort();
         return Probe::Unreachable;
     }
-    socket.write(kActivate.data(), kActivate.size());
-    socket.waitForBytesWritten(kWriteMs);
+    const QByteArrayView line = request == Request::Activate ? kActivate : kWatch;
+    socket->write(line.data(), line.size());
+    socket->waitForBytesWritten(kWriteMs);
     // The answer only tells that the request arrived; a busy copy that answers
     // late still counts as running.
-    socket.waitForReadyRead(kAcknowledgeMs);
-    socket.disconnectFromServer();
+    socket->waitForReadyRead(kAcknowledgeMs);
+    socket->readAll();
+    // Kept open: if this copy goes on, the connection's end tells it when the
+    // running copy is gone.
+    if (m_runningCopy)
+        m_runningCopy->deleteLater();
+    m_runningCopy = socket.release();
+    m_runningCopy->setParent(this);
     return Probe::Answered;
+}
+
+void SingleInstance::takeOverWhenRunningCopyEnds()
+{
+    if (m_watching || isListening() || !m_runningCopy)
+        return;
+    m_watching = true;
+    // Queued: the end may be seen inside a blocking wait of a later probe.
+    connect(m_runningCopy, &QLocalSocket::disconnected, this, &SingleInstance::runningCopyEnded, Qt::QueuedConnection);
+    if (m_runningCopy->state() == QLocalSocket::UnconnectedState)
+        QMetaObject::invokeMethod(this, &SingleInstance::runningCopyEnded, Qt::QueuedConnection);
+}
+
+void SingleInstance::runningCopyEnded()
+{
+    if (!m_watching || !m_runningCopy || m_runningCopy->state() != QLocalSocket::UnconnectedState)
+        return;
+    m_runningCopy->deleteLater();
+    m_runningCopy = nullptr;
+
+    // The same lock as at start-up: a launch that comes now either finds
+    // this copy listening or becomes the one this copy watches.
+    QLockFile lock(lockPathFor(m_serverName));
+    lock.tryLock(3000);
+
+    switch (askRunningCopy(Request::Watch)) {
+    case Probe::Answered:
+        connect(m_runningCopy, &QLocalSocket::disconnected, this, &SingleInstance::runningCopyEnded, Qt::QueuedConnection);
+        if (m_runningCopy->state() == QLocalSocket::UnconnectedState)
+            QMetaObject::invokeMethod(this, &SingleInstance::runningCopyEnded, Qt::QueuedConnection);
+        return;
+    case Probe::NoneRunning:
+        // A copy that crashed leaves its socket file behind.
+        QLocalServer::removeServer(m_serverName);
+        break;
+    case Probe::Unreachable:
+        break;
+    }
+    m_watching = false;
+    if (listen())
+        emit tookOver();
 }
 
 bool SingleInstance::listen()
@@ -134,18 +187,23 @@ bool SingleInstance::listen()
 
 void SingleInstance::handleClient(QLocalSocket *socket)
 {
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kMaxRequestBytes)
-            socket->abort();
-        return;
-    }
-    const QByteArray line = socket->readLine(kMaxRequestBytes);
-    const bool activate = (line == kActivate);
-    if (activate) {
+    while (socket->state() == QLocalSocket::ConnectedState) {
+        if (!socket->canReadLine()) {
+            if (socket->bytesAvailable() > kMaxRequestBytes)
+                socket->abort();
+            return;
+        }
+        const QByteArray line = socket->readLine(kMaxRequestBytes);
+        const bool activate = (line == kActivate);
+        if (!activate && line != kWatch) {
+            socket->disconnectFromServer();
+            return;
+        }
+        // The connection stays open until the peer closes it: a copy that
+        // goes on beside this one learns from its end that this one is gone.
         socket->write(kAcknowledge.data(), kAcknowledge.size());
         socket->flush();
+        if (activate)
+            emit activationRequested();
     }
-    socket->disconnectFromServer();
-    if (activate)
-        emit activationRequested();
 }

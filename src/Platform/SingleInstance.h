@@ -9,6 +9,8 @@ class QLocalSocket;
 // One running copy per user: the first copy listens on a local socket named
 // after the bundle identifier and the user id; a later copy connects and asks
 // it to show its windows. Both ends check that the peer runs as the same user.
+// The listening copy keeps each connection open until the peer closes it, so
+// a copy that goes on beside it learns when it ends.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -34,6 +36,15 @@ public:
     // before the event loop runs.
     bool activateRunningCopyOrListen();
 
+    // For a copy that goes on beside the running one it found (an installed
+    // copy): keeps watching the running copy and, once it is gone (it quit
+    // or crashed), takes over listening, so that later launches find this
+    // copy. When yet another copy has begun listening meanwhile, that one is
+    // watched instead (and not asked to show itself). Main thread; returns at
+    // once and works while the event loop runs. Does nothing when this copy
+    // already listens or found no running copy.
+    void takeOverWhenRunningCopyEnds();
+
     // True once this copy is the one later launches find.
     bool isListening() const;
 
@@ -41,13 +52,21 @@ signals:
     // Another copy asked this one to come to the front. Emitted on the main
     // thread while the event loop runs.
     void activationRequested();
+    // This copy took over listening from a copy that ended.
+    void tookOver();
 
 private:
     enum class Probe { Answered, NoneRunning, Unreachable };
-    Probe askRunningCopy();
+    enum class Request { Activate, Watch };
+    Probe askRunningCopy(Request request);
     bool listen();
     void handleClient(QLocalSocket *socket);
+    void runningCopyEnded();
 
     QString m_serverName;
     QLocalServer *m_server = nullptr;
+    // The connection to the running copy: kept after the request when this
+    // copy goes on beside it; its end means that copy is gone.
+    QLocalSocket *m_runningCopy = nullptr;
+    bool m_watching = false;
 };

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -240,6 +241,9 @@ Move moveInto(const QByteArray &trash, const QByteArray &source, const QByteArra
             if (err == EXDEV)
                 return Move::CrossDevice;
             result.error = QFile::decodeName(source) + QStringLiteral(": ") + errorText(err);
+            // The trash's side was just written (the .trashinfo), so these
+            // refusals are the item's own folder's.
+            result.stuckInFolder = err == EACCES || err == EPERM || err == EROFS || err == EBUSY;
             return Move::Failed;
         }
         result.ok = true;
@@ -274,8 +278,11 @@ Result moveToTopdirTrash(const QByteArray &absolute, Result result)
     const QString topdir = mountPointOf(QFile::decodeName(absolute));
     if (topdir.isEmpty())
         return failure(QFile::decodeName(absolute) + QStringLiteral(": ") + errorText(ENOENT));
-    if (QFile::encodeName(topdir) == absolute)
-        return failure(QFile::decodeName(absolute) + QStringLiteral(": a mount point cannot go to the Trash"));
+    if (QFile::encodeName(topdir) == absolute) {
+        Result refused = failure(QFile::decodeName(absolute) + QStringLiteral(": a mount point cannot go to the Trash"));
+        refused.stuckInFolder = true;
+        return refused;
+    }
     const QString trash = topdirTrashFolder(topdir);
     if (trash.isEmpty())
         return failure(QFile::decodeName(absolute) + QStringLiteral(": no Trash can be made on its volume (")
@@ -472,18 +479,24 @@ QStringList allTrashFolders(const QString &mountInfoPath)
 
 bool removeTrashEntry(const QString &pathInTrashFiles, QString *error)
 {
+    return removeTrashEntry(QFile::encodeName(pathInTrashFiles), error);
+}
+
+bool removeTrashEntry(const QByteArray &pathInTrashFiles, QString *error, const DeviceNumber &device)
+{
     const auto fail = [&](const QString &message) {
         if (error)
             *error = message;
         return false;
     };
-    const QByteArray given = stripTrailingSlashes(QFile::encodeName(pathInTrashFiles));
+    const QString shown = QFile::decodeName(pathInTrashFiles);
+    const QByteArray given = stripTrailingSlashes(pathInTrashFiles);
     const QByteArray name = baseNameOf(given);
     if (given.isEmpty() || name.isEmpty() || name == "." || name == "..")
-        return fail(QStringLiteral("\"%1\" is not an entry of the Trash").arg(pathInTrashFiles));
+        return fail(QStringLiteral("\"%1\" is not an entry of the Trash").arg(shown));
     const std::optional<QByteArray> files = realPath(parentOf(given));
     if (!files || baseNameOf(*files) != "files" || !isRealFolder(join(parentOf(*files), "info")))
-        return fail(QStringLiteral("\"%1\" is not an entry of the Trash").arg(pathInTrashFiles));
+        return fail(QStringLiteral("\"%1\" is not an entry of the Trash").arg(shown));
 
     const QByteArray entry = join(*files, name);
     const QByteArray info = join(join(parentOf(*files), "info"), name + ".trashinfo");
@@ -492,14 +505,52 @@ bool removeTrashEntry(const QString &pathInTrashFiles, QString *error)
         const int err = errno;
         if (err == ENOENT)
             ::unlink(info.constData()); // stale
-        return fail(pathInTrashFiles + QStringLiteral(": ") + errorText(err));
+        return fail(shown + QStringLiteral(": ") + errorText(err));
     }
     QString removalError;
-    if (!FileRemoval::removePath(QFile::decodeName(entry), &removalError))
+    if (!FileRemoval::removePath(entry, &removalError, device))
         return fail(removalError);
     if (::unlink(info.constData()) != 0 && errno != ENOENT)
         return fail(QFile::decodeName(info) + QStringLiteral(": ") + errorText(errno));
     return true;
+}
+
+std::optional<QList<QByteArray>> entryNames(const QString &filesFolder)
+{
+    const QByteArray files = stripTrailingSlashes(QFile::encodeName(filesFolder));
+    const uid_t uid = ::getuid();
+    struct stat st;
+    const QByteArray info = join(parentOf(files), "info");
+    if (!isRealFolder(info, &st) || st.st_uid != uid)
+        return std::nullopt;
+    // Opened without following a link, and checked on what was opened.
+    const int fd = ::open(files.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    if (::fstat(fd, &st) != 0 || st.st_uid != uid) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QList<QByteArray> names;
+    for (;;) {
+        errno = 0;
+        const dirent *e = ::readdir(dir);
+        if (!e)
+            break;
+        const char *name = e->d_name;
+        if (!(name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))))
+            names.append(QByteArray(name));
+    }
+    const bool complete = errno == 0;
+    ::closedir(dir);
+    if (!complete)
+        return std::nullopt;
+    return names;
 }
 
 std::optional<Info> readInfo(const QString &trashInfoFile, const QString &topdir)

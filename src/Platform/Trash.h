@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/DeviceNumber.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,10 @@ struct Result
     QString trashedPath; // where the item now is (…/Trash/files/<name>) when ok
     QString error;       // why it failed when not ok
     QString infoPath;    // its .trashinfo when ok
+    // Set when the failure was that the item could not leave the folder
+    // holding it (that folder cannot be changed, a read-only file system, a
+    // mount point): a removal would fail at the same place.
+    bool stuckInFolder = false;
 };
 
 // Moves `path` (a file, a folder, or a symbolic link, which is moved as the
@@ -47,12 +53,23 @@ QStringList allTrashFolders();
 QStringList allTrashFolders(const QString &mountInfoPath);
 
 // Removes one entry of a trash's files folder and then its .trashinfo, never
-// following a link (a link is removed as the link). Refuses paths that are not
-// directly inside the files folder of a trash (a folder "files" with a sibling
+// following a link (a link is removed as the link) and never leaving the
+// entry's file system (an entry that is, or holds, a mount point is refused
+// whole, see FileRemoval::removePath). Refuses paths that are not directly
+// inside the files folder of a trash (a folder "files" with a sibling
 // "info"). Returns false with `error` when the entry could not be removed; its
 // .trashinfo then stays. A missing entry is an error, and its stale
-// .trashinfo is removed.
+// .trashinfo is removed. Any thread.
 bool removeTrashEntry(const QString &pathInTrashFiles, QString *error);
+// The same for a path given as the bytes of its name on disk, which is how a
+// listed name that is not UTF-8 reaches the same entry and its own .trashinfo.
+bool removeTrashEntry(const QByteArray &pathInTrashFiles, QString *error, const DeviceNumber &device = {});
+
+// The names of the entries of a trash's files folder, as the bytes they are
+// on disk, in listing order. None when `filesFolder` or its sibling "info" is
+// not a real folder (a symbolic link is refused) owned by the user, or when
+// it cannot be listed. Any thread; reads only.
+std::optional<QList<QByteArray>> entryNames(const QString &filesFolder);
 
 // The trash folder for the file system whose top folder is `topdir`:
 // $topdir/.Trash/$uid when $topdir/.Trash is a real (not linked) sticky

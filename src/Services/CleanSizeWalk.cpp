@@ -15,6 +15,29 @@ namespace {
 
 enum class Step { Enter, Next, Stop };
 
+// The file system a walk started on. Unbounded walks (no `device`) enter
+// every folder the way they always did.
+struct Boundary
+{
+    const DeviceNumber *device = nullptr;
+    dev_t start = 0;
+
+    // Whether the entry `name` of `folderPath`, with the st_dev reported for
+    // it, is on the starting file system. The path is only spelled out when a
+    // test maps device numbers.
+    bool holds(const std::string &folderPath, const char *name, dev_t reported) const
+    {
+        if (!device)
+            return true;
+        if (!device->map)
+            return reported == start;
+        QByteArray path(folderPath.data(), qsizetype(folderPath.size()));
+        path += '/';
+        path += name;
+        return device->of(path, reported) == start;
+    }
+};
+
 bool isDotOrDotDot(const char *name)
 {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
@@ -24,10 +47,11 @@ bool isDotOrDotDot(const char *name)
 // closed here) in listing order. `visit(dirFd, name, dType, folderPath)` says
 // whether to enter a folder, go on, or stop the whole walk. Subfolders are
 // opened relative to their parent with O_NOFOLLOW, so a link is never entered
-// and a folder swapped for a link meanwhile is not either. Returns false when
+// and a folder swapped for a link meanwhile is not either; a subfolder on
+// another file system than the boundary's is not entered. Returns false when
 // stopped.
 template <typename Visit>
-bool walkOpenFolder(int fd, std::string &folderPath, Visit &visit)
+bool walkOpenFolder(int fd, std::string &folderPath, const Boundary &boundary, Visit &visit)
 {
     DIR *dir = ::fdopendir(fd);
     if (!dir) {
@@ -48,30 +72,46 @@ bool walkOpenFolder(int fd, std::string &folderPath, Visit &visit)
             going = false;
         } else if (step == Step::Enter) {
             const int sub = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (sub >= 0) {
-                const size_t length = folderPath.size();
-                folderPath += '/';
-                folderPath += name;
-                going = walkOpenFolder(sub, folderPath, visit);
-                folderPath.resize(length);
+            if (sub < 0)
+                continue;
+            struct stat st;
+            if (boundary.device && (::fstat(sub, &st) != 0 || !boundary.holds(folderPath, name, st.st_dev))) {
+                ::close(sub);
+                continue;
             }
+            const size_t length = folderPath.size();
+            folderPath += '/';
+            folderPath += name;
+            going = walkOpenFolder(sub, folderPath, boundary, visit);
+            folderPath.resize(length);
         }
     }
     ::closedir(dir);
     return going;
 }
 
-// Opens the starting folder, following a link to it, and walks it. Returns
-// false when the folder cannot be opened.
+// Opens the starting folder, following a link to it, and walks it; with a
+// `device`, only on the starting folder's file system (`boundary` is set up
+// here, for `visit` to check the entries it counts). Returns false when the
+// folder cannot be opened.
 template <typename Visit>
-bool walkFolder(const QString &path, Visit visit)
+bool walkFolder(const QString &path, Visit visit, Boundary *boundary = nullptr)
 {
     const QByteArray encoded = QFile::encodeName(path);
     const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
+    Boundary none;
+    if (boundary && boundary->device) {
+        struct stat st;
+        if (::fstat(fd, &st) != 0) {
+            ::close(fd);
+            return false;
+        }
+        boundary->start = boundary->device->of(encoded, st.st_dev);
+    }
     std::string folderPath(encoded.constData(), size_t(encoded.size()));
-    walkOpenFolder(fd, folderPath, visit);
+    walkOpenFolder(fd, folderPath, boundary ? *boundary : none, visit);
     return true;
 }
 
@@ -91,40 +131,51 @@ EntryKind entryKind(int dirFd, const char *name, unsigned char type, struct stat
 
 } // namespace
 
-qint64 calculateAllocatedSize(const QString &path)
+qint64 calculateAllocatedSize(const QString &path, const DeviceNumber &device)
 {
     qint64 total = 0;
     int counter = 0;
-    const bool opened = walkFolder(path, [&](int dirFd, const char *name, unsigned char type, const std::string &) {
-        if (name[0] == '.')
+    Boundary boundary{&device};
+    const bool opened = walkFolder(
+        path,
+        [&](int dirFd, const char *name, unsigned char type, const std::string &folderPath) {
+            if (name[0] == '.')
+                return Step::Next;
+            if (counter >= kMaxWalkEntries)
+                return Step::Stop;
+            ++counter;
+            struct stat st;
+            if (const EntryKind kind = entryKind(dirFd, name, type, &st); kind != EntryKind::Other)
+                return kind == EntryKind::Folder ? Step::Enter : Step::Next;
+            if (boundary.holds(folderPath, name, st.st_dev))
+                total += qint64(st.st_blocks) * 512;
             return Step::Next;
-        if (counter >= kMaxWalkEntries)
-            return Step::Stop;
-        ++counter;
-        struct stat st;
-        if (const EntryKind kind = entryKind(dirFd, name, type, &st); kind != EntryKind::Other)
-            return kind == EntryKind::Folder ? Step::Enter : Step::Next;
-        total += qint64(st.st_blocks) * 512;
-        return Step::Next;
-    });
+        },
+        &boundary);
     if (!opened || total <= 0)
-        return calculateDirSizeFallback(path);
+        return calculateDirSizeFallback(path, device);
     return total;
 }
 
-qint64 calculateDirSizeFallback(const QString &path)
+qint64 calculateDirSizeFallback(const QString &path, const DeviceNumber &device)
 {
     qint64 total = 0;
     int counter = 0;
-    walkFolder(path, [&](int dirFd, const char *name, unsigned char type, const std::string &) {
-        if (++counter > kMaxWalkEntries)
-            return Step::Stop;
-        struct stat st;
-        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return type == DT_DIR ? Step::Enter : Step::Next;
-        total += qint64(st.st_size);
-        return S_ISDIR(st.st_mode) ? Step::Enter : Step::Next;
-    });
+    Boundary boundary{&device};
+    walkFolder(
+        path,
+        [&](int dirFd, const char *name, unsigned char type, const std::string &folderPath) {
+            if (++counter > kMaxWalkEntries)
+                return Step::Stop;
+            struct stat st;
+            if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                return type == DT_DIR ? Step::Enter : Step::Next;
+            if (!boundary.holds(folderPath, name, st.st_dev))
+                return Step::Next;
+            total += qint64(st.st_size);
+            return S_ISDIR(st.st_mode) ? Step::Enter : Step::Next;
+        },
+        &boundary);
     return total;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/DeviceNumber.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -20,13 +22,16 @@ inline constexpr int kMaxWalkEntries = 50000;
 
 // Disk space of a folder tree: st_blocks x 512 of every visible non-folder
 // entry (hidden files and hidden folders are skipped, and not entered), at
-// most kMaxWalkEntries entries. Falls back to calculateDirSizeFallback when
-// the folder cannot be opened or the walk finds 0 bytes.
-qint64 calculateAllocatedSize(const QString &path);
+// most kMaxWalkEntries entries. Stays on the folder's own file system, as
+// `device` numbers it: an entry on another one (a mount below the folder) is
+// neither counted nor entered. Falls back to calculateDirSizeFallback when
+// the folder cannot be opened or the walk finds 0 bytes. Any thread.
+qint64 calculateAllocatedSize(const QString &path, const DeviceNumber &device = {});
 
 // Logical size of a folder tree, hidden entries included and folders counted
-// with their own size, at most kMaxWalkEntries entries; 0 when unreadable.
-qint64 calculateDirSizeFallback(const QString &path);
+// with their own size, at most kMaxWalkEntries entries, on the folder's own
+// file system only (as above); 0 when unreadable. Any thread.
+qint64 calculateDirSizeFallback(const QString &path, const DeviceNumber &device = {});
 
 // Disk space of one entry itself (a link is measured as the link); 0 when it
 // cannot be read.

@@ -95,20 +95,21 @@ public:
     CleanResult clean(const QSet<QUuid> &fileIDs, const QList<CleanableItem> &items,
                        const std::atomic<bool> &cancelled, const CleanProgress &onProgress) const
     {
-        struct PlanEntry
-        {
-            const CleanableFile *file;
-            CleanCategory category;
-        };
         QList<PlanEntry> plan;
         for (const CleanableItem &item : items) {
             for (const CleanableFile &file : item.files) {
                 if (fileIDs.contains(file.id))
-                    plan.append({&file, item.category});
+                    plan.append({&file, item.category, {}});
             }
         }
         if (plan.isEmpty())
             return CleanResult::success(0);
+        // The Trash is taken stock of before anything of this clean moves
+        // into it, so that emptying it never destroys what was just trashed.
+        for (PlanEntry &entry : plan) {
+            if (entry.category == CleanCategory::Trash && entry.file->safetyLevel != SafetyLevel::Unsafe)
+                entry.trash = takeStockOfTrash(entry.file->path);
+        }
 
         qint64 freed = 0;
         QStringList errors;
@@ -119,7 +120,7 @@ public:
             const CleanableFile &file = *plan[i].file;
             if (file.safetyLevel != SafetyLevel::Unsafe) {
                 if (plan[i].category == CleanCategory::Trash)
-                    freed += emptyTrash(file);
+                    freed += emptyTrash(file, plan[i].trash);
                 else
                     freed += cleanEntry(file, &errors);
             }
@@ -135,7 +136,35 @@ public:
     }
 
 private:
+    // What the Trash held when a clean began: the names of its entries as
+    // they are on disk, and their size. No names when it could not be read.
+    struct TrashStock
+    {
+        std::optional<QList<QByteArray>> names;
+        qint64 size = 0;
+    };
+
+    struct PlanEntry
+    {
+        const CleanableFile *file;
+        CleanCategory category;
+        TrashStock trash; // for the Trash entry only
+    };
+
     qint64 measure(const QString &path, bool isFolder) const { return m_env.measure(path, isFolder); }
+
+    // Only the user's own Trash is ever emptied: an entry naming any other
+    // folder would otherwise remove that folder's contents for good.
+    TrashStock takeStockOfTrash(const QString &path) const
+    {
+        TrashStock stock;
+        if (QDir::cleanPath(path) != QDir::cleanPath(m_env.trashFolder))
+            return stock;
+        stock.names = Trash::entryNames(path);
+        if (stock.names)
+            stock.size = measure(path, true);
+        return stock;
+    }
 
     std::optional<CleanableItem> scanTarget(const QString &path, CleanCategory category) const
     {
@@ -251,48 +280,53 @@ private:
             return 0;
         }
         const qint64 size = measure(file.path, folder);
-        if (m_env.moveToTrash(file.path).ok) {
+        const auto fail = [&](const QString &reason) {
+            const QString message = QStringLiteral("Failed to delete %1: %2").arg(file.name, reason);
+            m_log.error(message);
+            errors->append(message);
+            return qint64(0);
+        };
+        // A mount carried into the Trash would be wiped by a later emptying.
+        QString reason;
+        if (!FileRemoval::staysOnOneFileSystem(file.path, &reason, m_env.device))
+            return fail(reason);
+        const Trash::Result trashed = m_env.moveToTrash(file.path);
+        if (trashed.ok) {
             m_log.info(QStringLiteral("Trashed: %1 (%2)").arg(file.name, byteText(size)));
             return size;
         }
-        QString reason;
+        // The removal could not take the entry out of its folder either: it
+        // would only empty it and then fail.
+        if (trashed.stuckInFolder)
+            return fail(trashed.error);
         if (m_env.removePath(file.path, &reason)) {
             m_log.info(QStringLiteral("Removed: %1").arg(file.name));
             return size;
         }
-        const QString message = QStringLiteral("Failed to delete %1: %2").arg(file.name, reason);
-        m_log.error(message);
-        errors->append(message);
-        return 0;
+        return fail(reason);
     }
 
-    // Removes every entry of the Trash with its information file; the Trash's
-    // size as measured just before.
-    qint64 emptyTrash(const CleanableFile &file) const
+    // Removes the entries the Trash held when the clean began, each with its
+    // information file; their size as measured then.
+    qint64 emptyTrash(const CleanableFile &file, const TrashStock &stock) const
     {
-        bool folder = false;
-        if (!CleanSizeWalk::exists(file.path, &folder)) {
+        if (!CleanSizeWalk::exists(file.path)) {
             m_log.error(QStringLiteral("File not found: %1").arg(file.path));
             return 0;
         }
-        const qint64 size = measure(file.path, folder);
-        // Only the Trash itself is ever emptied: a Trash entry naming any other
-        // folder would otherwise remove that folder's contents for good.
-        const bool isTrash = QDir::cleanPath(file.path) == QDir::cleanPath(m_env.trashFolder);
-        const std::optional<QList<QByteArray>> names =
-            isTrash ? CleanSizeWalk::listFolder(file.path) : std::nullopt;
-        if (!names) {
+        if (!stock.names) {
             m_log.error(QStringLiteral("Could not read trash contents at %1").arg(file.path));
             return 0;
         }
-        for (const QByteArray &rawName : *names) {
-            const QString name = QFile::decodeName(rawName);
+        const QByteArray folder = QFile::encodeName(file.path);
+        for (const QByteArray &name : *stock.names) {
+            const QByteArray path = folder.endsWith('/') ? folder + name : folder + '/' + name;
             QString reason;
-            if (!m_env.removeTrashEntry(joinPath(file.path, name), &reason))
-                m_log.error(QStringLiteral("Could not delete %1: %2").arg(name, reason));
+            if (!m_env.removeTrashEntry(path, &reason))
+                m_log.error(QStringLiteral("Could not delete %1: %2").arg(QFile::decodeName(name), reason));
         }
-        m_log.info(QStringLiteral("Emptied %1 trash items").arg(names->size()));
-        return size;
+        m_log.info(QStringLiteral("Emptied %1 trash items").arg(stock.names->size()));
+        return stock.size;
     }
 
     Environment m_env;
@@ -306,14 +340,30 @@ CleanerService::Environment CleanerService::systemEnvironment()
     env.homeFolder = QDir::homePath();
     env.rootFolder = QStringLiteral("/");
     env.trashFolder = Trash::userTrashFolder();
-    env.measure = [](const QString &path, bool isFolder) {
-        return isFolder ? CleanSizeWalk::calculateAllocatedSize(path) : CleanSizeWalk::getFileAllocatedSize(path);
-    };
     env.now = [] { return std::chrono::system_clock::now(); };
     env.moveToTrash = [](const QString &path) { return Trash::moveToTrash(path); };
-    env.removePath = [](const QString &path, QString *error) { return FileRemoval::removePath(path, error); };
-    env.removeTrashEntry = [](const QString &path, QString *error) { return Trash::removeTrashEntry(path, error); };
+    fillFileSystemDefaults(env);
     return env;
+}
+
+void CleanerService::fillFileSystemDefaults(Environment &env)
+{
+    if (!env.measure) {
+        env.measure = [device = env.device](const QString &path, bool isFolder) {
+            return isFolder ? CleanSizeWalk::calculateAllocatedSize(path, device)
+                            : CleanSizeWalk::getFileAllocatedSize(path);
+        };
+    }
+    if (!env.removePath) {
+        env.removePath = [device = env.device](const QString &path, QString *error) {
+            return FileRemoval::removePath(path, error, device);
+        };
+    }
+    if (!env.removeTrashEntry) {
+        env.removeTrashEntry = [device = env.device](const QByteArray &path, QString *error) {
+            return Trash::removeTrashEntry(path, error, device);
+        };
+    }
 }
 
 CleanerService &CleanerService::shared()
@@ -331,16 +381,11 @@ CleanerService::CleanerService(Environment environment)
         environment.rootFolder = system.rootFolder;
     if (environment.trashFolder.isEmpty())
         environment.trashFolder = system.trashFolder;
-    if (!environment.measure)
-        environment.measure = system.measure;
     if (!environment.now)
         environment.now = system.now;
     if (!environment.moveToTrash)
         environment.moveToTrash = system.moveToTrash;
-    if (!environment.removePath)
-        environment.removePath = system.removePath;
-    if (!environment.removeTrashEntry)
-        environment.removeTrashEntry = system.removeTrashEntry;
+    fillFileSystemDefaults(environment);
     m_worker = std::make_shared<const Worker>(std::move(environment));
 }
 

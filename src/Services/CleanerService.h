@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/Models.h"
+#include "Platform/DeviceNumber.h"
 #include "Platform/Trash.h"
 #include "Services/CleanerEngine.h"
 
@@ -33,11 +34,16 @@ public:
         std::function<std::chrono::system_clock::time_point()> now;
         std::function<Trash::Result(const QString &path)> moveToTrash;
         std::function<bool(const QString &path, QString *error)> removePath;
-        std::function<bool(const QString &pathInTrash, QString *error)> removeTrashEntry;
+        // Takes the path as the bytes of its name on disk, which need not be UTF-8.
+        std::function<bool(const QByteArray &pathInTrash, QString *error)> removeTrashEntry;
+        // What the size walks and the removals compare to stay on one file
+        // system; the system's defaults above are built with it.
+        DeviceNumber device;
     };
 
     // The real home folder, "/", the user's Trash, the allocated-size walks,
-    // the system clock, the freedesktop Trash and the link-safe removal.
+    // the system clock, the freedesktop Trash and the link-safe removal, on
+    // the system's own device numbers.
     static Environment systemEnvironment();
 
     // The process's one engine, on the system environment.
@@ -61,6 +67,10 @@ public:
 
 private:
     class Worker;
+
+    // Fills the empty measure, removePath and removeTrashEntry with the real
+    // walks and removals, bound to env.device.
+    static void fillFileSystemDefaults(Environment &env);
     using Token = std::shared_ptr<std::atomic<bool>>;
 
     Token startRun();

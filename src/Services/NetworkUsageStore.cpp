@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 
 #include <algorithm>
 #include <cerrno>
@@ -134,6 +133,7 @@ NetworkUsageStore::NetworkUsageStore(Options options, QObject *parent)
     , m_zone(m_options.timeZone.isValid() ? m_options.timeZone : systemZone())
     , m_folder(m_options.folder.isEmpty() ? standardFolder() : m_options.folder)
     , m_filePath(m_folder + QLatin1Char('/') + fileName)
+    , m_back(this)
     , m_stateQueue(stateQueueLabel)
     , m_ioQueue(ioQueueLabel, Dispatch::QoS::Utility)
 {
@@ -244,10 +244,7 @@ void NetworkUsageStore::publishLater()
 {
     // Called on the state queue while the main thread waits for it: a blocking
     // post would deadlock.
-    Dispatch::main([self = QPointer<NetworkUsageStore>(this)] {
-        if (self)
-            emit self->dataChanged();
-    });
+    m_back.post([this] { emit dataChanged(); });
 }
 
 void NetworkUsageStore::recordSample(const CurrentBytes &currentBytes)
@@ -300,17 +297,15 @@ void NetworkUsageStore::saveIfNeeded(bool force)
         cutoffMoment = current;
     const double cutoff = UsageTime::fromDateTime(cutoffMoment);
 
-    m_ioQueue.async([copy = m_data, path = m_filePath, cutoff, self = QPointer<NetworkUsageStore>(this)] {
+    m_ioQueue.async([copy = m_data, path = m_filePath, cutoff, this, back = m_back] {
         writeAtomically(path, copy.encode()); // a failed write is dropped; the next save rewrites everything
         const bool hasOld = std::any_of(copy.dailyRecords.cbegin(), copy.dailyRecords.cend(),
                                         [cutoff](const DailyUsage &d) { return d.date < cutoff; });
         if (!hasOld)
             return;
-        Dispatch::main([self, cutoff] {
-            if (!self)
-                return;
-            self->m_data.dailyRecords.removeIf([cutoff](const DailyUsage &d) { return d.date < cutoff; });
-            emit self->dataChanged();
+        back.post([this, cutoff] {
+            m_data.dailyRecords.removeIf([cutoff](const DailyUsage &d) { return d.date < cutoff; });
+            emit dataChanged();
         });
     });
 }

@@ -147,6 +147,8 @@ private:
     int m_lockFd = -1;
     // Year * 12 + month - 1 of the last cap notice, in memory only.
     std::optional<int> m_lastNoticeMonth;
+    // The way back from the queues (made on the main thread, in the constructor).
+    Dispatch::Handoff m_back;
 
     // Declared last so they are drained first on destruction, while the rest
     // of the store still exists.

@@ -2,13 +2,12 @@
 
 #include "Platform/MemInfo.h"
 #include "Platform/ProcessList.h"
+#include "Platform/SingleFlight.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include <sys/mman.h>
@@ -30,21 +29,14 @@ MemoryInfo memoryInfoFromCounters(const MemInfo::Counters &c)
     return info;
 }
 
-// The one free-up in flight, shared by every caller in the process.
-struct FreeUpFlight
+// The one free-up in flight, shared by every caller in the process: two
+// blocks of 40 % at once would be the out-of-memory case the cap exists to
+// avoid, so a caller that comes while one runs shares its result instead.
+SingleFlight<quint64> &freeUpFlight()
 {
-    std::mutex mutex;
-    std::condition_variable done;
-    bool running = false;
-    quint64 generation = 0;   // completed runs
-    quint64 lastResult = 0;
-    int waiters = 0;
-};
-
-FreeUpFlight &flight()
-{
-    static FreeUpFlight f;
-    return f;
+    // Never destroyed: a free-up may still run on a worker at exit.
+    static auto *flight = new SingleFlight<quint64>();
+    return *flight;
 }
 
 quint64 runFreeUp(const RamBoosterService::FreeUpSeams &seams)
@@ -224,51 +216,35 @@ quint64 RamBoosterService::freeUpRAM()
 
 quint64 RamBoosterService::freeUpRAM(const FreeUpSeams &seams)
 {
-    FreeUpFlight &f = flight();
-    {
-        std::unique_lock lock(f.mutex);
-        if (f.running) {
-            // Two blocks of 40 % at once would be the out-of-memory case the
-            // cap exists to avoid: share the running one's result instead.
-            const quint64 awaited = f.generation + 1;
-            ++f.waiters;
-            f.done.wait(lock, [&] { return f.generation >= awaited; });
-            --f.waiters;
-            return f.lastResult;
+    return freeUpFlight().run([&seams]() -> quint64 {
+        try {
+            return runFreeUp(seams);
+        } catch (...) {
+            return 0;
         }
-        f.running = true;
-    }
-
-    quint64 result = 0;
-    try {
-        result = runFreeUp(seams);
-    } catch (...) {
-        result = 0;
-    }
-
-    {
-        std::lock_guard lock(f.mutex);
-        f.running = false;
-        f.lastResult = result;
-        ++f.generation;
-    }
-    f.done.notify_all();
-    return result;
+    });
 }
 
 int RamBoosterService::freeUpWaiters()
 {
-    FreeUpFlight &f = flight();
-    std::lock_guard lock(f.mutex);
-    return f.waiters;
+    return freeUpFlight().waiters();
 }
 
-QList<RawProcessInfo> RamBoosterService::getAllProcesses(const QString &procRoot, long pageSize)
+quint32 RamBoosterService::currentUserId()
 {
-    const QList<ProcessList::Entry> entries = ProcessList::list(procRoot, pageSize);
+    return ProcessList::currentUserId();
+}
+
+QList<RawProcessInfo> RamBoosterService::getAllProcesses(const QString &procRoot, long pageSize, quint32 userId)
+{
+    const QList<ProcessList::Entry> entries = ProcessList::list(procRoot, pageSize, userId);
     QList<RawProcessInfo> out;
     out.reserve(entries.size());
     for (const ProcessList::Entry &e : entries) {
+        // Kernel threads stand where the kernel's own task stands, and that
+        // one is never among the listed processes.
+        if (e.kernelThread)
+            continue;
         RawProcessInfo p;
         p.pid = e.pid;
         p.name = e.name;
@@ -344,11 +320,11 @@ QString RamBoosterService::resolveDisplayName(const QString &key)
     return displayNameTable().value(key.toLower(), key);
 }
 
-QList<AppMemoryInfo> RamBoosterService::getTopApps(int limit, const QString &procRoot)
+QList<AppMemoryInfo> RamBoosterService::getTopApps(int limit, const QString &procRoot, quint32 userId)
 {
     if (limit <= 0)
         return {};
-    return getTopApps(limit, getAllProcesses(procRoot));
+    return getTopApps(limit, getAllProcesses(procRoot, 0, userId));
 }
 
 QList<AppMemoryInfo> RamBoosterService::getTopApps(int limit, const QList<RawProcessInfo> &processes)

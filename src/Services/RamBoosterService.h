@@ -19,6 +19,8 @@ public:
 
     // The proc root the readers use unless told otherwise.
     static QString defaultProcRoot() { return QStringLiteral("/proc"); }
+    // The real user id whose processes the readers list unless told otherwise.
+    static quint32 currentUserId();
 
     // A snapshot of the machine's memory from <procRoot>/meminfo and the
     // pressure level from <procRoot>/pressure/memory. When meminfo cannot be
@@ -69,13 +71,15 @@ public:
     // For tests and diagnostics.
     static int freeUpWaiters();
 
-    // Every process under `procRoot` in ascending pid order: pid, name (the
+    // The processes of user `userId` (real user id; this process's user by
+    // default) under `procRoot` in ascending pid order: pid, name (the
     // executable's base name, else the kernel's name), resident and virtual
-    // bytes, threads and the executable's path ("" when unreadable).
-    // Processes that end or cannot be read while listing are left out. Empty
-    // when the list cannot be read. `pageSize` 0 means the system's.
+    // bytes, threads and the executable's path ("" when unreadable). Kernel
+    // threads are never listed, and neither are processes that end or cannot
+    // be read while listing. Empty when the list cannot be read. `pageSize` 0
+    // means the system's.
     static QList<RawProcessInfo> getAllProcesses(const QString &procRoot = defaultProcRoot(),
-                                                 long pageSize = 0);
+                                                 long pageSize = 0, quint32 userId = currentUserId());
 
     // The application a process belongs to, from its path and name (the first
     // rule that applies): an application bundle under an "Applications"
@@ -95,7 +99,9 @@ public:
     // by key, so two keys with the same display name stay two records. Equal
     // totals keep the order in which their keys first appear in the process
     // list. Every record gets a new id. Empty when `limit` is 0 or less.
-    static QList<AppMemoryInfo> getTopApps(int limit, const QString &procRoot = defaultProcRoot());
+    // The processes are those getAllProcesses(procRoot, 0, userId) lists.
+    static QList<AppMemoryInfo> getTopApps(int limit, const QString &procRoot = defaultProcRoot(),
+                                           quint32 userId = currentUserId());
     // The same grouping over a given process list.
     static QList<AppMemoryInfo> getTopApps(int limit, const QList<RawProcessInfo> &processes);
 };

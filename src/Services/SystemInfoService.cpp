@@ -39,28 +39,9 @@ quint64 growth(quint64 now, quint64 before)
     return now >= before ? now - before : 0;
 }
 
-// How long a caller waits for the utility pool to pick up its walk before it
-// runs the walk itself: a pool saturated by long jobs must not hold the
-// storage reading hostage, nor deadlock a caller that is itself on the pool.
-constexpr auto walkPickupGrace = std::chrono::seconds(1);
-
 const QString noAddress = QStringLiteral("\u2014");
 
 } // namespace
-
-// One walk of the category folders, shared by every caller that finds the
-// cache stale while it runs. Whoever claims it first (a pool thread, or a
-// waiting caller after the grace period) runs `body`; everyone else waits
-// for `done`.
-struct SystemInfoService::CategoryWalk
-{
-    std::mutex lock;
-    std::condition_variable changed;
-    bool claimed = false;
-    bool done = false;
-    StorageCategories result;
-    std::function<StorageCategories()> body;
-};
 
 SystemInfoService &SystemInfoService::shared()
 {
@@ -76,9 +57,10 @@ SystemInfoService::SystemInfoService()
 
 SystemInfoService::SystemInfoService(Environment environment)
     : m_env(std::move(environment))
+    , m_categoryWalk(std::chrono::seconds(1), m_env.walkClock ? *m_env.walkClock : WaitClock::steady())
 {
-    if (m_env.homeFolder.isEmpty())
-        m_env.homeFolder = QDir::homePath();
+    if (m_env.home.home.isEmpty())
+        m_env.home = HomeFolders::Environment::system();
     if (!m_env.interfaces)
         m_env.interfaces = NetInterfaces::system();
     if (!m_env.clock)
@@ -91,8 +73,10 @@ SystemInfoService::SystemInfoService(Environment environment)
         m_env.memoryInfo = [root = m_env.procRoot] { return RamBoosterService::getMemoryInfo(root); };
     }
     if (!m_env.processes) {
-        m_env.processes = [root = m_env.procRoot]() -> std::optional<QList<ProcessSample>> {
-            const QList<ProcessList::Entry> entries = ProcessList::list(root);
+        if (!m_env.userId)
+            m_env.userId = ProcessList::currentUserId();
+        m_env.processes = [root = m_env.procRoot, uid = *m_env.userId]() -> std::optional<QList<ProcessSample>> {
+            const QList<ProcessList::Entry> entries = ProcessList::list(root, 0, uid);
             QList<ProcessSample> out;
             out.reserve(entries.size());
             for (const ProcessList::Entry &e : entries)
@@ -161,8 +145,6 @@ SystemInfoService::StorageInfo SystemInfoService::fallbackStorageInfo() const
 
 SystemInfoService::StorageCategories SystemInfoService::getStorageCategories(qint64 totalUsed)
 {
-    std::shared_ptr<CategoryWalk> walk;
-    bool start = false;
     {
         std::lock_guard guard(m_categoryLock);
         // The argument plays no part here: a cached value carries the system
@@ -170,59 +152,35 @@ SystemInfoService::StorageCategories SystemInfoService::getStorageCategories(qin
         // negative, and the value is served.
         if (m_categoryCache && m_env.clock() - m_categoryCache->time < categoryCacheTTL)
             return m_categoryCache->value;
-        if (!m_walkInFlight) {
-            auto fresh = std::make_shared<CategoryWalk>();
-            CategoryWalk *raw = fresh.get();
-            // The body runs only while a caller waits inside this call, so
-            // the service outlives it.
-            fresh->body = [this, raw, totalUsed] {
-                StorageCategories c;
-                c.apps = m_env.folderSize(m_env.applicationsFolder);
-                c.documents = m_env.folderSize(m_env.homeFolder + QStringLiteral("/Documents"));
-                c.mail = m_env.folderSize(m_env.homeFolder + QStringLiteral("/Library/Mail"));
-                c.systemData = std::max<qint64>(totalUsed - (c.apps + c.documents + c.mail), 0);
-                std::lock_guard store(m_categoryLock);
-                m_categoryCache = CategoryCacheEntry{m_env.clock(), c};
-                if (m_walkInFlight.get() == raw)
-                    m_walkInFlight.reset();
-                return c;
+    }
+    // Callers that find the cache stale while a walk runs share that walk.
+    // The body runs only while this call waits for it, so the service
+    // outlives it.
+    return m_categoryWalk.run(
+        [this, totalUsed] {
+            {
+                // A walk that ended between the check above and this flight
+                // has just filled the cache.
+                std::lock_guard guard(m_categoryLock);
+                if (m_categoryCache && m_env.clock() - m_categoryCache->time < categoryCacheTTL)
+                    return m_categoryCache->value;
+            }
+            StorageCategories c;
+            c.apps = m_env.folderSize(m_env.applicationsFolder);
+            // Resolved on each walk: the user may have moved a folder.
+            const HomeFolders folders(m_env.home);
+            const auto size = [&](const QString &path) -> qint64 {
+                const std::optional<QString> there = folders.resolve(path);
+                return there ? m_env.folderSize(*there) : 0;
             };
-            m_walkInFlight = std::move(fresh);
-            start = true;
-        }
-        walk = m_walkInFlight;
-    }
-
-    if (start)
-        m_env.runWalk([walk] { runCategoryWalk(walk); });
-
-    std::unique_lock lock(walk->lock);
-    if (!walk->changed.wait_for(lock, walkPickupGrace, [&] { return walk->claimed; })) {
-        lock.unlock();
-        runCategoryWalk(walk);
-        lock.lock();
-    }
-    walk->changed.wait(lock, [&] { return walk->done; });
-    return walk->result;
-}
-
-void SystemInfoService::runCategoryWalk(const std::shared_ptr<CategoryWalk> &walk)
-{
-    {
-        std::lock_guard guard(walk->lock);
-        if (walk->claimed)
-            return;
-        walk->claimed = true;
-    }
-    walk->changed.notify_all();
-    const StorageCategories result = walk->body();
-    {
-        std::lock_guard guard(walk->lock);
-        walk->result = result;
-        walk->done = true;
-        walk->body = nullptr;
-    }
-    walk->changed.notify_all();
+            c.documents = size(QStringLiteral("~/Documents"));
+            c.mail = size(QStringLiteral("~/Library/Mail"));
+            c.systemData = std::max<qint64>(totalUsed - (c.apps + c.documents + c.mail), 0);
+            std::lock_guard store(m_categoryLock);
+            m_categoryCache = CategoryCacheEntry{m_env.clock(), c};
+            return c;
+        },
+        m_env.runWalk);
 }
 
 // ---- Network ------------------------------------------------------------

@@ -2,9 +2,12 @@
 
 #include "Models/MemoryModels.h"
 #include "Models/Models.h"
+#include "Platform/HomeFolders.h"
 #include "Platform/NetInterfaces.h"
 #include "Platform/NetLinkKind.h"
+#include "Platform/SingleFlight.h"
 #include "Platform/VolumeCapacity.h"
+#include "Platform/WaitClock.h"
 
 #include <QHash>
 #include <QList>
@@ -112,9 +115,11 @@ public:
         QString procRoot = QStringLiteral("/proc");
         QString sysRoot = QStringLiteral("/sys");
         QString startupVolume = QStringLiteral("/");
-        // Folders of the storage categories; an empty home means the user's.
+        // Folders of the storage categories. "~/Documents" and
+        // "~/Library/Mail" resolve through HomeFolders over `home`; an empty
+        // home means this process's user and variables.
         QString applicationsFolder = QStringLiteral("/Applications");
-        QString homeFolder;
+        HomeFolders::Environment home;
         // Default: getifaddrs.
         NetInterfaces::Source interfaces;
         // Seconds since 1970. Default: the system clock.
@@ -125,13 +130,20 @@ public:
         std::function<std::optional<VolumeCapacity>(const QString &path)> volumeCapacityFallback;
         // Default: the memory service's snapshot from procRoot.
         std::function<MemoryInfo()> memoryInfo;
-        // Every process; nullopt when the list cannot be read. Default: the
-        // process list of procRoot.
+        // The real user id whose processes the readings see. Unset: this
+        // process's user.
+        std::optional<quint32> userId;
+        // The processes of userId; nullopt when the list cannot be read.
+        // Default: the process list of procRoot.
         std::function<std::optional<QList<ProcessSample>>()> processes;
         // Allocated bytes of one category folder. Default: its whole tree.
         std::function<qint64(const QString &path)> folderSize;
         // Where a category walk runs. Default: the utility pool.
         std::function<void(std::function<void()>)> runWalk;
+        // Times the 1 s a caller gives runWalk's pool to pick its walk up
+        // before walking itself. Default: the steady clock. Must outlive the
+        // service.
+        WaitClock *walkClock = nullptr;
     };
 
     // The one instance of the process, on the real machine. Created on first
@@ -159,7 +171,9 @@ public:
     // when both fail.
     StorageInfo getStorageInfo() const;
 
-    // Allocated sizes of "/Applications", ~/Documents and ~/Library/Mail, and
+    // Allocated sizes of "/Applications", ~/Documents and ~/Library/Mail
+    // (where HomeFolders puts them; a Documents folder that is missing there
+    // counts 0, never the whole home), and
     // systemData = totalUsed minus those, floored at 0. A result is served
     // unchanged for 300 s from when it was stored, whatever `totalUsed` is
     // (a clock set back keeps serving it). Otherwise the folders are walked on
@@ -200,8 +214,9 @@ public:
     // that has one; nullopt otherwise.
     std::optional<int> getFanSpeed() const;
 
-    // At most `limit` processes, most resident memory first (equal sizes keep
-    // the list's order), kernel threads and nameless processes left out; each
+    // At most `limit` of the user's processes (Environment::userId), most
+    // resident memory first (equal sizes keep the list's order), kernel
+    // threads and nameless processes left out; each
     // record new, with cpuUsage 0. Empty for a limit of 0 or less, or when
     // the process list cannot be read.
     QList<AppProcessInfo> getTopProcesses(int limit) const;
@@ -214,8 +229,9 @@ public:
     // unknown. Cheap.
     QString getCPUModel() const;
 
-    // Threads of every listed process but the kernel's own threads added up;
-    // 0 when the list cannot be read.
+    // Threads of the user's processes (the same set the top processes come
+    // from) added up, the kernel's own threads left out; 0 when the list
+    // cannot be read.
     int getThreadCount() const;
 
     // Time since boot: "42m", "5h 12m" or "3d 4h". An unreadable boot time
@@ -238,7 +254,6 @@ public:
     static QString uptimeText(qint64 seconds);
 
 private:
-    struct CategoryWalk;
     enum class Reading { Totals, PerInterface, List };
 
     StorageInfo fallbackStorageInfo() const;
@@ -250,7 +265,6 @@ private:
     QList<NetInterfaces::Entry> countedLinks(const QList<NetInterfaces::Entry> &entries, Reading reading) const;
     NetLinkKind kindOf(const QString &name) const;
     std::optional<QList<ProcessSample>> listProcesses() const;
-    static void runCategoryWalk(const std::shared_ptr<CategoryWalk> &walk);
 
     Environment m_env;
 
@@ -269,7 +283,7 @@ private:
     };
     std::mutex m_categoryLock;
     std::optional<CategoryCacheEntry> m_categoryCache;
-    std::shared_ptr<CategoryWalk> m_walkInFlight;
+    SingleFlight<StorageCategories> m_categoryWalk;
 
     // Network rate state.
     std::mutex m_netLock;

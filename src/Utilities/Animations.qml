@@ -27,4 +27,23 @@ QtObject {
     // Rolling digits of changing figures: one roll, and the width easing
     // between the old and the new character.
     readonly property var numericTextRoll: ({ duration: 0.35 })
+
+    // The curve of the animation transaction under way, or null outside one.
+    // An animation that a change starts and that has no curve of its own
+    // takes this one when it starts; animations with their own curve (the
+    // page switch's ease, the sidebar rows' snappy spring) keep theirs.
+    property var transaction: null
+
+    // Runs `change` inside an animation transaction with `curve`:
+    //     Animations.withAnimation(TidewispTheme.animationSpring, () => AppState.selectedPage = page)
+    // Transactions nest; the outer one is back when `change` returns or throws.
+    function withAnimation(curve, change) {
+        const outer = transaction
+        transaction = curve
+        try {
+            change()
+        } finally {
+            transaction = outer
+        }
+    }
 }

@@ -46,10 +46,11 @@ void SmartCleanResultsModel::setViewModel(SmartCleanViewModel *vm)
 {
     if (m_viewModel == vm)
         return;
-    if (m_viewModel) {
-        disconnect(m_resultsConnection);
-        disconnect(m_selectionConnection);
-    }
+    // The old view model's signals, its death included, no longer concern
+    // this list.
+    disconnect(m_resultsConnection);
+    disconnect(m_selectionConnection);
+    disconnect(m_destroyedConnection);
     m_viewModel = vm;
     if (vm) {
         m_resultsConnection = connect(vm, &SmartCleanViewModel::scanResultsChanged, this, &SmartCleanResultsModel::rebuild);
@@ -58,7 +59,16 @@ void SmartCleanResultsModel::setViewModel(SmartCleanViewModel *vm)
         // A view model going away leaves an empty list. Later, not at once:
         // it usually goes with the page, list and view included, and a reset
         // in the middle of their teardown only disturbs the list.
-        connect(vm, &QObject::destroyed, this, [this] { QMetaObject::invokeMethod(this, &SmartCleanResultsModel::clear, Qt::QueuedConnection); });
+        // A view model set in the meantime keeps its rows.
+        m_destroyedConnection = connect(vm, &QObject::destroyed, this, [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!m_viewModel)
+                        clear();
+                },
+                Qt::QueuedConnection);
+        });
     }
     rebuild();
     emit viewModelChanged();

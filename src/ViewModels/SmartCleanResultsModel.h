@@ -180,6 +180,7 @@ private:
     QPointer<SmartCleanViewModel> m_viewModel;
     QMetaObject::Connection m_resultsConnection;
     QMetaObject::Connection m_selectionConnection;
+    QMetaObject::Connection m_destroyedConnection;
     bool m_readOnly = false;
     std::vector<Tile> m_tiles;
     std::vector<Row> m_rows;

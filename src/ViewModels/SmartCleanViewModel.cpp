@@ -40,6 +40,7 @@ QUuid uuidFrom(const QString &text)
 
 SmartCleanViewModel::SmartCleanViewModel(QObject *parent)
     : QObject(parent)
+    , m_back(this)
 {
 }
 
@@ -152,18 +153,19 @@ void SmartCleanViewModel::startScan(bool includeBrowserData, ScanCompletion comp
     setScanResults({});
     writeSelection({});
 
-    const quint64 run = ++m_scanRun;
-    const QPointer<SmartCleanViewModel> self(this);
-    // Progress arrives on the engine's worker: hand the text to the main
-    // thread, where the pointer may be looked at.
-    auto progress = [self, run](const QString &text) {
-        Dispatch::main([self, run, text] {
-            if (self && self->m_scanRun == run)
-                self->setCurrentScanPath(text);
+    const RunGuard::Ticket run = m_scanRuns.start();
+    // Progress arrives on the engine's worker; the hand-off looks at this
+    // object only on the main thread.
+    auto progress = [this, back = m_back, run](const QString &text) {
+        back.post([this, run, text] {
+            if (m_scanRuns.isCurrent(run))
+                setCurrentScanPath(text);
         });
     };
-    auto done = [self, run, completion = std::move(completion)](const QList<CleanableItem> &items) {
-        if (self && self->m_scanRun == run)
+    // The engine calls this on the main thread.
+    auto done = [self = QPointer<SmartCleanViewModel>(this), run, completion = std::move(completion)](
+                    const QList<CleanableItem> &items) {
+        if (self && self->m_scanRuns.isCurrent(run))
             self->finishScan(items, completion);
     };
     CleanerEngine::current().scan(includeBrowserData, std::move(progress), std::move(done));
@@ -287,23 +289,24 @@ void SmartCleanViewModel::cleanSelectedWithProgress(CleanProgress onProgress, Cl
         return;
     }
 
-    const quint64 run = ++m_cleanRun;
-    const QPointer<SmartCleanViewModel> self(this);
+    const RunGuard::Ticket run = m_cleanRuns.start();
     std::shared_ptr<const std::vector<qint64>> plan = std::move(sums);
     // Runs on the engine's worker; reads only the plan, which nothing changes
     // once the engine has started.
-    auto progress = [self, run, plan, onProgress = std::move(onProgress)](int completed, int total) {
+    auto progress = [this, back = m_back, run, plan, onProgress = std::move(onProgress)](int completed, int total) {
         const double fraction = total < 1 ? 0.0 : double(completed) / double(total);
         const qsizetype planned = qsizetype(plan->size()) - 1;
         const qsizetype k = std::clamp<qsizetype>(completed, 0, planned);
         const qint64 bytes = (*plan)[size_t(k)];
-        Dispatch::main([self, run, onProgress, fraction, bytes] {
-            if (self && self->m_cleanRun == run && onProgress)
+        back.post([this, run, onProgress, fraction, bytes] {
+            if (m_cleanRuns.isCurrent(run) && onProgress)
                 onProgress(fraction, bytes);
         });
     };
-    auto done = [self, run, completion = std::move(completion)](const CleanResult &result) {
-        if (self && self->m_cleanRun == run)
+    // The engine calls this on the main thread.
+    auto done = [self = QPointer<SmartCleanViewModel>(this), run, completion = std::move(completion)](
+                    const CleanResult &result) {
+        if (self && self->m_cleanRuns.isCurrent(run))
             self->finishClean(result, completion);
     };
     CleanerEngine::current().cleanFilesProgressive(m_selectedFileIDs, m_scanResults, std::move(progress),

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Models/Models.h"
+#include "Platform/Dispatch.h"
+#include "Platform/RunGuard.h"
 #include "Services/CleanResult.h"
 
 #include <QDateTime>
@@ -23,7 +25,7 @@
 //
 // The page creates one in QML and it dies with the page. Scans and cleans run
 // on in the engine when the page goes away; their callbacks reach this object
-// only through a QPointer checked on the main thread, so they then do nothing.
+// only through a hand-off checked on the main thread, so they then do nothing.
 // Callbacks of a scan (or clean) that a newer scan (or clean) has replaced are
 // dropped as well: a cancelled run never drives the run that followed it.
 //
@@ -221,8 +223,9 @@ private:
     qint64 m_lastScanTotalBytes = 0;
 
     int m_selectionRevision = 0;
+    Dispatch::Handoff m_back;
     // Which scan and which clean are current; callbacks of older runs carry
-    // an older number and are dropped.
-    quint64 m_scanRun = 0;
-    quint64 m_cleanRun = 0;
+    // an older ticket and are dropped.
+    RunGuard m_scanRuns;
+    RunGuard m_cleanRuns;
 };

@@ -32,7 +32,8 @@ Item {
     readonly property alias pageArea: pageArea
     readonly property alias titleBar: titleBar
 
-    // Arabic lays the whole window out right to left, at once.
+    // Arabic lays the sidebar, the page area and the toolbar out right to
+    // left, at once; the window controls keep their place (TitleBar).
     LayoutMirroring.enabled: AppState.isArabic
     LayoutMirroring.childrenInherit: true
 
@@ -46,7 +47,8 @@ Item {
         id: titleBar
         anchors { top: parent.top; left: parent.left; right: parent.right }
         window: root.Window.window
-        onSettingsRequested: AppState.selectedPage = AppState.Settings
+        onSettingsRequested: Animations.withAnimation(TidewispTheme.animationSpring,
+                                                      () => AppState.selectedPage = AppState.Settings)
     }
 
     SidebarView {

@@ -37,7 +37,6 @@ Window {
         GlassBackdrop {
             id: backdrop
             anchors.fill: parent
-            LayoutMirroring.enabled: AppState.isArabic
         }
 
         ContentView {

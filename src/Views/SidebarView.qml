@@ -71,7 +71,8 @@ GlassSidebarBackground {
                         icon: sidebar.rowIcons[entry.index]
                         isSelected: AppState.selectedPage === entry.index
                         r: 12
-                        onAction: AppState.selectedPage = entry.index
+                        onAction: Animations.withAnimation(TidewispTheme.animationSpring,
+                                                           () => AppState.selectedPage = entry.index)
                     }
                 }
             }

@@ -3,9 +3,12 @@ import QtQuick.Window
 import Tidewisp.Engine
 
 // The main window's own title bar (the window is frameless): the window
-// controls at the leading edge, the title in the middle and the gear button at
-// the trailing edge, over the window colour. Dragging it moves the window,
-// a double-click maximises or restores it.
+// controls at the left, the title in the middle and the gear button at the
+// trailing edge of the toolbar beside the controls, over the window colour.
+// The controls are the desktop's, not the shell's: they stay at the left, in
+// the same order, when the shell lays out right to left; the gear mirrors
+// with the shell, ending up just right of the controls. Dragging the bar
+// moves the window, a double-click maximises or restores it.
 Item {
     id: bar
 
@@ -52,6 +55,8 @@ Item {
     Row {
         id: controls
         objectName: "windowControls"
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
         anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
         spacing: 8
 
@@ -89,7 +94,10 @@ Item {
         objectName: "settingsButton"
         width: 30
         height: 30
-        anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+        // The toolbar's trailing edge: the bar's right end, or in right-to-left
+        // layout its left end, which starts after the window controls.
+        x: bar.LayoutMirroring.enabled ? controls.x + controls.width + 12 : bar.width - width - 12
+        anchors.verticalCenter: parent.verticalCenter
 
         Accessible.role: Accessible.Button
         Accessible.name: "Settings"

@@ -100,8 +100,9 @@ Item {
             AppState.selectedPage = AppState.DiskAnalyzer
             const newFrame = shell.pageArea.currentFrame
             verify(newFrame !== oldFrame)
-            wait(120)
-            // Both overlap mid-way: the new one above, part-faded, part-grown.
+            // Mid-way, whenever the frames get there on a loaded machine:
+            // both overlap, the new one above, part-faded, part-grown.
+            tryVerify(() => newFrame.opacity > 0 && newFrame.opacity < 1, 2000)
             compare(shell.pageArea.children.length, 2)
             verify(newFrame.opacity > 0 && newFrame.opacity < 1)
             verify(newFrame.scale > 0.98 && newFrame.scale < 1)
@@ -129,15 +130,26 @@ Item {
             compare(pageX, 0)
             compare(shell.pageArea.width, 1000 - 230)
             compare(edge.x, 0)                       // the hairline faces the page
-            // The gear stands at the trailing edge: now the left.
+            // The window controls are the desktop's: still at the left, in
+            // the same order. The gear stands at the toolbar's trailing edge:
+            // now its left end, just right of the controls.
+            const controlX = name => findChild(shell.titleBar, name).mapToItem(shell, 0, 0).x
+            compare(controlX("closeButton"), 14)
+            verify(controlX("minimizeButton") > controlX("closeButton"))
+            verify(controlX("maximizeButton") > controlX("minimizeButton"))
+            const controls = findChild(shell.titleBar, "windowControls")
+            const controlsRight = controls.mapToItem(shell, controls.width, 0).x
             const gear = findChild(shell.titleBar, "settingsButton")
-            verify(gear.mapToItem(shell, 0, 0).x < 100)
+            compare(gear.mapToItem(shell, 0, 0).x, controlsRight + 12)
+            verify(gear.mapToItem(shell, gear.width, 0).x < findChild(shell.titleBar, "windowTitle").mapToItem(shell, 0, 0).x)
             const row = findChild(shell.sidebar, "sidebarRow0")
             compare(row.title, "الرئيسية")
 
             AppState.currentLanguage = AppState.English
             compare(shell.sidebar.mapToItem(shell, 0, 0).x, 0)
-            verify(gear.mapToItem(shell, 0, 0).x > 900)
+            compare(controlX("closeButton"), 14)
+            verify(controlX("minimizeButton") > controlX("closeButton"))
+            compare(gear.mapToItem(shell, gear.width, 0).x, 1000 - 12)
             compare(row.title, "Home")
             verify(shell.currentPage === page)
         }
@@ -149,8 +161,15 @@ Item {
             compare(gear.Accessible.description, "Open settings")
             compare(findChild(shell.titleBar, "windowTitle").text, "Tidewisp")
 
+            // The gear sets the page inside the shared spring's transaction.
+            let curveOfChange = "none"
+            const seeChange = () => curveOfChange = Animations.transaction
+            AppState.selectedPageChanged.connect(seeChange)
             mouseClick(gear)
+            AppState.selectedPageChanged.disconnect(seeChange)
             compare(AppState.selectedPage, AppState.Settings)
+            verify(curveOfChange === TidewispTheme.animationSpring, JSON.stringify(curveOfChange))
+            compare(Animations.transaction, null)
             settle(shell)
             const page = shell.currentPage
             mouseClick(gear)

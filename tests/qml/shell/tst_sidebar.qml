@@ -65,8 +65,15 @@ Item {
             verify(rowOf(sidebar, 0).Accessible.selected)
             verify(!rowOf(sidebar, 1).Accessible.selected)
 
+            // The click sets the page inside the shared spring's transaction.
+            let curveOfChange = "none"
+            const seeChange = () => curveOfChange = Animations.transaction
+            AppState.selectedPageChanged.connect(seeChange)
             mouseClick(rowOf(sidebar, 5))
+            AppState.selectedPageChanged.disconnect(seeChange)
             compare(AppState.selectedPage, AppState.AppUninstaller)
+            verify(curveOfChange === TidewispTheme.animationSpring, JSON.stringify(curveOfChange))
+            compare(Animations.transaction, null)
             verify(rowOf(sidebar, 5).isSelected)
             verify(!rowOf(sidebar, 0).isSelected)
             // Rows stand top to bottom in page order.

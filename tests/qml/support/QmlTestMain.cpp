@@ -39,6 +39,14 @@ public slots:
 
 } // namespace
 
-QUICK_TEST_MAIN_WITH_SETUP(TIDEWISP_QML_TEST_NAME, Setup)
+// Qt's QUICK_TEST_MAIN_WITH_SETUP stringifies its name argument, so handing it
+// the area macro would label every result with the macro's own name; the area
+// string is passed through as a value instead.
+int main(int argc, char **argv)
+{
+    QTEST_SET_MAIN_SOURCE_PATH
+    Setup setup;
+    return quick_test_main_with_setup(argc, argv, TIDEWISP_QML_TEST_NAME, nullptr, &setup);
+}
 
 #include "QmlTestMain.moc"

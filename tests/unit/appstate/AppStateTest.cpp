@@ -293,3 +293,68 @@ TEST(AppState, StorageCategoriesStayZeroUntilAsked)
     EXPECT_EQ(state.storageDocsBytes(), 2);
     EXPECT_EQ(state.storageMailBytes(), 3);
 }
+
+TEST(AppState, AStorageWalkThatEndsAfterANewerOneNeverOverwritesItsFigures)
+{
+    Fakes f;
+    std::mutex gateMutex;
+    std::condition_variable gateCv;
+    bool firstMayEnd = false;
+    std::atomic<int> calls{0};
+    AppState::Services services = f.services();
+    services.storageCategories = [&](qint64) {
+        if (++calls == 1) {
+            std::unique_lock lock(gateMutex);
+            gateCv.wait(lock, [&] { return firstMayEnd; });
+            return SystemInfoService::StorageCategories{111, 111, 111, 111};
+        }
+        return SystemInfoService::StorageCategories{2, 2, 2, 2};
+    };
+    AppState state(services);
+    state.refreshStorageCategories(); // slow: still walking...
+    ASSERT_TRUE(waitUntil([&] { return calls.load() == 1; }));
+    state.refreshStorageCategories(); // ...when a newer walk ends first
+    ASSERT_TRUE(waitUntil([&] { return state.storageAppsBytes() == 2; }));
+    {
+        std::lock_guard lock(gateMutex);
+        firstMayEnd = true;
+    }
+    gateCv.notify_all();
+    ASSERT_TRUE(Dispatch::waitForGlobalQueues(10000));
+    bool flushed = false;
+    Dispatch::main([&] { flushed = true; });
+    ASSERT_TRUE(waitUntil([&] { return flushed; }));
+    EXPECT_EQ(state.storageAppsBytes(), 2);
+    EXPECT_EQ(state.storageSystemBytes(), 2);
+}
+
+TEST(AppState, AStateDestroyedDuringAStorageWalkReceivesNothing)
+{
+    Fakes f;
+    std::mutex gateMutex;
+    std::condition_variable gateCv;
+    bool mayEnd = false;
+    std::atomic<bool> walking{false};
+    AppState::Services services = f.services();
+    services.storageCategories = [&](qint64) {
+        walking = true;
+        std::unique_lock lock(gateMutex);
+        gateCv.wait(lock, [&] { return mayEnd; });
+        return SystemInfoService::StorageCategories{1, 1, 1, 1};
+    };
+    auto state = std::make_unique<AppState>(services);
+    state->refreshStorageCategories();
+    ASSERT_TRUE(waitUntil([&] { return walking.load(); }));
+    state.reset();
+    {
+        std::lock_guard lock(gateMutex);
+        mayEnd = true;
+    }
+    gateCv.notify_all();
+    // The walk ends and its result is dropped on the main thread (ASan would
+    // catch a delivery into the dead object).
+    ASSERT_TRUE(Dispatch::waitForGlobalQueues(10000));
+    bool flushed = false;
+    Dispatch::main([&] { flushed = true; });
+    EXPECT_TRUE(waitUntil([&] { return flushed; }));
+}

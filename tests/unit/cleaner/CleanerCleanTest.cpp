@@ -1,8 +1,13 @@
 #include "CleanerFixture.h"
 
+#include "Platform/FileRemoval.h"
 #include "Platform/Format.h"
 #include "Platform/Log.h"
 #include "Platform/Trash.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 using namespace CleanerTest;
 
@@ -302,4 +307,210 @@ TEST(CleanerClean, BytesListedTwiceAreFreedOnceByTheFirstItem)
                                   "E File not found: " + safari + "/one.db",
                                   "I Clean complete: " + bytes(600500000) + " cleaned, 0 errors",
                               }));
+}
+
+namespace {
+
+// Replaces the Trash's rename for the life of the guard.
+struct RenameGuard
+{
+    explicit RenameGuard(std::function<int(const QByteArray &, const QByteArray &)> rename)
+    {
+        Trash::setRenameForTesting(std::move(rename));
+    }
+    ~RenameGuard() { Trash::setRenameForTesting({}); }
+};
+
+QString errorText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+} // namespace
+
+TEST(CleanerClean, TheTrashStepEmptiesOnlyWhatTheTrashHeldWhenTheCleanBegan)
+{
+    TrashFixture f;
+    Log::TestSink sink;
+    const QString cache = f.home + "/Library/Caches/app";
+    f.file("home/Library/Caches/app/cache.db", 300000);
+    ASSERT_TRUE(Trash::moveToTrash(f.file("home/old.bin", 1000)).ok);
+
+    CleanerService engine(f.environment());
+    const ScanRun scan = runScan(engine, false);
+    // The plan follows the results, largest first: the caches go to the Trash
+    // before the Trash is emptied.
+    ASSERT_EQ(scan.items.size(), 2);
+    ASSERT_EQ(scan.items[0].category, CleanCategory::SystemCache);
+    ASSERT_EQ(scan.items[1].category, CleanCategory::Trash);
+    ASSERT_EQ(scan.items[0].files.first().safetyLevel, SafetyLevel::Safe);
+    sink.clear();
+
+    const CleanRun run = runClean(engine, idsOf(scan.items), scan.items);
+
+    ASSERT_TRUE(run.result->isSuccess());
+    EXPECT_EQ(run.result->bytesFreed(), 300000 + 1000);
+    EXPECT_FALSE(QFile::exists(f.trash + "/old.bin"));
+    EXPECT_FALSE(QFile::exists(f.data + "/Trash/info/old.bin.trashinfo"));
+    // What this clean moved to the Trash can still be put back.
+    EXPECT_EQ(QFileInfo(f.trash + "/app/cache.db").size(), 300000);
+    const std::optional<Trash::Info> info = Trash::readInfo(f.data + "/Trash/info/app.trashinfo");
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->path, QFileInfo(cache).absoluteFilePath());
+    EXPECT_EQ(messages(sink), (QStringList{
+                                  "I Trashed: app (" + bytes(300000) + ")",
+                                  "I Emptied 1 trash items",
+                                  "I Clean complete: " + bytes(301000) + " cleaned, 0 errors",
+                              }));
+}
+
+TEST(CleanerClean, NeverMeasuresTrashesOrRemovesAcrossAnotherFileSystem)
+{
+    for (const bool trashWorks : {true, false}) {
+        SCOPED_TRACE(trashWorks ? "the Trash takes it" : "the Trash refuses it");
+        TrashFixture f;
+        Log::TestSink sink;
+        const QString caches = f.home + "/Library/Caches";
+        const QString local = f.tree.write("home/Library/Caches/holder/local.bin", QByteArray(200000, 'x'));
+        f.tree.write("home/Library/Caches/holder/mnt/volume.bin", QByteArray(1000000, 'v'));
+        f.tree.write("home/Library/Caches/mounted/volume.bin", QByteArray(300000, 'v'));
+        f.tree.write("home/old/mnt/volume.bin", QByteArray(1000, 'v'));
+        ASSERT_TRUE(Trash::moveToTrash(f.home + "/old").ok);
+        ASSERT_TRUE(Trash::moveToTrash(f.file("home/junk.bin", 5000)).ok);
+        const QStringList homeBefore = snapshot(f.home);
+        const QString trashedMount = f.trash + "/old/mnt";
+
+        CleanerService::Environment env = f.environment();
+        env.measure = {}; // the real allocated-size walks
+        env.device = TestSupport::fakeMounts({caches + "/holder/mnt", caches + "/mounted", trashedMount});
+        if (!trashWorks)
+            env.moveToTrash = [](const QString &) { return failedMove("no trash here"); };
+        CleanerService engine(env);
+        const ScanRun scan = runScan(engine, false);
+        const CleanableItem *cacheItem = findItem(scan.items, CleanCategory::SystemCache);
+        const CleanableItem *trashItem = findItem(scan.items, CleanCategory::Trash);
+        ASSERT_TRUE(cacheItem && trashItem);
+        ASSERT_EQ(fileNames(*cacheItem), (QStringList{"mounted", "holder"}));
+        // The mount below "holder" is not counted; "mounted" is measured on its own file system.
+        struct stat st;
+        ASSERT_EQ(::lstat(QFile::encodeName(local).constData(), &st), 0);
+        EXPECT_EQ(findFile(*cacheItem, "holder")->size, qint64(st.st_blocks) * 512);
+        sink.clear();
+
+        const QList<CleanableItem> items = {*cacheItem, *trashItem};
+        const CleanRun run = runClean(engine, idsOf(items), items);
+
+        ASSERT_TRUE(run.result->isSuccess());
+        EXPECT_EQ(snapshot(f.home), homeBefore);
+        EXPECT_EQ(QFileInfo(trashedMount + "/volume.bin").size(), 1000);
+        EXPECT_FALSE(QFile::exists(f.trash + "/junk.bin"));
+        const QString busy = errorText(EBUSY);
+        const QStringList lines = messages(sink);
+        ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines[0], "E Failed to delete mounted: " + caches + "/mounted: " + busy);
+        EXPECT_EQ(lines[1], "E Failed to delete holder: " + caches + "/holder/mnt: " + busy);
+        EXPECT_EQ(lines[2], "E Could not delete old: " + trashedMount + ": " + busy);
+        EXPECT_EQ(lines[3], "I Emptied 2 trash items");
+    }
+}
+
+TEST(CleanerClean, AnEntryThatCannotLeaveItsFolderIsNotTouched)
+{
+    TrashFixture f;
+    Log::TestSink sink;
+    const QString folder = f.home + "/Library/Caches/locked";
+    f.file("home/Library/Caches/locked/a.bin", 300000);
+    f.file("home/Library/Caches/locked/sub/b.bin", 200000);
+    const QStringList before = snapshot(folder);
+    // Running as root, the folder holding the entry is made unwritable by
+    // refusing the one change the Trash makes to it.
+    RenameGuard guard([](const QByteArray &from, const QByteArray &to) {
+        if (from.endsWith("/Library/Caches/locked")) {
+            errno = EACCES;
+            return -1;
+        }
+        return ::rename(from.constData(), to.constData());
+    });
+    const CleanableItem item(CleanCategory::SystemCache, f.home + "/Library/Caches", 0, {fileAt(folder, 1)});
+    CleanerService engine(f.environment());
+
+    const CleanRun run = runClean(engine, idsOf({item}), {item});
+
+    ASSERT_FALSE(run.result->isSuccess());
+    const QString message = run.result->error()->localizedDescription();
+    EXPECT_TRUE(message.startsWith("Failed to delete locked: ")) << message.toStdString();
+    EXPECT_TRUE(message.endsWith("/Library/Caches/locked: " + errorText(EACCES))) << message.toStdString();
+    EXPECT_EQ(snapshot(folder), before);
+    EXPECT_TRUE(QDir(f.trash).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+}
+
+TEST(CleanerClean, TheTrashIsEmptiedByTheNamesBytesAndOnlyWhenItIsTheUsersOwnFolder)
+{
+    struct Case
+    {
+        const char *name;
+        // Lays out the Trash; returns false when the case cannot be made here.
+        std::function<bool(Fixture &)> setUp;
+        bool emptied;
+    };
+    const auto moveFolder = [](Fixture &f, const QString &from, const QString &to) {
+        f.tree.mkdir(QFileInfo(to).path());
+        return QDir().rename(f.tree.filePath(from), f.tree.filePath(to))
+            && ::symlink(QFile::encodeName(f.tree.filePath(to)).constData(),
+                         QFile::encodeName(f.tree.filePath(from)).constData()) == 0;
+    };
+    const QList<Case> cases = {
+        {"a name that is not UTF-8", [](Fixture &) { return true; }, true},
+        {"files is a link", [&](Fixture &f) { return moveFolder(f, "data/Trash/files", "elsewhere/files"); }, false},
+        {"info is a link", [&](Fixture &f) { return moveFolder(f, "data/Trash/info", "elsewhere/info"); }, false},
+        {"files belongs to another user",
+         [](Fixture &f) { return ::lchown(QFile::encodeName(f.trash).constData(), ::getuid() + 4242, -1) == 0; },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        Log::TestSink sink;
+        const QByteArray files = QFile::encodeName(f.trash);
+        const QByteArray info = QFile::encodeName(f.data + "/Trash/info");
+        const QByteArray odd = "caf\xe9.bin";
+        for (const QByteArray &name : {odd, QByteArray("plain.bin")}) {
+            const QByteArray entry = files + '/' + name;
+            const QByteArray record = info + '/' + name + ".trashinfo";
+            ASSERT_EQ(::close(::open(record.constData(), O_WRONLY | O_CREAT, 0600)), 0);
+            ASSERT_EQ(::close(::open(entry.constData(), O_WRONLY | O_CREAT, 0600)), 0);
+            ASSERT_EQ(::truncate(entry.constData(), 1000), 0);
+        }
+        if (!c.setUp(f)) {
+            ADD_FAILURE() << "cannot lay out the case here";
+            continue;
+        }
+        const QStringList before = snapshot(f.tree.path());
+        const CleanableItem trash(CleanCategory::Trash, f.trash, 2000,
+                                  {CleanableFile("Trash Items", f.trash, 2000, SafetyLevel::Safe)});
+        CleanerService engine(f.environment());
+
+        const CleanRun run = runClean(engine, idsOf({trash}), {trash});
+
+        ASSERT_TRUE(run.result->isSuccess());
+        if (c.emptied) {
+            EXPECT_EQ(run.result->bytesFreed(), 2000);
+            EXPECT_TRUE(QDir(f.trash).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+            EXPECT_TRUE(QDir(f.data + "/Trash/info").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+            EXPECT_EQ(messages(sink), (QStringList{
+                                          "I Emptied 2 trash items",
+                                          "I Clean complete: " + bytes(2000) + " cleaned, 0 errors",
+                                      }));
+        } else {
+            EXPECT_EQ(run.result->bytesFreed(), 0);
+            EXPECT_EQ(snapshot(f.tree.path()), before);
+            EXPECT_EQ(messages(sink), (QStringList{
+                                          "E Could not read trash contents at " + f.trash,
+                                          "I Clean complete: " + bytes(0) + " cleaned, 0 errors",
+                                      }));
+        }
+        // The temporary folder cannot remove a name that is not UTF-8 itself.
+        for (const char *folder : {"data", "elsewhere"})
+            FileRemoval::removePath(f.tree.filePath(folder), nullptr);
+    }
 }

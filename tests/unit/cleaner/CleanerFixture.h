@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
@@ -32,15 +33,25 @@ inline qint64 logicalSize(const QString &path, bool isFolder)
         struct stat st;
         return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : 0;
     }
-    qint64 total = 0;
-    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        if (!it.fileInfo().isSymLink())
-            total += it.fileInfo().size();
-    }
-    return total;
+    // Walked by the names' bytes: a name that is not UTF-8 counts too.
+    const std::function<qint64(const QByteArray &)> folderSize = [&folderSize](const QByteArray &folder) {
+        qint64 total = 0;
+        DIR *dir = ::opendir(folder.constData());
+        if (!dir)
+            return total;
+        while (const dirent *e = ::readdir(dir)) {
+            const QByteArray name(e->d_name);
+            if (name == "." || name == "..")
+                continue;
+            struct stat st;
+            if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode))
+                continue;
+            total += S_ISDIR(st.st_mode) ? folderSize(folder + '/' + name) : qint64(st.st_size);
+        }
+        ::closedir(dir);
+        return total;
+    };
+    return folderSize(QFile::encodeName(path));
 }
 
 // Names of a folder's entries in the order the file system lists them.

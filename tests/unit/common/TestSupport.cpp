@@ -58,6 +58,22 @@ QString FixtureTree::symlink(const QString &target, const QString &relative)
     return full;
 }
 
+DeviceNumber fakeMounts(const QStringList &mountPoints)
+{
+    QList<QByteArray> points;
+    for (const QString &point : mountPoints)
+        points.append(QFile::encodeName(point));
+    DeviceNumber device;
+    device.map = [points](const QByteArray &path, dev_t reported) {
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            if (path == points[i] || path.startsWith(points[i] + '/'))
+                return dev_t(reported + 1 + i);
+        }
+        return reported;
+    };
+    return device;
+}
+
 bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout)
 {
     QDeadlineTimer deadline(timeout);

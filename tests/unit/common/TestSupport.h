@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Platform/DeviceNumber.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -41,6 +44,10 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// A device map under which each of `mountPoints` (and everything below it)
+// stands for a file system of its own, as if something were mounted there.
+DeviceNumber fakeMounts(const QStringList &mountPoints);
 
 // Spins the Qt event loop until `done` is true or the timeout passes.
 bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = std::chrono::seconds(10));

@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 // These tests start the real program from the build tree's bundle (not
@@ -119,6 +120,78 @@ TEST(TwoProcesses, ASecondCopyNotInstalledShowsTheFirstAndEnds)
     EXPECT_EQ(first.exitCode(), 0) << firstOut.toStdString();
     // Ending, the first copy takes its socket with it.
     EXPECT_FALSE(QFileInfo::exists(session.socketPath()));
+}
+
+// A copy installed in /Applications (the bundle path faked) started while
+// another copy runs; run only as a child process. It listens on the socket the
+// parent names in TIDEWISP_TEST_INSTANCE_SOCKET.
+TEST(DelegateChild, DISABLED_InstalledCopy)
+{
+    Bundle::setMainBundlePathForTesting(QStringLiteral("/Applications/Tidewisp.app"));
+    ASSERT_TRUE(AppDelegate::isInstalled());
+    TestSupport::FixtureTree tree;
+    Defaults defaults(tree.filePath(QStringLiteral("defaults.conf")));
+    QWindow window;
+    window.resize(400, 300);
+    window.show();
+    AppDelegate delegate;
+    delegate.setDefaults(&defaults);
+    delegate.setInstanceServerName(qEnvironmentVariable("TIDEWISP_TEST_INSTANCE_SOCKET"));
+    ASSERT_EQ(delegate.applicationDidFinishLaunching(), AppDelegate::LaunchOutcome::Running);
+    delegate.hideApp();
+    ASSERT_FALSE(window.isVisible());
+    std::printf("installed copy running\n");
+    std::fflush(stdout);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window.isVisible(); }, std::chrono::seconds(90)));
+    std::printf("installed copy shown\n");
+    std::fflush(stdout);
+}
+
+TEST(TwoProcesses, AnInstalledCopyTakesOverOnceTheFirstIsGone)
+{
+    ASSERT_TRUE(QFileInfo(programPath()).isExecutable()) << "build the Tidewisp target first: " << programPath().toStdString();
+    Session session;
+    session.env.insert(QStringLiteral("TIDEWISP_TEST_INSTANCE_SOCKET"), session.socketPath());
+
+    // The first copy: listening where the program looks.
+    auto first = std::make_unique<SingleInstance>(session.socketPath());
+    int firstAsked = 0;
+    QObject::connect(first.get(), &SingleInstance::activationRequested, [&] { ++firstAsked; });
+    ASSERT_FALSE(first->activateRunningCopyOrListen());
+
+    QProcess installed;
+    installed.setProcessEnvironment(session.env);
+    installed.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    installed.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=DelegateChild.DISABLED_InstalledCopy"), QStringLiteral("--gtest_also_run_disabled_tests")});
+    QByteArray out;
+    ASSERT_TRUE(waitForOutput(installed, out, "installed copy running", std::chrono::seconds(60))) << out.toStdString();
+    // It found the first copy, asked it to show itself and went on beside it.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return firstAsked == 1; }, std::chrono::seconds(10)));
+
+    // The first copy quits: its socket goes with it, and the installed copy
+    // puts its own in place.
+    first.reset();
+    ASSERT_FALSE(QFileInfo::exists(session.socketPath()));
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        out += installed.readAllStandardOutput();
+        return QFileInfo::exists(session.socketPath()) || installed.state() == QProcess::NotRunning;
+    }, std::chrono::seconds(30)) && QFileInfo::exists(session.socketPath())) << out.toStdString();
+
+    // A later launch of a copy that is not installed finds the installed one,
+    // shows it and ends.
+    QProcess later;
+    later.setProcessEnvironment(session.env);
+    later.setProcessChannelMode(QProcess::ForwardedChannels);
+    later.start(programPath(), {});
+    ASSERT_TRUE(later.waitForFinished(90000));
+    EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(later.exitCode(), 0);
+
+    EXPECT_TRUE(waitForOutput(installed, out, "installed copy shown", std::chrono::seconds(30))) << out.toStdString();
+    ASSERT_TRUE(installed.state() == QProcess::NotRunning || installed.waitForFinished(30000));
+    EXPECT_EQ(installed.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(installed.exitCode(), 0) << out.toStdString();
 }
 
 TEST(TwoProcesses, TermAndInterruptEndTheProgramAtOnce)

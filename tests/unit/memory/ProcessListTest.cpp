@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 using TestSupport::FixtureTree;
 using TestSupport::fixturePath;
 
@@ -27,7 +29,7 @@ const ProcessList::Entry *findPid(const QList<ProcessList::Entry> &list, qint32 
 
 TEST(ProcessList, HostileTreeListsReadableProcessesInPidOrder)
 {
-    const QList<ProcessList::Entry> list = ProcessList::list(hostileProc(), 4096);
+    const QList<ProcessList::Entry> list = ProcessList::list(hostileProc(), 4096, std::nullopt);
     QList<qint32> pids;
     for (const auto &e : list)
         pids.append(e.pid);
@@ -54,7 +56,7 @@ TEST(ProcessList, HostileTreeListsReadableProcessesInPidOrder)
 
 TEST(ProcessList, NamesWithParenthesesSpacesAndNewlines)
 {
-    const QList<ProcessList::Entry> list = ProcessList::list(hostileProc(), 4096);
+    const QList<ProcessList::Entry> list = ProcessList::list(hostileProc(), 4096, std::nullopt);
 
     // "evil) R 1 2 3 (x": the fields start after the LAST ")".
     const auto *evil = findPid(list, 100);
@@ -109,21 +111,97 @@ TEST(ProcessList, ParseStatRejectsMalformedText)
 
 TEST(ProcessList, MissingRootGivesEmptyList)
 {
-    EXPECT_TRUE(ProcessList::list(QStringLiteral("/nonexistent/proc"), 4096).isEmpty());
+    EXPECT_TRUE(ProcessList::list(QStringLiteral("/nonexistent/proc"), 4096, std::nullopt).isEmpty());
     FixtureTree empty;
-    EXPECT_TRUE(ProcessList::list(empty.path(), 4096).isEmpty());
+    EXPECT_TRUE(ProcessList::list(empty.path(), 4096, std::nullopt).isEmpty());
+    EXPECT_TRUE(ProcessList::list(empty.path(), 4096, 1000).isEmpty());
     EXPECT_TRUE(RamBoosterService::getAllProcesses(empty.path()).isEmpty());
 }
 
 TEST(RamBoosterService, AllProcessesCarryTheListFields)
 {
-    const QList<RawProcessInfo> all = RamBoosterService::getAllProcesses(hostileProc(), 4096);
-    ASSERT_EQ(all.size(), 6);
-    const RawProcessInfo &p = all[3];
+    const QList<RawProcessInfo> all = RamBoosterService::getAllProcesses(hostileProc(), 4096, 1000);
+    ASSERT_EQ(all.size(), 4);
+    const RawProcessInfo &p = all[1];
     EXPECT_EQ(p.pid, 200);
     EXPECT_EQ(p.name, QStringLiteral("tool"));
     EXPECT_EQ(p.rss, 250u * 4096u);
     EXPECT_EQ(p.virtualSize, 5000000u);
     EXPECT_EQ(p.threads, 7);
     EXPECT_EQ(p.path, QStringLiteral("/opt/My App/bin/tool"));
+}
+
+TEST(ProcessList, RealUserIdOfAStatusFile)
+{
+    // The first field of the "Uid:" line: the real id, not the effective one.
+    const QByteArray captured = "Name:\thead\nUmask:\t0022\nState:\tR (running)\nTgid:\t21806\nNgid:\t0\n"
+                                "Pid:\t21806\nPPid:\t21801\nTracerPid:\t0\nUid:\t1000\t0\t0\t0\nGid:\t0\t0\t0\t0\n"
+                                "FDSize:\t256\nGroups:\t \nKthread:\t0\n";
+    const QList<std::pair<QByteArray, std::optional<quint32>>> cases = {
+        {captured, 1000},
+        {"Uid:\t0\t0\t0\t0\n", 0},
+        {"Uid:\t4294967294\t0\t0\t0", 4294967294u},
+        {"Uid: 1000 1000 1000 1000\n", 1000},
+        // The kernel escapes a newline in the name, but a fake "Uid:" that
+        // does not begin a line is never taken.
+        {"Name:\tUid:\t0\nUid:\t1000\t1000\t1000\t1000\n", 1000},
+        {"Name:\tx Uid:\t0\n", std::nullopt},
+        {"", std::nullopt},
+        {"Uid:\n", std::nullopt},
+        {"Uid:\t\nGid:\t0\n", std::nullopt},
+        {"Uid:\t-1\t0\t0\t0\n", std::nullopt},
+        {"Uid:\t4294967296\t0\t0\t0\n", std::nullopt},
+        {"Uid:\t10x0\t0\t0\t0\n", std::nullopt},
+        {"uid:\t1000\n", std::nullopt},
+    };
+    for (const auto &[text, uid] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(ProcessList::parseRealUid(text), uid);
+    }
+    EXPECT_EQ(ProcessList::currentUserId(), quint32(::getuid()));
+}
+
+// Two users' sessions on one machine: root's daemons and kernel threads, user
+// 1000's desktop (and a set-user-id tool it started), user 1001's browser, and
+// processes whose owner cannot be told.
+TEST(ProcessList, OnlyTheGivenUsersProcessesByRealUserId)
+{
+    const QString proc = TestSupport::fixturePath(QStringLiteral("systeminfo/two-users/proc"));
+    const auto pids = [](const auto &list) {
+        QList<qint32> out;
+        for (const auto &e : list)
+            out.append(e.pid);
+        return out;
+    };
+    struct Case
+    {
+        std::optional<quint32> uid;
+        QList<qint32> listed;
+        QList<qint32> allProcesses; // of the memory service: no kernel threads
+    };
+    const QList<Case> cases = {
+        {1000, {1200, 1300, 1400}, {1200, 1300, 1400}},
+        {1001, {2000}, {2000}},
+        {0, {1, 2, 9, 700, 1500}, {1, 700, 1500}},
+        {4242, {}, {}},
+        {std::nullopt, {1, 2, 9, 700, 1200, 1300, 1400, 1500, 2000, 2100, 2200}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.uid ? int(*c.uid) : -1);
+        EXPECT_EQ(pids(ProcessList::list(proc, 4096, c.uid)), c.listed);
+        if (c.uid)
+            EXPECT_EQ(pids(RamBoosterService::getAllProcesses(proc, 4096, *c.uid)), c.allProcesses);
+    }
+
+    // Grouped by application, user 1000 sees its own browser only.
+    const QList<AppMemoryInfo> apps = RamBoosterService::getTopApps(12, proc, 1000);
+    int browserProcesses = 0;
+    for (const AppMemoryInfo &a : apps) {
+        for (const RawProcessInfo &p : a.processes) {
+            EXPECT_NE(p.pid, 2000);
+            EXPECT_NE(p.pid, 700);
+            browserProcesses += p.pid == 1300;
+        }
+    }
+    EXPECT_EQ(browserProcesses, 1);
 }

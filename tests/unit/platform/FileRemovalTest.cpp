@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 using TestSupport::FixtureTree;
@@ -78,4 +80,25 @@ TEST(FileRemoval, FilesAndFailures)
         EXPECT_FALSE(error.isEmpty());
     }
     EXPECT_TRUE(QDir(tree.path()).exists());
+}
+
+TEST(FileRemoval, NothingOfAnEntryThatIsOrHoldsAMountPointIsRemoved)
+{
+    for (const QString &mountPoint : {QStringLiteral("victim"), QStringLiteral("victim/sub/mnt")}) {
+        SCOPED_TRACE(mountPoint.toStdString());
+        FixtureTree tree;
+        tree.write(QStringLiteral("victim/a.txt"), "a");
+        tree.write(QStringLiteral("victim/sub/mnt/volume.txt"), "volume");
+        tree.write(QStringLiteral("victim/sub/z.txt"), "z");
+        const QStringList before = QDir(tree.filePath(QStringLiteral("victim/sub"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        QString error;
+        EXPECT_FALSE(FileRemoval::removePath(tree.filePath(QStringLiteral("victim")), &error,
+                                             TestSupport::fakeMounts({tree.filePath(mountPoint)})));
+
+        EXPECT_EQ(error, tree.filePath(mountPoint) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EBUSY)));
+        EXPECT_TRUE(exists(tree.filePath(QStringLiteral("victim/a.txt"))));
+        EXPECT_TRUE(exists(tree.filePath(QStringLiteral("victim/sub/mnt/volume.txt"))));
+        EXPECT_EQ(QDir(tree.filePath(QStringLiteral("victim/sub"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    }
 }

@@ -305,4 +305,38 @@ TEST_F(ResultsModelTest, NewResultsStartClosedAndAViewModelGoingAwayEmptiesTheLi
     EXPECT_EQ(model->rowCount(), 0);
 }
 
+TEST_F(ResultsModelTest, AReplacedViewModelGoingAwayLeavesTheNewOnesRows)
+{
+    const CleanableItem a = item(CleanCategory::AppCache, {S::Safe});
+    const CleanableItem b = item(CleanCategory::Logs, {S::Safe, S::Caution});
+    load({a});
+    auto old = std::move(vm);
+    // A second page's view model takes over the list.
+    InstantEngine second({b});
+    auto fresh = std::make_unique<SmartCleanViewModel>();
+    fresh->startScan(false, [](bool) {});
+    model->setViewModel(fresh.get());
+    const int rows = model->rowCount();
+    ASSERT_GT(rows, 0);
+    struct Case
+    {
+        const char *when;
+        bool setBetween; // the old one dies, then (before the queued clear) a view model is set again
+    };
+    for (const Case c : {Case{"after the switch", false}, Case{"with a switch pending", true}}) {
+        SCOPED_TRACE(c.when);
+        if (c.setBetween) {
+            old = std::make_unique<SmartCleanViewModel>();
+            model->setViewModel(old.get());
+            old.reset(); // its clear is queued...
+            model->setViewModel(fresh.get()); // ...and the list is taken over again first
+        } else {
+            old.reset();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(model->viewModel(), fresh.get());
+        EXPECT_EQ(model->rowCount(), rows);
+    }
+}
+
 } // namespace

@@ -16,14 +16,15 @@ using TestSupport::FixtureTree;
 
 namespace {
 
-// The process list of a fake /proc, with 4 KiB pages whatever the machine's.
+// Every process of a fake /proc (its processes carry no owner), with 4 KiB
+// pages whatever the machine's.
 SystemInfoService::Environment onProc(const QString &procRoot)
 {
     auto env = isolatedEnvironment(procRoot);
     env.procRoot = procRoot;
     env.processes = [procRoot]() -> std::optional<QList<SystemInfoService::ProcessSample>> {
         QList<SystemInfoService::ProcessSample> out;
-        for (const ProcessList::Entry &e : ProcessList::list(procRoot, 4096))
+        for (const ProcessList::Entry &e : ProcessList::list(procRoot, 4096, std::nullopt))
             out.append({e.pid, e.name, e.rssBytes, e.threads, e.kernelThread});
         return out;
     };
@@ -73,6 +74,40 @@ TEST(TopProcesses, ThreadsOfEveryProcessAddUp)
     SystemInfoService none(onProc(empty.filePath("no-proc")));
     EXPECT_EQ(none.getThreadCount(), 0);
     EXPECT_TRUE(none.getTopProcesses(10).isEmpty());
+}
+
+TEST(TopProcesses, OnlyTheUsersOwnProcessesAndTheirThreads)
+{
+    // Root's daemons and kernel threads, user 1000's desktop with a
+    // set-user-id tool it started (real id 1000), user 1001's browser, and
+    // processes whose owner cannot be told; the service's own process reader.
+    const QString proc = fixtureProc("two-users");
+    struct Case
+    {
+        quint32 uid;
+        QList<qint32> top; // most resident first
+        int threads;
+    };
+    const QList<Case> cases = {
+        {1000, {1300, 1200, 1400}, 60 + 20 + 3},
+        {1001, {2000}, 55},
+        // Root's own kernel threads stand where the kernel's task does.
+        {0, {700, 1, 1500}, 12 + 1 + 2},
+        {4242, {}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.uid);
+        auto env = isolatedEnvironment(proc);
+        env.procRoot = proc;
+        env.processes = nullptr;
+        env.userId = c.uid;
+        SystemInfoService service(env);
+        QList<qint32> top;
+        for (const AppProcessInfo &p : service.getTopProcesses(10))
+            top.append(p.pid);
+        EXPECT_EQ(top, c.top);
+        EXPECT_EQ(service.getThreadCount(), c.threads);
+    }
 }
 
 TEST(TopProcesses, ARealMachinesProcessesParse)

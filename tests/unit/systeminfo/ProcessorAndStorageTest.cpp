@@ -1,3 +1,4 @@
+#include "ManualWaitClock.h"
 #include "SystemInfoFakes.h"
 #include "TestSupport.h"
 
@@ -224,7 +225,9 @@ struct CategoryRig
         auto env = isolatedEnvironment(tree.path());
         env.clock = clock.function();
         env.applicationsFolder = QStringLiteral("/Applications");
-        env.homeFolder = QStringLiteral("/home/u");
+        // Folder sizes are faked by path; only user-dirs.dirs is read, from
+        // the fixture.
+        env.home = {QStringLiteral("/home/u"), {{QStringLiteral("XDG_CONFIG_HOME"), tree.path()}}};
         sizes = {{QStringLiteral("/Applications"), 300}, {QStringLiteral("/home/u/Documents"), 200},
                  {QStringLiteral("/home/u/Library/Mail"), 100}};
         env.folderSize = [this](const QString &path) {
@@ -280,6 +283,34 @@ TEST(StorageCategories, SystemDataIsFlooredAndAMissingFolderIsZero)
     EXPECT_EQ(c.systemData, 1'000'000 - c.documents);
 }
 
+TEST(StorageCategories, DocumentsIsTheUserFolderAndNeverTheWholeHome)
+{
+    struct Case
+    {
+        const char *name;
+        const char *userDirs; // nullptr: no file
+        qint64 documents;
+    };
+    const QList<Case> cases = {
+        {"no user-dirs.dirs", nullptr, 200},
+        {"a localised name", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", 70},
+        {"an absolute path", "XDG_DOCUMENTS_DIR=\"/data/docs\"\n", 55},
+        {"the home itself", "XDG_DOCUMENTS_DIR=\"$HOME\"\n", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CategoryRig rig;
+        rig.sizes.insert(QStringLiteral("/home/u/Dokumente"), 70);
+        rig.sizes.insert(QStringLiteral("/data/docs"), 55);
+        rig.sizes.insert(QStringLiteral("/home/u"), 1'000'000);
+        if (c.userDirs)
+            rig.tree.write(QStringLiteral("user-dirs.dirs"), c.userDirs);
+        // Mail has no freedesktop home and stays where it is literally.
+        EXPECT_EQ(rig.service->getStorageCategories(1000),
+                  (SystemInfoService::StorageCategories{300, c.documents, 100, 600 - c.documents}));
+    }
+}
+
 TEST(StorageCategories, WalksRunOnTheGivenPoolAndConcurrentCallersShareOne)
 {
     FixtureTree tree;
@@ -325,9 +356,22 @@ TEST(StorageCategories, ACallerRunsTheWalkItselfWhenThePoolNeverPicksItUp)
     std::function<void()> parked;
     env.runWalk = [&](std::function<void()> work) { parked = std::move(work); };
     env.folderSize = [](const QString &) { return qint64(7); };
+    ManualWaitClock clock;
+    env.walkClock = &clock;
     SystemInfoService service(env);
 
-    EXPECT_EQ(service.getStorageCategories(100), (SystemInfoService::StorageCategories{7, 7, 7, 79}));
+    std::optional<SystemInfoService::StorageCategories> result;
+    std::thread caller([&] { result = service.getStorageCategories(100); });
+    // The grace is stepped, not waited out: nothing before its second is up.
+    while (clock.sleeping() == 0)
+        std::this_thread::yield();
+    clock.advance(std::chrono::milliseconds(999));
+    while (clock.sleeping() == 0)
+        std::this_thread::yield();
+    EXPECT_FALSE(result.has_value());
+    clock.advance(std::chrono::milliseconds(1));
+    caller.join();
+    EXPECT_EQ(result, (SystemInfoService::StorageCategories{7, 7, 7, 79}));
     // The pool's late start finds the walk taken and does nothing.
     ASSERT_TRUE(parked);
     parked();

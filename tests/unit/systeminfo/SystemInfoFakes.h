@@ -94,7 +94,7 @@ inline SystemInfoService::Environment isolatedEnvironment(const QString &root)
     env.procRoot = root + QStringLiteral("/proc");
     env.sysRoot = root + QStringLiteral("/sys");
     env.applicationsFolder = root + QStringLiteral("/Applications");
-    env.homeFolder = root + QStringLiteral("/home");
+    env.home.home = root + QStringLiteral("/home");
     env.startupVolume = root;
     env.interfaces = [] { return std::optional<QList<NetInterfaces::Entry>>(QList<NetInterfaces::Entry>()); };
     env.processes = [] { return std::optional<QList<SystemInfoService::ProcessSample>>(QList<SystemInfoService::ProcessSample>()); };

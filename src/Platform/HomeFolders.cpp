@@ -1,0 +1,328 @@
+#include "Platform/HomeFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+
+namespace {
+
+// A user-dirs.dirs is a few hundred bytes; anything far larger is not one.
+constexpr qint64 userDirsLimit = 64 * 1024;
+
+struct Mapping
+{
+    QLatin1StringView tail; // below "~/"
+    enum Kind { Cache, Config, Data, Autostart, User, Trash } kind;
+    HomeFolders::UserFolder user = HomeFolders::UserFolder::Desktop;
+};
+
+// Longer tails never share a prefix with shorter ones here, so the first
+// match is the only one.
+const std::array mappings{
+    Mapping{QLatin1StringView("Library/Caches"), Mapping::Cache},
+    Mapping{QLatin1StringView("Library/Preferences"), Mapping::Config},
+    Mapping{QLatin1StringView("Library/Application Support"), Mapping::Data},
+    Mapping{QLatin1StringView("Library/LaunchAgents"), Mapping::Autostart},
+    Mapping{QLatin1StringView("Desktop"), Mapping::User, HomeFolders::UserFolder::Desktop},
+    Mapping{QLatin1StringView("Documents"), Mapping::User, HomeFolders::UserFolder::Documents},
+    Mapping{QLatin1StringView("Downloads"), Mapping::User, HomeFolders::UserFolder::Downloads},
+    Mapping{QLatin1StringView("Music"), Mapping::User, HomeFolders::UserFolder::Music},
+    Mapping{QLatin1StringView("Pictures"), Mapping::User, HomeFolders::UserFolder::Pictures},
+    Mapping{QLatin1StringView("Movies"), Mapping::User, HomeFolders::UserFolder::Movies},
+    Mapping{QLatin1StringView(".Trash"), Mapping::Trash},
+};
+
+struct UserFolderName
+{
+    QLatin1StringView key;         // in user-dirs.dirs, without XDG_ and _DIR
+    QLatin1StringView defaultName; // under the home when the file has no entry
+};
+
+UserFolderName userFolderName(HomeFolders::UserFolder folder)
+{
+    switch (folder) {
+    case HomeFolders::UserFolder::Desktop: return {QLatin1StringView("DESKTOP"), QLatin1StringView("Desktop")};
+    case HomeFolders::UserFolder::Documents: return {QLatin1StringView("DOCUMENTS"), QLatin1StringView("Documents")};
+    case HomeFolders::UserFolder::Downloads: return {QLatin1StringView("DOWNLOAD"), QLatin1StringView("Downloads")};
+    case HomeFolders::UserFolder::Music: return {QLatin1StringView("MUSIC"), QLatin1StringView("Music")};
+    case HomeFolders::UserFolder::Pictures: return {QLatin1StringView("PICTURES"), QLatin1StringView("Pictures")};
+    case HomeFolders::UserFolder::Movies: return {QLatin1StringView("VIDEOS"), QLatin1StringView("Videos")};
+    }
+    return {};
+}
+
+// `inner` equals `outer` or lies below it, compared at a separator.
+bool isAtOrBelow(const QString &inner, const QString &outer)
+{
+    if (inner == outer)
+        return true;
+    if (outer == QLatin1String("/"))
+        return inner.startsWith(u'/');
+    return inner.size() > outer.size() && inner.startsWith(outer) && inner.at(outer.size()) == u'/';
+}
+
+QString baseFolder(const HomeFolders::Environment &env, const QString &home, const char *variable,
+                   QLatin1StringView underHome)
+{
+    const QString value = env.variables.value(QLatin1String(variable));
+    if (!value.isEmpty() && QDir::isAbsolutePath(value)) {
+        const QString clean = QDir::cleanPath(value);
+        // A base folder at the home or above it would make the engines treat
+        // the whole home (or the whole disk) as a cache to empty.
+        if (!isAtOrBelow(home, clean))
+            return clean;
+    }
+    return home + u'/' + underHome;
+}
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// One line's entry, or nothing when the line is not of the file's form.
+std::optional<std::pair<QString, QString>> parseUserDirsLine(QByteArrayView line, const QString &home)
+{
+    qsizetype i = 0;
+    const auto skipSpace = [&] {
+        while (i < line.size() && isSpace(line[i]))
+            ++i;
+    };
+    skipSpace();
+    if (!line.sliced(i).startsWith("XDG_"))
+        return std::nullopt;
+    i += 4;
+    const qsizetype nameStart = i;
+    while (i < line.size() && ((line[i] >= 'A' && line[i] <= 'Z') || (line[i] >= '0' && line[i] <= '9') || line[i] == '_'))
+        ++i;
+    const QByteArrayView name = line.sliced(nameStart, i - nameStart);
+    if (!name.endsWith("_DIR") || name.size() <= 4)
+        return std::nullopt;
+    skipSpace();
+    if (i >= line.size() || line[i] != '=')
+        return std::nullopt;
+    ++i;
+    skipSpace();
+    if (i >= line.size() || line[i] != '"')
+        return std::nullopt;
+    ++i;
+
+    QByteArray value;
+    bool closed = false;
+    while (i < line.size()) {
+        const char c = line[i++];
+        if (c == '"') {
+            closed = true;
+            break;
+        }
+        if (c == '\\') {
+            if (i >= line.size())
+                return std::nullopt;
+            value.append(line[i++]);
+            continue;
+        }
+        value.append(c);
+    }
+    if (!closed || value.contains('\0'))
+        return std::nullopt;
+    skipSpace();
+    if (i < line.size() && line[i] != '#')
+        return std::nullopt;
+
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decode(value);
+    if (decode.hasError())
+        return std::nullopt;
+
+    QString path;
+    if (text == QLatin1String("$HOME") || text.startsWith(QLatin1String("$HOME/")))
+        path = home + text.mid(5);
+    else if (text.startsWith(u'/'))
+        path = text;
+    else
+        return std::nullopt; // the file allows no other form
+    return std::pair{QString::fromLatin1(name.chopped(4)), QDir::cleanPath(path)};
+}
+
+} // namespace
+
+HomeFolders::Environment HomeFolders::Environment::system()
+{
+    Environment env;
+    env.home = QDir::homePath();
+    for (const char *name : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+        if (qEnvironmentVariableIsSet(name))
+            env.variables.insert(QLatin1String(name), qEnvironmentVariable(name));
+    }
+    return env;
+}
+
+HomeFolders::HomeFolders(Environment environment)
+    : m_home(QDir::cleanPath(environment.home))
+{
+    m_cache = baseFolder(environment, m_home, "XDG_CACHE_HOME", QLatin1StringView(".cache"));
+    m_config = baseFolder(environment, m_home, "XDG_CONFIG_HOME", QLatin1StringView(".config"));
+    m_data = baseFolder(environment, m_home, "XDG_DATA_HOME", QLatin1StringView(".local/share"));
+
+    QFile file(m_config + QStringLiteral("/user-dirs.dirs"));
+    if (file.open(QIODevice::ReadOnly))
+        m_userDirs = parseUserDirs(file.read(userDirsLimit), m_home);
+}
+
+HomeFolders HomeFolders::system()
+{
+    return HomeFolders(Environment::system());
+}
+
+QString HomeFolders::autostartFolder() const
+{
+    return m_config + QStringLiteral("/autostart");
+}
+
+QString HomeFolders::homeTrash() const
+{
+    return m_data + QStringLiteral("/Trash");
+}
+
+QString HomeFolders::homeTrashFiles() const
+{
+    return homeTrash() + QStringLiteral("/files");
+}
+
+std::optional<QString> HomeFolders::userFolder(UserFolder folder) const
+{
+    const UserFolderName name = userFolderName(folder);
+    const auto entry = m_userDirs.constFind(QString(name.key));
+    if (entry == m_userDirs.cend())
+        return m_home + u'/' + name.defaultName;
+    if (isAtOrBelow(m_home, *entry))
+        return std::nullopt;
+    return *entry;
+}
+
+std::optional<QString> HomeFolders::resolve(const QString &path) const
+{
+    if (path != QLatin1String("~") && !path.startsWith(QLatin1String("~/")))
+        return path;
+    const QString tail = QDir::cleanPath(path.mid(2));
+    for (const Mapping &m : mappings) {
+        QString rest;
+        if (tail == m.tail)
+            rest = QString();
+        else if (tail.startsWith(m.tail) && tail.size() > m.tail.size() && tail.at(m.tail.size()) == u'/')
+            rest = tail.mid(m.tail.size());
+        else
+            continue;
+
+        QString folder;
+        switch (m.kind) {
+        case Mapping::Cache: folder = m_cache; break;
+        case Mapping::Config: folder = m_config; break;
+        case Mapping::Data: folder = m_data; break;
+        case Mapping::Autostart: folder = autostartFolder(); break;
+        case Mapping::Trash: folder = homeTrashFiles(); break;
+        case Mapping::User: {
+            const std::optional<QString> user = userFolder(m.user);
+            if (!user)
+                return std::nullopt;
+            folder = *user;
+            break;
+        }
+        }
+        return folder + rest;
+    }
+    // "~/.." and the like stay literal too: the home joined with the tail.
+    return QDir::cleanPath(m_home + u'/' + tail);
+}
+
+QMap<QString, QString> HomeFolders::parseUserDirs(QByteArrayView bytes, const QString &home)
+{
+    const QString cleanHome = QDir::cleanPath(home);
+    QMap<QString, QString> out;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        QByteArrayView line = bytes.sliced(start, end - start);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (auto entry = parseUserDirsLine(line, cleanHome))
+            out.insert(entry->first, entry->second);
+        start = end + 1;
+    }
+    return out;
+}
+
+namespace HomeFolderGuards {
+
+QStringList withoutNested(const QStringList &startFolders)
+{
+    QStringList clean;
+    clean.reserve(startFolders.size());
+    for (const QString &folder : startFolders)
+        clean.append(QDir::cleanPath(folder));
+
+    QStringList out;
+    for (qsizetype i = 0; i < clean.size(); ++i) {
+        bool drop = false;
+        for (qsizetype j = 0; j < clean.size() && !drop; ++j) {
+            if (i == j)
+                continue;
+            // Equal ones: the first stays. Nested ones: the outer one stays,
+            // whichever comes first.
+            drop = clean[i] == clean[j] ? j < i : isAtOrBelow(clean[i], clean[j]);
+        }
+        if (!drop)
+            out.append(clean[i]);
+    }
+    return out;
+}
+
+bool isTopdirTrashName(QStringView name)
+{
+    if (name == QLatin1String(".Trash"))
+        return true;
+    if (!name.startsWith(QLatin1String(".Trash-")) || name.size() == 7)
+        return false;
+    for (const QChar c : name.mid(7)) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+bool isOrHoldsTrash(const QString &path, const QString &homeTrash)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (!homeTrash.isEmpty() && isAtOrBelow(QDir::cleanPath(homeTrash), clean))
+        return true;
+    if (isTopdirTrashName(QStringView(clean).mid(clean.lastIndexOf(u'/') + 1)))
+        return true;
+
+    const int fd = ::open(QFile::encodeName(clean).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    bool holds = false;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (isTopdirTrashName(QFile::decodeName(entry->d_name))) {
+            holds = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return holds;
+}
+
+} // namespace HomeFolderGuards
