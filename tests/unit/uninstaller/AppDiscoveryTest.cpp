@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -179,8 +180,17 @@ TEST(AppSizeWalk, StopsAfterFiftyThousandEntries)
     ASSERT_GE(dirFd, 0);
     // Hard links of one 1-byte file: 60,000 entries of one byte each, made
     // far faster than as many new files.
-    for (int i = 1; i < 60000; ++i)
-        ASSERT_EQ(::linkat(dirFd, "f0", dirFd, ("f" + QByteArray::number(i)).constData(), 0), 0);
-    ::close(dirFd);
+    char name[16];
+    for (int i = 1; i < 60000; ++i) {
+        std::snprintf(name, sizeof name, "f%d", i);
+        ASSERT_EQ(::linkat(dirFd, "f0", dirFd, name, 0), 0);
+    }
     EXPECT_EQ(AppSizeWalk::calculateDirSize(folder), 50000);
+    // Cleared here without an allocation per entry (the fixture's own removal
+    // is slow for this many under the sanitizers).
+    for (int i = 0; i < 60000; ++i) {
+        std::snprintf(name, sizeof name, "f%d", i);
+        ::unlinkat(dirFd, name, 0);
+    }
+    ::close(dirFd);
 }
