@@ -96,16 +96,16 @@ void DiskSelection::refresh() const
             selected.push_back(std::move(item));
         }
     }
-    std::sort(selected.begin(), selected.end(),
-              [](const DiskItemPtr &a, const DiskItemPtr &b) { return a->path < b->path; });
-    for (const DiskItemPtr &item : selected) {
-        if (!m_topMost.empty() && m_topMost.back()->path == item->path)
-            continue; // the same folder under another id
-        if (hasSelectedAncestor(item->path))
+    QSet<QByteArray> taken; // a folder indexed under several ids counts once
+    for (DiskItemPtr &item : selected) {
+        if (hasSelectedAncestor(item->path) || taken.contains(item->path))
             continue;
-        m_topMost.push_back(item);
+        taken.insert(item->path);
         m_total += item->size;
+        m_topMost.push_back(std::move(item));
     }
+    std::sort(m_topMost.begin(), m_topMost.end(),
+              [](const DiskItemPtr &a, const DiskItemPtr &b) { return a->path < b->path; });
 }
 
 bool DiskSelection::hasSelectedParent(const DiskItem &item) const
