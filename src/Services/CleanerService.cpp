@@ -59,7 +59,6 @@ class CleanerService::Worker
 public:
     explicit Worker(Environment environment)
         : m_env(std::move(environment))
-        , m_targets(m_env.homeFolder, m_env.rootFolder, m_env.trashFolder)
         , m_log(QStringLiteral("com.quenthalory.tidewisp"), QStringLiteral("cleaner"))
     {
     }
@@ -68,15 +67,17 @@ public:
     QList<CleanableItem> scan(bool includeBrowserData, const std::atomic<bool> &cancelled,
                               const ScanProgress &progress) const
     {
+        // Read afresh for every scan: the user may have moved a folder.
+        const CleanTargets targets = this->targets();
         QList<CleanableItem> results;
-        for (const CleanTargets::Target &target : m_targets.scanTargets(includeBrowserData)) {
+        for (const CleanTargets::Target &target : targets.scanTargets(includeBrowserData)) {
             if (cancelled.load())
                 return {};
             if (progress)
                 progress(target.path);
             std::optional<CleanableItem> item = target.category == CleanCategory::Downloads
-                                                    ? scanDownloads(target.path, cancelled)
-                                                    : scanTarget(target.path, target.category);
+                                                    ? scanDownloads(targets, target.path, cancelled)
+                                                    : scanTarget(targets, target.path, target.category);
             if (item)
                 results.append(std::move(*item));
         }
@@ -84,7 +85,7 @@ public:
             return {};
         if (progress)
             progress(kLargeFilesPhase);
-        if (std::optional<CleanableItem> large = scanForLargeFiles(cancelled))
+        if (std::optional<CleanableItem> large = scanForLargeFiles(targets, cancelled))
             results.append(std::move(*large));
         sortBySizeDescending(results);
         return results;
@@ -104,11 +105,12 @@ public:
         }
         if (plan.isEmpty())
             return CleanResult::success(0);
+        const CleanTargets targets = this->targets();
         // The Trash is taken stock of before anything of this clean moves
         // into it, so that emptying it never destroys what was just trashed.
         for (PlanEntry &entry : plan) {
             if (entry.category == CleanCategory::Trash && entry.file->safetyLevel != SafetyLevel::Unsafe)
-                entry.trash = takeStockOfTrash(entry.file->path);
+                entry.trash = takeStockOfTrash(targets, entry.file->path);
         }
 
         qint64 freed = 0;
@@ -122,7 +124,7 @@ public:
                 if (plan[i].category == CleanCategory::Trash)
                     freed += emptyTrash(file, plan[i].trash);
                 else
-                    freed += cleanEntry(file, &errors);
+                    freed += cleanEntry(file, targets.homeTrash(), &errors);
             }
             if (onProgress)
                 onProgress(i + 1, count);
@@ -153,12 +155,14 @@ private:
 
     qint64 measure(const QString &path, bool isFolder) const { return m_env.measure(path, isFolder); }
 
+    CleanTargets targets() const { return CleanTargets(HomeFolders(m_env.home), m_env.rootFolder); }
+
     // Only the user's own Trash is ever emptied: an entry naming any other
     // folder would otherwise remove that folder's contents for good.
-    TrashStock takeStockOfTrash(const QString &path) const
+    TrashStock takeStockOfTrash(const CleanTargets &targets, const QString &path) const
     {
         TrashStock stock;
-        if (QDir::cleanPath(path) != QDir::cleanPath(m_env.trashFolder))
+        if (QDir::cleanPath(path) != QDir::cleanPath(targets.trashFolder()))
             return stock;
         stock.names = Trash::entryNames(path);
         if (stock.names)
@@ -166,7 +170,8 @@ private:
         return stock;
     }
 
-    std::optional<CleanableItem> scanTarget(const QString &path, CleanCategory category) const
+    std::optional<CleanableItem> scanTarget(const CleanTargets &targets, const QString &path,
+                                            CleanCategory category) const
     {
         if (!CleanSizeWalk::isFolder(path))
             return std::nullopt;
@@ -177,7 +182,7 @@ private:
             return CleanableItem(category, path, size,
                                  {CleanableFile(kTrashItemsName, path, size, SafetyLevel::Safe)});
         }
-        QList<CleanableFile> files = scanDirectory(path, category);
+        QList<CleanableFile> files = scanDirectory(targets, path, category);
         if (files.isEmpty())
             return std::nullopt;
         const qint64 size = totalSize(files);
@@ -186,18 +191,20 @@ private:
 
     // The first maxFilesPerCategory entries of the listing above the floor,
     // largest first.
-    QList<CleanableFile> scanDirectory(const QString &path, CleanCategory category) const
+    QList<CleanableFile> scanDirectory(const CleanTargets &targets, const QString &path, CleanCategory category) const
     {
         QList<CleanableFile> files;
         const std::optional<QList<QByteArray>> names = CleanSizeWalk::listFolder(path);
         if (!names)
             return files;
-        const QString profiles = m_targets.browserProfilesFolder();
+        const QString profiles = targets.browserProfilesFolder();
         for (const QByteArray &rawName : *names) {
             const std::optional<QString> name = CleanSizeWalk::decodedName(rawName);
             if (!name)
                 continue;
             const QString fullPath = joinPath(path, *name);
+            if (holdsTrash(targets, fullPath))
+                continue;
             const qint64 size = measure(fullPath, CleanSizeWalk::isFolder(fullPath));
             if (size > kListedEntryFloor) {
                 files.append(CleanableFile(*name, fullPath, size,
@@ -210,7 +217,8 @@ private:
         return files;
     }
 
-    std::optional<CleanableItem> scanDownloads(const QString &path, const std::atomic<bool> &cancelled) const
+    std::optional<CleanableItem> scanDownloads(const CleanTargets &targets, const QString &path,
+                                               const std::atomic<bool> &cancelled) const
     {
         if (!CleanSizeWalk::isFolder(path))
             return std::nullopt;
@@ -228,6 +236,8 @@ private:
             if (!name)
                 continue;
             const QString fullPath = joinPath(path, *name);
+            if (holdsTrash(targets, fullPath))
+                continue;
             const auto modified = CleanSizeWalk::modificationTime(fullPath);
             if (!modified || !(*modified < cutoff))
                 continue;
@@ -248,10 +258,10 @@ private:
     }
 
     // None when cancelled: the scan then delivers what it found before.
-    std::optional<CleanableItem> scanForLargeFiles(const std::atomic<bool> &cancelled) const
+    std::optional<CleanableItem> scanForLargeFiles(const CleanTargets &targets, const std::atomic<bool> &cancelled) const
     {
         QList<CleanableFile> files;
-        for (const QString &root : m_targets.largeFileRoots()) {
+        for (const QString &root : targets.largeFileRoots()) {
             if (cancelled.load())
                 return std::nullopt;
             const auto end = CleanSizeWalk::findLargeFiles(
@@ -270,9 +280,17 @@ private:
         return CleanableItem(CleanCategory::LargeFiles, QString(), size, std::move(files));
     }
 
+    // An entry that is, or holds, the home trash or a topdir trash: emptying
+    // it would destroy what the user (or another file system's user) put in
+    // the Trash, which only the Trash entry may do.
+    static bool holdsTrash(const CleanTargets &targets, const QString &path)
+    {
+        return HomeFolderGuards::isOrHoldsTrash(path, targets.homeTrash());
+    }
+
     // Moves one entry to the Trash, or removes it when that fails; the bytes it
     // freed as measured just before.
-    qint64 cleanEntry(const CleanableFile &file, QStringList *errors) const
+    qint64 cleanEntry(const CleanableFile &file, const QString &homeTrash, QStringList *errors) const
     {
         bool folder = false;
         if (!CleanSizeWalk::exists(file.path, &folder)) {
@@ -298,6 +316,9 @@ private:
         // The removal could not take the entry out of its folder either: it
         // would only empty it and then fail.
         if (trashed.stuckInFolder)
+            return fail(trashed.error);
+        // A removal would take the trashed files inside along for good.
+        if (HomeFolderGuards::isOrHoldsTrash(file.path, homeTrash))
             return fail(trashed.error);
         if (m_env.removePath(file.path, &reason)) {
             m_log.info(QStringLiteral("Removed: %1").arg(file.name));
@@ -330,24 +351,27 @@ private:
     }
 
     Environment m_env;
-    CleanTargets m_targets;
     Logger m_log;
 };
 
 CleanerService::Environment CleanerService::systemEnvironment()
 {
     Environment env;
-    env.homeFolder = QDir::homePath();
+    env.home = HomeFolders::Environment::system();
     env.rootFolder = QStringLiteral("/");
-    env.trashFolder = Trash::userTrashFolder();
     env.now = [] { return std::chrono::system_clock::now(); };
-    env.moveToTrash = [](const QString &path) { return Trash::moveToTrash(path); };
     fillFileSystemDefaults(env);
     return env;
 }
 
 void CleanerService::fillFileSystemDefaults(Environment &env)
 {
+    if (!env.moveToTrash) {
+        // The same home trash the Trash target lists and empties.
+        env.moveToTrash = [homeTrash = HomeFolders(env.home).homeTrash()](const QString &path) {
+            return Trash::moveToTrash(path, homeTrash);
+        };
+    }
     if (!env.measure) {
         env.measure = [device = env.device](const QString &path, bool isFolder) {
             return isFolder ? CleanSizeWalk::calculateAllocatedSize(path, device)
@@ -374,17 +398,12 @@ CleanerService &CleanerService::shared()
 
 CleanerService::CleanerService(Environment environment)
 {
-    Environment system = systemEnvironment();
-    if (environment.homeFolder.isEmpty())
-        environment.homeFolder = system.homeFolder;
+    if (environment.home.home.isEmpty())
+        environment.home = HomeFolders::Environment::system();
     if (environment.rootFolder.isEmpty())
-        environment.rootFolder = system.rootFolder;
-    if (environment.trashFolder.isEmpty())
-        environment.trashFolder = system.trashFolder;
+        environment.rootFolder = QStringLiteral("/");
     if (!environment.now)
-        environment.now = system.now;
-    if (!environment.moveToTrash)
-        environment.moveToTrash = system.moveToTrash;
+        environment.now = [] { return std::chrono::system_clock::now(); };
     fillFileSystemDefaults(environment);
     m_worker = std::make_shared<const Worker>(std::move(environment));
 }

@@ -57,6 +57,7 @@ public:
         QString name;
         quint64 downloadBytes = 0;
         quint64 uploadBytes = 0;
+        unsigned kernelIndex = 0; // the kernel's interface index; 0 when unknown
 
         bool operator==(const InterfaceByteStats &) const = default;
     };
@@ -192,8 +193,9 @@ public:
     // All zeros, nothing stored, when the interface list cannot be read.
     NetworkStats getNetworkStats();
 
-    // Each counted interface's raw counters, one record per name, for the
-    // data-usage count. Empty when the interface list cannot be read.
+    // Each counted interface's raw counters and kernel index, one record per
+    // name in name order, for the data-usage count. Empty when the interface
+    // list cannot be read.
     QList<InterfaceByteStats> getNetworkStatsPerInterface() const;
 
     // Display name of an interface: "Wi-Fi", "Ethernet", "Cellular", "VPN",
