@@ -14,9 +14,12 @@
 #include "Utilities/FontFallbacks.h"
 #include "Utilities/GradientArc.h"
 #include "Utilities/SpringCalculator.h"
+#include "ViewModels/NetworkInterface.h"
+#include "ViewModels/RamBoosterViewModel.h"
 #include "ViewModels/SmartCleanResultsModel.h"
 #include "ViewModels/SmartCleanViewModel.h"
 #include "ViewModels/StorageBarViewModel.h"
+#include "ViewModels/SystemMonitorViewModel.h"
 
 #include <QQmlEngine>
 #include <QtQml>
@@ -90,6 +93,13 @@ void registerQmlTypes()
     qmlRegisterType<SmartCleanViewModel>("Tidewisp.Engine", 1, 0, "SmartCleanViewModel");
     // The Smart Clean results as one flat list (tiles, their open rows).
     qmlRegisterType<SmartCleanResultsModel>("Tidewisp.Engine", 1, 0, "SmartCleanResultsModel");
+
+    // Monitor and Free Up RAM: each page (and the tray panel) makes its own
+    // view model; their records reach QML as gadget values.
+    qRegisterMetaType<AppProcessInfo>();
+    qRegisterMetaType<NetworkInterface>();
+    qmlRegisterType<SystemMonitorViewModel>("Tidewisp.Engine", 1, 0, "SystemMonitorViewModel");
+    qmlRegisterType<RamBoosterViewModel>("Tidewisp.Engine", 1, 0, "RamBoosterViewModel");
 }
 
 void prepareEngine(QQmlEngine &engine)

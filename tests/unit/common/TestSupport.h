@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace TestSupport {
 
@@ -48,6 +49,25 @@ private:
 // A device map under which each of `mountPoints` (and everything below it)
 // stands for a file system of its own, as if something were mounted there.
 DeviceNumber fakeMounts(const QStringList &mountPoints);
+
+// Makes a comma-decimal German locale the process's C locale for the guard's
+// life, then restores the old one. Without one installed, it makes one with
+// localedef once and keeps it in the build tree for later runs and other
+// test binaries. active() is false when neither works (skip the test).
+class CommaLocale
+{
+public:
+    CommaLocale();
+    ~CommaLocale();
+    CommaLocale(const CommaLocale &) = delete;
+    CommaLocale &operator=(const CommaLocale &) = delete;
+    bool active() const { return m_active; }
+
+private:
+    std::string m_saved;
+    QByteArray m_oldLocPath;
+    bool m_active = false;
+};
 
 // Spins the Qt event loop until `done` is true or the timeout passes.
 bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = std::chrono::seconds(10));

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "Models/MemoryModels.h"
+#include "Platform/Dispatch.h"
+#include "Platform/FlowTimer.h"
+#include "Platform/RunGuard.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The memory figures, history, top applications and free-up action of the
+// Free Up RAM page; the tray panel owns a second, independent instance.
+//
+// Creation takes a snapshot, then refresh() (one history sample, a top-apps
+// scan) and startMonitoring(): a new instance already monitors. The monitor
+// refreshes every monitorInterval seconds until stopMonitoring().
+//
+// Background work (the top-apps scan on the utility pool, the free-up on the
+// user-initiated pool) comes back through a hand-off checked on the main
+// thread: after this object is destroyed nothing is posted to it. A scan
+// that ends after a newer one started is dropped, so older data never
+// replaces newer. One restartable 5 s step hides the freed result: an
+// earlier free-up never cuts a later result short.
+//
+// Main thread only. Every write of a published property emits its change
+// signal, also when the value stays the same.
+class RamBoosterViewModel : public QObject
+{
+    Q_OBJECT
+
+    Q_PROPERTY(MemoryInfo memoryInfo READ memoryInfo NOTIFY memoryInfoChanged)
+    // AppMemoryInfo values, largest first, at most 12.
+    Q_PROPERTY(QVariantList topApps READ topAppsList NOTIFY topAppsChanged)
+    // The unfolded row's id as AppMemoryInfo.idText gives it; "" for none.
+    Q_PROPERTY(QString expandedAppID READ expandedAppIDText NOTIFY expandedAppIDChanged)
+    Q_PROPERTY(bool isFreeing READ isFreeing NOTIFY isFreeingChanged)
+    Q_PROPERTY(quint64 freedBytes READ freedBytes NOTIFY freedBytesChanged)
+    Q_PROPERTY(bool showFreedResult READ showFreedResult NOTIFY showFreedResultChanged)
+    // A MemoryInfo, or undefined before the first free-up.
+    Q_PROPERTY(QVariant beforeInfo READ beforeInfoVariant NOTIFY beforeInfoChanged)
+    Q_PROPERTY(bool isMonitoring READ isMonitoring NOTIFY isMonitoringChanged)
+    Q_PROPERTY(QDateTime lastMonitorUpdate READ lastMonitorUpdate NOTIFY lastMonitorUpdateChanged)
+    Q_PROPERTY(double monitorInterval READ monitorInterval WRITE setMonitorInterval NOTIFY monitorIntervalChanged)
+    // Used fractions 0 to 1, oldest first, at most 60.
+    Q_PROPERTY(QList<double> pressureHistory READ pressureHistory NOTIFY pressureHistoryChanged)
+
+    // Derived from memoryInfo and freedBytes.
+    Q_PROPERTY(QString totalRAMString READ totalRAMString NOTIFY memoryInfoChanged)
+    Q_PROPERTY(QString freeRAMString READ freeRAMString NOTIFY memoryInfoChanged)
+    Q_PROPERTY(QString usedRAMString READ usedRAMString NOTIFY memoryInfoChanged)
+    Q_PROPERTY(QString availableRAMString READ availableRAMString NOTIFY memoryInfoChanged)
+    Q_PROPERTY(QString freedRAMString READ freedRAMString NOTIFY freedBytesChanged)
+    Q_PROPERTY(int pressurePercent READ pressurePercent NOTIFY memoryInfoChanged)
+
+public:
+    // What the view model uses of the machine. Unset members take the real
+    // ones. Whatever the pool members capture must outlive their runs.
+    struct Environment
+    {
+        // Main thread. Default RamBoosterService::getMemoryInfo().
+        std::function<MemoryInfo()> memoryInfo;
+        // Utility pool. Default RamBoosterService::getTopApps(limit).
+        std::function<QList<AppMemoryInfo>(int limit)> topApps;
+        // User-initiated pool. Default RamBoosterService::freeUpRAM().
+        std::function<quint64()> freeUp;
+        // Main thread. Default QDateTime::currentDateTime().
+        std::function<QDateTime()> now;
+        // The monitor's ticks and the result's 5 s; default FlowTimer::makeReal().
+        std::shared_ptr<FlowTimer> timer;
+    };
+
+    static constexpr int kMaxHistoryCount = 60;
+    static constexpr int kTopAppsLimit = 12;
+    static constexpr int kFreedResultMs = 5000;
+
+    explicit RamBoosterViewModel(QObject *parent = nullptr);
+    explicit RamBoosterViewModel(Environment environment, QObject *parent = nullptr);
+    // Stops the monitor; running scans and free-ups post nothing more.
+    ~RamBoosterViewModel() override;
+
+    const MemoryInfo &memoryInfo() const { return m_memoryInfo; }
+    const QList<AppMemoryInfo> &topApps() const { return m_topApps; }
+    std::optional<QUuid> expandedAppID() const { return m_expandedAppID; }
+    bool isFreeing() const { return m_isFreeing; }
+    quint64 freedBytes() const { return m_freedBytes; }
+    bool showFreedResult() const { return m_showFreedResult; }
+    const std::optional<MemoryInfo> &beforeInfo() const { return m_beforeInfo; }
+    bool isMonitoring() const { return m_isMonitoring; }
+    QDateTime lastMonitorUpdate() const { return m_lastMonitorUpdate; }
+    double monitorInterval() const { return m_monitorInterval; }
+    const QList<double> &pressureHistory() const { return m_pressureHistory; }
+    // True while a monitor tick is scheduled.
+    bool hasMonitorTimer() const { return m_monitorStep != 0; }
+
+    // Byte counts of memoryInfo (total, free, used, available) and of
+    // freedBytes in the memory style ("16 GB", "812.4 MB").
+    QString totalRAMString() const;
+    QString freeRAMString() const;
+    QString usedRAMString() const;
+    QString availableRAMString() const;
+    QString freedRAMString() const;
+    // The used fraction of memoryInfo times 100, cut towards zero; 0 when
+    // the total is 0, 100 when the snapshot's counts are all 0.
+    int pressurePercent() const;
+
+    // No effect while a monitor tick is scheduled. Otherwise sets
+    // isMonitoring and schedules a refresh() every monitorInterval seconds.
+    Q_INVOKABLE void startMonitoring();
+    // Drops the scheduled tick and clears isMonitoring.
+    Q_INVOKABLE void stopMonitoring();
+    Q_INVOKABLE void toggleMonitoring();
+    // Sets the period. While monitoring, restarts the monitor, so the next
+    // tick comes one new period from now; while stopped only the value
+    // changes (no tick is scheduled). A period below 0.1 s ticks every 0.1 s.
+    Q_INVOKABLE void setMonitorInterval(double seconds);
+    // A new snapshot, the time, one history sample (the oldest dropped beyond
+    // 60), then a top-apps scan on the utility pool whose list replaces
+    // topApps unless a newer scan has started since. Returns at once.
+    Q_INVOKABLE void refresh();
+    // Ignored while a free-up runs. Otherwise hides the result, keeps the
+    // current snapshot as beforeInfo and runs the memory service's free-up
+    // on the user-initiated pool (it runs to its end even if this object
+    // dies). On its end: freedBytes, isFreeing false, showFreedResult true,
+    // refresh(), and showFreedResult false 5 s later. Returns at once.
+    Q_INVOKABLE void freeUpRAM();
+    // Unfolds `app`'s row, or folds it when it is the unfolded one; at most
+    // one row is unfolded.
+    Q_INVOKABLE void toggleAppExpansion(const AppMemoryInfo &app);
+
+signals:
+    void memoryInfoChanged();
+    void topAppsChanged();
+    void expandedAppIDChanged();
+    void isFreeingChanged();
+    void freedBytesChanged();
+    void showFreedResultChanged();
+    void beforeInfoChanged();
+    void isMonitoringChanged();
+    void lastMonitorUpdateChanged();
+    void monitorIntervalChanged();
+    void pressureHistoryChanged();
+
+private:
+    void scheduleTick();
+    void setIsMonitoring(bool on);
+    void setShowFreedResult(bool on);
+    void finishFreeUp(quint64 freed);
+
+    QVariantList topAppsList() const;
+    QString expandedAppIDText() const;
+    QVariant beforeInfoVariant() const;
+
+    Environment m_env;
+    RunGuard m_scans;
+    FlowTimer::StepId m_monitorStep = 0;
+    FlowTimer::StepId m_hideStep = 0;
+
+    MemoryInfo m_memoryInfo;
+    QList<AppMemoryInfo> m_topApps;
+    std::optional<QUuid> m_expandedAppID;
+    bool m_isFreeing = false;
+    quint64 m_freedBytes = 0;
+    bool m_showFreedResult = false;
+    std::optional<MemoryInfo> m_beforeInfo;
+    bool m_isMonitoring = true;
+    QDateTime m_lastMonitorUpdate;
+    double m_monitorInterval = 5.0;
+    QList<double> m_pressureHistory;
+};
