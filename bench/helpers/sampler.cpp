@@ -3,9 +3,14 @@
 // exactly as the peer tool beside it is. `none` starts and ends with nothing
 // read: the floor every other mode stands on.
 //
-//     bench_sampler none | monitor-pass | meminfo | processes | top-apps [count]
+//     bench_sampler none | monitor-pass | monitor-viewmodel [passes] | meminfo | processes | top-apps [count]
+//
+// monitor-viewmodel runs its passes one after the other through the
+// Monitor's view model; the first fills the storage categories' cache, so
+// "2" less "1" is one pass with the cache warm.
 
 #include "../MonitorPass.h"
+#include "../MonitorViewModelPass.h"
 
 #include <QCoreApplication>
 
@@ -17,7 +22,8 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: bench_sampler none | monitor-pass | meminfo | processes | top-apps [count]\n");
+    std::fprintf(stderr, "usage: bench_sampler none | monitor-pass | monitor-viewmodel [passes] | meminfo | processes | "
+                         "top-apps [count]\n");
     return 2;
 }
 
@@ -33,6 +39,15 @@ int main(int argc, char **argv)
         return 0;
     if (std::strcmp(mode, "monitor-pass") == 0) {
         const std::string text = monitorPass(SystemInfoService::shared());
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return 0;
+    }
+    if (std::strcmp(mode, "monitor-viewmodel") == 0) {
+        const int passes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+        SystemMonitorViewModel vm;
+        std::string text;
+        for (int i = 0; i < passes; ++i)
+            text = viewModelPass(vm);
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     }
