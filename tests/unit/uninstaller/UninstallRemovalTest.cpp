@@ -206,3 +206,24 @@ TEST_F(Removals, AFailedMoveOfAFolderHoldingATrashIsNeverEscalated)
     EXPECT_EQ(trashed, QStringList{holder.path});
     EXPECT_TRUE(calls.isEmpty());
 }
+
+TEST(PrivilegedRemovalRunner, ReadsBothStreamsWhileTheToolRunsAndReportsItsEnd)
+{
+    // A stand-in for pkexec that writes more than a pipe holds before it
+    // exits: a runner that only read at the end would wait forever.
+    const PrivilegedRemoval::ToolRun chatty = PrivilegedRemoval::runTool(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("head -c 300000 /dev/zero | tr '\\0' x; printf ' err' >&2; exit 3")});
+    EXPECT_TRUE(chatty.started);
+    EXPECT_EQ(chatty.exitStatus, 3);
+    EXPECT_EQ(chatty.output.size(), 300004);
+    EXPECT_TRUE(chatty.output.endsWith("x err"));
+
+    const PrivilegedRemoval::ToolRun fine = PrivilegedRemoval::runTool(QStringLiteral("/bin/true"), {});
+    EXPECT_TRUE(fine.started);
+    EXPECT_EQ(fine.exitStatus, 0);
+
+    const PrivilegedRemoval::ToolRun missing = PrivilegedRemoval::runTool(QStringLiteral("/nonexistent/pkexec"), {});
+    EXPECT_FALSE(missing.started);
+    EXPECT_FALSE(missing.launchError.isEmpty());
+}
