@@ -14,6 +14,7 @@
 #include "Utilities/FontFallbacks.h"
 #include "Utilities/GradientArc.h"
 #include "Utilities/SpringCalculator.h"
+#include "ViewModels/DataUsageViewModel.h"
 #include "ViewModels/SmartCleanResultsModel.h"
 #include "ViewModels/SmartCleanViewModel.h"
 #include "ViewModels/StorageBarViewModel.h"
@@ -90,6 +91,9 @@ void registerQmlTypes()
     qmlRegisterType<SmartCleanViewModel>("Tidewisp.Engine", 1, 0, "SmartCleanViewModel");
     // The Smart Clean results as one flat list (tiles, their open rows).
     qmlRegisterType<SmartCleanResultsModel>("Tidewisp.Engine", 1, 0, "SmartCleanResultsModel");
+
+    // Data Usage: the view makes its own (DataUsageViewModel { store: AppState.usageStore }).
+    qmlRegisterType<DataUsageViewModel>("Tidewisp.Engine", 1, 0, "DataUsageViewModel");
 }
 
 void prepareEngine(QQmlEngine &engine)

@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 
+#include <clocale>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -26,6 +28,42 @@ EnvGuard::~EnvGuard()
         qputenv(m_name.constData(), *m_old);
     else
         qunsetenv(m_name.constData());
+}
+
+CommaLocale::CommaLocale()
+    : m_saved(std::setlocale(LC_ALL, nullptr))
+{
+    if (const char *old = std::getenv("LOCPATH"))
+        m_oldLocPath = QByteArray(old);
+    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
+        if (std::setlocale(LC_ALL, name)) {
+            m_active = name;
+            break;
+        }
+    }
+    if (m_active.empty()) {
+        // A single-byte character map compiles in a fraction of UTF-8's time;
+        // the numbers are what matter here.
+        const int rc = QProcess::execute(QStringLiteral("localedef"),
+                                         {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                                          QStringLiteral("ISO-8859-1"), m_store.filePath(QStringLiteral("de_DE.ISO-8859-1"))});
+        if (rc == 0 || rc == 1) { // 1: generated with warnings
+            qputenv("LOCPATH", m_store.path().toLocal8Bit());
+            if (std::setlocale(LC_ALL, "de_DE.ISO-8859-1"))
+                m_active = "de_DE.ISO-8859-1";
+        }
+    }
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+CommaLocale::~CommaLocale()
+{
+    QLocale::setDefault(m_oldDefault);
+    std::setlocale(LC_ALL, m_saved.c_str());
+    if (m_oldLocPath)
+        qputenv("LOCPATH", *m_oldLocPath);
+    else
+        qunsetenv("LOCPATH");
 }
 
 FixtureTree::FixtureTree()

@@ -3,6 +3,7 @@
 #include "Platform/DeviceNumber.h"
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace TestSupport {
 
@@ -25,6 +27,27 @@ public:
 private:
     QByteArray m_name;
     std::optional<QByteArray> m_old;
+};
+
+// Makes a comma-decimal locale (German where it can) the process's C locale
+// and Qt's default locale for the life of the guard, generating one with
+// localedef when the machine has none installed; then restores both.
+class CommaLocale
+{
+public:
+    CommaLocale();
+    ~CommaLocale();
+    CommaLocale(const CommaLocale &) = delete;
+    CommaLocale &operator=(const CommaLocale &) = delete;
+    // The locale's name, empty when none could be made (skip the test then).
+    const std::string &active() const { return m_active; }
+
+private:
+    QTemporaryDir m_store;
+    std::string m_saved;
+    std::string m_active;
+    std::optional<QByteArray> m_oldLocPath;
+    QLocale m_oldDefault;
 };
 
 // A temporary folder with helpers to lay out fixture trees in it.
