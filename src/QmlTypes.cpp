@@ -16,6 +16,7 @@
 #include "Utilities/SpringCalculator.h"
 #include "ViewModels/NetworkInterface.h"
 #include "ViewModels/RamBoosterViewModel.h"
+#include "ViewModels/DataUsageViewModel.h"
 #include "ViewModels/SmartCleanResultsModel.h"
 #include "ViewModels/SmartCleanViewModel.h"
 #include "ViewModels/StorageBarViewModel.h"
@@ -100,6 +101,8 @@ void registerQmlTypes()
     qRegisterMetaType<NetworkInterface>();
     qmlRegisterType<SystemMonitorViewModel>("Tidewisp.Engine", 1, 0, "SystemMonitorViewModel");
     qmlRegisterType<RamBoosterViewModel>("Tidewisp.Engine", 1, 0, "RamBoosterViewModel");
+    // Data Usage: the view makes its own (DataUsageViewModel { store: AppState.usageStore }).
+    qmlRegisterType<DataUsageViewModel>("Tidewisp.Engine", 1, 0, "DataUsageViewModel");
 }
 
 void prepareEngine(QQmlEngine &engine)

@@ -31,6 +31,42 @@ EnvGuard::~EnvGuard()
         qunsetenv(m_name.constData());
 }
 
+CommaLocale::CommaLocale()
+    : m_saved(std::setlocale(LC_ALL, nullptr))
+{
+    if (const char *old = std::getenv("LOCPATH"))
+        m_oldLocPath = QByteArray(old);
+    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
+        if (std::setlocale(LC_ALL, name)) {
+            m_active = name;
+            break;
+        }
+    }
+    if (m_active.empty()) {
+        // A single-byte character map compiles in a fraction of UTF-8's time;
+        // the numbers are what matter here.
+        const int rc = QProcess::execute(QStringLiteral("localedef"),
+                                         {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                                          QStringLiteral("ISO-8859-1"), m_store.filePath(QStringLiteral("de_DE.ISO-8859-1"))});
+        if (rc == 0 || rc == 1) { // 1: generated with warnings
+            qputenv("LOCPATH", m_store.path().toLocal8Bit());
+            if (std::setlocale(LC_ALL, "de_DE.ISO-8859-1"))
+                m_active = "de_DE.ISO-8859-1";
+        }
+    }
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+CommaLocale::~CommaLocale()
+{
+    QLocale::setDefault(m_oldDefault);
+    std::setlocale(LC_ALL, m_saved.c_str());
+    if (m_oldLocPath)
+        qputenv("LOCPATH", *m_oldLocPath);
+    else
+        qunsetenv("LOCPATH");
+}
+
 FixtureTree::FixtureTree()
 {
     m_dir.setAutoRemove(true);
@@ -75,43 +111,6 @@ DeviceNumber fakeMounts(const QStringList &mountPoints)
         return reported;
     };
     return device;
-}
-
-CommaLocale::CommaLocale()
-    : m_saved(std::setlocale(LC_ALL, nullptr))
-    , m_oldLocPath(qgetenv("LOCPATH"))
-{
-    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8"}) {
-        if (std::setlocale(LC_ALL, name)) {
-            m_active = true;
-            return;
-        }
-    }
-    const QString cache = QCoreApplication::applicationDirPath() + QStringLiteral("/locale-cache");
-    const QString made = cache + QStringLiteral("/de_DE.UTF-8");
-    if (!QFileInfo::exists(made)) {
-        // Made aside and renamed into place, so a binary running at the same
-        // time never sees half a locale.
-        QDir().mkpath(cache);
-        QTemporaryDir aside(cache + QStringLiteral("/making-XXXXXX"));
-        const QString target = aside.filePath(QStringLiteral("de_DE.UTF-8"));
-        const int rc = QProcess::execute(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"),
-                                                                     QStringLiteral("-f"), QStringLiteral("UTF-8"), target});
-        if (rc != 0 && rc != 1) // 1: made with warnings
-            return;
-        QDir().rename(target, made); // another binary may have won: its copy serves
-    }
-    qputenv("LOCPATH", QFile::encodeName(cache));
-    m_active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-}
-
-CommaLocale::~CommaLocale()
-{
-    std::setlocale(LC_ALL, m_saved.c_str());
-    if (m_oldLocPath.isNull())
-        qunsetenv("LOCPATH");
-    else
-        qputenv("LOCPATH", m_oldLocPath);
 }
 
 bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout)

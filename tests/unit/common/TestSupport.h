@@ -3,6 +3,7 @@
 #include "Platform/DeviceNumber.h"
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -28,6 +29,27 @@ private:
     std::optional<QByteArray> m_old;
 };
 
+// Makes a comma-decimal locale (German where it can) the process's C locale
+// and Qt's default locale for the life of the guard, generating one with
+// localedef when the machine has none installed; then restores both.
+class CommaLocale
+{
+public:
+    CommaLocale();
+    ~CommaLocale();
+    CommaLocale(const CommaLocale &) = delete;
+    CommaLocale &operator=(const CommaLocale &) = delete;
+    // The locale's name, empty when none could be made (skip the test then).
+    const std::string &active() const { return m_active; }
+
+private:
+    QTemporaryDir m_store;
+    std::string m_saved;
+    std::string m_active;
+    std::optional<QByteArray> m_oldLocPath;
+    QLocale m_oldDefault;
+};
+
 // A temporary folder with helpers to lay out fixture trees in it.
 class FixtureTree
 {
@@ -50,24 +72,6 @@ private:
 // stands for a file system of its own, as if something were mounted there.
 DeviceNumber fakeMounts(const QStringList &mountPoints);
 
-// Makes a comma-decimal German locale the process's C locale for the guard's
-// life, then restores the old one. Without one installed, it makes one with
-// localedef once and keeps it in the build tree for later runs and other
-// test binaries. active() is false when neither works (skip the test).
-class CommaLocale
-{
-public:
-    CommaLocale();
-    ~CommaLocale();
-    CommaLocale(const CommaLocale &) = delete;
-    CommaLocale &operator=(const CommaLocale &) = delete;
-    bool active() const { return m_active; }
-
-private:
-    std::string m_saved;
-    QByteArray m_oldLocPath;
-    bool m_active = false;
-};
 
 // Spins the Qt event loop until `done` is true or the timeout passes.
 bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = std::chrono::seconds(10));

@@ -142,7 +142,7 @@ void onePass(SystemMonitorViewModel &vm)
 TEST(SystemMonitorViewModel, FormattersAtTheirEdgesUnderAGermanLocale)
 {
     TestSupport::CommaLocale locale;
-    if (!locale.active())
+    if (locale.active().empty())
         GTEST_SKIP() << "no German locale available and localedef could not make one";
     char raw[16];
     std::snprintf(raw, sizeof raw, "%.1f", 1.5);
