@@ -308,6 +308,29 @@ TreeWalker::Result TreeWalker::walk(std::string_view root, Visitor &visitor)
             result.end = End::RootUnreadable;
         return result;
     }
+    return walkOpened(rootFd, visitor);
+}
+
+TreeWalker::Result TreeWalker::walkAt(int folderFd, std::string_view path, Visitor &visitor)
+{
+    closeAll();
+    m_path.assign(path);
+    while (m_path.size() > 1 && m_path.back() == '/')
+        m_path.pop_back();
+    // A fresh open of "." rather than dup(): a duplicate would share the
+    // caller's listing position.
+    const int rootFd = ::openat(folderFd, ".", kFolderFlags);
+    if (rootFd < 0) {
+        Result result;
+        result.end = End::RootUnreadable;
+        return result;
+    }
+    return walkOpened(rootFd, visitor);
+}
+
+TreeWalker::Result TreeWalker::walkOpened(int rootFd, Visitor &visitor)
+{
+    Result result;
     Frame &top = frameAt(0);
     top.fd = rootFd;
     top.entry = Entry();

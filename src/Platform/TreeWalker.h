@@ -197,6 +197,12 @@ public:
     Result walk(const QString &root, Visitor &visitor);
     Result walk(const QByteArray &root, Visitor &visitor);
 
+    // Walks the folder already open at `folderFd` (a descriptor of a folder,
+    // which the walker opens again through "." and never closes), spelling its path as
+    // `path` in every Entry. For callers that reached the folder safely
+    // themselves (openat without following links) and hand its subtree over.
+    Result walkAt(int folderFd, std::string_view path, Visitor &visitor);
+
     // The same with a callable for visit() (Answer(const Entry &)).
     template <typename Visit>
     Result walk(const auto &root, Visit &&visit)
@@ -213,6 +219,7 @@ public:
 
 private:
     struct Frame;
+    Result walkOpened(int rootFd, Visitor &visitor);
     bool readListing(Frame &frame);
     Frame &frameAt(std::size_t index);
     bool openChild(Frame &parent, const Entry &entry, Visitor &visitor, Result &result);
