@@ -23,13 +23,13 @@ int main(int argc, char *argv[])
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     // SIGTERM and SIGINT are not termination requests the app may refuse:
-    // they end it at once. Nothing is saved at exit (the defaults are written
+    // they end it at once, even while the main thread is still loading the
+    // interface or drawing. Nothing is saved at exit (the defaults are written
     // as they change), so no destructor needs to run; skipping them means a
     // worker busy in a long walk cannot hold the exit up.
-    bool endedBySignal = false;
-    TerminationSignals::install([&endedBySignal](int) {
-        endedBySignal = true;
-        QCoreApplication::exit(0);
+    TerminationSignals::install([](int) {
+        std::fflush(nullptr);
+        ::_exit(0);
     });
 
     TidewispApp tidewisp;
@@ -38,9 +38,5 @@ int main(int argc, char *argv[])
     if (!tidewisp.start())
         return 1;
     app.exec();
-    if (endedBySignal) {
-        std::fflush(nullptr);
-        ::_exit(0);
-    }
     return 0;
 }

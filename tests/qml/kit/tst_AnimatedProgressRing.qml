@@ -8,6 +8,11 @@ Rectangle {
     height: 300
     color: "black"
 
+    Timer {
+        id: witness
+        interval: 150
+    }
+
     Component {
         id: ringComponent
         AnimatedProgressRing {
@@ -33,16 +38,18 @@ Rectangle {
         }
 
         function test_startsEmptyThenFillsAfterTheDelay() {
-            const ring = createTemporaryObject(ringComponent, root, { progress: 0.75 })
             const t0 = Date.now()
-            compare(ring.animatedProgress, 0)
-            wait(120)
+            const ring = createTemporaryObject(ringComponent, root, { progress: 0.75 })
+            let filled = -1
+            const seeFill = () => { if (filled < 0) filled = Date.now() - t0 }
+            ring.animatedProgressChanged.connect(seeFill)
             compare(ring.animatedProgress, 0)
             verify(!ring.hasAppeared)
             verify(strokeAt(ring, 0.25) < 100, "only the faint track is drawn at first")
-            tryVerify(() => ring.animatedProgress > 0, 2000)
-            verify(Date.now() - t0 >= 200)
-            tryCompare(ring, "animatedProgress", 0.75, 5000)
+            tryVerify(() => ring.animatedProgress > 0, 30000)
+            ring.animatedProgressChanged.disconnect(seeFill)
+            verify(filled >= 200, "filling after " + filled)
+            tryCompare(ring, "animatedProgress", 0.75, 30000)
 
             // From the top, clockwise: right and bottom are covered, the
             // upper left (seven eighths round) is not.
@@ -53,17 +60,24 @@ Rectangle {
 
         function test_laterChangesSpringWithoutDelay() {
             const ring = createTemporaryObject(ringComponent, root, { progress: 0.75 })
-            tryCompare(ring, "animatedProgress", 0.75, 5000)
+            tryCompare(ring, "animatedProgress", 0.75, 30000)
+            // It moves before a 0.15 s timer started with the change fires.
+            let witnessRunning = null
+            const seeMove = () => { if (witnessRunning === null) witnessRunning = witness.running }
+            ring.animatedProgressChanged.connect(seeMove)
+            witness.restart()
             ring.progress = 0.5
-            tryVerify(() => ring.animatedProgress < 0.749, 150)
-            tryCompare(ring, "animatedProgress", 0.5, 5000)
+            tryVerify(() => witnessRunning !== null, 30000)
+            ring.animatedProgressChanged.disconnect(seeMove)
+            verify(witnessRunning, "the change waited")
+            tryCompare(ring, "animatedProgress", 0.5, 30000)
             verify(strokeAt(ring, 0.625) < 100)
         }
 
         function test_mirroringKeepsTheArcClockwise() {
             const ring = createTemporaryObject(ringComponent, root, { progress: 0.25 })
             ring.LayoutMirroring.enabled = true
-            tryCompare(ring, "animatedProgress", 0.25, 5000)
+            tryCompare(ring, "animatedProgress", 0.25, 30000)
             verify(strokeAt(ring, 0.125) > 200)
             verify(strokeAt(ring, 0.875) < 100)
         }

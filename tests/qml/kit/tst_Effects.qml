@@ -39,16 +39,16 @@ Item {
         function test_cardGrowsWhileHovered() {
             mouseMove(card, card.width / 2, card.height / 2)
             tryCompare(card, "isHovered", true)
-            tryVerify(() => Math.abs(card.scale - 1.01) < 1e-6, 1000)
+            tryVerify(() => Math.abs(card.scale - 1.01) < 1e-6, 30000)
             mouseMove(root, 490, 290)
             tryCompare(card, "isHovered", false)
-            tryVerify(() => Math.abs(card.scale - 1) < 1e-6, 1000)
+            tryVerify(() => Math.abs(card.scale - 1) < 1e-6, 30000)
         }
 
         function test_pulseBreathes() {
             verify(pulse.isPulsing)
-            tryVerify(() => pulse.scale > 1.04 && pulse.opacity < 0.82, 2000)
-            tryVerify(() => pulse.scale < 1.01 && pulse.opacity > 0.98, 2000)
+            tryVerify(() => pulse.scale > 1.04 && pulse.opacity < 0.82, 30000)
+            tryVerify(() => pulse.scale < 1.01 && pulse.opacity > 0.98, 30000)
             compare(pulse.implicitWidth, 30)
         }
 
@@ -58,7 +58,7 @@ Item {
             // Matched from the end: the new "1" and the "9" becoming "0" roll, "%" stays.
             figure.text = "10%"
             compare(figure.rollCount, before + 2)
-            tryVerify(() => figure.implicitWidth > narrow, 1000)
+            tryVerify(() => figure.implicitWidth > narrow, 30000)
             figure.text = "20%"
             compare(figure.rollCount, before + 3)
             verify(figure.rolls)

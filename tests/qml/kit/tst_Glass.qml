@@ -81,12 +81,12 @@ Rectangle {
 
         function test_pressedButtonShrinksAndSpringsBack() {
             mousePress(plainButton)
-            tryCompare(plainButton, "pressAmount", 1, 2000)
+            tryCompare(plainButton, "pressAmount", 1, 30000)
             fuzzyCompare(plainButton.scale, 0.97, 1e-9)
             fuzzyCompare(plainButton.fillLevel, 0.32, 1e-9)
             mouseRelease(plainButton)
-            tryVerify(() => plainButton.pressAmount < 0, 1000, "springs back past rest")
-            tryCompare(plainButton, "pressAmount", 0, 2000)
+            tryVerify(() => plainButton.pressAmount < 0, 30000, "springs back past rest")
+            tryCompare(plainButton, "pressAmount", 0, 30000)
             fuzzyCompare(plainButton.scale, 1, 1e-9)
         }
     }

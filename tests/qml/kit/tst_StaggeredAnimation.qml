@@ -45,12 +45,30 @@ Item {
             compare(row.opacity, 1)
         }
 
+        // At once: it is on its way before the next row (0.06 s) moves.
         function test_indexZeroStartsAtOnce() {
             const row = make(0, false)
+            const next = make(1, false)
             compare(row.opacity, 0)
+            let whenNextMoved = -1
+            const seeNext = () => { if (whenNextMoved < 0) whenNextMoved = row.shown }
+            next.shownChanged.connect(seeNext)
             row.isVisible = true
-            tryVerify(() => row.shown > 0, 200)
-            tryCompare(row, "shown", 1, 3000)
+            next.isVisible = true
+            tryVerify(() => whenNextMoved >= 0, 30000)
+            next.shownChanged.disconnect(seeNext)
+            verify(whenNextMoved > 0, "the first row had not moved")
+            tryCompare(row, "shown", 1, 30000)
+        }
+
+        // When `row.shown` first leaves its value, in ms since `start`.
+        function firstMove(row, start) {
+            const seen = { at: -1 }
+            const see = () => { if (seen.at < 0) seen.at = Date.now() - start }
+            row.shownChanged.connect(see)
+            tryVerify(() => seen.at >= 0, 30000)
+            row.shownChanged.disconnect(see)
+            return seen.at
         }
 
         // Index 10 waits 0.6 s in both directions, then springs.
@@ -58,20 +76,18 @@ Item {
             const row = make(10, false)
             const t0 = Date.now()
             row.isVisible = true
-            wait(450)
-            compare(row.shown, 0)
-            tryVerify(() => row.shown > 0, 2000)
-            verify(Date.now() - t0 >= 600)
-            tryCompare(row, "shown", 1, 3000)
+            const movedIn = firstMove(row, t0)
+            verify(movedIn >= 600, "in after " + movedIn)
+            verify(row.shown > 0)
+            tryCompare(row, "shown", 1, 30000)
             compare(row.transform[0].y, 0)
 
             const t1 = Date.now()
             row.isVisible = false
-            wait(450)
-            compare(row.shown, 1)
-            tryVerify(() => row.shown < 1, 2000)
-            verify(Date.now() - t1 >= 600)
-            tryCompare(row, "shown", 0, 3000)
+            const movedOut = firstMove(row, t1)
+            verify(movedOut >= 600, "out after " + movedOut)
+            verify(row.shown < 1)
+            tryCompare(row, "shown", 0, 30000)
             compare(row.opacity, 0)
             compare(row.transform[0].y, 15)
         }
@@ -81,10 +97,9 @@ Item {
             const row = make(49, false)
             const t0 = Date.now()
             row.isVisible = true
-            wait(2700)
-            compare(row.shown, 0)
-            tryVerify(() => row.shown > 0, 2000)
-            verify(Date.now() - t0 >= 2940)
+            const moved = firstMove(row, t0)
+            verify(moved >= 2940, "after " + moved)
+            verify(row.shown > 0)
         }
     }
 }

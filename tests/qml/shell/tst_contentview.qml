@@ -48,7 +48,7 @@ Item {
 
         // Only the current page's frame remains in the page area.
         function settle(shell) {
-            tryCompare(shell.pageArea.children, "length", 1, 2000)
+            tryCompare(shell.pageArea.children, "length", 1, 30000)
         }
 
         function test_anotherPageIsBuiltAfreshAndTheOldOneDestroyedWithItsViewModel() {
@@ -63,14 +63,14 @@ Item {
             const apps = shell.currentPage.viewModel.serial
             verify(apps !== firstModel)
             // The Smart Clean page and its view model die once faded out.
-            tryVerify(() => !ShellTest.isProbeAlive(firstModel), 2000)
+            tryVerify(() => !ShellTest.isProbeAlive(firstModel), 30000)
             settle(shell)
 
             AppState.selectedPage = AppState.SmartClean
             verify(shell.currentPage !== first)
             const second = shell.currentPage.viewModel.serial
             verify(second !== firstModel && second !== apps)
-            tryVerify(() => !ShellTest.isProbeAlive(apps), 2000)
+            tryVerify(() => !ShellTest.isProbeAlive(apps), 30000)
             compare(ShellTest.liveProbes(), 1)
             verify(ShellTest.isProbeAlive(second))
         }
@@ -102,7 +102,7 @@ Item {
             verify(newFrame !== oldFrame)
             // Mid-way, whenever the frames get there on a loaded machine:
             // both overlap, the new one above, part-faded, part-grown.
-            tryVerify(() => newFrame.opacity > 0 && newFrame.opacity < 1, 2000)
+            tryVerify(() => newFrame.opacity > 0 && newFrame.opacity < 1, 30000)
             compare(shell.pageArea.children.length, 2)
             verify(newFrame.opacity > 0 && newFrame.opacity < 1)
             verify(newFrame.scale > 0.98 && newFrame.scale < 1)

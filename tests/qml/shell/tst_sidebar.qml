@@ -90,11 +90,11 @@ Item {
             const other = rowOf(sidebar, 2)
             mouseMove(other, other.width / 2, other.height / 2)
             tryCompare(other, "isHovered", true)
-            tryCompare(findChild(other, "rowBody"), "scale", 1.01, 2000)
+            tryCompare(findChild(other, "rowBody"), "scale", 1.01, 30000)
             mouseMove(selected, selected.width / 2, selected.height / 2)
             tryCompare(other, "isHovered", false)
             verify(selected.isHovered)
-            tryCompare(findChild(other, "rowBody"), "scale", 1, 2000)
+            tryCompare(findChild(other, "rowBody"), "scale", 1, 30000)
             compare(findChild(selected, "rowBody").scale, 1)
         }
 
@@ -121,7 +121,7 @@ Item {
                 compare(sameColor(percent.color, TidewispTheme.danger), c.danger, c.usage)
                 compare(sameColor(percent.color, TidewispTheme.textSecondary), !c.danger, c.usage)
                 verify(Qt.colorEqual(fill.gradient.stops[0].color, c.danger ? TidewispTheme.warning : TidewispTheme.accent), c.usage)
-                tryVerify(() => Math.abs(fill.width - fill.parent.width * c.fraction) < 0.001, 2000, c.usage)
+                tryVerify(() => Math.abs(fill.width - fill.parent.width * c.fraction) < 0.001, 30000, c.usage)
                 waitForRendering(card)
             }
         }

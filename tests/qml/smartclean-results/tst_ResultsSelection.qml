@@ -113,7 +113,7 @@ TestCase {
         mouseClick(checkBox(fileRow(view, 0, 0)))
         compare(selectedCount(view), 0)
         verify(!bar(view).shown)
-        tryCompare(bar(view), "implicitHeight", 0)
+        tryCompare(bar(view), "implicitHeight", 0, 30000)
         tile = tileHeader(view, 0)
         tryCompare(badge(tile), "visible", false)
         mouseClick(checkBox(fileRow(view, 0, 1)))
@@ -131,7 +131,10 @@ TestCase {
 
         // The bar's buttons: "Select All Safe" replaces the selection with
         // the safe files; "Deselect All" empties it and the bar goes at once.
-        tryCompare(bar(view), "reveal", 1)
+        // Slid in, and laid out where it is drawn: until the layout's next
+        // polish the bar keeps the place of its last drawn height, and a
+        // click there can fall below the view.
+        tryVerify(() => bar(view).reveal === 1 && !isPolishScheduled(bar(view).parent), 30000)
         mouseClick(findChild(view, "selectAllSafeButton"))
         compare(vm.selectedFileIDs, [fileId(view, 0, 0)])
         compare(checkBox(fileRow(view, 0, 1)).checked, false)

@@ -310,6 +310,14 @@ TestCase {
         compare(page.particles.count, 0)
     }
 
+    // Until the buttons of the state just entered have come in and those of
+    // the state left have gone.
+    function waitForSettledButtons(page) {
+        const groups = find(page, "smartCleanActions").children
+        tryVerify(() => Array.prototype.every.call(groups, g => g.opacity === (g.current ? 1 : 0)), 30000,
+                  "the buttons of this state have come in")
+    }
+
     // Where a header button is now, in the page.
     function spot(page, name) {
         const button = find(page, name)
@@ -344,7 +352,7 @@ TestCase {
                 tryCompare(page, "pageState", SmartCleanView.Done, 10000)
             }
         }
-        wait(800) // the buttons of this state have come in
+        waitForSettledButtons(page)
         const next = spot(page, data.then)
         const pressed = spot(page, data.press)
         mouseClick(page, pressed.x, pressed.y)
@@ -368,7 +376,7 @@ TestCase {
     function test_fadingButtonsTakeNoClicks() {
         const page = makePage()
         scanToResults(page)
-        wait(800)
+        waitForSettledButtons(page)
         const cancel = spot(page, "cancelResultsButton")
         click(page, "cleanButton")
         compare(page.pageState, SmartCleanView.Cleaning)

@@ -8,6 +8,7 @@
 #include <QtQml>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
+#include <private/qabstractanimation_p.h>
 
 Q_IMPORT_QML_PLUGIN(TidewispPlugin)
 
@@ -20,6 +21,12 @@ public slots:
     void applicationAvailable()
     {
         QQuickStyle::setStyle(QStringLiteral("Basic"));
+        // Tests look at animations mid-way and at the frames of a spring. On
+        // a loaded machine frames come late, and animations timed by the wall
+        // clock jump over them; stepped one frame (16 ms) per tick, animations
+        // only get later, and pass through every frame. The software render
+        // loop, unlike the others, ignores QSG_FIXED_ANIMATION_STEP.
+        QUnifiedTimer::instance(true)->setConsistentTiming(true);
         Tidewisp::registerQmlTypes();
         // The tests' own AppState: a plain instance unless a hook replaces it.
         qmlRegisterSingletonType<AppState>("Tidewisp.Engine", 1, 0, "AppState",

@@ -205,10 +205,16 @@ TEST(TwoProcesses, TermAndInterruptEndTheProgramAtOnce)
         app.setProcessChannelMode(QProcess::ForwardedChannels);
         app.start(programPath(), {});
         ASSERT_TRUE(app.waitForStarted());
-        // The socket appears during start-up, after the handlers are in place.
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return QFileInfo::exists(session.socketPath()); }, std::chrono::seconds(60)));
+        // The socket appears during start-up, after the handlers are in
+        // place and before the interface loads: the signal comes while the
+        // main thread is busy loading and drawing, and must not wait for it.
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            return QFileInfo::exists(session.socketPath()) || app.state() == QProcess::NotRunning;
+        }, std::chrono::seconds(120)));
+        ASSERT_EQ(app.state(), QProcess::Running);
         ::kill(pid_t(app.processId()), signal);
-        ASSERT_TRUE(app.waitForFinished(20000));
+        // Only a guard against a hang; the program ends as soon as it runs.
+        ASSERT_TRUE(app.waitForFinished(120000));
         EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(app.exitCode(), 0);
     }
