@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-// The Trash of the freedesktop.org Trash specification: the home trash at
+// The Trash by the freedesktop.org Trash rules: the home trash at
 // $XDG_DATA_HOME/Trash, and a trash at the top of every other file system
 // ($topdir/.Trash/$uid when that is a sticky folder, else $topdir/.Trash-$uid).
 // Items are only ever renamed into a trash on their own file system: nothing

@@ -264,7 +264,7 @@ TEST_F(TrashTest, AFileOnAnotherFileSystemGoesToItsTopdirTrash)
         FileRemoval::removePath(ownTrash, nullptr);
 }
 
-TEST_F(TrashTest, TopdirTrashChoiceFollowsTheSpecificationChecks)
+TEST_F(TrashTest, TopdirTrashChoiceFollowsTheFreedesktopTrashRules)
 {
     const QString uid = QString::number(::getuid());
     const QByteArray shared = QFile::encodeName(tree.mkdir(QStringLiteral("sticky/.Trash")));
