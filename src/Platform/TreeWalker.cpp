@@ -138,8 +138,6 @@ TreeWalker::TreeWalker(Policy policy)
     m_policy.maxOpenFolders = std::max(2, m_policy.maxOpenFolders);
     if (m_policy.progressEvery < 1)
         m_policy.progressEvery = 1;
-    if (!m_policy.deviceOf)
-        m_policy.deviceOf = [](const struct stat &st, std::string_view) { return st.st_dev; };
     if (!m_policy.filesystemOf)
         m_policy.filesystemOf = systemFilesystemOf;
 }
@@ -211,7 +209,7 @@ bool TreeWalker::readListing(Frame &frame)
 bool TreeWalker::refusedFilesystem(int fd, const struct stat &st, dev_t parentDevice, bool isRoot,
                                    Refusal &why) const
 {
-    const dev_t device = m_policy.deviceOf(st, m_path);
+    const dev_t device = m_policy.device.of(std::string_view(m_path), st.st_dev);
     if (!isRoot && device == parentDevice)
         return false;
     if (!isRoot && m_policy.sameFilesystem) {
@@ -243,8 +241,15 @@ bool TreeWalker::reopenParent(Frame &parent, const Frame &child)
 
 bool TreeWalker::openChild(Frame &parent, const Entry &entry, Visitor &visitor, Result &result)
 {
-    const int fd = ::openat(parent.fd, entry.name.data(), kFolderFlags);
+    // The path grows before the seams are asked, so they see the folder's own path.
+    const std::size_t parentLength = m_path.size();
+    if (m_path.empty() || m_path.back() != '/')
+        m_path.push_back('/');
+    m_path.append(entry.name);
+    const int fd = m_policy.openFolder ? m_policy.openFolder(parent.fd, entry.name.data(), m_path)
+                                       : ::openat(parent.fd, entry.name.data(), kFolderFlags);
     if (fd < 0) {
+        m_path.resize(parentLength);
         ++result.refused;
         visitor.refused(entry, Refusal::Unopenable);
         return false;
@@ -252,11 +257,6 @@ bool TreeWalker::openChild(Frame &parent, const Entry &entry, Visitor &visitor, 
     Frame &child = frameAt(m_depth);
     child.fd = fd;
     child.entry = entry;
-    // The path grows before the seams are asked, so they see the folder's own path.
-    const std::size_t parentLength = m_path.size();
-    if (m_path.empty() || m_path.back() != '/')
-        m_path.push_back('/');
-    m_path.append(entry.name);
 
     Refusal why = Refusal::Unopenable;
     bool ok = ::fstat(fd, &child.self) == 0;
@@ -276,7 +276,7 @@ bool TreeWalker::openChild(Frame &parent, const Entry &entry, Visitor &visitor, 
         visitor.refused(shown, why);
         return false;
     }
-    child.device = m_policy.deviceOf(child.self, m_path);
+    child.device = m_policy.device.of(std::string_view(m_path), child.self.st_dev);
     child.pathLength = m_path.size();
     child.entry.folder = {}; // set again from the parent's path when left
     ++m_depth;
@@ -285,6 +285,18 @@ bool TreeWalker::openChild(Frame &parent, const Entry &entry, Visitor &visitor, 
     if (int(m_depth - m_firstOpen) > m_policy.maxOpenFolders)
         closeFrame(*m_frames[m_firstOpen++]);
     return true;
+}
+
+bool TreeWalker::onRootFilesystem(const Entry &entry) const
+{
+    if (!entry.stat || m_depth == 0)
+        return true;
+    const dev_t root = m_frames[0]->device;
+    if (!m_policy.device.map)
+        return entry.stat->st_dev == root;
+    m_entryPath.clear();
+    entry.appendPath(m_entryPath);
+    return m_policy.device.of(std::string_view(m_entryPath), entry.stat->st_dev) == root;
 }
 
 TreeWalker::Result TreeWalker::walk(std::string_view root, Visitor &visitor)
@@ -327,7 +339,7 @@ TreeWalker::Result TreeWalker::walk(std::string_view root, Visitor &visitor)
         result.end = End::RootUnreadable;
         return result;
     }
-    top.device = m_policy.deviceOf(top.self, m_path);
+    top.device = m_policy.device.of(std::string_view(m_path), top.self.st_dev);
     top.pathLength = m_path.size();
     m_depth = 1;
     m_firstOpen = 0;

@@ -29,8 +29,13 @@ public:
         QString homeFolder;  // what "~" stands for
         QString rootFolder;  // where absolute target paths ("/Library/Logs") live
         QString trashFolder; // the user's Trash folder (the entries themselves)
-        // Bytes an entry occupies; `isFolder` is true for a folder or a link to one.
+        // Bytes an entry occupies; `isFolder` is true for a folder or a link to
+        // one. Called from several threads at once during a scan. Empty: the
+        // allocated-size walks (CleanSizeWalk), one walker per worker.
         std::function<qint64(const QString &path, bool isFolder)> measure;
+        // Threads that measure a scan's entries side by side, the scan's own
+        // included; 0: one per core, at most 8.
+        int scanWorkers = 0;
         std::function<std::chrono::system_clock::time_point()> now;
         std::function<Trash::Result(const QString &path)> moveToTrash;
         std::function<bool(const QString &path, QString *error)> removePath;
@@ -41,21 +46,23 @@ public:
         DeviceNumber device;
     };
 
-    // The real home folder, "/", the user's Trash, the allocated-size walks,
-    // the system clock, the freedesktop Trash and the link-safe removal, on
+    // The real home folder, "/", the user's Trash, the allocated-size walks
+    // (measure left empty), the system clock, the freedesktop Trash and the link-safe removal, on
     // the system's own device numbers.
     static Environment systemEnvironment();
 
     // The process's one engine, on the system environment.
     static CleanerService &shared();
 
-    explicit CleanerService(Environment environment = {});
+    CleanerService();
+    explicit CleanerService(Environment environment);
     ~CleanerService() override;
     CleanerService(const CleanerService &) = delete;
     CleanerService &operator=(const CleanerService &) = delete;
 
     // See CleanerEngine. Each call starts a run with its own cancel token; the
-    // run goes on on a user-initiated worker and may outlive this object.
+    // run goes on on a user-initiated worker and may outlive this object. A
+    // scan measures on up to Environment::scanWorkers threads of that pool.
     void scan(bool includeBrowserData, ScanProgress progress, ScanCompletion completion) override;
     void cleanFilesProgressive(const QSet<QUuid> &fileIDs, const QList<CleanableItem> &items,
                                CleanProgress onProgress, CleanCompletion completion) override;
@@ -68,8 +75,8 @@ public:
 private:
     class Worker;
 
-    // Fills the empty measure, removePath and removeTrashEntry with the real
-    // walks and removals, bound to env.device.
+    // Fills the empty removePath and removeTrashEntry with the real removals,
+    // bound to env.device.
     static void fillFileSystemDefaults(Environment &env);
     using Token = std::shared_ptr<std::atomic<bool>>;
 

@@ -321,15 +321,16 @@ TEST(TreeWalker, AnotherFilesystemIsEnteredOnlyWhenAllowedAndPseudoFilesystemsNe
     tree.write("home/mnt/disk/photo.jpg", "p");
     tree.write("home/proc/1/status", "s");
     // The seams: "mnt" and "proc" are mounts of their own; "proc" is procfs.
-    const auto fakeDevice = [](const struct stat &st, std::string_view path) -> dev_t {
-        if (path.ends_with("/home/mnt"))
+    DeviceNumber fakeDevice;
+    fakeDevice.map = [](const QByteArray &path, dev_t reported) -> dev_t {
+        if (path.endsWith("/home/mnt"))
             return 9001;
-        if (path.ends_with("/home/proc"))
+        if (path.endsWith("/home/proc"))
             return 9002;
         // Below a fake mount, the mount's device.
-        if (path.find("/home/mnt/") != std::string_view::npos)
+        if (path.contains("/home/mnt/"))
             return 9001;
-        return st.st_dev;
+        return reported;
     };
     struct Case
     {
@@ -346,7 +347,7 @@ TEST(TreeWalker, AnotherFilesystemIsEnteredOnlyWhenAllowedAndPseudoFilesystemsNe
     for (const Case &c : cases) {
         TreeWalker::Policy policy;
         policy.sameFilesystem = c.sameFilesystem;
-        policy.deviceOf = fakeDevice;
+        policy.device = fakeDevice;
         policy.filesystemOf = [&](int fd, const struct stat &st) -> unsigned long {
             // Which folder is asked about: compare with the fake mount's own identity.
             struct stat procSt = {};
