@@ -35,13 +35,17 @@ public:
     using MakeTools = std::function<std::unique_ptr<Tools>()>;
 
     // Up to `helpers` helper threads (0: none), started on the pool of `qos`
-    // when jobs are first released; `makeTools` is called once on each.
-    OrderedJobs(int helpers, Dispatch::QoS qos, MakeTools makeTools)
+    // when jobs are first released; `makeTools` is called once on each. With
+    // a `lookahead`, no job is started `lookahead` or more places after the
+    // one the coordinator last waited for, so work that a cut-off makes
+    // useless stays bounded; 0: no bound.
+    OrderedJobs(int helpers, Dispatch::QoS qos, MakeTools makeTools, std::size_t lookahead = 0)
         : m_state(std::make_shared<State>())
         , m_helpers(std::max(0, helpers))
         , m_qos(qos)
     {
         m_state->makeTools = std::move(makeTools);
+        m_state->lookahead = lookahead;
     }
 
     // Drops every job not started and blocks until the running ones have
@@ -92,9 +96,13 @@ public:
     bool wait(std::size_t index, std::size_t from, Tools &own)
     {
         std::unique_lock lock(m_state->mutex);
+        if (m_state->lookahead > 0) {
+            m_state->horizon = index + m_state->lookahead;
+            m_state->changed.notify_all();
+        }
         while (m_state->status[index] == Status::Pending || m_state->status[index] == Status::Running) {
-            const std::size_t next = m_state->firstPending(from, m_state->jobs.size());
-            if (next < m_state->jobs.size()) {
+            const std::size_t next = m_state->firstPending(from, m_state->startable(m_state->jobs.size()));
+            if (next < m_state->startable(m_state->jobs.size())) {
                 runLocked(*m_state, next, own, lock);
                 continue;
             }
@@ -141,10 +149,15 @@ private:
         std::vector<Job> jobs;
         std::vector<Status> status;
         std::size_t released = 0;
+        std::size_t lookahead = 0;
+        std::size_t horizon = 0;    // with a lookahead, no job from here on starts
         std::size_t searchFrom = 0; // no pending job below this one
         int running = 0;
         bool finished = false;
         MakeTools makeTools;
+
+        // Where jobs stop being startable, for a bound of `end`.
+        std::size_t startable(std::size_t end) const { return lookahead > 0 ? std::min(end, horizon) : end; }
 
         // The lowest pending job in [from, to), or `to`.
         std::size_t firstPending(std::size_t from, std::size_t to)
@@ -182,8 +195,9 @@ private:
         for (;;) {
             if (state->finished)
                 break;
-            const std::size_t next = state->firstPending(0, state->released);
-            if (next < state->released) {
+            const std::size_t end = state->startable(state->released);
+            const std::size_t next = state->firstPending(0, end);
+            if (next < end) {
                 if (!tools) {
                     lock.unlock();
                     tools = state->makeTools();

@@ -250,8 +250,11 @@ bool TreeWalker::openChild(Frame &parent, const Entry &entry, Visitor &visitor, 
                                        : ::openat(parent.fd, entry.name.data(), kFolderFlags);
     if (fd < 0) {
         m_path.resize(parentLength);
+        // Growing the path may have moved it: the entry's folder is spelled again.
+        Entry shown = entry;
+        shown.folder = std::string_view(m_path);
         ++result.refused;
-        visitor.refused(entry, Refusal::Unopenable);
+        visitor.refused(shown, Refusal::Unopenable);
         return false;
     }
     Frame &child = frameAt(m_depth);

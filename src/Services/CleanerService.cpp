@@ -29,6 +29,9 @@ constexpr auto kOldDownloadAge = std::chrono::seconds(2592000);
 constexpr double kSecondsPerDay = 86400.0;
 // Beyond this many side-by-side walks a scan gains little and crowds the rest of the machine.
 constexpr int kMostScanWorkers = 8;
+// Entries per worker measured ahead of the one the listing is at: a listing
+// cut off at its cap has no more than this many per worker measured past it.
+constexpr int kScanLookahead = 2;
 
 const QString kLargeFilesPhase = QStringLiteral("Scanning for large files...");
 const QString kTrashItemsName = QStringLiteral("Trash Items");
@@ -79,11 +82,15 @@ public:
                               const ScanProgress &progress) const
     {
         CleanSizeWalk own(m_env.device);
-        Jobs jobs(scanWorkers() - 1, Dispatch::QoS::UserInitiated,
-                  [device = m_env.device] { return std::make_unique<CleanSizeWalk>(device); });
+        // Outlives the jobs, which write into it until they have ended.
+        LargeFileSearch large;
+        const int workers = scanWorkers();
+        Jobs jobs(workers - 1, Dispatch::QoS::UserInitiated,
+                  [device = m_env.device] { return std::make_unique<CleanSizeWalk>(device); },
+                  std::size_t(kScanLookahead * workers));
         // The large-file search only reads: its roots are walked from the
         // start, beside the targets, and taken in order at its turn.
-        LargeFileSearch large = startLargeFileSearch(jobs, cancelled);
+        large = startLargeFileSearch(jobs, cancelled);
 
         QList<CleanableItem> results;
         for (const CleanTargets::Target &target : m_targets.scanTargets(includeBrowserData)) {

@@ -34,7 +34,8 @@ public:
         // allocated-size walks (CleanSizeWalk), one walker per worker.
         std::function<qint64(const QString &path, bool isFolder)> measure;
         // Threads that measure a scan's entries side by side, the scan's own
-        // included; 0: one per core, at most 8.
+        // included; 0: one per core, at most 8. A listing cut off at its cap
+        // has at most two entries per thread measured past the cap.
         int scanWorkers = 0;
         std::function<std::chrono::system_clock::time_point()> now;
         std::function<Trash::Result(const QString &path)> moveToTrash;
