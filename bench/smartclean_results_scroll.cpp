@@ -1,6 +1,9 @@
 // Scrolls the Smart Clean results (three open tiles of 500 files each) from
-// top to bottom on the software renderer, one frame at a time, and prints
-// the frame times. Beside it, as the floor, a plain ListView of as many
+// top to bottom, one frame at a time, and prints the frame times, the frames
+// over 16 ms (a missed frame at 60 Hz) beside the median and the maximum.
+// The platform and renderer follow QT_QPA_PLATFORM and QSG_RHI_BACKEND; with
+// no display it renders offscreen in software. Under Xvfb on OpenGL, run it
+// as xvfb-run -a -s "-screen 0 1400x900x24" env QSG_RHI_BACKEND=opengl ... Beside it, as the floor, a plain ListView of as many
 // one-line text rows scrolled the same way in the same window.
 //
 // Each frame moves the list by `step` points (33 by default: about
@@ -11,6 +14,9 @@
 //
 //     bench_smartclean_results_scroll [--step 33] [--runs 3]
 // With BENCH_SLOW set it also lists every frame over 16 ms and where it was.
+
+#include "LoadAverage.h"
+#include "Median.h"
 
 #include "AppState.h"
 #include "QmlTypes.h"
@@ -117,7 +123,40 @@ struct Result
 {
     std::vector<double> frames; // milliseconds
     double contentHeight = 0;
+    QString renderer;           // the scene graph's graphics interface
 };
+
+// Shows `window` and lets the platform expose it: on a real display (Xvfb
+// included) a frame grabbed before that waits for an expose that never comes.
+// Gives up after 5 s; the offscreen platform exposes at once.
+void showExposed(QQuickWindow &window)
+{
+    window.show();
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (!window.isExposed() && Clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!window.isExposed())
+        std::fprintf(stderr, "the window was not exposed\n");
+}
+
+QString rendererName(QQuickWindow &window)
+{
+    const QSGRendererInterface *ri = window.rendererInterface();
+    if (!ri)
+        return QStringLiteral("unknown");
+    switch (ri->graphicsApi()) {
+    case QSGRendererInterface::Software:
+        return QStringLiteral("software");
+    case QSGRendererInterface::OpenGL:
+        return QStringLiteral("OpenGL");
+    case QSGRendererInterface::Vulkan:
+        return QStringLiteral("Vulkan");
+    case QSGRendererInterface::Null:
+        return QStringLiteral("null");
+    default:
+        return QStringLiteral("other (%1)").arg(int(ri->graphicsApi()));
+    }
+}
 
 double percentile(std::vector<double> v, double p)
 {
@@ -145,9 +184,10 @@ Result scroll(QQmlEngine &engine, const char *qml, double step)
     window.setColor(QColor(26, 38, 64));
     auto *item = qobject_cast<QQuickItem *>(root);
     item->setParentItem(window.contentItem());
-    window.show();
+    showExposed(window);
     auto *list = root->property("list").value<QQuickItem *>();
     window.grabWindow(); // first frame: builds the rows on screen
+    result.renderer = rendererName(window);
     QMetaObject::invokeMethod(list, "forceLayout");
 
     const double originY = list->property("originY").toDouble();
@@ -184,7 +224,7 @@ double selectAllOnce(QQmlEngine &engine)
     QQuickWindow window;
     window.resize(1000, 650);
     qobject_cast<QQuickItem *>(root)->setParentItem(window.contentItem());
-    window.show();
+    showExposed(window);
     window.grabWindow();
     QObject *model = root->findChild<QObject *>(QStringLiteral("smartCleanResultsView"))->property("resultsModel").value<QObject *>();
     // The second tile (caution files, none selected after the scan).
@@ -218,9 +258,9 @@ void report(const char *name, const Result &r)
     const double max = *std::max_element(r.frames.begin(), r.frames.end());
     const long over16 = std::count_if(r.frames.begin(), r.frames.end(), [](double f) { return f > 16.0; });
     const long over50 = std::count_if(r.frames.begin(), r.frames.end(), [](double f) { return f > 50.0; });
-    std::printf("%-34s  %5zu frames  %7.0f pt  median %6.2f ms  p95 %6.2f ms  p99 %6.2f ms  max %6.2f ms  >16 ms %ld  >50 ms %ld\n",
-                name, r.frames.size(), r.contentHeight, percentile(r.frames, 0.5), percentile(r.frames, 0.95),
-                percentile(r.frames, 0.99), max, over16, over50);
+    std::printf("%-34s  %5zu frames  %7.0f pt  median %6.2f ms  max %6.2f ms  >16 ms %4ld  p95 %6.2f ms  p99 %6.2f ms  >50 ms %ld\n",
+                name, r.frames.size(), r.contentHeight, median(r.frames), max, over16, percentile(r.frames, 0.95),
+                percentile(r.frames, 0.99), over50);
 }
 
 } // namespace
@@ -235,9 +275,18 @@ int main(int argc, char *argv[])
         else if (std::strcmp(argv[i], "--runs") == 0)
             runs = std::atoi(argv[++i]);
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // The platform and the scene graph's backend follow the environment, so
+    // the list can be measured on the renderer users get (under Xvfb:
+    // QSG_RHI_BACKEND=opengl). Only with no display at all does it fall back
+    // to the offscreen platform, and there to the software renderer unless a
+    // backend was asked for.
+    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && noDisplay)
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    const bool backendAsked = !qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND")
+                              || !qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND");
+    if (!backendAsked && qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
@@ -253,13 +302,40 @@ int main(int argc, char *argv[])
     QQmlEngine engine;
     Tidewisp::prepareEngine(engine);
 
-    std::printf("software renderer, 1000 x 650 window, %.0f points per frame, 3 open tiles of 500 files\n", step);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const std::string loadBefore = loadAverage();
+    std::printf("%s platform, 1000 x 650 window, %.0f points per frame, 3 open tiles of 500 files\n",
+                qPrintable(QGuiApplication::platformName()), step);
+    std::vector<double> medians[2], maxima[2], over16[2], selectAll;
+    QString renderer;
     for (int run = 1; run <= runs; ++run) {
         std::printf("run %d\n", run);
-        report("  results list (1509 rows)", scroll(engine, kResultsQml, step));
-        report("  plain ListView of text (floor)", scroll(engine, kPlainQml, step));
-        std::printf("  \"Select All\" on an open tile of 500 files, with its frame: %.2f ms\n", selectAllOnce(engine));
+        const Result lists[2] = {scroll(engine, kResultsQml, step), scroll(engine, kPlainQml, step)};
+        report("  results list (1509 rows)", lists[0]);
+        report("  plain ListView of text (floor)", lists[1]);
+        for (int k = 0; k < 2; ++k) {
+            if (lists[k].frames.empty())
+                continue;
+            renderer = lists[k].renderer;
+            medians[k].push_back(median(lists[k].frames));
+            maxima[k].push_back(*std::max_element(lists[k].frames.begin(), lists[k].frames.end()));
+            over16[k].push_back(double(std::count_if(lists[k].frames.begin(), lists[k].frames.end(),
+                                                     [](double f) { return f > 16.0; })));
+        }
+        selectAll.push_back(selectAllOnce(engine));
+        std::printf("  \"Select All\" on an open tile of 500 files, with its frame: %.2f ms\n", selectAll.back());
     }
+    std::printf("\nmedians of %d runs\n", runs);
+    const char *names[2] = {"results list", "plain ListView (floor)"};
+    for (int k = 0; k < 2; ++k)
+        std::printf("  %-24s median frame %6.2f ms  max frame %7.2f ms  frames over 16 ms %4.0f\n", names[k],
+                    median(medians[k]), median(maxima[k]), median(over16[k]));
+    std::printf("  %-24s %6.2f ms\n", "\"Select All\" + frame", median(selectAll));
+    std::printf("\nboth lists ran in this process on the %s platform with the %s renderer, in the same\n"
+                "1000 x 650 window, scrolled by %.0f points a frame; each frame was rendered synchronously and read\n"
+                "back (grabWindow), timed from setting contentY to the image on the steady clock.\n",
+                qPrintable(QGuiApplication::platformName()), qPrintable(renderer), step);
+    std::printf("load average before / after: %s / %s\n", loadBefore.c_str(), loadAverage().c_str());
     CleanerEngine::setCurrentForTesting(nullptr);
     return 0;
 }

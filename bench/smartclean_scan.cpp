@@ -126,17 +126,21 @@ int main(int argc, char **argv)
     temp.setAutoRemove(true);
     const QString home = temp.filePath(QStringLiteral("home"));
     const QString root = temp.filePath(QStringLiteral("root"));
-    const QString trash = temp.filePath(QStringLiteral("data/Trash/files"));
+    // A new user's home: the targets resolve to ~/.cache, ~/.local/share and
+    // the user folders under the home.
+    const QString cache = home + "/.cache";
+    const QString data = home + "/.local/share";
+    const QString trash = data + "/Trash/files";
 
     std::printf("generating a home folder in %s ...\n", qPrintable(temp.path()));
     Counts counts;
-    fillTree(home + "/Library/Caches", 44, 25, 25, counts);
-    fillTree(home + "/Library/Caches/Google/Chrome", 2, 20, 20, counts);
+    fillTree(cache, 44, 25, 25, counts);
+    fillTree(cache + "/Google/Chrome", 2, 20, 20, counts);
     fillTree(home + "/Library/Logs", 10, 10, 20, counts);
     fillTree(root + "/Library/Logs", 5, 10, 20, counts);
     fillTree(home + "/Library/Developer/Xcode/DerivedData", 20, 50, 20, counts);
     fillTree(home + "/Library/Containers/com.apple.mail/Data/Library/Mail Downloads", 10, 10, 5, counts);
-    fillTree(home + "/Library/Application Support/MobileSync/Backup", 2, 256, 20, counts);
+    fillTree(data + "/MobileSync/Backup", 2, 256, 20, counts);
     fillTree(home + "/Downloads", 50, 10, 20, counts);
     for (int i = 0; i < 300; ++i) {
         const QString path = QStringLiteral("%1/Downloads/download%2.bin").arg(home).arg(i);
@@ -149,33 +153,32 @@ int main(int argc, char **argv)
     fillTree(trash, 10, 25, 20, counts);
     fillTree(home + "/Documents", 30, 30, 20, counts);
     fillTree(home + "/Desktop", 10, 20, 20, counts);
-    fillTree(home + "/Movies", 5, 20, 20, counts);
+    fillTree(home + "/Videos", 5, 20, 20, counts);
     for (int i = 0; i < 5; ++i) {
         makeFile(QStringLiteral("%1/Documents/group%2/video%3.mov").arg(home).arg(i).arg(i), 600000000, counts, true);
-        makeFile(QStringLiteral("%1/Movies/film%2.mkv").arg(home).arg(i), 900000000, counts, true);
+        makeFile(QStringLiteral("%1/Videos/film%2.mkv").arg(home).arg(i), 900000000, counts, true);
     }
     std::printf("generated %ld files in %ld folders\n", counts.files, counts.folders);
 
     // The folders the scan reads: its eight targets and the large-file roots
     // (the Downloads folder is both).
     const QStringList folders = {
-        home + "/Library/Caches",
+        cache,
         home + "/Library/Logs",
         root + "/Library/Logs",
         home + "/Library/Developer/Xcode/DerivedData",
         home + "/Library/Containers/com.apple.mail/Data/Library/Mail Downloads",
-        home + "/Library/Application Support/MobileSync/Backup",
+        data + "/MobileSync/Backup",
         home + "/Downloads",
         trash,
         home + "/Documents",
         home + "/Desktop",
-        home + "/Movies",
+        home + "/Videos",
     };
 
     CleanerService::Environment env;
-    env.homeFolder = home;
+    env.home = {home, {}};
     env.rootFolder = root;
-    env.trashFolder = trash;
     CleanerService engine(env);
     // The same scan measured by one walk after the other, for reference.
     CleanerService::Environment oneWorker = env;

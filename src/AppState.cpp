@@ -230,7 +230,7 @@ void AppState::applyNetworkPoll(const PollResult &result)
     // A name listed twice keeps its last counters: one entry per interface.
     NetworkUsageStore::CurrentBytes counters;
     for (const auto &i : result.interfaces)
-        counters[i.name] = UsageData::CounterPair{i.downloadBytes, i.uploadBytes};
+        counters[i.name] = NetworkUsageStore::InterfaceCounters{i.downloadBytes, i.uploadBytes, i.kernelIndex};
     m_usageStore->recordSample(counters);
     checkDataUsageCap();
 }

@@ -180,6 +180,10 @@ QByteArray UsageData::encode() const
 std::optional<UsageData> UsageData::decode(const QByteArray &json, QString *error)
 {
     try {
+        // The parser stops at a NUL as if the input ended there, so bytes after
+        // the value would pass unseen. JSON has no place for a raw NUL.
+        if (const qsizetype nul = json.indexOf('\0'); nul >= 0)
+            throw DecodeError("a NUL byte at offset " + std::to_string(nul));
         const Json root = Json::parse(json.constBegin(), json.constEnd());
         if (!root.is_object())
             throw DecodeError("the document is not an object");

@@ -117,9 +117,10 @@ public:
     // whole-valued doubles without a fraction, "dataCapGB" left out when no cap.
     QByteArray encode() const;
     // Decodes a document. Absent or null top-level keys keep their defaults;
-    // a wrong JSON type anywhere, a negative or fractional byte count, or a day
-    // object missing one of its three keys fails the whole read (nullopt, with
-    // the reason in `error` when given).
+    // a wrong JSON type anywhere, a negative or fractional byte count, a day
+    // object missing one of its three keys, or anything but white space after
+    // the value (a NUL byte included) fails the whole read (nullopt, with the
+    // reason in `error` when given). Any thread; never throws.
     static std::optional<UsageData> decode(const QByteArray &json, QString *error = nullptr);
 
     friend bool operator==(const UsageData &, const UsageData &) = default;

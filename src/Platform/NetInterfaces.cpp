@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <linux/if_link.h>
+#include <linux/if_packet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -20,6 +21,7 @@ std::optional<QList<NetInterfaces::Entry>> NetInterfaces::read()
         e.flags = it->ifa_flags;
         if (it->ifa_addr && it->ifa_addr->sa_family == AF_PACKET) {
             e.family = Family::Link;
+            e.index = unsigned(reinterpret_cast<const struct sockaddr_ll *>(it->ifa_addr)->sll_ifindex);
             if (it->ifa_data) {
                 const auto *stats = static_cast<const struct rtnl_link_stats *>(it->ifa_data);
                 e.hasCounters = true;

@@ -25,6 +25,9 @@ public:
         quint32 receivedBytes = 0;
         quint32 sentBytes = 0;
         quint32 ipv4 = 0;         // IPv4 entries: the address, network byte order
+        // Link entries: the kernel's interface index, new whenever the
+        // interface is re-created (a replug, a driver reload). 0 when unknown.
+        unsigned index = 0;
     };
 
     // Where a reading gets its list: the live system by default, a fixed list

@@ -330,7 +330,27 @@ Result moveToTrash(const QString &path)
 
 Result moveToTrash(const QString &path, const QString &homeTrash)
 {
-    const QByteArray given = stripTrailingSlashes(QFile::encodeName(path));
+    return moveBytesToTrash(QFile::encodeName(path), homeTrash);
+}
+
+Result moveBytesToTrash(const QByteArray &pathBytes)
+{
+    {
+        std::function<Result(const QString &)> override;
+        {
+            std::lock_guard lock(seamMutex());
+            override = moveSeam();
+        }
+        if (override)
+            return override(QFile::decodeName(pathBytes));
+    }
+    return moveBytesToTrash(pathBytes, homeTrashFolder());
+}
+
+Result moveBytesToTrash(const QByteArray &pathBytes, const QString &homeTrash)
+{
+    const QString path = QFile::decodeName(pathBytes);
+    const QByteArray given = stripTrailingSlashes(pathBytes);
     const QByteArray name = baseNameOf(given);
     if (given.isEmpty() || given == "/" || name.isEmpty() || name == "." || name == "..")
         return failure(QStringLiteral("\"%1\" cannot go to the Trash").arg(path));

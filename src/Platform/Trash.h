@@ -39,6 +39,11 @@ Result moveToTrash(const QString &path);
 // info/) instead of $XDG_DATA_HOME/Trash.
 Result moveToTrash(const QString &path, const QString &homeTrash);
 
+// The same for a path given as the bytes of its name on disk, so that a name
+// that is not UTF-8 reaches that very entry (a decoded QString would not).
+Result moveBytesToTrash(const QByteArray &path);
+Result moveBytesToTrash(const QByteArray &path, const QString &homeTrash);
+
 // $XDG_DATA_HOME/Trash (XDG_DATA_HOME unset or relative: ~/.local/share/Trash).
 QString homeTrashFolder();
 

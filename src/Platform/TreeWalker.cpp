@@ -138,6 +138,9 @@ TreeWalker::TreeWalker(Policy policy)
     m_policy.maxOpenFolders = std::max(2, m_policy.maxOpenFolders);
     if (m_policy.progressEvery < 1)
         m_policy.progressEvery = 1;
+    m_systemDevices = !m_policy.deviceOf;
+    if (!m_policy.deviceOf)
+        m_policy.deviceOf = [](const struct stat &st, std::string_view) { return st.st_dev; };
     if (!m_policy.filesystemOf)
         m_policy.filesystemOf = systemFilesystemOf;
 }
@@ -209,7 +212,7 @@ bool TreeWalker::readListing(Frame &frame)
 bool TreeWalker::refusedFilesystem(int fd, const struct stat &st, dev_t parentDevice, bool isRoot,
                                    Refusal &why) const
 {
-    const dev_t device = m_policy.device.of(std::string_view(m_path), st.st_dev);
+    const dev_t device = m_policy.deviceOf(st, m_path);
     if (!isRoot && device == parentDevice)
         return false;
     if (!isRoot && m_policy.sameFilesystem) {
@@ -279,7 +282,7 @@ bool TreeWalker::openChild(Frame &parent, const Entry &entry, Visitor &visitor, 
         visitor.refused(shown, why);
         return false;
     }
-    child.device = m_policy.device.of(std::string_view(m_path), child.self.st_dev);
+    child.device = m_policy.deviceOf(child.self, m_path);
     child.pathLength = m_path.size();
     child.entry.folder = {}; // set again from the parent's path when left
     ++m_depth;
@@ -290,16 +293,23 @@ bool TreeWalker::openChild(Frame &parent, const Entry &entry, Visitor &visitor, 
     return true;
 }
 
+std::function<dev_t(const struct stat &, std::string_view)> TreeWalker::deviceSeam(const DeviceNumber &device)
+{
+    if (!device.map)
+        return {};
+    return [device](const struct stat &st, std::string_view path) { return device.of(path, st.st_dev); };
+}
+
 bool TreeWalker::onRootFilesystem(const Entry &entry) const
 {
     if (!entry.stat || m_depth == 0)
         return true;
     const dev_t root = m_frames[0]->device;
-    if (!m_policy.device.map)
+    if (m_systemDevices)
         return entry.stat->st_dev == root;
     m_entryPath.clear();
     entry.appendPath(m_entryPath);
-    return m_policy.device.of(std::string_view(m_entryPath), entry.stat->st_dev) == root;
+    return m_policy.deviceOf(*entry.stat, m_entryPath) == root;
 }
 
 TreeWalker::Result TreeWalker::walk(std::string_view root, Visitor &visitor)
@@ -323,6 +333,29 @@ TreeWalker::Result TreeWalker::walk(std::string_view root, Visitor &visitor)
             result.end = End::RootUnreadable;
         return result;
     }
+    return walkOpened(rootFd, visitor);
+}
+
+TreeWalker::Result TreeWalker::walkAt(int folderFd, std::string_view path, Visitor &visitor)
+{
+    closeAll();
+    m_path.assign(path);
+    while (m_path.size() > 1 && m_path.back() == '/')
+        m_path.pop_back();
+    // A fresh open of "." rather than dup(): a duplicate would share the
+    // caller's listing position.
+    const int rootFd = ::openat(folderFd, ".", kFolderFlags);
+    if (rootFd < 0) {
+        Result result;
+        result.end = End::RootUnreadable;
+        return result;
+    }
+    return walkOpened(rootFd, visitor);
+}
+
+TreeWalker::Result TreeWalker::walkOpened(int rootFd, Visitor &visitor)
+{
+    Result result;
     Frame &top = frameAt(0);
     top.fd = rootFd;
     top.entry = Entry();
@@ -342,7 +375,7 @@ TreeWalker::Result TreeWalker::walk(std::string_view root, Visitor &visitor)
         result.end = End::RootUnreadable;
         return result;
     }
-    top.device = m_policy.device.of(std::string_view(m_path), top.self.st_dev);
+    top.device = m_policy.deviceOf(top.self, m_path);
     top.pathLength = m_path.size();
     m_depth = 1;
     m_firstOpen = 0;

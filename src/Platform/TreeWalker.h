@@ -158,10 +158,10 @@ public:
         // Most folder descriptors open at once (at least 2).
         int maxOpenFolders = 64;
 
-        // Seams. The device a folder belongs to, from its path and the st_dev
-        // of the opened folder; empty: that st_dev. Tests fake a second file
-        // system here (the same map the removals take).
-        DeviceNumber device;
+        // Seams. The device a folder belongs to, from the fstat of the opened
+        // folder; default st.st_dev. Tests fake a second file system here
+        // (deviceSeam turns the removals' DeviceNumber map into this).
+        std::function<dev_t(const struct stat &folder, std::string_view path)> deviceOf;
         // Opens the folder `name` of the open folder `parentFd` for listing;
         // `path` is the folder's own path. Empty: openat with O_RDONLY |
         // O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, which a replacement must keep.
@@ -199,8 +199,12 @@ public:
 
     const Policy &policy() const { return m_policy; }
 
+    // Policy::deviceOf numbering devices as `device` does; empty (st_dev)
+    // when it maps nothing. Any thread.
+    static std::function<dev_t(const struct stat &, std::string_view)> deviceSeam(const DeviceNumber &device);
+
     // Whether an entry handed to the visitor lies on the root's file system
-    // as Policy::device numbers it: false for a file mounted over one below
+    // as Policy::deviceOf numbers it: false for a file mounted over one below
     // the root, or for a folder that is a mount point. True when the entry was
     // not examined (Entry::stat null). Only from the visitor, during a walk;
     // never touches the disk.
@@ -211,6 +215,12 @@ public:
     Result walk(std::string_view root, Visitor &visitor);
     Result walk(const QString &root, Visitor &visitor);
     Result walk(const QByteArray &root, Visitor &visitor);
+
+    // Walks the folder already open at `folderFd` (a descriptor of a folder,
+    // which the walker opens again through "." and never closes), spelling its path as
+    // `path` in every Entry. For callers that reached the folder safely
+    // themselves (openat without following links) and hand its subtree over.
+    Result walkAt(int folderFd, std::string_view path, Visitor &visitor);
 
     // The same with a callable for visit() (Answer(const Entry &)).
     template <typename Visit>
@@ -228,6 +238,7 @@ public:
 
 private:
     struct Frame;
+    Result walkOpened(int rootFd, Visitor &visitor);
     bool readListing(Frame &frame);
     Frame &frameAt(std::size_t index);
     bool openChild(Frame &parent, const Entry &entry, Visitor &visitor, Result &result);
@@ -237,6 +248,7 @@ private:
     bool refusedFilesystem(int fd, const struct stat &st, dev_t parentDevice, bool isRoot, Refusal &why) const;
 
     Policy m_policy;
+    bool m_systemDevices = true; // deviceOf is st_dev itself
     // Frames are reused between folders and walks; their addresses stay put
     // while deeper ones are added.
     std::vector<std::unique_ptr<Frame>> m_frames;

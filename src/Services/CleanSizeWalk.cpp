@@ -19,7 +19,7 @@ TreeWalker::Policy sizePolicy(const DeviceNumber &device, bool skipHidden, TreeW
     policy.sameFilesystem = true;
     policy.followRootLink = true;
     policy.stat = stat;
-    policy.device = device;
+    policy.deviceOf = TreeWalker::deviceSeam(device);
     return policy;
 }
 

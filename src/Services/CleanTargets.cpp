@@ -13,10 +13,9 @@ QString withoutTrailingSlash(const QString &path)
 }
 } // namespace
 
-CleanTargets::CleanTargets(const QString &home, const QString &root, const QString &trash)
-    : m_home(QDir::cleanPath(home))
+CleanTargets::CleanTargets(HomeFolders folders, const QString &root)
+    : m_folders(std::move(folders))
     , m_root(withoutTrailingSlash(root))
-    , m_trash(QDir::cleanPath(trash))
 {
 }
 
@@ -52,33 +51,43 @@ const QList<CleanTargets::Target> &CleanTargets::browserCacheTargets()
 
 QList<CleanTargets::Target> CleanTargets::scanTargets(bool includeBrowserData) const
 {
-    QList<Target> targets = defaultScanTargets();
+    QList<Target> written = defaultScanTargets();
     if (includeBrowserData)
-        targets += browserCacheTargets();
-    for (Target &target : targets)
-        target.path = expand(target.path);
+        written += browserCacheTargets();
+    QList<Target> targets;
+    for (const Target &target : written) {
+        if (const std::optional<QString> path = expand(target.path))
+            targets.append({target.category, *path});
+    }
     return targets;
 }
 
 QStringList CleanTargets::largeFileRoots() const
 {
-    return {expand(QStringLiteral("~/Documents")), expand(QStringLiteral("~/Downloads")),
-            expand(QStringLiteral("~/Desktop")), expand(QStringLiteral("~/Movies"))};
+    QStringList roots;
+    for (const char *written : {"~/Documents", "~/Downloads", "~/Desktop", "~/Movies"}) {
+        if (const std::optional<QString> path = expand(QLatin1String(written)))
+            roots.append(*path);
+    }
+    // User folders may nest (a download folder inside Documents): each file
+    // is found once, under the outer folder.
+    return HomeFolderGuards::withoutNested(roots);
 }
 
 QString CleanTargets::browserProfilesFolder() const
 {
-    return expand(kBrowserProfilesPath);
+    return expand(kBrowserProfilesPath).value_or(QString());
 }
 
-QString CleanTargets::expand(const QString &path) const
+QString CleanTargets::trashFolder() const
 {
-    if (path == kTrashPath)
-        return m_trash;
-    if (path == QLatin1String("~"))
-        return m_home;
-    if (path.startsWith(QLatin1String("~/")))
-        return m_home + path.mid(1);
+    return expand(kTrashPath).value_or(QString());
+}
+
+std::optional<QString> CleanTargets::expand(const QString &path) const
+{
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        return m_folders.resolve(path);
     if (path.startsWith(QLatin1Char('/')))
         return m_root + path;
     return path;

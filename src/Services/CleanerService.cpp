@@ -69,7 +69,6 @@ class CleanerService::Worker
 public:
     explicit Worker(Environment environment)
         : m_env(std::move(environment))
-        , m_targets(m_env.homeFolder, m_env.rootFolder, m_env.trashFolder)
         , m_log(QStringLiteral("com.quenthalory.tidewisp"), QStringLiteral("cleaner"))
     {
     }
@@ -81,6 +80,8 @@ public:
     QList<CleanableItem> scan(bool includeBrowserData, const std::atomic<bool> &cancelled,
                               const ScanProgress &progress) const
     {
+        // Read afresh for every scan: the user may have moved a folder.
+        const CleanTargets targets = this->targets();
         CleanSizeWalk own(m_env.device);
         // Outlives the jobs, which write into it until they have ended.
         LargeFileSearch large;
@@ -90,17 +91,18 @@ public:
                   std::size_t(kScanLookahead * workers));
         // The large-file search only reads: its roots are walked from the
         // start, beside the targets, and taken in order at its turn.
-        large = startLargeFileSearch(jobs, cancelled);
+        large = startLargeFileSearch(targets, jobs, cancelled);
 
         QList<CleanableItem> results;
-        for (const CleanTargets::Target &target : m_targets.scanTargets(includeBrowserData)) {
+        for (const CleanTargets::Target &target : targets.scanTargets(includeBrowserData)) {
             if (cancelled.load())
                 return {};
             if (progress)
                 progress(target.path);
             std::optional<CleanableItem> item = target.category == CleanCategory::Downloads
-                                                    ? scanDownloads(target.path, cancelled, jobs, own)
-                                                    : scanTarget(target.path, target.category, cancelled, jobs, own);
+                                                    ? scanDownloads(targets, target.path, cancelled, jobs, own)
+                                                    : scanTarget(targets, target.path, target.category,
+                                                                 cancelled, jobs, own);
             if (item)
                 results.append(std::move(*item));
         }
@@ -128,12 +130,13 @@ public:
         }
         if (plan.isEmpty())
             return CleanResult::success(0);
+        const CleanTargets targets = this->targets();
         CleanSizeWalk walk(m_env.device);
         // The Trash is taken stock of before anything of this clean moves
         // into it, so that emptying it never destroys what was just trashed.
         for (PlanEntry &entry : plan) {
             if (entry.category == CleanCategory::Trash && entry.file->safetyLevel != SafetyLevel::Unsafe)
-                entry.trash = takeStockOfTrash(entry.file->path, walk);
+                entry.trash = takeStockOfTrash(targets, entry.file->path, walk);
         }
 
         qint64 freed = 0;
@@ -147,7 +150,7 @@ public:
                 if (plan[i].category == CleanCategory::Trash)
                     freed += emptyTrash(file, plan[i].trash);
                 else
-                    freed += cleanEntry(file, &errors, walk);
+                    freed += cleanEntry(file, targets.homeTrash(), &errors, walk);
             }
             if (onProgress)
                 onProgress(i + 1, count);
@@ -193,12 +196,14 @@ private:
         return int(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(kMostScanWorkers)));
     }
 
+    CleanTargets targets() const { return CleanTargets(HomeFolders(m_env.home), m_env.rootFolder); }
+
     // Only the user's own Trash is ever emptied: an entry naming any other
     // folder would otherwise remove that folder's contents for good.
-    TrashStock takeStockOfTrash(const QString &path, CleanSizeWalk &walk) const
+    TrashStock takeStockOfTrash(const CleanTargets &targets, const QString &path, CleanSizeWalk &walk) const
     {
         TrashStock stock;
-        if (QDir::cleanPath(path) != QDir::cleanPath(m_env.trashFolder))
+        if (QDir::cleanPath(path) != QDir::cleanPath(targets.trashFolder()))
             return stock;
         stock.names = Trash::entryNames(path);
         if (stock.names)
@@ -206,7 +211,7 @@ private:
         return stock;
     }
 
-    std::optional<CleanableItem> scanTarget(const QString &path, CleanCategory category,
+    std::optional<CleanableItem> scanTarget(const CleanTargets &targets, const QString &path, CleanCategory category,
                                             const std::atomic<bool> &cancelled, Jobs &jobs, CleanSizeWalk &own) const
     {
         if (!CleanSizeWalk::isFolder(path))
@@ -218,7 +223,7 @@ private:
             return CleanableItem(category, path, size,
                                  {CleanableFile(kTrashItemsName, path, size, SafetyLevel::Safe)});
         }
-        QList<CleanableFile> files = scanDirectory(path, category, cancelled, jobs, own);
+        QList<CleanableFile> files = scanDirectory(targets, path, category, cancelled, jobs, own);
         if (files.isEmpty())
             return std::nullopt;
         const qint64 size = totalSize(files);
@@ -227,7 +232,7 @@ private:
 
     // The first maxFilesPerCategory entries of the listing above the floor,
     // largest first.
-    QList<CleanableFile> scanDirectory(const QString &path, CleanCategory category,
+    QList<CleanableFile> scanDirectory(const CleanTargets &targets, const QString &path, CleanCategory category,
                                        const std::atomic<bool> &cancelled, Jobs &jobs, CleanSizeWalk &own) const
     {
         QList<CleanableFile> files;
@@ -248,17 +253,18 @@ private:
         }
         const std::size_t first = jobs.size();
         for (Entry &entry : entries) {
-            jobs.add([this, &entry, &cancelled](CleanSizeWalk &walk) {
+            jobs.add([this, &targets, &entry, &cancelled](CleanSizeWalk &walk) {
                 // A cancelled scan delivers nothing: its sizes are never read.
-                if (!cancelled.load(std::memory_order_relaxed))
-                    entry.size = measure(entry.path, CleanSizeWalk::isFolder(entry.path), walk);
+                if (cancelled.load(std::memory_order_relaxed) || holdsTrash(targets, entry.path))
+                    return;
+                entry.size = measure(entry.path, CleanSizeWalk::isFolder(entry.path), walk);
             });
         }
         jobs.release();
         const std::size_t end = jobs.size();
         // Entries past the cap are never measured, and none outlives this call.
         const auto settle = qScopeGuard([&] { jobs.settle(first, end); });
-        const QString profiles = m_targets.browserProfilesFolder();
+        const QString profiles = targets.browserProfilesFolder();
         for (std::size_t i = 0; i < entries.size(); ++i) {
             jobs.wait(first + i, first, own);
             const Entry &entry = entries[i];
@@ -273,8 +279,8 @@ private:
         return files;
     }
 
-    std::optional<CleanableItem> scanDownloads(const QString &path, const std::atomic<bool> &cancelled, Jobs &jobs,
-                                               CleanSizeWalk &own) const
+    std::optional<CleanableItem> scanDownloads(const CleanTargets &targets, const QString &path,
+                                               const std::atomic<bool> &cancelled, Jobs &jobs, CleanSizeWalk &own) const
     {
         if (!CleanSizeWalk::isFolder(path))
             return std::nullopt;
@@ -286,7 +292,7 @@ private:
         {
             QString name;
             QString path;
-            std::optional<std::chrono::system_clock::time_point> modified;
+            std::optional<std::chrono::system_clock::time_point> modified; // none: passed over
             qint64 size = 0;
         };
         std::vector<Entry> entries;
@@ -299,8 +305,8 @@ private:
         }
         const std::size_t first = jobs.size();
         for (Entry &entry : entries) {
-            jobs.add([this, &entry, &cancelled, cutoff](CleanSizeWalk &walk) {
-                if (cancelled.load(std::memory_order_relaxed))
+            jobs.add([this, &targets, &entry, &cancelled, cutoff](CleanSizeWalk &walk) {
+                if (cancelled.load(std::memory_order_relaxed) || holdsTrash(targets, entry.path))
                     return;
                 entry.modified = CleanSizeWalk::modificationTime(entry.path);
                 if (entry.modified && *entry.modified < cutoff)
@@ -349,9 +355,10 @@ private:
     // Each root is walked on its own: the search keeps at most
     // kLargeFileLimit files from one root, so the first finds of each, taken
     // root after root, are the files one search over the roots in turn keeps.
-    LargeFileSearch startLargeFileSearch(Jobs &jobs, const std::atomic<bool> &cancelled) const
+    LargeFileSearch startLargeFileSearch(const CleanTargets &targets, Jobs &jobs,
+                                         const std::atomic<bool> &cancelled) const
     {
-        const QStringList roots = m_targets.largeFileRoots();
+        const QStringList roots = targets.largeFileRoots();
         LargeFileSearch search;
         search.first = jobs.size();
         search.roots = std::make_unique<std::vector<LargeFileRoot>>(std::size_t(roots.size()));
@@ -397,9 +404,18 @@ private:
         return CleanableItem(CleanCategory::LargeFiles, QString(), size, std::move(files));
     }
 
+    // An entry that is, or holds, the home trash or a topdir trash: emptying
+    // it would destroy what the user (or another file system's user) put in
+    // the Trash, which only the Trash entry may do.
+    static bool holdsTrash(const CleanTargets &targets, const QString &path)
+    {
+        return HomeFolderGuards::isOrHoldsTrash(path, targets.homeTrash());
+    }
+
     // Moves one entry to the Trash, or removes it when that fails; the bytes it
     // freed as measured just before.
-    qint64 cleanEntry(const CleanableFile &file, QStringList *errors, CleanSizeWalk &walk) const
+    qint64 cleanEntry(const CleanableFile &file, const QString &homeTrash, QStringList *errors,
+                      CleanSizeWalk &walk) const
     {
         bool folder = false;
         if (!CleanSizeWalk::exists(file.path, &folder)) {
@@ -425,6 +441,9 @@ private:
         // The removal could not take the entry out of its folder either: it
         // would only empty it and then fail.
         if (trashed.stuckInFolder)
+            return fail(trashed.error);
+        // A removal would take the trashed files inside along for good.
+        if (HomeFolderGuards::isOrHoldsTrash(file.path, homeTrash))
             return fail(trashed.error);
         if (m_env.removePath(file.path, &reason)) {
             m_log.info(QStringLiteral("Removed: %1").arg(file.name));
@@ -457,24 +476,27 @@ private:
     }
 
     Environment m_env;
-    CleanTargets m_targets;
     Logger m_log;
 };
 
 CleanerService::Environment CleanerService::systemEnvironment()
 {
     Environment env;
-    env.homeFolder = QDir::homePath();
+    env.home = HomeFolders::Environment::system();
     env.rootFolder = QStringLiteral("/");
-    env.trashFolder = Trash::userTrashFolder();
     env.now = [] { return std::chrono::system_clock::now(); };
-    env.moveToTrash = [](const QString &path) { return Trash::moveToTrash(path); };
     fillFileSystemDefaults(env);
     return env;
 }
 
 void CleanerService::fillFileSystemDefaults(Environment &env)
 {
+    if (!env.moveToTrash) {
+        // The same home trash the Trash target lists and empties.
+        env.moveToTrash = [homeTrash = HomeFolders(env.home).homeTrash()](const QString &path) {
+            return Trash::moveToTrash(path, homeTrash);
+        };
+    }
     if (!env.removePath) {
         env.removePath = [device = env.device](const QString &path, QString *error) {
             return FileRemoval::removePath(path, error, device);
@@ -500,17 +522,12 @@ CleanerService::CleanerService()
 
 CleanerService::CleanerService(Environment environment)
 {
-    Environment system = systemEnvironment();
-    if (environment.homeFolder.isEmpty())
-        environment.homeFolder = system.homeFolder;
+    if (environment.home.home.isEmpty())
+        environment.home = HomeFolders::Environment::system();
     if (environment.rootFolder.isEmpty())
-        environment.rootFolder = system.rootFolder;
-    if (environment.trashFolder.isEmpty())
-        environment.trashFolder = system.trashFolder;
+        environment.rootFolder = QStringLiteral("/");
     if (!environment.now)
-        environment.now = system.now;
-    if (!environment.moveToTrash)
-        environment.moveToTrash = system.moveToTrash;
+        environment.now = [] { return std::chrono::system_clock::now(); };
     fillFileSystemDefaults(environment);
     m_worker = std::make_shared<const Worker>(std::move(environment));
 }

@@ -2,6 +2,7 @@
 
 #include "Models/Models.h"
 #include "Platform/DeviceNumber.h"
+#include "Platform/HomeFolders.h"
 #include "Platform/Trash.h"
 #include "Services/CleanerEngine.h"
 
@@ -26,9 +27,11 @@ public:
     // empty take the system's own (see systemEnvironment()).
     struct Environment
     {
-        QString homeFolder;  // what "~" stands for
-        QString rootFolder;  // where absolute target paths ("/Library/Logs") live
-        QString trashFolder; // the user's Trash folder (the entries themselves)
+        // The home and XDG variables the "~"-targets resolve through
+        // (HomeFolders, read afresh for every scan and clean); the user's
+        // Trash is its "~/.Trash". An empty home means this process's own.
+        HomeFolders::Environment home;
+        QString rootFolder; // where absolute target paths ("/Library/Logs") live
         // Bytes an entry occupies; `isFolder` is true for a folder or a link to
         // one. Called from several threads at once during a scan. Empty: the
         // allocated-size walks (CleanSizeWalk), one walker per worker.
@@ -38,6 +41,7 @@ public:
         // has at most two entries per thread measured past the cap.
         int scanWorkers = 0;
         std::function<std::chrono::system_clock::time_point()> now;
+        // Default: the freedesktop Trash, with the home trash of `home`.
         std::function<Trash::Result(const QString &path)> moveToTrash;
         std::function<bool(const QString &path, QString *error)> removePath;
         // Takes the path as the bytes of its name on disk, which need not be UTF-8.
@@ -47,7 +51,7 @@ public:
         DeviceNumber device;
     };
 
-    // The real home folder, "/", the user's Trash, the allocated-size walks
+    // This process's home and XDG variables, "/", the allocated-size walks
     // (measure left empty), the system clock, the freedesktop Trash and the link-safe removal, on
     // the system's own device numbers.
     static Environment systemEnvironment();
@@ -76,7 +80,8 @@ public:
 private:
     class Worker;
 
-    // Fills the empty removePath and removeTrashEntry with the real removals,
+    // Fills the empty moveToTrash (bound to env.home's home trash),
+    // removePath and removeTrashEntry with the real Trash and removals,
     // bound to env.device.
     static void fillFileSystemDefaults(Environment &env);
     using Token = std::shared_ptr<std::atomic<bool>>;

@@ -1,5 +1,6 @@
 #include "Services/NetworkUsageStore.h"
 
+#include "Platform/LocalTimeZone.h"
 #include "Platform/Log.h"
 #include "Platform/XdgFolders.h"
 
@@ -62,7 +63,8 @@ bool writeAll(int fd, const QByteArray &bytes)
 
 // Replaces `path` with `bytes` so that readers see the old or the new whole
 // file: a temporary file in the same folder, flushed to disk, renamed over it.
-bool writeAtomically(const QString &path, const QByteArray &bytes)
+bool writeAtomically(const QString &path, const QByteArray &bytes,
+                     const std::function<bool(const QString &, const QString &)> &replace)
 {
     const QFileInfo info(path);
     QByteArray tmp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
@@ -73,7 +75,7 @@ bool writeAtomically(const QString &path, const QByteArray &bytes)
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok)
-        ok = ::rename(tmp.constData(), QFile::encodeName(path).constData()) == 0;
+        ok = replace(QFile::decodeName(tmp), path);
     if (!ok) {
         ::unlink(tmp.constData());
         return false;
@@ -100,12 +102,16 @@ bool renameNoReplace(const QString &from, const QString &to)
     return true;
 }
 
-// The system's zone; UTC when Qt cannot name it (an unknown $TZ, which the C
-// library reads as UTC too): an invalid zone would date every day 1 January 1970.
-QTimeZone systemZone()
+// The zone the C library keeps local time in, so days end where the user's
+// clock says; never invalid (that would date every day 1 January 1970).
+QTimeZone systemZone(const NetworkUsageStore::Options &options)
 {
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-    return zone.isValid() ? zone : QTimeZone::utc();
+    LocalTimeZone::Sources sources = LocalTimeZone::system();
+    if (!options.zoneInfoRoot.isEmpty())
+        sources.zoneInfoRoot = options.zoneInfoRoot;
+    if (!options.localTimeFile.isEmpty())
+        sources.localTimeFile = options.localTimeFile;
+    return LocalTimeZone::resolve(sources);
 }
 
 int monthIndex(const QDate &date)
@@ -130,7 +136,7 @@ NetworkUsageStore::NetworkUsageStore(QObject *parent)
 NetworkUsageStore::NetworkUsageStore(Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
-    , m_zone(m_options.timeZone.isValid() ? m_options.timeZone : systemZone())
+    , m_zone(m_options.timeZone.isValid() ? m_options.timeZone : systemZone(m_options))
     , m_folder(m_options.folder.isEmpty() ? standardFolder() : m_options.folder)
     , m_filePath(m_folder + QLatin1Char('/') + fileName)
     , m_back(this)
@@ -141,27 +147,51 @@ NetworkUsageStore::NetworkUsageStore(Options options, QObject *parent)
         m_options.clock = [] { return QDateTime::currentDateTimeUtc(); };
     if (!m_options.moveAside)
         m_options.moveAside = renameNoReplace;
+    if (!m_options.replaceFile)
+        m_options.replaceFile = [](const QString &from, const QString &to) {
+            return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+        };
+    if (!m_options.openLockFile)
+        m_options.openLockFile = [](const QByteArray &path, int flags) {
+            return ::open(path.constData(), flags | O_CLOEXEC, 0600);
+        };
 
     QDir().mkpath(m_folder); // a failure shows later as failed writes, which are dropped
 
     // One recorder per user: two copies would count the same traffic twice or
     // overwrite each other's days.
     const QByteArray lockPath = QFile::encodeName(m_filePath + QStringLiteral(".lock"));
-    m_lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    m_lockFd = m_options.openLockFile(lockPath, O_RDWR | O_CREAT);
     if (m_lockFd < 0) {
-        logger().error(QStringLiteral("Cannot open the lock file %1: %2; data usage is not recorded in this run")
-                           .arg(QFile::decodeName(lockPath), errnoText(errno)));
-    } else if (::flock(m_lockFd, LOCK_EX | LOCK_NB) == 0) {
+        // A lock needs no write access: an existing lock file in a read-only
+        // folder, or one left at mode 0400, still locks when opened to read.
+        const int writeError = errno;
+        m_lockFd = m_options.openLockFile(lockPath, O_RDONLY);
+        const int readError = errno;
+        if (m_lockFd < 0) {
+            // With no file to open read-only, why it could not be made is the news.
+            const int error = readError == ENOENT ? writeError : readError;
+            m_notRecordingReason = QStringLiteral("the lock file %1 cannot be opened (%2)")
+                                       .arg(QFile::decodeName(lockPath), errnoText(error));
+            logger().error(QStringLiteral("Cannot open the lock file %1: %2; data usage is not recorded in this run")
+                               .arg(QFile::decodeName(lockPath), errnoText(error)));
+        }
+    }
+    if (m_lockFd >= 0 && ::flock(m_lockFd, LOCK_EX | LOCK_NB) == 0) {
         m_isRecorder = true;
-    } else {
+    } else if (m_lockFd >= 0) {
         const int error = errno;
         ::close(m_lockFd);
         m_lockFd = -1;
-        if (error == EWOULDBLOCK)
+        if (error == EWOULDBLOCK) {
+            m_notRecordingReason = QStringLiteral("another copy records data usage");
             logger().info(QStringLiteral("Another copy records data usage; this copy shows the data it read and saves nothing"));
-        else
+        } else {
+            m_notRecordingReason = QStringLiteral("the lock file %1 cannot be locked (%2)")
+                                       .arg(QFile::decodeName(lockPath), errnoText(error));
             logger().error(QStringLiteral("Cannot lock %1: %2; data usage is not recorded in this run")
                                .arg(QFile::decodeName(lockPath), errnoText(error)));
+        }
     }
 
     readFile();
@@ -260,15 +290,23 @@ void NetworkUsageStore::recordSample(const CurrentBytes &currentBytes)
         DailyUsage &target = m_data.dailyRecords.last();
 
         for (auto it = currentBytes.cbegin(); it != currentBytes.cend(); ++it) {
+            // Counters restart from 0 when an interface is re-created (a new
+            // kernel index) or comes back after an absence: taken as a 32-bit
+            // wrap they would book up to 10^9 bytes that never flowed.
+            const auto seen = m_lastSeen.constFind(it.key());
+            const bool sameInterface = seen != m_lastSeen.cend() && *seen == it->kernelIndex;
             const auto previous = m_data.lastCounters.constFind(it.key());
-            if (previous != m_data.lastCounters.cend()) {
+            if (sameInterface && previous != m_data.lastCounters.cend()) {
                 if (const quint64 down = counterDelta(it->down, previous->down); down > 0)
                     target.downloadByInterface[it.key()] += down;
                 if (const quint64 up = counterDelta(it->up, previous->up); up > 0)
                     target.uploadByInterface[it.key()] += up;
             }
-            m_data.lastCounters.insert(it.key(), *it);
+            m_data.lastCounters.insert(it.key(), UsageData::CounterPair{it->down, it->up});
         }
+        m_lastSeen.clear();
+        for (auto it = currentBytes.cbegin(); it != currentBytes.cend(); ++it)
+            m_lastSeen.insert(it.key(), it->kernelIndex);
         m_data.lastPollDate = UsageTime::fromDateTime(now());
         publishLater();
         saveIfNeeded(false);
@@ -279,14 +317,17 @@ void NetworkUsageStore::saveIfNeeded(bool force)
 {
     const QDateTime current = now();
     const double nowSeconds = UsageTime::fromDateTime(current);
-    if (!force && nowSeconds - m_lastSaveDate < saveInterval)
+    // A clock set back must not hold saves until it passes the old save time:
+    // that could keep days of traffic in memory only.
+    const double sinceLastSave = nowSeconds - m_lastSaveDate;
+    if (!force && sinceLastSave >= 0 && sinceLastSave < saveInterval)
         return;
     if (!m_isRecorder || m_savingDisabled) {
         // Why was logged at start; a change the user made is worth a line of its own.
         if (force)
             logger().info(QStringLiteral("Data usage change applied in memory only, not saved: %1")
                               .arg(m_isRecorder ? QStringLiteral("the unreadable usage file could not be moved aside")
-                                                : QStringLiteral("another copy records data usage")));
+                                                : m_notRecordingReason));
         return;
     }
     m_lastSaveDate = nowSeconds;
@@ -297,8 +338,10 @@ void NetworkUsageStore::saveIfNeeded(bool force)
         cutoffMoment = current;
     const double cutoff = UsageTime::fromDateTime(cutoffMoment);
 
-    m_ioQueue.async([copy = m_data, path = m_filePath, cutoff, this, back = m_back] {
-        writeAtomically(path, copy.encode()); // a failed write is dropped; the next save rewrites everything
+    m_ioQueue.async([copy = m_data, path = m_filePath, cutoff, replace = m_options.replaceFile, this,
+                     back = m_back] {
+        // A failed write is dropped; the next save rewrites everything.
+        writeAtomically(path, copy.encode(), replace);
         const bool hasOld = std::any_of(copy.dailyRecords.cbegin(), copy.dailyRecords.cend(),
                                         [cutoff](const DailyUsage &d) { return d.date < cutoff; });
         if (!hasOld)

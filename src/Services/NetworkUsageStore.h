@@ -4,6 +4,7 @@
 #include "Platform/Dispatch.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -31,8 +32,18 @@ class NetworkUsageStore : public QObject
 
 public:
     using Clock = std::function<QDateTime()>;
+
+    // One interface's raw counters at a sample.
+    struct InterfaceCounters
+    {
+        quint64 down = 0;
+        quint64 up = 0;
+        // The kernel's index of the interface; a new one means a re-created
+        // interface whose counters restarted. 0 when unknown.
+        unsigned kernelIndex = 0;
+    };
     // Current raw counters per interface name.
-    using CurrentBytes = QMap<QString, UsageData::CounterPair>;
+    using CurrentBytes = QMap<QString, InterfaceCounters>;
 
     struct Options
     {
@@ -41,12 +52,24 @@ public:
         // The current time; empty: the system clock. Called on the main thread
         // and on the state queue (never at the same time).
         Clock clock;
-        // Zone of the calendar days and months; invalid: the system zone now
-        // (UTC when the system's zone cannot be named).
+        // Zone of the calendar days and months; invalid: the zone the C
+        // library uses now (UTC when $TZ names none).
         QTimeZone timeZone;
         // Moves an unreadable file aside without replacing anything; empty:
         // renameat2(RENAME_NOREPLACE). A seam for tests.
         std::function<bool(const QString &from, const QString &to)> moveAside;
+        // Puts a finished temporary file in the usage file's place, on the I/O
+        // queue; empty: rename(2). A seam for tests.
+        std::function<bool(const QString &from, const QString &to)> replaceFile;
+        // Opens the lock file as open(2) does (flags without O_CLOEXEC, which
+        // is added), setting errno on failure; empty: open(2). A seam for tests.
+        std::function<int(const QByteArray &path, int flags)> openLockFile;
+        // Where the system zone is found when `timeZone` is invalid, as the C
+        // library reads $TZ: zone files under `zoneInfoRoot` (empty: $TZDIR,
+        // else /usr/share/zoneinfo), `localTimeFile` when TZ is unset (empty:
+        // /etc/localtime).
+        QString zoneInfoRoot;
+        QString localTimeFile;
     };
 
     static constexpr double saveInterval = 10.0;
@@ -59,7 +82,8 @@ public:
     static QString standardFolder();
 
     // Builds the store on the main thread: creates the folder (errors ignored),
-    // takes the lock and reads the file. A readable file's content is published
+    // takes the lock (opening an existing lock file read-only when it cannot be
+    // opened for writing) and reads the file. A readable file's content is published
     // with the last counters emptied and the last notified percentage at 0. A
     // file that exists but cannot be read or decoded is renamed aside
     // (".corrupt-<time>") and logged, and the defaults are used; when that
@@ -80,13 +104,15 @@ public:
     // known interface's 32-bit modular counter difference, capped at
     // 1,000,000,000 bytes and only when above 0, stores the counters and the poll
     // time, announces `data` by an asynchronous post to the main thread and
-    // saves unless the last save was under 10 s ago. Interfaces seen for the
-    // first time only store their counters. Does nothing unless this store is
-    // the recorder. Main thread.
+    // saves unless the last save was under 10 s ago. An interface seen for the
+    // first time, absent from the previous sample or with another kernel index
+    // than there (re-created) only stores its counters. Does nothing unless
+    // this store is the recorder. Main thread.
     void recordSample(const CurrentBytes &currentBytes);
 
     // Saves a copy of `data` on the I/O queue unless `force` is false and the
-    // latest save started less than 10 s ago (or in the future); after the write,
+    // latest save started less than 10 s ago (a save dated in the future, after
+    // the clock was set back, does not hold this one back); after the write,
     // records older than 13 months are pruned from the live data. A store that
     // is not the recorder, or that could not move a bad file aside, saves
     // nothing and logs that the change was not saved.
@@ -145,6 +171,11 @@ private:
     bool m_isRecorder = false;
     bool m_savingDisabled = false;
     int m_lockFd = -1;
+    // Why this store does not record, for the log of a change it cannot save.
+    QString m_notRecordingReason;
+    // Interfaces of the previous sample with their kernel index: only a
+    // difference against that same interface is traffic. State queue.
+    QHash<QString, unsigned> m_lastSeen;
     // Year * 12 + month - 1 of the last cap notice, in memory only.
     std::optional<int> m_lastNoticeMonth;
     // The way back from the queues (made on the main thread, in the constructor).

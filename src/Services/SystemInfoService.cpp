@@ -98,7 +98,7 @@ SystemInfoService::~SystemInfoService() = default;
 qint64 SystemInfoService::categoryFolderSize(const QString &path, const TreeWalker::Policy &seams)
 {
     TreeWalker::Policy policy;
-    policy.device = seams.device;
+    policy.deviceOf = seams.deviceOf;
     policy.openFolder = seams.openFolder;
     policy.filesystemOf = seams.filesystemOf;
     policy.sameFilesystem = false;
@@ -304,14 +304,10 @@ QList<SystemInfoService::InterfaceByteStats> SystemInfoService::getNetworkStatsP
     if (!entries || entries->isEmpty())
         return {};
 
-    QMap<QString, std::pair<quint32, quint32>> counters;
+    QMap<QString, InterfaceByteStats> byName;
     for (const NetInterfaces::Entry &e : countedLinks(*entries, Reading::PerInterface))
-        counters.insert(e.name, {e.receivedBytes, e.sentBytes});
-    QList<InterfaceByteStats> out;
-    out.reserve(counters.size());
-    for (auto it = counters.cbegin(); it != counters.cend(); ++it)
-        out.append({it.key(), quint64(it->first), quint64(it->second)});
-    return out;
+        byName.insert(e.name, {e.name, quint64(e.receivedBytes), quint64(e.sentBytes), e.index});
+    return byName.values();
 }
 
 QString SystemInfoService::displayName(const QString &interfaceName) const

@@ -58,6 +58,7 @@ public:
         QString name;
         quint64 downloadBytes = 0;
         quint64 uploadBytes = 0;
+        unsigned kernelIndex = 0; // the kernel's interface index; 0 when unknown
 
         bool operator==(const InterfaceByteStats &) const = default;
     };
@@ -193,8 +194,9 @@ public:
     // All zeros, nothing stored, when the interface list cannot be read.
     NetworkStats getNetworkStats();
 
-    // Each counted interface's raw counters, one record per name, for the
-    // data-usage count. Empty when the interface list cannot be read.
+    // Each counted interface's raw counters and kernel index, one record per
+    // name in name order, for the data-usage count. Empty when the interface
+    // list cannot be read.
     QList<InterfaceByteStats> getNetworkStatsPerInterface() const;
 
     // Display name of an interface: "Wi-Fi", "Ethernet", "Cellular", "VPN",
@@ -257,7 +259,7 @@ public:
     // it entered but never a pseudo file system, and a branch that cannot be
     // opened or an entry that cannot be examined passed over. 0 when nothing
     // exists at the path; the allocated size of the item itself when it is
-    // not a folder. Only the seams of `seams` are used (device, openFolder,
+    // not a folder. Only the seams of `seams` are used (deviceOf, openFolder,
     // filesystemOf); the rest of the walk's policy is its own. Any thread;
     // blocks for the whole walk.
     static qint64 categoryFolderSize(const QString &path, const TreeWalker::Policy &seams = {});

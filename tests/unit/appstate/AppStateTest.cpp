@@ -92,12 +92,13 @@ struct Fakes {
     }
 };
 
-Stats iface(const char *name, quint64 in, quint64 out)
+Stats iface(const char *name, quint64 in, quint64 out, unsigned kernelIndex = 0)
 {
     Stats s;
     s.name = QString::fromLatin1(name);
     s.downloadBytes = in;
     s.uploadBytes = out;
+    s.kernelIndex = kernelIndex;
     return s;
 }
 
@@ -208,6 +209,28 @@ TEST(AppState, PollsPublishRatesAndFeedTheStoreOnlyWhenTracking)
     EXPECT_EQ(state.networkDownload(), 100000u);  // rates still update
     EXPECT_EQ(f.capChecks.load(), 2);             // no cap check
     EXPECT_TRUE(f.store->data() == before);       // the store received nothing
+}
+
+TEST(AppState, AReplugReachesTheStoreAsAFirstSighting)
+{
+    Fakes f;
+    f.setInterfaces({iface("eth1", 5'000'000, 70'000, 7)});
+    AppState state(f.services());
+    ASSERT_TRUE(settle(state));
+
+    // Re-created: the counters restart and the kernel gives a new index.
+    f.setInterfaces({iface("eth1", 300, 20, 8)});
+    f.now = f.now.addSecs(15);
+    state.refreshSystemInfo();
+    ASSERT_TRUE(settle(state));
+    EXPECT_EQ(f.store->data().dailyRecords.last().totalDownload(), 0u);
+    EXPECT_EQ(f.store->data().dailyRecords.last().totalUpload(), 0u);
+
+    f.setInterfaces({iface("eth1", 400, 25, 8)});
+    f.now = f.now.addSecs(15);
+    state.refreshSystemInfo();
+    ASSERT_TRUE(settle(state));
+    EXPECT_EQ(f.store->data().dailyRecords.last().totalDownload(), 100u);
 }
 
 TEST(AppState, SecondRefreshDuringAPollRepublishesMetricsButStartsNoPoll)

@@ -81,12 +81,12 @@ TEST(CleanerClean, TrashesSelectedFilesSkipsUnsafeOnesAndLogsEachStep)
 {
     TrashFixture f;
     Log::TestSink sink;
-    const QString a = f.file("home/Library/Caches/a.bin", 300000);
-    const QString keep = f.file("home/Library/Caches/keychain.db", 200000);
-    const QString gone = f.home + "/Library/Caches/gone.bin";
+    const QString a = f.file("home/.cache/a.bin", 300000);
+    const QString keep = f.file("home/.cache/keychain.db", 200000);
+    const QString gone = f.cache + "/gone.bin";
     const QString c = f.file("home/Library/Logs/c.log", 150000);
     const QList<CleanableItem> items = {
-        CleanableItem(CleanCategory::SystemCache, f.home + "/Library/Caches", 0,
+        CleanableItem(CleanCategory::SystemCache, f.cache, 0,
                       {fileAt(a, 1), fileAt(keep, 1, SafetyLevel::Unsafe), fileAt(gone, 1)}),
         CleanableItem(CleanCategory::Logs, f.home + "/Library/Logs", 0, {fileAt(c, 1)}),
     };
@@ -160,7 +160,7 @@ TEST(CleanerClean, ASelectedLinkGoesAndItsTargetStaysWhole)
         TrashFixture f;
         f.file("elsewhere/keep/data.bin", 300000);
         const QStringList before = snapshot(f.tree.filePath("elsewhere"));
-        const QString link = f.tree.symlink(f.tree.filePath("elsewhere"), "home/Library/Caches/linked");
+        const QString link = f.tree.symlink(f.tree.filePath("elsewhere"), "home/.cache/linked");
 
         CleanerService::Environment env = f.environment();
         if (!trashWorks)
@@ -212,8 +212,8 @@ TEST(CleanerClean, TrashFailuresAreOnlyLogged)
 {
     Fixture f;
     Log::TestSink sink;
-    f.file("data/Trash/files/stuck.bin", 500);
-    f.file("data/Trash/files/fine.bin", 700);
+    f.file("home/.local/share/Trash/files/stuck.bin", 500);
+    f.file("home/.local/share/Trash/files/fine.bin", 700);
     CleanerService::Environment env = f.environment();
     env.removeTrashEntry = [](const QString &path, QString *error) {
         if (path.endsWith("stuck.bin")) {
@@ -278,9 +278,9 @@ TEST(CleanerClean, BytesListedTwiceAreFreedOnceByTheFirstItem)
     Log::TestSink sink;
     const QString download = f.file("home/Downloads/disk.img", 600000000);
     f.setAge(download, 60 * 24h);
-    const QString safari = f.home + "/Library/Caches/com.apple.Safari";
-    f.file("home/Library/Caches/com.apple.Safari/one.db", 200000);
-    f.file("home/Library/Caches/com.apple.Safari/two.db", 300000);
+    const QString safari = f.cache + "/com.apple.Safari";
+    f.file("home/.cache/com.apple.Safari/one.db", 200000);
+    f.file("home/.cache/com.apple.Safari/two.db", 300000);
 
     CleanerService engine(f.environment());
     const ScanRun scan = runScan(engine, true);
@@ -289,7 +289,7 @@ TEST(CleanerClean, BytesListedTwiceAreFreedOnceByTheFirstItem)
     QStringList order;
     for (const CleanableItem &item : scan.items)
         order.append(item.path);
-    ASSERT_EQ(order, (QStringList{f.home + "/Downloads", QString(), f.home + "/Library/Caches", safari}));
+    ASSERT_EQ(order, (QStringList{f.home + "/Downloads", QString(), f.cache, safari}));
     sink.clear();
 
     const CleanRun run = runClean(engine, idsOf(scan.items), scan.items);
@@ -332,8 +332,8 @@ TEST(CleanerClean, TheTrashStepEmptiesOnlyWhatTheTrashHeldWhenTheCleanBegan)
 {
     TrashFixture f;
     Log::TestSink sink;
-    const QString cache = f.home + "/Library/Caches/app";
-    f.file("home/Library/Caches/app/cache.db", 300000);
+    const QString cache = f.cache + "/app";
+    f.file("home/.cache/app/cache.db", 300000);
     ASSERT_TRUE(Trash::moveToTrash(f.file("home/old.bin", 1000)).ok);
 
     CleanerService engine(f.environment());
@@ -370,14 +370,15 @@ TEST(CleanerClean, NeverMeasuresTrashesOrRemovesAcrossAnotherFileSystem)
         SCOPED_TRACE(trashWorks ? "the Trash takes it" : "the Trash refuses it");
         TrashFixture f;
         Log::TestSink sink;
-        const QString caches = f.home + "/Library/Caches";
-        const QString local = f.tree.write("home/Library/Caches/holder/local.bin", QByteArray(200000, 'x'));
-        f.tree.write("home/Library/Caches/holder/mnt/volume.bin", QByteArray(1000000, 'v'));
-        f.tree.write("home/Library/Caches/mounted/volume.bin", QByteArray(300000, 'v'));
+        const QString caches = f.cache;
+        const QString local = f.tree.write("home/.cache/holder/local.bin", QByteArray(200000, 'x'));
+        f.tree.write("home/.cache/holder/mnt/volume.bin", QByteArray(1000000, 'v'));
+        f.tree.write("home/.cache/mounted/volume.bin", QByteArray(300000, 'v'));
         f.tree.write("home/old/mnt/volume.bin", QByteArray(1000, 'v'));
         ASSERT_TRUE(Trash::moveToTrash(f.home + "/old").ok);
         ASSERT_TRUE(Trash::moveToTrash(f.file("home/junk.bin", 5000)).ok);
-        const QStringList homeBefore = snapshot(f.home);
+        // Everything of the home but its Trash, which the clean empties.
+        const QStringList cacheBefore = snapshot(f.cache);
         const QString trashedMount = f.trash + "/old/mnt";
 
         CleanerService::Environment env = f.environment();
@@ -401,7 +402,7 @@ TEST(CleanerClean, NeverMeasuresTrashesOrRemovesAcrossAnotherFileSystem)
         const CleanRun run = runClean(engine, idsOf(items), items);
 
         ASSERT_TRUE(run.result->isSuccess());
-        EXPECT_EQ(snapshot(f.home), homeBefore);
+        EXPECT_EQ(snapshot(f.cache), cacheBefore);
         EXPECT_EQ(QFileInfo(trashedMount + "/volume.bin").size(), 1000);
         EXPECT_FALSE(QFile::exists(f.trash + "/junk.bin"));
         const QString busy = errorText(EBUSY);
@@ -418,20 +419,20 @@ TEST(CleanerClean, AnEntryThatCannotLeaveItsFolderIsNotTouched)
 {
     TrashFixture f;
     Log::TestSink sink;
-    const QString folder = f.home + "/Library/Caches/locked";
-    f.file("home/Library/Caches/locked/a.bin", 300000);
-    f.file("home/Library/Caches/locked/sub/b.bin", 200000);
+    const QString folder = f.cache + "/locked";
+    f.file("home/.cache/locked/a.bin", 300000);
+    f.file("home/.cache/locked/sub/b.bin", 200000);
     const QStringList before = snapshot(folder);
     // Running as root, the folder holding the entry is made unwritable by
     // refusing the one change the Trash makes to it.
     RenameGuard guard([](const QByteArray &from, const QByteArray &to) {
-        if (from.endsWith("/Library/Caches/locked")) {
+        if (from.endsWith("/.cache/locked")) {
             errno = EACCES;
             return -1;
         }
         return ::rename(from.constData(), to.constData());
     });
-    const CleanableItem item(CleanCategory::SystemCache, f.home + "/Library/Caches", 0, {fileAt(folder, 1)});
+    const CleanableItem item(CleanCategory::SystemCache, f.cache, 0, {fileAt(folder, 1)});
     CleanerService engine(f.environment());
 
     const CleanRun run = runClean(engine, idsOf({item}), {item});
@@ -439,7 +440,7 @@ TEST(CleanerClean, AnEntryThatCannotLeaveItsFolderIsNotTouched)
     ASSERT_FALSE(run.result->isSuccess());
     const QString message = run.result->error()->localizedDescription();
     EXPECT_TRUE(message.startsWith("Failed to delete locked: ")) << message.toStdString();
-    EXPECT_TRUE(message.endsWith("/Library/Caches/locked: " + errorText(EACCES))) << message.toStdString();
+    EXPECT_TRUE(message.endsWith("/.cache/locked: " + errorText(EACCES))) << message.toStdString();
     EXPECT_EQ(snapshot(folder), before);
     EXPECT_TRUE(QDir(f.trash).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
 }
@@ -461,8 +462,8 @@ TEST(CleanerClean, TheTrashIsEmptiedByTheNamesBytesAndOnlyWhenItIsTheUsersOwnFol
     };
     const QList<Case> cases = {
         {"a name that is not UTF-8", [](Fixture &) { return true; }, true},
-        {"files is a link", [&](Fixture &f) { return moveFolder(f, "data/Trash/files", "elsewhere/files"); }, false},
-        {"info is a link", [&](Fixture &f) { return moveFolder(f, "data/Trash/info", "elsewhere/info"); }, false},
+        {"files is a link", [&](Fixture &f) { return moveFolder(f, "home/.local/share/Trash/files", "elsewhere/files"); }, false},
+        {"info is a link", [&](Fixture &f) { return moveFolder(f, "home/.local/share/Trash/info", "elsewhere/info"); }, false},
         {"files belongs to another user",
          [](Fixture &f) { return ::lchown(QFile::encodeName(f.trash).constData(), ::getuid() + 4242, -1) == 0; },
          false},
@@ -510,7 +511,7 @@ TEST(CleanerClean, TheTrashIsEmptiedByTheNamesBytesAndOnlyWhenItIsTheUsersOwnFol
                                       }));
         }
         // The temporary folder cannot remove a name that is not UTF-8 itself.
-        for (const char *folder : {"data", "elsewhere"})
+        for (const char *folder : {"home", "elsewhere"})
             FileRemoval::removePath(f.tree.filePath(folder), nullptr);
     }
 }

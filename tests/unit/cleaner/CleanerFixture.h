@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/Models.h"
+#include "Platform/HomeFolders.h"
 #include "Services/CleanerService.h"
 #include "TestSupport.h"
 
@@ -68,30 +69,44 @@ inline QStringList listingOrder(const QString &folder)
     return names;
 }
 
-// A home, a root and a Trash in one temporary folder, and an engine on them
-// with a fixed clock and logical sizes.
+// A home and a root in one temporary folder, and an engine on them with a
+// fixed clock and logical sizes. The home starts as a new user's: no XDG
+// variables, so the cache is ~/.cache, the data folder ~/.local/share (with
+// the home trash) and the user folders ~/Documents and the like.
 class Fixture
 {
 public:
     Fixture()
         : home(tree.mkdir(QStringLiteral("home")))
         , root(tree.mkdir(QStringLiteral("root")))
-        , data(tree.mkdir(QStringLiteral("data")))
-        , trash(tree.mkdir(QStringLiteral("data/Trash/files")))
+        , cache(home + QStringLiteral("/.cache"))
+        , data(home + QStringLiteral("/.local/share"))
+        , trash(tree.mkdir(QStringLiteral("home/.local/share/Trash/files")))
         , now(Clock::now())
     {
-        tree.mkdir(QStringLiteral("data/Trash/info"));
+        tree.mkdir(QStringLiteral("home/.local/share/Trash/info"));
     }
+
+    HomeFolders::Environment homeEnvironment() const { return {home, variables}; }
 
     CleanerService::Environment environment() const
     {
         CleanerService::Environment env;
-        env.homeFolder = home;
+        env.home = homeEnvironment();
         env.rootFolder = root;
-        env.trashFolder = trash;
         env.measure = logicalSize;
         env.now = [t = now] { return t; };
         return env;
+    }
+
+    // Writes the user-dirs.dirs the home's configuration folder holds.
+    void writeUserDirs(const QByteArray &content) const
+    {
+        const QString path = HomeFolders(homeEnvironment()).configHome() + QStringLiteral("/user-dirs.dirs");
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size())
+            ADD_FAILURE() << "cannot write " << path.toStdString();
     }
 
     // A file of exactly `size` bytes (sparse: large sizes cost nothing).
@@ -119,9 +134,12 @@ public:
     TestSupport::FixtureTree tree;
     const QString home;
     const QString root;
-    const QString data;
-    const QString trash;
+    const QString cache; // the resolver's, while `variables` stays empty
+    const QString data;  // likewise
+    const QString trash; // likewise
     const Clock::time_point now;
+    // XDG_CACHE_HOME and the like, by name; empty: all unset.
+    QMap<QString, QString> variables;
 };
 
 struct ScanRun

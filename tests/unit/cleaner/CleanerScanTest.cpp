@@ -13,12 +13,12 @@ const QString kPhase = QStringLiteral("Scanning for large files...");
 
 QStringList defaultTargetPaths(const Fixture &f)
 {
-    return {f.home + "/Library/Caches",
+    return {f.cache,
             f.home + "/Library/Logs",
             f.root + "/Library/Logs",
             f.home + "/Library/Developer/Xcode/DerivedData",
             f.home + "/Library/Containers/com.apple.mail/Data/Library/Mail Downloads",
-            f.home + "/Library/Application Support/MobileSync/Backup",
+            f.data + "/MobileSync/Backup",
             f.home + "/Downloads",
             f.trash};
 }
@@ -29,12 +29,12 @@ TEST(CleanerScan, ProgressTextsFollowTheTargetsAndTheScanChangesNothing)
 {
     Fixture f;
     // Something in every kind of target, so every scanner runs for real.
-    f.file("home/Library/Caches/app/blob", 300000);
-    f.file("home/Library/Caches/com.apple.Safari/cache.db", 200000);
+    f.file("home/.cache/app/blob", 300000);
+    f.file("home/.cache/com.apple.Safari/cache.db", 200000);
     f.file("root/Library/Logs/system.log", 150000);
     f.setAge(f.file("home/Downloads/old.zip", 2000000), 40 * 24h);
     f.file("home/Documents/movie.mov", 500000000);
-    f.file("data/Trash/files/gone.txt", 10);
+    f.file("home/.local/share/Trash/files/gone.txt", 10);
     const QStringList before = snapshot(f.tree.path());
 
     CleanerService engine(f.environment());
@@ -44,13 +44,13 @@ TEST(CleanerScan, ProgressTextsFollowTheTargetsAndTheScanChangesNothing)
 
     const ScanRun withBrowser = runScan(engine, true);
     const QStringList browserPaths = {
-        f.home + "/Library/Caches/com.apple.Safari",
+        f.cache + "/com.apple.Safari",
         f.home + "/Library/Safari/LocalStorage",
-        f.home + "/Library/Caches/Google/Chrome",
-        f.home + "/Library/Application Support/Google/Chrome/Default/Cache",
-        f.home + "/Library/Caches/Firefox",
-        f.home + "/Library/Application Support/Firefox/Profiles",
-        f.home + "/Library/Caches/Microsoft Edge",
+        f.cache + "/Google/Chrome",
+        f.data + "/Google/Chrome/Default/Cache",
+        f.cache + "/Firefox",
+        f.data + "/Firefox/Profiles",
+        f.cache + "/Microsoft Edge",
     };
     EXPECT_EQ(withBrowser.progress, defaultTargetPaths(f) + browserPaths + QStringList{kPhase});
     // The same bytes show up in the cache item and in the browser item.
@@ -65,13 +65,13 @@ TEST(CleanerScan, ProgressTextsFollowTheTargetsAndTheScanChangesNothing)
 TEST(CleanerScan, ListedEntriesMustExceedTheFloorAndFoldersAreMeasuredAsFolders)
 {
     Fixture f;
-    f.file("home/Library/Caches/exact", 100000);
-    f.file("home/Library/Caches/above", 100001);
-    f.file("home/Library/Caches/folderExact/a", 60000);
-    f.file("home/Library/Caches/folderExact/b", 40000);
-    f.file("home/Library/Caches/folderAbove/a", 100001);
+    f.file("home/.cache/exact", 100000);
+    f.file("home/.cache/above", 100001);
+    f.file("home/.cache/folderExact/a", 60000);
+    f.file("home/.cache/folderExact/b", 40000);
+    f.file("home/.cache/folderAbove/a", 100001);
     f.file("elsewhere/big", 400000);
-    f.tree.symlink(f.tree.filePath("elsewhere"), "home/Library/Caches/linkToFolder");
+    f.tree.symlink(f.tree.filePath("elsewhere"), "home/.cache/linkToFolder");
     f.file("home/Library/Logs/small.log", 5);
 
     QMutex mutex;
@@ -89,10 +89,10 @@ TEST(CleanerScan, ListedEntriesMustExceedTheFloorAndFoldersAreMeasuredAsFolders)
     ASSERT_NE(caches, nullptr);
     EXPECT_EQ(fileNames(*caches), (QStringList{"linkToFolder", "above", "folderAbove"}));
     EXPECT_EQ(caches->size, 400000 + 100001 + 100001);
-    EXPECT_EQ(caches->path, f.home + "/Library/Caches");
-    EXPECT_TRUE(asked.value(f.home + "/Library/Caches/linkToFolder"));
-    EXPECT_TRUE(asked.value(f.home + "/Library/Caches/folderExact"));
-    EXPECT_FALSE(asked.value(f.home + "/Library/Caches/above", true));
+    EXPECT_EQ(caches->path, f.cache);
+    EXPECT_TRUE(asked.value(f.cache + "/linkToFolder"));
+    EXPECT_TRUE(asked.value(f.cache + "/folderExact"));
+    EXPECT_FALSE(asked.value(f.cache + "/above", true));
     // Logs held nothing above the floor: no item at all.
     EXPECT_EQ(findItem(run.items, CleanCategory::Logs), nullptr);
 }
@@ -166,10 +166,10 @@ TEST(CleanerSafety, RulesInTheirOrder)
 TEST(CleanerScan, BrowserTargetsRateTheirEntries)
 {
     Fixture f;
-    const QString chrome = "home/Library/Application Support/Google/Chrome/Default/Cache/";
+    const QString chrome = "home/.local/share/Google/Chrome/Default/Cache/";
     for (const char *name : {"Login Data", "Cookies", "places.sqlite", "History.sqlite-wal", "Cache_Data"})
         f.file(chrome + name, 200000);
-    f.file("home/Library/Application Support/Firefox/Profiles/x1.default/prefs.js", 200000);
+    f.file("home/.local/share/Firefox/Profiles/x1.default/prefs.js", 200000);
 
     CleanerService engine(f.environment());
     const ScanRun run = runScan(engine, true);
@@ -182,7 +182,7 @@ TEST(CleanerScan, BrowserTargetsRateTheirEntries)
     EXPECT_EQ(findFile(*item, "History.sqlite-wal")->safetyLevel, SafetyLevel::Caution);
     EXPECT_EQ(findFile(*item, "Cache_Data")->safetyLevel, SafetyLevel::Safe);
     const CleanableItem *profiles =
-        findItem(run.items, CleanCategory::BrowserCache, f.home + "/Library/Application Support/Firefox/Profiles");
+        findItem(run.items, CleanCategory::BrowserCache, f.data + "/Firefox/Profiles");
     ASSERT_NE(profiles, nullptr);
     EXPECT_EQ(findFile(*profiles, "x1.default")->safetyLevel, SafetyLevel::Caution);
 }
@@ -274,7 +274,7 @@ TEST(CleanerScan, LargeFileSearchStopsAtFiftyPerRootOnceFull)
     for (int i = 0; i < 60; ++i)
         f.file(QString("home/Documents/doc%1.bin").arg(i), 500000000 + i);
     for (int i = 0; i < 10; ++i)
-        f.file(QString("home/Movies/movie%1.mov").arg(i), 700000000 + i);
+        f.file(QString("home/Videos/movie%1.mov").arg(i), 700000000 + i);
     CleanerService engine(f.environment());
 
     auto countUnder = [](const CleanableItem &item, const QString &folder) {
@@ -287,8 +287,8 @@ TEST(CleanerScan, LargeFileSearchStopsAtFiftyPerRootOnceFull)
         ASSERT_NE(large, nullptr);
         EXPECT_EQ(large->files.size(), 51);
         EXPECT_EQ(countUnder(*large, f.home + "/Documents"), 50);
-        EXPECT_EQ(countUnder(*large, f.home + "/Movies"), 1);
-        EXPECT_TRUE(large->files.first().path.startsWith(f.home + "/Movies/"));
+        EXPECT_EQ(countUnder(*large, f.home + "/Videos"), 1);
+        EXPECT_TRUE(large->files.first().path.startsWith(f.home + "/Videos/"));
     }
     f.file("home/Downloads/one.iso", 500000000);
     f.file("home/Desktop/two.iso", 500000000);
@@ -298,7 +298,7 @@ TEST(CleanerScan, LargeFileSearchStopsAtFiftyPerRootOnceFull)
     EXPECT_EQ(large->files.size(), 53);
     EXPECT_EQ(countUnder(*large, f.home + "/Downloads"), 1);
     EXPECT_EQ(countUnder(*large, f.home + "/Desktop"), 1);
-    EXPECT_EQ(countUnder(*large, f.home + "/Movies"), 1);
+    EXPECT_EQ(countUnder(*large, f.home + "/Videos"), 1);
 }
 
 TEST(CleanerScan, TheTrashIsOneEntryWhenItHoldsAnything)
@@ -307,8 +307,8 @@ TEST(CleanerScan, TheTrashIsOneEntryWhenItHoldsAnything)
     CleanerService engine(f.environment());
     EXPECT_EQ(findItem(runScan(engine, false).items, CleanCategory::Trash), nullptr);
 
-    f.file("data/Trash/files/a.txt", 1234);
-    f.file("data/Trash/files/folder/b.txt", 4321);
+    f.file("home/.local/share/Trash/files/a.txt", 1234);
+    f.file("home/.local/share/Trash/files/folder/b.txt", 4321);
     const ScanRun run = runScan(engine, false);
     const CleanableItem *trash = findItem(run.items, CleanCategory::Trash);
     ASSERT_NE(trash, nullptr);
@@ -326,21 +326,21 @@ TEST(CleanerScan, ItemsAreSortedBySizeAndTiesKeepTargetOrder)
     Fixture f;
     f.file("root/Library/Logs/a.log", 200000);
     f.file("home/Library/Logs/a.log", 200000);
-    f.file("home/Library/Caches/c", 300000);
+    f.file("home/.cache/c", 300000);
     f.file("home/Library/Developer/Xcode/DerivedData/p", 250000);
     CleanerService engine(f.environment());
     const ScanRun run = runScan(engine, false);
     QStringList paths;
     for (const CleanableItem &item : run.items)
         paths.append(item.path);
-    EXPECT_EQ(paths, (QStringList{f.home + "/Library/Caches", f.home + "/Library/Developer/Xcode/DerivedData",
+    EXPECT_EQ(paths, (QStringList{f.cache, f.home + "/Library/Developer/Xcode/DerivedData",
                                   f.home + "/Library/Logs", f.root + "/Library/Logs"}));
 }
 
 TEST(CleanerScan, CancelDuringTheLogsEndsWithNothing)
 {
     Fixture f;
-    f.file("home/Library/Caches/c", 300000);
+    f.file("home/.cache/c", 300000);
     f.file("home/Library/Logs/a.log", 200000);
     f.file("root/Library/Logs/b.log", 200000);
     CleanerService *engine = nullptr;
@@ -354,13 +354,13 @@ TEST(CleanerScan, CancelDuringTheLogsEndsWithNothing)
     engine = &service;
     const ScanRun run = runScan(service, false);
     EXPECT_TRUE(run.items.isEmpty());
-    EXPECT_EQ(run.progress, (QStringList{f.home + "/Library/Caches", f.home + "/Library/Logs"}));
+    EXPECT_EQ(run.progress, (QStringList{f.cache, f.home + "/Library/Logs"}));
 }
 
 TEST(CleanerScan, CancelDuringTheLargeFileSearchKeepsTheFolderItems)
 {
     Fixture f;
-    f.file("home/Library/Caches/c", 300000);
+    f.file("home/.cache/c", 300000);
     f.file("home/Documents/big.bin", 900000000);
     CleanerService engine(f.environment());
     const ScanRun run = runScan(engine, false, [&](const QString &text) {
@@ -375,7 +375,7 @@ TEST(CleanerScan, CancelDuringTheLargeFileSearchKeepsTheFolderItems)
 TEST(CleanerScan, EachRunHasItsOwnCancelToken)
 {
     Fixture f;
-    f.file("home/Library/Caches/c", 300000);
+    f.file("home/.cache/c", 300000);
     QSemaphore firstEntered, releaseFirst;
     std::atomic<int> measured{0};
     CleanerService::Environment env = f.environment();
@@ -433,10 +433,11 @@ QStringList describe(const QList<CleanableItem> &items)
 TEST(CleanerScan, AnyNumberOfWorkersGivesTheItemsOfOneWalkAfterTheOther)
 {
     Fixture f;
-    // A listing past its cap of 500, small entries between kept ones, old
-    // downloads between young and small ones, large files past 50 in one root.
-    for (int i = 0; i < 520; ++i)
-        f.file(QString("home/Library/Caches/c%1/data").arg(i), 100001 + (i * 7919) % 900);
+    // Folders and files to measure, small entries between kept ones, old
+    // downloads between young and small ones, large files past 50 in one
+    // root (the listing's own cap is the next test's).
+    for (int i = 0; i < 80; ++i)
+        f.file(QString("home/.cache/c%1/data").arg(i), 100001 + (i * 7919) % 900);
     for (int i = 0; i < 30; ++i)
         f.file(QString("home/Library/Logs/l%1.log").arg(i), i % 2 ? 5 : 200000 + i % 3);
     for (int i = 0; i < 40; ++i) {
@@ -445,14 +446,14 @@ TEST(CleanerScan, AnyNumberOfWorkersGivesTheItemsOfOneWalkAfterTheOther)
     }
     for (int i = 0; i < 55; ++i)
         f.file(QString("home/Documents/big%1.bin").arg(i), 500000000 + i % 2);
-    f.file("home/Movies/film.mkv", 700000000);
-    f.file("data/Trash/files/old.txt", 1234);
+    f.file("home/Videos/film.mkv", 700000000);
+    f.file("home/.local/share/Trash/files/old.txt", 1234);
 
     CleanerService::Environment one = f.environment();
     one.scanWorkers = 1;
     CleanerService sequential(one);
     const QStringList expected = describe(runScan(sequential, true).items);
-    ASSERT_GT(expected.size(), 500);
+    ASSERT_GT(expected.size(), 150);
     for (const int workers : {3, 8}) {
         CleanerService::Environment env = f.environment();
         env.scanWorkers = workers;
@@ -460,7 +461,7 @@ TEST(CleanerScan, AnyNumberOfWorkersGivesTheItemsOfOneWalkAfterTheOther)
         const ScanRun run = runScan(engine, true);
         EXPECT_EQ(describe(run.items), expected) << workers << " workers";
         EXPECT_EQ(run.progress.last(), kPhase);
-    }
+        }
 }
 
 TEST(CleanerScan, EntriesPastTheCapAreNotMeasuredWhateverTheWorkers)

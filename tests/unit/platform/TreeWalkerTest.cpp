@@ -321,16 +321,15 @@ TEST(TreeWalker, AnotherFilesystemIsEnteredOnlyWhenAllowedAndPseudoFilesystemsNe
     tree.write("home/mnt/disk/photo.jpg", "p");
     tree.write("home/proc/1/status", "s");
     // The seams: "mnt" and "proc" are mounts of their own; "proc" is procfs.
-    DeviceNumber fakeDevice;
-    fakeDevice.map = [](const QByteArray &path, dev_t reported) -> dev_t {
-        if (path.endsWith("/home/mnt"))
+    const auto fakeDevice = [](const struct stat &st, std::string_view path) -> dev_t {
+        if (path.ends_with("/home/mnt"))
             return 9001;
-        if (path.endsWith("/home/proc"))
+        if (path.ends_with("/home/proc"))
             return 9002;
         // Below a fake mount, the mount's device.
-        if (path.contains("/home/mnt/"))
+        if (path.find("/home/mnt/") != std::string_view::npos)
             return 9001;
-        return reported;
+        return st.st_dev;
     };
     struct Case
     {
@@ -347,7 +346,7 @@ TEST(TreeWalker, AnotherFilesystemIsEnteredOnlyWhenAllowedAndPseudoFilesystemsNe
     for (const Case &c : cases) {
         TreeWalker::Policy policy;
         policy.sameFilesystem = c.sameFilesystem;
-        policy.device = fakeDevice;
+        policy.deviceOf = fakeDevice;
         policy.filesystemOf = [&](int fd, const struct stat &st) -> unsigned long {
             // Which folder is asked about: compare with the fake mount's own identity.
             struct stat procSt = {};
@@ -389,13 +388,13 @@ TEST(TreeWalker, AFolderThatWillNotOpenIsRefusedAndAFileMountedBelowTheRootIsTol
     tree.write("home/sub/y", "y");
     TreeWalker::Policy policy;
     // As root every folder opens: the refusal is faked, and so is a file
-    // mounted over "bound.bin".
+    // mounted over "bound.bin" (the removals' way of faking mounts).
     policy.openFolder = [](int parentFd, const char *name, std::string_view path) {
         if (path.ends_with("/home/locked"))
             return -1;
         return ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     };
-    policy.device = TestSupport::fakeMounts({tree.filePath("home/bound.bin")});
+    policy.deviceOf = TreeWalker::deviceSeam(TestSupport::fakeMounts({tree.filePath("home/bound.bin")}));
     TreeWalker walker(policy);
     std::set<std::string> foreign;
     Recorder r;

@@ -184,10 +184,12 @@ TEST(NetworkCounters, OnLinuxTheLoopbackTunnelsAndVirtualLinksCountNowhere)
 TEST(NetworkCounters, TheLastEntryOfANameWinsPerInterface)
 {
     NetRig rig;
-    rig.interfaces.set({FakeInterfaces::link("en0", 1, 2), FakeInterfaces::link("en0", 30, 40)});
+    Entry last = FakeInterfaces::link("en0", 30, 40);
+    last.index = 5; // the kernel index travels with the counters
+    rig.interfaces.set({FakeInterfaces::link("en0", 1, 2), last});
     const auto per = rig.service->getNetworkStatsPerInterface();
     ASSERT_EQ(per.size(), 1);
-    EXPECT_EQ(per[0], (SystemInfoService::InterfaceByteStats{"en0", 30, 40}));
+    EXPECT_EQ(per[0], (SystemInfoService::InterfaceByteStats{"en0", 30, 40, 5}));
 }
 
 TEST(InterfaceList, UpInterfacesInTextOrderAtMostSixWithTheirAddressOrADash)

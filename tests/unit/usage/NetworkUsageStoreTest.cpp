@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QSignalSpy>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+
 #include <gtest/gtest.h>
 
 using namespace UsageTest;
@@ -11,14 +15,16 @@ using CounterPair = UsageData::CounterPair;
 
 namespace {
 
-NetworkUsageStore::CurrentBytes sample(quint64 down, quint64 up, const QString &name = QStringLiteral("en0"))
+NetworkUsageStore::CurrentBytes sample(quint64 down, quint64 up, const QString &name = QStringLiteral("en0"),
+                                       unsigned kernelIndex = 0)
 {
-    return {{name, CounterPair{down, up}}};
+    return {{name, NetworkUsageStore::InterfaceCounters{down, up, kernelIndex}}};
 }
 
 QStringList corruptCopies(const QString &folder)
 {
-    return QDir(folder).entryList({QStringLiteral("network_usage.json.corrupt-*")}, QDir::Files);
+    // System: a link to nothing is listed too.
+    return QDir(folder).entryList({QStringLiteral("network_usage.json.corrupt-*")}, QDir::Files | QDir::System);
 }
 
 } // namespace
@@ -58,6 +64,36 @@ TEST(NetworkUsageStore, FirstSightStoresCountersOnlyAndLaterSamplesAddTheModular
     store->recordSample({{QStringLiteral("en0"), {1'500'001'000, 520}}, {QStringLiteral("wlan0"), {9'000, 9'000}}});
     EXPECT_FALSE(store->data().dailyRecords.last().downloadByInterface.contains(QStringLiteral("wlan0")));
     EXPECT_EQ(store->data().lastCounters.size(), 2);
+}
+
+TEST(NetworkUsageStore, ARecreatedOrReturningInterfaceIsAFirstSighting)
+{
+    // Counters that restart after a replug or a driver reload would otherwise
+    // read as a 32-bit wrap worth up to 10^9 bytes per direction.
+    StoreFixture f;
+    f.clock.set(at(2026, 5, 10, 12, 0));
+    auto store = f.make();
+    const QString eth1 = QStringLiteral("eth1");
+    auto step = [&](NetworkUsageStore::CurrentBytes current) {
+        f.clock.advance(15);
+        store->recordSample(current);
+        const DailyUsage &today = store->data().dailyRecords.last();
+        return std::pair{today.downloadByInterface.value(eth1), today.uploadByInterface.value(eth1)};
+    };
+    using Totals = std::pair<quint64, quint64>;
+    step(sample(5'000'000, 70'000, eth1, 7));
+    EXPECT_EQ(step(sample(5'000'100, 70'010, eth1, 7)), (Totals{100, 10}));
+
+    // Re-created: a new kernel index.
+    EXPECT_EQ(step(sample(300, 20, eth1, 8)), (Totals{100, 10}));
+    EXPECT_EQ(store->data().lastCounters.value(eth1), (CounterPair{300, 20}));
+    EXPECT_EQ(step(sample(400, 25, eth1, 8)), (Totals{200, 15}));
+
+    // Absent from one sample: its counters stay, but the next sighting is a first one.
+    EXPECT_EQ(step(sample(9, 9)), (Totals{200, 15}));
+    EXPECT_EQ(store->data().lastCounters.value(eth1), (CounterPair{400, 25}));
+    EXPECT_EQ(step(sample(50, 5, eth1, 8)), (Totals{200, 15}));
+    EXPECT_EQ(step(sample(150, 6, eth1, 8)), (Totals{300, 16}));
 }
 
 TEST(NetworkUsageStore, NewLocalDayAppendsARecordAndTheSpanningIntervalCountsThere)
@@ -125,11 +161,32 @@ TEST(NetworkUsageStore, UnforcedSavesAreThrottledToOnePerTenSeconds)
     store->waitForSaves();
     EXPECT_EQ(UsageData::decode(readFile(f.file()))->lastCounters.value(QStringLiteral("en0")).down, 4'000u);
 
-    // A clock set back counts as "too soon".
-    f.clock.advance(-3600);
-    store->recordSample(sample(5'000, 0));
-    store->waitForSaves();
-    EXPECT_EQ(UsageData::decode(readFile(f.file()))->lastCounters.value(QStringLiteral("en0")).down, 4'000u);
+}
+
+TEST(NetworkUsageStore, ClockSetBackSavesAtOnceAndThrottlesFromTheNewTime)
+{
+    StoreFixture f;
+    f.clock.set(at(2026, 5, 10, 12, 0));
+    auto store = f.make();
+    store->recordSample(sample(1'000, 0));
+    auto savedDown = [&] {
+        store->waitForSaves();
+        return UsageData::decode(readFile(f.file()))->lastCounters.value(QStringLiteral("en0")).down;
+    };
+    ASSERT_EQ(savedDown(), 1'000u);
+
+    // A day back: waiting for the clock to pass the old save would keep a day
+    // of traffic in memory only.
+    f.clock.advance(-86'400);
+    store->recordSample(sample(2'000, 0));
+    EXPECT_EQ(savedDown(), 2'000u);
+
+    f.clock.advance(5);
+    store->recordSample(sample(3'000, 0));
+    EXPECT_EQ(savedDown(), 2'000u);
+    f.clock.advance(5);
+    store->recordSample(sample(4'000, 0));
+    EXPECT_EQ(savedDown(), 4'000u);
 }
 
 // --- The file at start-up ----------------------------------------------------
@@ -211,6 +268,54 @@ TEST(NetworkUsageStore, UndecodableFileIsMovedAsideLoggedAndNeverOverwritten)
     EXPECT_EQ(corruptCopies(f.folder).size(), 2);
 }
 
+TEST(NetworkUsageStore, BadFilesAreMovedAsideWhole)
+{
+    // Bytes after the JSON value (a NUL ends the parser's input early), and an
+    // entry that exists but cannot be opened, are kept for the user: the next
+    // save must never replace them.
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &file)> make;
+    } cases[] = {
+        {"NulAndBytesAfterTheDocument",
+         [](const QString &file) {
+             QFile out(file);
+             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+             out.write(QByteArray("{\"dailyRecords\":[]}\0{\"dailyRecords\":[{\"date\":1}]}", 49));
+         }},
+        {"LinkToNothing",
+         [](const QString &file) { ASSERT_TRUE(QFile::link(QStringLiteral("gone/network_usage.json"), file)); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture f;
+        QDir().mkpath(f.folder);
+        c.make(f.file());
+        const QString linkTarget = QFileInfo(f.file()).symLinkTarget();
+        const QByteArray bytes = readFile(f.file());
+        f.clock.set(at(2026, 4, 1, 12, 0));
+        Log::TestSink sink;
+        auto store = f.make();
+        ASSERT_TRUE(store->isRecorder());
+
+        const QStringList aside = corruptCopies(f.folder);
+        ASSERT_EQ(aside.size(), 1);
+        const QFileInfo moved(f.folder + QLatin1Char('/') + aside[0]);
+        EXPECT_EQ(moved.symLinkTarget(), linkTarget);
+        EXPECT_EQ(readFile(moved.filePath()), bytes);
+        ASSERT_FALSE(sink.records().isEmpty());
+        EXPECT_EQ(sink.records()[0].priority, int(Log::Error));
+
+        store->recordSample(sample(1, 1));
+        store->waitForSaves();
+        EXPECT_TRUE(UsageData::decode(readFile(f.file())));
+        EXPECT_EQ(corruptCopies(f.folder), aside);
+        EXPECT_EQ(QFileInfo(moved.filePath()).symLinkTarget(), linkTarget);
+        EXPECT_EQ(readFile(moved.filePath()), bytes);
+    }
+}
+
 TEST(NetworkUsageStore, WhenTheBadFileCannotBeMovedNothingIsSaved)
 {
     StoreFixture f;
@@ -266,6 +371,90 @@ TEST(NetworkUsageStore, OnlyTheLockHolderRecordsAndWrites)
     EXPECT_EQ(third->data().dataCapGB, 40);
 }
 
+TEST(NetworkUsageStore, AWriteInterruptedBeforeTheRenameLeavesTheOldFileWhole)
+{
+    StoreFixture f;
+    UsageData old;
+    old.dataCapGB = 10;
+    f.tree.write(QStringLiteral("data/Tidewisp/network_usage.json"), old.encode());
+    f.clock.set(at(2026, 4, 1, 12, 0));
+    struct Seen
+    {
+        int calls = 0;
+        QByteArray target, replacement;
+    };
+    auto seen = std::make_shared<Seen>();
+    auto options = f.options();
+    options.replaceFile = [seen](const QString &from, const QString &to) {
+        ++seen->calls;
+        seen->target = readFile(to);
+        seen->replacement = readFile(from);
+        errno = EIO; // the machine stops here
+        return false;
+    };
+    auto store = std::make_unique<NetworkUsageStore>(options);
+    store->setDataCap(20);
+    store->waitForSaves();
+
+    ASSERT_EQ(seen->calls, 1);
+    EXPECT_EQ(seen->target, old.encode());
+    const auto written = UsageData::decode(seen->replacement);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->dataCapGB, 20);
+    EXPECT_EQ(readFile(f.file()), old.encode());
+    EXPECT_EQ(QDir(f.folder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("network_usage.json"), QStringLiteral("network_usage.json.lock")}));
+}
+
+TEST(NetworkUsageStore, ALockFileThatCannotBeWrittenStillLocks)
+{
+    // A lock needs no write access: a read-only data folder or a lock file
+    // left at mode 0400 must not stop every copy from recording. (CI runs as
+    // root, where modes do not deny: the opening is faked.)
+    auto readOnly = [](int writeError, int readError) {
+        return [=](const QByteArray &path, int flags) {
+            if (flags & (O_RDWR | O_WRONLY | O_CREAT)) {
+                errno = writeError;
+                return -1;
+            }
+            if (readError) {
+                errno = readError;
+                return -1;
+            }
+            return ::open(path.constData(), flags | O_CLOEXEC);
+        };
+    };
+
+    StoreFixture f;
+    f.tree.write(QStringLiteral("data/Tidewisp/network_usage.json.lock"), "");
+    f.clock.set(at(2026, 4, 1, 12, 0));
+    auto options = f.options();
+    options.openLockFile = readOnly(EACCES, 0);
+    auto first = std::make_unique<NetworkUsageStore>(options);
+    EXPECT_TRUE(first->isRecorder());
+    first->recordSample(sample(1, 1));
+    first->waitForSaves();
+    EXPECT_TRUE(UsageData::decode(readFile(f.file())));
+    EXPECT_FALSE(f.make()->isRecorder()); // the read-only descriptor holds the lock
+    first.reset();
+
+    // Nothing to open at all: the log names the reason, not another copy.
+    options.openLockFile = readOnly(EROFS, ENOENT);
+    Log::TestSink sink;
+    NetworkUsageStore blocked(options);
+    EXPECT_FALSE(blocked.isRecorder());
+    blocked.setDataCap(30);
+    const QString reason = QString::fromLocal8Bit(std::strerror(EROFS));
+    QStringList messages;
+    for (const auto &r : sink.records())
+        messages << r.message;
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].contains(reason)) << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("not saved"))) << messages[1].toStdString();
+    EXPECT_TRUE(messages[1].contains(reason)) << messages[1].toStdString();
+    EXPECT_FALSE(messages.join(QLatin1Char(' ')).contains(QStringLiteral("another copy")));
+}
+
 TEST(NetworkUsageStore, StandardFolderIsTidewispUnderTheDataHome)
 {
     TestSupport::FixtureTree tree;
@@ -293,6 +482,25 @@ TEST(NetworkUsageStore, AZoneTheSystemCannotNameCountsDaysInUtc)
     store.recordSample(sample(1, 1));
     EXPECT_EQ(store.data().dailyRecords.last().date, midnight(2026, 5, 10, QTimeZone::utc()));
     EXPECT_EQ(store.last12Months().last(), (MonthlyUsage{2026, 5, 0, 0}));
+}
+
+TEST(NetworkUsageStore, AZoneFileGivenAsAPathCountsDaysInThatZone)
+{
+    // The C library keeps local time in the zone of the file; counting days in
+    // UTC would split them an hour or two away from the user's midnight.
+    StoreFixture f;
+    const QString root = f.tree.mkdir(QStringLiteral("zoneinfo"));
+    f.tree.write(QStringLiteral("zoneinfo/Europe/Berlin"),
+                 readFile(TestSupport::fixturePath(QStringLiteral("zoneinfo/Europe/Berlin"))));
+    TestSupport::EnvGuard tz("TZ", ":" + QFile::encodeName(root) + "/Europe/Berlin");
+    f.clock.set(QDateTime(QDate(2026, 5, 10), QTime(23, 30), QTimeZone::utc()));
+    auto options = f.options();
+    options.timeZone = QTimeZone();
+    options.zoneInfoRoot = root;
+    NetworkUsageStore store(options);
+    EXPECT_EQ(store.timeZone().id(), QByteArray("Europe/Berlin"));
+    store.recordSample(sample(1, 1));
+    EXPECT_EQ(store.data().dailyRecords.last().date, midnight(2026, 5, 11));
 }
 
 // --- Queries -------------------------------------------------------------
@@ -365,6 +573,12 @@ TEST(NetworkUsageStore, KnownInterfacesAreSortedAcrossBothDirections)
     UsageData data;
     data.dailyRecords = {day(midnight(2026, 1, 14), 5, 0, QStringLiteral("en1")),
                          day(midnight(2026, 1, 15), 0, 5, QStringLiteral("en0"))};
+    store->setData(data);
+    EXPECT_EQ(store->knownInterfaces(), (QStringList{QStringLiteral("en0"), QStringLiteral("en1")}));
+
+    // Each name once, whether it sits in both directions or on many days.
+    data.dailyRecords += {day(midnight(2026, 1, 16), 5, 5, QStringLiteral("en1")),
+                          day(midnight(2026, 1, 17), 5, 5, QStringLiteral("en1"))};
     store->setData(data);
     EXPECT_EQ(store->knownInterfaces(), (QStringList{QStringLiteral("en0"), QStringLiteral("en1")}));
 }

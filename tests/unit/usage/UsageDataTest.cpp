@@ -98,8 +98,23 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"CountersAsArray", R"({"lastCountersDown":[]})", false},
         DecodeCase{"TopLevelArray", R"([])", false},
         DecodeCase{"NotJson", R"({"dailyRecords":[)", false},
-        DecodeCase{"EmptyFile", "", false}),
+        DecodeCase{"EmptyFile", "", false},
+        DecodeCase{"WhiteSpaceAround", " \n{}\t\r\n ", true},
+        DecodeCase{"TextAfterTheDocument", R"({"dailyRecords":[]} x)", false},
+        DecodeCase{"SecondDocument", R"({}{})", false}),
     [](const ::testing::TestParamInfo<DecodeCase> &info) { return std::string(info.param.name); });
+
+TEST(UsageData, ANulByteOutsideTheValueFailsTheRead)
+{
+    // The parser takes a NUL for the end of its input: what follows would be
+    // silently dropped and then overwritten at the next save.
+    for (const QByteArray &json : {QByteArray("{\"dailyRecords\":[]}\0{\"x\":1}", 26),
+                                   QByteArray("{}\0", 3), QByteArray("{} \0 ", 5)}) {
+        QString error;
+        EXPECT_FALSE(UsageData::decode(json, &error)) << json.toHex().constData();
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
 
 TEST(UsageData, DecodeRebuildsCountersFromTheDownMapAndDropsANullCap)
 {

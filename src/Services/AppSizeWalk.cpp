@@ -1,0 +1,46 @@
+#include "Services/AppSizeWalk.h"
+
+#include "Platform/TreeWalker.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace AppSizeWalk {
+
+qint64 calculateDirSize(const QString &path, const DeviceNumber &device)
+{
+    TreeWalker::Policy policy;
+    policy.skipHidden = false;
+    policy.maxEntries = kMaxEntries;
+    policy.sameFilesystem = true;
+    policy.followRootLink = false;
+    policy.stat = TreeWalker::Stat::All;
+    if (device.map) {
+        policy.deviceOf = [device](const struct stat &folder, std::string_view folderPath) {
+            return device.of(QByteArray(folderPath.data(), qsizetype(folderPath.size())), folder.st_dev);
+        };
+    }
+    qint64 total = 0;
+    TreeWalker walker(std::move(policy));
+    walker.walk(QFile::encodeName(path), [&total](const TreeWalker::Entry &entry) {
+        if (entry.stat)
+            total += qint64(entry.stat->st_size);
+        return entry.kind == TreeWalker::Kind::Folder ? TreeWalker::Answer::Enter : TreeWalker::Answer::Skip;
+    });
+    // A root that is missing, not a folder or unreadable hands nothing over.
+    return total;
+}
+
+qint64 calculateSize(const QString &path, const DeviceNumber &device)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(bytes.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return calculateDirSize(path, device);
+    if (::lstat(bytes.constData(), &st) != 0)
+        return 0;
+    return qint64(st.st_size);
+}
+
+} // namespace AppSizeWalk

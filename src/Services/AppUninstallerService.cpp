@@ -1,0 +1,210 @@
+#include "Services/AppUninstallerService.h"
+
+#include "Platform/Bundle.h"
+#include "Platform/Dispatch.h"
+#include "Services/AppLeftoverLocations.h"
+#include "Services/AppNameMatcher.h"
+#include "Services/AppSizeWalk.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace {
+
+// The names of a folder's direct entries in listing order, hidden ones
+// included; names that are not UTF-8 are left out, since a path built from a
+// lossy decoding would name another file. Empty when it cannot be listed.
+QStringList listFolder(const QString &path)
+{
+    QStringList names;
+    DIR *dir = ::opendir(QFile::encodeName(path).constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray raw(entry->d_name);
+        if (raw == "." || raw == "..")
+            continue;
+        const QString name = QFile::decodeName(raw);
+        if (QFile::encodeName(name) != raw)
+            continue;
+        names.append(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+QString joined(const QString &folder, const QString &name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// The identifier an application bundle declares, when it declares one. Only
+// a regular Info.plist is read: a FIFO or device there would block the read.
+std::optional<QString> bundleIdentifier(const QString &bundlePath)
+{
+    struct stat st;
+    const QByteArray list = QFile::encodeName(bundlePath + QStringLiteral("/Contents/Info.plist"));
+    if (::stat(list.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    const std::optional<Bundle> bundle = Bundle::open(bundlePath);
+    if (!bundle)
+        return std::nullopt;
+    const QString identifier = bundle->identifier();
+    if (identifier.isEmpty())
+        return std::nullopt;
+    return identifier;
+}
+
+// True when `path` is `folder` or an ancestor of it (textually, at a separator).
+bool isOrHolds(const QString &path, const QString &folder)
+{
+    return folder == path || folder.startsWith(path + QLatin1Char('/'));
+}
+
+} // namespace
+
+const QStringList &AppUninstallerService::applicationRoots()
+{
+    static const QStringList roots = {QStringLiteral("/Applications"), QStringLiteral("~/Applications"),
+                                      QStringLiteral("/System/Applications")};
+    return roots;
+}
+
+AppUninstallerService::AppUninstallerService(Environment environment) : m_env(std::move(environment))
+{
+    if (m_env.home.home.isEmpty())
+        m_env.home = HomeFolders::Environment::system();
+}
+
+AppUninstallerService::~AppUninstallerService() = default;
+
+std::optional<QString> AppUninstallerService::place(const QString &literal) const
+{
+    if (literal.startsWith(QLatin1Char('~')))
+        return HomeFolders(m_env.home).resolve(literal);
+    if (m_env.rootFolder.isEmpty() || m_env.rootFolder == QLatin1String("/"))
+        return literal;
+    return QDir::cleanPath(m_env.rootFolder + QLatin1Char('/') + literal);
+}
+
+qint64 AppUninstallerService::calculateDirSize(const QString &path) const
+{
+    return AppSizeWalk::calculateDirSize(path, m_env.device);
+}
+
+qint64 AppUninstallerService::calculateSize(const QString &path) const
+{
+    return AppSizeWalk::calculateSize(path, m_env.device);
+}
+
+QList<InstalledApp> AppUninstallerService::getInstalledApps() const
+{
+    static const QString suffix = QStringLiteral(".app");
+    const HomeFolders folders(m_env.home);
+    QList<InstalledApp> apps;
+    for (const QString &literal : applicationRoots()) {
+        const std::optional<QString> root =
+            literal.startsWith(QLatin1Char('~')) ? folders.resolve(literal) : place(literal);
+        if (!root)
+            continue;
+        for (const QString &entry : listFolder(*root)) {
+            if (!entry.endsWith(suffix))
+                continue;
+            const QString path = joined(*root, entry);
+            QString name = entry;
+            name.remove(suffix);
+            apps.append(InstalledApp(name, path, calculateDirSize(path), path, bundleIdentifier(path)));
+        }
+    }
+    std::stable_sort(apps.begin(), apps.end(),
+                     [](const InstalledApp &a, const InstalledApp &b) { return a.size > b.size; });
+    return apps;
+}
+
+QList<AppFileItem> AppUninstallerService::findRelatedFilesDetailed(const InstalledApp &app) const
+{
+    const AppNameMatcher matcher(app);
+    const HomeFolders folders(m_env.home);
+    const QString homeTrash = folders.homeTrash();
+
+    struct Place
+    {
+        QString folder;
+        AppFileType type;
+    };
+    QList<Place> places;
+    QStringList searched;
+    for (const AppLeftoverLocations::Location &location : AppLeftoverLocations::all()) {
+        const std::optional<QString> folder =
+            location.folder.startsWith(QLatin1Char('~')) ? folders.resolve(location.folder) : place(location.folder);
+        // Two rows that land on one folder (XDG variables pointing at the same
+        // place) would offer each entry twice and count it twice.
+        if (!folder || searched.contains(*folder))
+            continue;
+        searched.append(*folder);
+        places.append({*folder, location.type});
+    }
+
+    QList<AppFileItem> items;
+    for (const Place &where : places) {
+        for (const QString &entry : listFolder(where.folder)) {
+            if (!matcher.matches(entry))
+                continue;
+            const QString path = joined(where.folder, entry);
+            // "~/Library/LaunchAgents" lies inside "~/Library/Preferences"
+            // here: the whole autostart folder is no one application's leftover.
+            if (std::any_of(searched.cbegin(), searched.cend(),
+                            [&path](const QString &folder) { return isOrHolds(path, folder); }))
+                continue;
+            if (HomeFolderGuards::isOrHoldsTrash(path, homeTrash))
+                continue;
+            const qint64 size = calculateSize(path);
+            if (size <= 0)
+                continue;
+            items.append(AppFileItem(entry, path, size, where.type, AppLeftoverLocations::safetyLevel(where.type)));
+        }
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const AppFileItem &a, const AppFileItem &b) { return a.size > b.size; });
+    return items;
+}
+
+qint64 AppUninstallerService::totalAppSize(const InstalledApp &app) const
+{
+    qint64 total = calculateDirSize(app.path);
+    for (const AppFileItem &item : findRelatedFilesDetailed(app))
+        total += item.size;
+    return total;
+}
+
+QStringList AppUninstallerService::findRelatedFiles(const InstalledApp &app) const
+{
+    QStringList paths;
+    for (const AppFileItem &item : findRelatedFilesDetailed(app))
+        paths.append(item.path);
+    return paths;
+}
+
+void AppUninstallerService::getInstalledAppsAsync(std::shared_ptr<const AppUninstallerService> service,
+                                                  QObject *owner,
+                                                  std::function<void(QList<InstalledApp>)> deliver)
+{
+    Dispatch::run(
+        Dispatch::QoS::UserInitiated, owner, [service] { return service->getInstalledApps(); },
+        [deliver = std::move(deliver)](QList<InstalledApp> apps) { deliver(std::move(apps)); });
+}
+
+void AppUninstallerService::findRelatedFilesDetailedAsync(std::shared_ptr<const AppUninstallerService> service,
+                                                          QObject *owner, InstalledApp app,
+                                                          std::function<void(QList<AppFileItem>)> deliver)
+{
+    Dispatch::run(
+        Dispatch::QoS::UserInitiated, owner,
+        [service, app = std::move(app)] { return service->findRelatedFilesDetailed(app); },
+        [deliver = std::move(deliver)](QList<AppFileItem> items) { deliver(std::move(items)); });
+}

@@ -1,0 +1,127 @@
+#include "Services/DiskSelection.h"
+
+#include <algorithm>
+
+DiskSelection::DiskSelection(const DiskItemIndex &index)
+    : m_index(index)
+{
+}
+
+bool DiskSelection::addSelection(const DiskItem &item)
+{
+    const qsizetype before = m_selected.size();
+    std::vector<const DiskItem *> stack{&item};
+    while (!stack.empty()) {
+        const DiskItem *next = stack.back();
+        stack.pop_back();
+        m_selected.insert(next->id);
+        for (const DiskItemPtr &child : next->children)
+            stack.push_back(child.get());
+    }
+    if (m_selected.size() == before)
+        return false;
+    ++m_generation;
+    return true;
+}
+
+bool DiskSelection::removeSelection(const DiskItem &item)
+{
+    bool changed = false;
+    std::vector<const DiskItem *> stack{&item};
+    while (!stack.empty()) {
+        const DiskItem *next = stack.back();
+        stack.pop_back();
+        changed = m_selected.remove(next->id) || changed;
+        for (const DiskItemPtr &child : next->children)
+            stack.push_back(child.get());
+    }
+    if (changed)
+        ++m_generation;
+    return changed;
+}
+
+void DiskSelection::toggleSelect(const DiskItem &item)
+{
+    if (m_selected.contains(item.id))
+        removeSelection(item);
+    else
+        addSelection(item);
+}
+
+void DiskSelection::selectAll()
+{
+    m_selected.clear();
+    m_selected.reserve(m_index.size());
+    for (auto it = m_index.items().cbegin(); it != m_index.items().cend(); ++it)
+        m_selected.insert(it.key());
+    ++m_generation;
+}
+
+void DiskSelection::deselectAll()
+{
+    m_selected.clear();
+    ++m_generation;
+}
+
+bool DiskSelection::hasSelectedAncestor(const QByteArray &path) const
+{
+    // Each leading part that ends before a "/", looked up without copying.
+    for (qsizetype slash = path.lastIndexOf('/'); slash >= 0; slash = path.lastIndexOf('/', slash - 1)) {
+        const qsizetype length = slash == 0 ? 1 : slash; // "/" itself for the first
+        if (length >= path.size())
+            break;
+        if (m_selectedPaths.contains(QByteArray::fromRawData(path.constData(), length)))
+            return true;
+        if (slash == 0)
+            break;
+    }
+    return false;
+}
+
+void DiskSelection::refresh() const
+{
+    if (m_seenSelection == m_generation && m_seenIndex == m_index.generation())
+        return;
+    m_seenSelection = m_generation;
+    m_seenIndex = m_index.generation();
+    m_selectedPaths.clear();
+    m_topMost.clear();
+    m_total = 0;
+
+    std::vector<DiskItemPtr> selected;
+    selected.reserve(std::size_t(m_selected.size()));
+    for (const QUuid &id : m_selected) {
+        if (DiskItemPtr item = m_index.find(id)) {
+            m_selectedPaths.insert(item->path);
+            selected.push_back(std::move(item));
+        }
+    }
+    QSet<QByteArray> taken; // a folder indexed under several ids counts once
+    for (DiskItemPtr &item : selected) {
+        if (hasSelectedAncestor(item->path) || taken.contains(item->path))
+            continue;
+        taken.insert(item->path);
+        m_total += item->size;
+        m_topMost.push_back(std::move(item));
+    }
+    std::sort(m_topMost.begin(), m_topMost.end(),
+              [](const DiskItemPtr &a, const DiskItemPtr &b) { return a->path < b->path; });
+}
+
+bool DiskSelection::hasSelectedParent(const DiskItem &item) const
+{
+    refresh();
+    return hasSelectedAncestor(item.path);
+}
+
+const std::vector<DiskItemPtr> &DiskSelection::topMostSelected() const
+{
+    refresh();
+    return m_topMost;
+}
+
+qint64 DiskSelection::totalSelectedSize() const
+{
+    refresh();
+    return m_total;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Models/DiskItem.h"
+#include "Services/DiskItemIndex.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QUuid>
+
+#include <vector>
+
+// The Disk Analyzer's selection: a set of item ids, whole subtrees at a time,
+// and what deleting it would move. Reads the index it is given (which must
+// outlive it). The top-most selected items (indexed, with no selected item
+// above them) and their byte total are worked out once per change of the
+// selection or the index, from a hash of the selected paths and a walk up
+// each path, and then read for free. One thread (the index's).
+class DiskSelection
+{
+public:
+    explicit DiskSelection(const DiskItemIndex &index);
+
+    const QSet<QUuid> &selectedItems() const { return m_selected; }
+    bool isSelected(const QUuid &id) const { return m_selected.contains(id); }
+    qsizetype count() const { return m_selected.size(); }
+    bool isEmpty() const { return m_selected.isEmpty(); }
+    // Changes with every change of the selection.
+    quint64 generation() const { return m_generation; }
+
+    // Selects the item and every item of its subtree (its own children, not
+    // the index's). Returns whether anything changed.
+    bool addSelection(const DiskItem &item);
+    // Deselects the item and its whole subtree. Returns whether anything
+    // changed.
+    bool removeSelection(const DiskItem &item);
+    // removeSelection when the item is selected, else addSelection.
+    void toggleSelect(const DiskItem &item);
+    // Every id of the index.
+    void selectAll();
+    // Nothing.
+    void deselectAll();
+
+    // Whether a selected, indexed item lies above `item`: its path is a
+    // leading part of the item's path ending at a "/" ("/a/Music" is above
+    // "/a/Music/x", not above "/a/Music Videos"); an item at the same path
+    // does not count.
+    bool hasSelectedParent(const DiskItem &item) const;
+    // The selected, indexed items without a selected item above them, one per
+    // path (a folder indexed under several ids is moved and counted once),
+    // ordered by path.
+    const std::vector<DiskItemPtr> &topMostSelected() const;
+    // The sum of the top-most selected items' sizes: the bytes deleting the
+    // selection would move to the Trash; 0 for an empty selection.
+    qint64 totalSelectedSize() const;
+
+private:
+    void refresh() const;
+    bool hasSelectedAncestor(const QByteArray &path) const;
+
+    const DiskItemIndex &m_index;
+    QSet<QUuid> m_selected;
+    quint64 m_generation = 0;
+
+    mutable bool m_fresh = false;
+    mutable quint64 m_seenSelection = ~0ull;
+    mutable quint64 m_seenIndex = ~0ull;
+    mutable QSet<QByteArray> m_selectedPaths;
+    mutable std::vector<DiskItemPtr> m_topMost;
+    mutable qint64 m_total = 0;
+};

@@ -1,0 +1,101 @@
+#include "Platform/Bundle.h"
+#include "Platform/Defaults.h"
+#include "Platform/LoginItem.h"
+#include "Services/NetworkUsageStore.h"
+#include "UninstallerFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace UninstallerTest;
+
+namespace {
+
+const AppFileItem *itemAt(const QList<AppFileItem> &items, const QString &path)
+{
+    const auto it = std::find_if(items.cbegin(), items.cend(), [&](const AppFileItem &i) { return i.path == path; });
+    return it == items.cend() ? nullptr : &*it;
+}
+
+} // namespace
+
+// The README's install step (staged, so nothing outside the fixture changes)
+// puts the app where the uninstaller looks; the app's own settings file, data
+// folder and login item, written by its own code, are its leftovers.
+TEST(InstalledTidewisp, IsFoundWithItsOwnLeftovers)
+{
+    Machine m;
+    const QString build = QFileInfo(qEnvironmentVariable("TIDEWISP_BUILD_BUNDLE")).absolutePath();
+    ASSERT_TRUE(QFileInfo(build + QStringLiteral("/Tidewisp.app/Contents/MacOS/Tidewisp")).isExecutable())
+        << "build the app first";
+    const QString cmake = QStandardPaths::findExecutable(QStringLiteral("cmake"));
+    ASSERT_FALSE(cmake.isEmpty());
+    QProcess install;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DESTDIR"), m.root());
+    install.setProcessEnvironment(env);
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(cmake, {QStringLiteral("--install"), build, QStringLiteral("--prefix"), QStringLiteral("/Applications")});
+    ASSERT_TRUE(install.waitForFinished(-1));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAll().constData();
+
+    const QString config = m.tree.mkdir(QStringLiteral("home/.config"));
+    const QString data = m.tree.mkdir(QStringLiteral("home/.local/share"));
+    const TestSupport::EnvGuard homeVar("HOME", QFile::encodeName(m.home()));
+    const TestSupport::EnvGuard configVar("XDG_CONFIG_HOME", QFile::encodeName(config));
+    const TestSupport::EnvGuard dataVar("XDG_DATA_HOME", QFile::encodeName(data));
+    Defaults::standard().setString(QStringLiteral("appLanguage"), QStringLiteral("en"));
+    {
+        NetworkUsageStore store(NetworkUsageStore::Options{});
+        store.saveIfNeeded(true);
+        store.waitForSaves();
+    }
+    const QString installed = m.root() + QStringLiteral("/Applications/Tidewisp.app");
+    const LoginItem login;
+    QString error;
+    ASSERT_TRUE(login.registerApp(installed + QStringLiteral("/Contents/MacOS/Tidewisp"), QString(), &error))
+        << qPrintable(error);
+
+    const AppUninstallerService service = m.service();
+    const QList<InstalledApp> apps = service.getInstalledApps();
+    ASSERT_EQ(apps.size(), 1);
+    const InstalledApp &app = apps.first();
+    EXPECT_EQ(app.name, QStringLiteral("Tidewisp"));
+    EXPECT_EQ(app.path, installed);
+    EXPECT_EQ(app.bundleIdentifier, std::optional<QString>(Bundle::open(installed)->identifier()));
+    EXPECT_EQ(app.bundleIdentifier, std::optional<QString>(QStringLiteral("com.quenthalory.tidewisp")));
+    EXPECT_GT(app.size, QFileInfo(installed + QStringLiteral("/Contents/MacOS/Tidewisp")).size());
+
+    struct Row
+    {
+        QString path;
+        AppFileType type;
+    };
+    const Row own[] = {
+        {Defaults::standardFilePath(), AppFileType::Preference},
+        {NetworkUsageStore::standardFolder(), AppFileType::Support},
+        {login.filePath(), AppFileType::Launcher},
+    };
+    QList<AppFileItem> items = service.findRelatedFilesDetailed(app);
+    for (const Row &row : own) {
+        ASSERT_TRUE(QFileInfo::exists(row.path)) << qPrintable(row.path);
+        const AppFileItem *item = itemAt(items, row.path);
+        ASSERT_NE(item, nullptr) << qPrintable(row.path);
+        EXPECT_EQ(item->type, row.type) << qPrintable(row.path);
+        EXPECT_EQ(item->safetyLevel, SafetyLevel::Caution) << qPrintable(row.path);
+        EXPECT_GT(item->size, 0) << qPrintable(row.path);
+    }
+
+    // Switched off, the login item is no leftover any more.
+    ASSERT_TRUE(login.unregisterApp(&error)) << qPrintable(error);
+    items = service.findRelatedFilesDetailed(app);
+    EXPECT_EQ(itemAt(items, login.filePath()), nullptr);
+    EXPECT_NE(itemAt(items, Defaults::standardFilePath()), nullptr);
+}
