@@ -2,6 +2,7 @@
 // over the same folders, both warm, in one run. The generated tree stays below
 // every walk bound of the scan, so both sides read all of it.
 
+#include "LoadAverage.h"
 #include "Services/CleanerService.h"
 
 #include <QCoreApplication>
@@ -74,13 +75,6 @@ void fillTree(const QString &base, int groups, int subfolders, int files, Counts
                 makeFile(QStringLiteral("%1/file%2.dat").arg(sub).arg(f), 200 + (f * 37) % 3000, counts);
         }
     }
-}
-
-// The machine is shared: the load beside a run says how far to trust it.
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QStringLiteral("?\n");
 }
 
 double median(std::vector<double> values)
@@ -191,7 +185,7 @@ int main(int argc, char **argv)
     timeDu(folders);
     timeScan(engine, false, &items, &bytes);
 
-    std::printf("load before: %s", qPrintable(loadAverage()));
+    const std::string loadBefore = loadAverage();
     constexpr int rounds = 7;
     std::vector<double> scanTimes, browserTimes, sequentialTimes, duTimes;
     for (int r = 0; r < rounds; ++r) {
@@ -200,7 +194,6 @@ int main(int argc, char **argv)
         browserTimes.push_back(timeScan(engine, true, &items, &bytes));
         sequentialTimes.push_back(timeScan(sequential, false, &items, &bytes));
     }
-    std::printf("load after:  %s", qPrintable(loadAverage()));
     const double scan = median(scanTimes);
     const double browser = median(browserTimes);
     const double oneByOne = median(sequentialTimes);
@@ -213,5 +206,6 @@ int main(int argc, char **argv)
     std::printf("  smart clean scan on one worker:    %8.1f ms\n", oneByOne * 1000);
     std::printf("  du -s over the same folders:       %8.1f ms\n", du * 1000);
     std::printf("  ratio scan / du:                   %8.2f\n", scan / du);
+    std::printf("load average before / after: %s / %s\n", loadBefore.c_str(), loadAverage().c_str());
     return 0;
 }
