@@ -5,11 +5,14 @@
 #include "Services/AppLeftoverLocations.h"
 #include "Services/AppNameMatcher.h"
 #include "Services/AppSizeWalk.h"
+#include "Services/RemovalAllowList.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
+#include <mutex>
+#include <unistd.h>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -66,7 +69,26 @@ bool isOrHolds(const QString &path, const QString &folder)
     return folder == path || folder.startsWith(path + QLatin1Char('/'));
 }
 
+// Whether anything, a dangling link included, is at `path`.
+bool exists(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+std::string utf8(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
 } // namespace
+
+struct AppUninstallerService::Lazy
+{
+    std::once_flag once;
+    std::optional<RemovalAllowList> allowList;
+};
 
 const QStringList &AppUninstallerService::applicationRoots()
 {
@@ -75,7 +97,9 @@ const QStringList &AppUninstallerService::applicationRoots()
     return roots;
 }
 
-AppUninstallerService::AppUninstallerService(Environment environment) : m_env(std::move(environment))
+AppUninstallerService::AppUninstallerService(Environment environment)
+    : m_env(std::move(environment))
+    , m_lazy(std::make_shared<Lazy>())
 {
     if (m_env.home.home.isEmpty())
         m_env.home = HomeFolders::Environment::system();
@@ -207,4 +231,91 @@ void AppUninstallerService::findRelatedFilesDetailedAsync(std::shared_ptr<const 
         Dispatch::QoS::UserInitiated, owner,
         [service, app = std::move(app)] { return service->findRelatedFilesDetailed(app); },
         [deliver = std::move(deliver)](QList<AppFileItem> items) { deliver(std::move(items)); });
+}
+
+const RemovalAllowList &AppUninstallerService::allowList() const
+{
+    std::call_once(m_lazy->once, [this] {
+        RemovalAllowList::Environment env;
+        if (!m_env.accountHome.isEmpty())
+            env.home = utf8(m_env.accountHome);
+        else if (const std::optional<std::string> home = RemovalAllowList::accountHome(::getuid()))
+            env.home = *home;
+        for (auto it = m_env.home.variables.cbegin(); it != m_env.home.variables.cend(); ++it)
+            env.variables[utf8(it.key())] = utf8(it.value());
+        env.tempFolder = utf8(m_env.tempFolder.isEmpty() ? QDir::tempPath() : m_env.tempFolder);
+        env.rootFolder = utf8(m_env.rootFolder);
+        m_lazy->allowList.emplace(env);
+    });
+    return *m_lazy->allowList;
+}
+
+bool AppUninstallerService::isPathAllowed(const QString &path) const
+{
+    return allowList().isPathAllowed(utf8(path));
+}
+
+Trash::Result AppUninstallerService::moveToTrash(const QString &path) const
+{
+    if (m_env.moveToTrash)
+        return m_env.moveToTrash(path);
+    return Trash::moveToTrash(path, HomeFolders(m_env.home).homeTrash());
+}
+
+AppUninstallerService::AdminRemoval AppUninstallerService::deleteWithAdmin(const QString &path) const
+{
+    AdminRemoval outcome;
+    if (!isPathAllowed(path))
+        return outcome;
+    const QString helper = m_env.helperPath.isEmpty() ? PrivilegedRemoval::defaultHelperPath() : m_env.helperPath;
+    const QStringList arguments = PrivilegedRemoval::helperArguments(helper, m_env.home.variables, path);
+    const PrivilegedRemoval::ToolRun run = m_env.runner ? m_env.runner(PrivilegedRemoval::pkexecPath(), arguments)
+                                                        : PrivilegedRemoval::runTool(PrivilegedRemoval::pkexecPath(), arguments);
+    outcome.ran = true;
+    if (!run.started)
+        outcome.error = RemovalError{QStringLiteral("Tidewisp"), -1, run.launchError};
+    else if (run.exitStatus != 0)
+        outcome.error = RemovalError{QStringLiteral("Tidewisp"), run.exitStatus,
+                                     PrivilegedRemoval::failureDescription(run.output)};
+    return outcome;
+}
+
+qint64 AppUninstallerService::deleteFiles(const QList<AppFileItem> &items) const
+{
+    const QString homeTrash = HomeFolders(m_env.home).homeTrash();
+    qint64 total = 0;
+    for (const AppFileItem &item : items) {
+        if (item.safetyLevel == SafetyLevel::Unsafe || !isPathAllowed(item.path) || !exists(item.path))
+            continue;
+        if (moveToTrash(item.path).ok) {
+            total += item.size;
+            continue;
+        }
+        // Removing a trash outright would destroy what the user threw away.
+        if (HomeFolderGuards::isOrHoldsTrash(item.path, homeTrash))
+            continue;
+        const AdminRemoval admin = deleteWithAdmin(item.path);
+        if (admin.ran && !admin.error)
+            total += item.size;
+    }
+    return total;
+}
+
+std::optional<RemovalError> AppUninstallerService::uninstallApp(const InstalledApp &app,
+                                                                const QList<AppFileItem> &relatedFiles) const
+{
+    const Trash::Result moved = moveToTrash(app.path);
+    if (!moved.ok) {
+        if (!isPathAllowed(app.path))
+            return RemovalError{QStringLiteral("Trash"), 0, moved.error};
+        const AdminRemoval admin = deleteWithAdmin(app.path);
+        if (admin.error)
+            return admin.error;
+    }
+    for (const AppFileItem &item : relatedFiles) {
+        if (item.safetyLevel == SafetyLevel::Unsafe || !isPathAllowed(item.path) || !exists(item.path))
+            continue;
+        moveToTrash(item.path);
+    }
+    return std::nullopt;
 }

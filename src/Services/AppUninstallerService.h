@@ -3,6 +3,9 @@
 #include "Models/Models.h"
 #include "Platform/DeviceNumber.h"
 #include "Platform/HomeFolders.h"
+#include "Platform/PrivilegedRemoval.h"
+#include "Platform/Trash.h"
+#include "Services/RemovalError.h"
 
 #include <QList>
 #include <QString>
@@ -10,15 +13,19 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QObject;
+class RemovalAllowList;
 
 // The App Uninstaller's engine: finds the installed applications, measures
-// them and finds each one's leftovers. It keeps nothing between calls; make
-// one wherever it is needed. Every operation reads the file system only,
-// blocks its caller, never fails, never reports and may run on any thread at
-// the same time as any other (callers keep them off the main thread: the
-// async helpers below run them on the user-initiated pool).
+// them and finds each one's leftovers, and removes applications and chosen
+// leftovers. It keeps nothing between calls; make one wherever it is needed.
+// The searches read the file system only, block their caller, never fail,
+// never report and may run on any thread at the same time as any other
+// (callers keep them off the main thread: the async helpers below run them
+// on the user-initiated pool). The removals block too, for as long as the
+// user takes to answer an administrator prompt.
 //
 // The folders it looks in keep their macOS spelling ("/Applications",
 // "~/Library/Caches"): "~"-paths resolve through HomeFolders, absolute ones
@@ -37,6 +44,19 @@ public:
         HomeFolders::Environment home;
         // What the size walks compare to stay on one file system.
         DeviceNumber device;
+
+        // The home the removal allow-list is rooted at; empty: the home of
+        // this process's user in the user database (never $HOME).
+        QString accountHome;
+        // The temporary folder the allow-list admits; empty: QDir::tempPath().
+        QString tempFolder;
+        // Moves one item to the Trash; empty: Trash::moveToTrash into the
+        // home trash of `home`.
+        std::function<Trash::Result(const QString &path)> moveToTrash;
+        // Runs pkexec for an administrator removal; empty: PrivilegedRemoval::runTool.
+        PrivilegedRemoval::Runner runner;
+        // The helper pkexec runs; empty: PrivilegedRemoval::defaultHelperPath().
+        QString helperPath;
     };
 
     // The folders searched for bundles, in order.
@@ -79,6 +99,32 @@ public:
     // The paths of findRelatedFilesDetailed(app), in its order.
     virtual QStringList findRelatedFiles(const InstalledApp &app) const;
 
+    // The chosen leftovers `items`, in order: an item rated unsafe, one whose
+    // path isPathAllowed refuses, and one of which nothing exists at its
+    // path (a dangling link exists) are skipped; the others move to the
+    // Trash, and one that does not move is removed with administrator rights
+    // (unless it is or holds a trash). Returns the sum of the recorded sizes
+    // of the items that went (never measured again); a failure only leaves
+    // it smaller. Blocks; any thread; never throws.
+    virtual qint64 deleteFiles(const QList<AppFileItem> &items) const;
+
+    // Moves the bundle at app.path to the Trash; when that fails and the
+    // path is allowed, removes it with administrator rights. Then moves each
+    // of `relatedFiles` that is allowed, exists and is not rated unsafe to
+    // the Trash, ignoring failures (never with administrator rights).
+    // Returns nullopt when the bundle went; otherwise the error of the move
+    // (bundle path not allowed) or of the administrator removal, and the
+    // leftovers are left alone. A leftover rated unsafe ("Keep") is never
+    // moved by an uninstall: the search behind it matches short names
+    // loosely and the user never saw the list. Blocks; any thread.
+    virtual std::optional<RemovalError> uninstallApp(const InstalledApp &app,
+                                                     const QList<AppFileItem> &relatedFiles) const;
+
+    // The allow-list of the removals (see RemovalAllowList) over this
+    // environment's account home, XDG variables, temporary folder and root.
+    // A text test; any thread (the roots are worked out once, on first use).
+    bool isPathAllowed(const QString &path) const;
+
     // Where a literal folder lies on this machine: "~"-paths by HomeFolders
     // over the environment's home (nullopt for a user folder switched off),
     // absolute ones under rootFolder. Pure text; any thread.
@@ -102,5 +148,17 @@ public:
                                               std::function<void(QList<AppFileItem>)> deliver);
 
 private:
+    // The outcome of one administrator removal.
+    struct AdminRemoval
+    {
+        bool ran = false;                 // false: refused by the allow-list, nothing started
+        std::optional<RemovalError> error; // set when it ran and did not remove
+    };
+    AdminRemoval deleteWithAdmin(const QString &path) const;
+    Trash::Result moveToTrash(const QString &path) const;
+    const RemovalAllowList &allowList() const;
+
     Environment m_env;
+    struct Lazy;
+    std::shared_ptr<Lazy> m_lazy;
 };

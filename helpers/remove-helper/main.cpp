@@ -1,0 +1,105 @@
+// tidewisp-remove-helper: the App Uninstaller's removal with administrator
+// rights. Tidewisp starts it through pkexec, never through a shell:
+//
+//   pkexec tidewisp-remove-helper [--xdg NAME=VALUE]... -- PATH
+//
+// It runs as root, so it trusts nothing of its caller: the home is that of
+// the user pkexec names in PKEXEC_UID, read from the user database (never
+// $HOME, which pkexec resets anyway); the XDG values only ever name folders
+// strictly below that home; the path must pass the same allow-list as in the
+// app, before and after its links are resolved; and no symbolic link in the
+// path is followed. Exit status 0 when the path is gone; 1 with a message on
+// the merged output otherwise; 2 for a call it does not understand.
+
+#include "NoFollowRemoval.h"
+#include "Services/RemovalAllowList.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int refuse(const std::string &message, int status = 1)
+{
+    std::fprintf(stderr, "tidewisp-remove-helper: %s\n", message.c_str());
+    return status;
+}
+
+bool parseUid(const char *text, uid_t &uid)
+{
+    if (!text || !*text)
+        return false;
+    unsigned long long value = 0;
+    for (const char *p = text; *p; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        value = value * 10 + unsigned(*p - '0');
+        if (value > 0xFFFFFFFEull)
+            return false;
+    }
+    uid = uid_t(value);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    RemovalAllowList::Environment environment;
+    std::string path;
+    bool havePath = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--xdg" && i + 1 < argc) {
+            const std::string pair = argv[++i];
+            const size_t equals = pair.find('=');
+            if (equals == std::string::npos)
+                return refuse("--xdg takes NAME=VALUE", 2);
+            environment.variables[pair.substr(0, equals)] = pair.substr(equals + 1);
+        } else if (argument == "--" && i + 2 == argc) {
+            path = argv[++i];
+            havePath = true;
+        } else {
+            return refuse("usage: tidewisp-remove-helper [--xdg NAME=VALUE]... -- PATH", 2);
+        }
+    }
+    if (!havePath)
+        return refuse("usage: tidewisp-remove-helper [--xdg NAME=VALUE]... -- PATH", 2);
+
+    uid_t uid = 0;
+    const char *pkexecUid = std::getenv("PKEXEC_UID");
+    if (!pkexecUid)
+        return refuse("PKEXEC_UID is not set: this helper runs only through pkexec");
+    if (!parseUid(pkexecUid, uid))
+        return refuse("PKEXEC_UID is not a user id");
+    const std::optional<std::string> home = RemovalAllowList::accountHome(uid);
+    if (!home)
+        return refuse("user " + std::string(pkexecUid) + " has no home in the user database");
+    environment.home = *home;
+    // The platform's temporary folder: $TMPDIR, else /tmp. pkexec clears
+    // TMPDIR, so under it this is /tmp, resolved by the allow-list.
+    const char *tmp = std::getenv("TMPDIR");
+    environment.tempFolder = tmp && *tmp ? tmp : "/tmp";
+
+    const RemovalAllowList allowList(environment);
+    if (!allowList.isPathAllowed(path))
+        return refuse(path + ": not in a folder Tidewisp may remove from");
+
+    char *resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return refuse(path + ": " + std::strerror(errno));
+    const std::string real = resolved;
+    std::free(resolved);
+    if (!allowList.isPathAllowed(real))
+        return refuse(path + ": resolves to " + real + ", not in a folder Tidewisp may remove from");
+    if (real != RemovalAllowList::cleaned(path))
+        return refuse(path + ": holds a symbolic link");
+
+    const NoFollowRemoval::Outcome outcome = NoFollowRemoval::remove(real);
+    if (!outcome.removed)
+        return refuse(outcome.error);
+    return 0;
+}

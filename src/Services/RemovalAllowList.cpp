@@ -1,0 +1,192 @@
+#include "Services/RemovalAllowList.h"
+
+#include <pwd.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <memory>
+
+namespace {
+
+// `inner` is `outer` or lies below it, compared at a separator; both cleaned.
+bool isAtOrBelow(const std::string &inner, const std::string &outer)
+{
+    if (outer == "/")
+        return true;
+    return inner == outer || (inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
+                              inner[outer.size()] == '/');
+}
+
+bool isStrictlyBelow(const std::string &inner, const std::string &outer)
+{
+    return inner != outer && isAtOrBelow(inner, outer);
+}
+
+bool hasParentName(std::string_view path)
+{
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        if (path.substr(start, end - start) == "..")
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// A usable absolute folder: cleaned, or empty when relative, empty or
+// holding "..", which a text comparison cannot place.
+std::string usableFolder(const std::string &value)
+{
+    if (value.empty() || value.front() != '/' || hasParentName(value))
+        return {};
+    return RemovalAllowList::cleaned(value);
+}
+
+std::string withSlash(const std::string &folder)
+{
+    return folder == "/" ? folder : folder + "/";
+}
+
+// True when `tail` holds a name other than "." between its separators.
+bool namesSomething(std::string_view tail)
+{
+    size_t start = 0;
+    while (start < tail.size()) {
+        const size_t end = std::min(tail.find('/', start), tail.size());
+        const std::string_view name = tail.substr(start, end - start);
+        if (!name.empty() && name != ".")
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string RemovalAllowList::cleaned(std::string_view path)
+{
+    std::string out;
+    out.reserve(path.size());
+    const bool absolute = !path.empty() && path.front() == '/';
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view name = path.substr(start, end - start);
+        if (!name.empty() && name != ".") {
+            if (!out.empty() || absolute)
+                out += '/';
+            out += name;
+        }
+        start = end + 1;
+    }
+    if (out.empty())
+        return absolute ? "/" : ".";
+    return out;
+}
+
+std::optional<std::string> RemovalAllowList::accountHome(uid_t uid)
+{
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    if (size <= 0)
+        size = 16384;
+    for (int attempt = 0; attempt < 4; ++attempt, size *= 4) {
+        std::unique_ptr<char[]> buffer(new char[size_t(size)]);
+        passwd entry{};
+        passwd *found = nullptr;
+        const int error = ::getpwuid_r(uid, &entry, buffer.get(), size_t(size), &found);
+        if (error == ERANGE)
+            continue;
+        if (error != 0 || !found || !found->pw_dir || found->pw_dir[0] != '/')
+            return std::nullopt;
+        return std::string(found->pw_dir);
+    }
+    return std::nullopt;
+}
+
+RemovalAllowList::RemovalAllowList(const Environment &environment)
+{
+    std::string root = usableFolder(environment.rootFolder);
+    if (root == "/")
+        root.clear();
+    m_roots.push_back(root + "/Applications/");
+
+    const std::string home = usableFolder(environment.home);
+    if (!home.empty() && home != "/") {
+        m_roots.push_back(home + "/Applications/");
+        m_roots.push_back(home + "/Library/");
+
+        struct Base
+        {
+            const char *variable;
+            const char *fallback;
+        };
+        static constexpr std::array bases{Base{"XDG_CACHE_HOME", "/.cache"}, Base{"XDG_CONFIG_HOME", "/.config"},
+                                          Base{"XDG_DATA_HOME", "/.local/share"}};
+        for (const Base &base : bases) {
+            const auto it = environment.variables.find(base.variable);
+            const std::string value = it == environment.variables.end() ? std::string() : usableFolder(it->second);
+            // A base folder outside the home is not the home Library's: the
+            // default below the home stands in for it.
+            m_roots.push_back(withSlash(!value.empty() && isStrictlyBelow(value, home) ? value : home + base.fallback));
+        }
+
+        // The trash the freedesktop rules put in the data folder, wherever
+        // XDG_DATA_HOME points, and the default one.
+        const auto data = environment.variables.find("XDG_DATA_HOME");
+        const std::string dataHome = data == environment.variables.end() ? std::string() : usableFolder(data->second);
+        if (!dataHome.empty() && !isAtOrBelow(home, dataHome))
+            m_trashes.push_back(dataHome + "/Trash");
+        m_trashes.push_back(home + "/.local/share/Trash");
+    }
+
+    m_roots.push_back(root + "/private/var/folders/");
+    m_roots.push_back(root + "/private/tmp/");
+
+    if (!environment.tempFolder.empty()) {
+        if (char *resolved = ::realpath(environment.tempFolder.c_str(), nullptr)) {
+            const std::string temp = cleaned(resolved);
+            ::free(resolved);
+            if (temp != "/" && (home.empty() || !isAtOrBelow(home, temp)))
+                m_roots.push_back(withSlash(temp));
+        }
+    }
+}
+
+bool RemovalAllowList::isPathAllowed(std::string_view path) const
+{
+    if (path.empty() || path.front() != '/')
+        return false;
+    if (path.find("..") != std::string_view::npos)
+        return false;
+    if (path.find('\0') != std::string_view::npos)
+        return false;
+    if (path.find_first_of(refusedCharacters) != std::string_view::npos)
+        return false;
+
+    std::string candidate(path);
+    if (candidate.back() != '/')
+        candidate += '/';
+    bool below = false;
+    for (const std::string &root : m_roots) {
+        if (candidate.compare(0, root.size(), root) != 0)
+            continue;
+        // "/Applications//" and "/Applications/./" are the root itself.
+        if (namesSomething(std::string_view(candidate).substr(root.size()))) {
+            below = true;
+            break;
+        }
+    }
+    if (!below)
+        return false;
+
+    const std::string target = cleaned(path);
+    for (const std::string &trash : m_trashes) {
+        if (isAtOrBelow(trash, target))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/types.h>
+
+// The folders below which the App Uninstaller may remove something with
+// administrator rights, and the text test every such path must pass first.
+// It is used twice: by the engine before it asks for the privileged removal,
+// and again by tidewisp-remove-helper (running as root) on the path it was
+// given. So it is plain C++ with no Qt: the helper links nothing else.
+//
+// The roots, each ending with "/", in the order tested:
+//   <root>/Applications/, <home>/Applications/, <home>/Library/,
+//   the folders the home Library stands for on a freedesktop system
+//   (<home>/.cache/, <home>/.config/, <home>/.local/share/, or the value of
+//   XDG_CACHE_HOME, XDG_CONFIG_HOME, XDG_DATA_HOME when it lies strictly
+//   below the home), <root>/private/var/folders/, <root>/private/tmp/, and
+//   the temporary folder with its links resolved.
+// The home is the account's (the user database's), never $HOME. A temporary
+// folder that resolves to "/", to the home, or to a folder holding the home
+// adds no root: it would open the whole machine or the whole home.
+class RemovalAllowList
+{
+public:
+    struct Environment
+    {
+        // The account's home, absolute. Empty, relative or "/": no root of
+        // the home is added.
+        std::string home;
+        // XDG_CACHE_HOME, XDG_CONFIG_HOME and XDG_DATA_HOME by name; other
+        // names are ignored, an absent name is unset.
+        std::map<std::string, std::string> variables;
+        // The temporary folder as the platform reports it; empty: none.
+        std::string tempFolder;
+        // Where the absolute roots ("/Applications", "/private/...") lie;
+        // empty or "/" means the real ones.
+        std::string rootFolder;
+    };
+
+    // The seventeen characters that make a path unacceptable anywhere in it.
+    static constexpr std::string_view refusedCharacters = ";|&$`(){}<>\n\r*?\"\\";
+
+    // The home of the account `uid` in the user database (getpwuid_r);
+    // nullopt when there is no such account or it has no absolute home.
+    // Any thread; reads the user database.
+    static std::optional<std::string> accountHome(uid_t uid);
+
+    // Computes the roots of `environment`. Resolves the links of the
+    // temporary folder (realpath); that folder adds no root when it cannot
+    // be resolved. Reads the file system for that alone; any thread.
+    explicit RemovalAllowList(const Environment &environment);
+
+    // True when `path` may be removed: it begins with "/", holds neither
+    // "..", nor a NUL, nor any of refusedCharacters, and lies strictly below
+    // one of the roots (the path, with "/" appended unless it ends with one,
+    // begins with the root and names something more than the root itself).
+    // False for the home trash ($XDG_DATA_HOME/Trash, and ~/.local/share/Trash)
+    // and any folder holding it. A case-sensitive text test: it never
+    // touches the file system and never resolves links. Any thread.
+    bool isPathAllowed(std::string_view path) const;
+
+    // The roots in the order tested, each ending with "/".
+    const std::vector<std::string> &roots() const { return m_roots; }
+
+    // `path` with doubled separators, "." names and a trailing "/" dropped
+    // (".." is kept as it is); "/" stays "/". Pure; any thread.
+    static std::string cleaned(std::string_view path);
+
+private:
+    std::vector<std::string> m_roots;
+    std::vector<std::string> m_trashes;
+};

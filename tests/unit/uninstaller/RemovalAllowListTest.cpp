@@ -1,0 +1,182 @@
+#include "Services/RemovalAllowList.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A home that is no folder of the machine and lies outside the temporary
+// folder, so the temporary root can never be what admits one of its paths.
+const std::string home = "/srv/sandbox/home/ann";
+
+RemovalAllowList::Environment environment(std::map<std::string, std::string> variables = {},
+                                          std::string temp = "/tmp")
+{
+    RemovalAllowList::Environment env;
+    env.home = home;
+    env.variables = std::move(variables);
+    env.tempFolder = std::move(temp);
+    return env;
+}
+
+struct Case
+{
+    std::string path;
+    bool allowed;
+};
+
+void expectCases(const RemovalAllowList &list, const std::vector<Case> &cases)
+{
+    for (const Case &c : cases)
+        EXPECT_EQ(list.isPathAllowed(c.path), c.allowed) << '"' << c.path << '"';
+}
+
+} // namespace
+
+TEST(RemovalAllowList, TheExamplesAndTheEdgesOfEachRoot)
+{
+    const RemovalAllowList list(environment());
+    expectCases(list, {
+        // Allowed.
+        {"/Applications/Foo.app", true},
+        {home + "/Library/Caches/com.example.Foo", true},
+        {"/private/tmp/foo", true},
+        {"/private/var/folders/xy/T/foo", true},
+        {home + "/Applications/Bob's Tool.app", true},
+        {"/tmp/foo", true},
+        {"/Applications/Foo.app/", true},
+        {"/Applications/Foo.app/Contents/Info.plist", true},
+        // The home Library's folders on a freedesktop system.
+        {home + "/.config/x", true},
+        {home + "/.cache/x", true},
+        {home + "/.local/share/x", true},
+        {home + "/.config/autostart/foo.desktop", true},
+        // Refused.
+        {"Applications/Foo.app", false},
+        {"", false},
+        {"/Applications/../etc", false},
+        {"/Applications/Foo..app", false},
+        {"/Library/Caches/foo", false},
+        {"/System/Applications/Calculator.app", false},
+        {"/Users/Shared/Library/Logs/foo", false},
+        {"/ApplicationsOld/x", false},
+        {"/applications/Foo.app", false},
+        {"/tmpx/a", false},
+        {home + "/Documents/x", false},
+        {home + "/.local/x", false},
+        {home + "/.configx/x", false},
+        // A root itself, however it is spelled.
+        {"/Applications", false},
+        {"/Applications/", false},
+        {"/Applications//", false},
+        {"/Applications/./", false},
+        {"/Applications/.", false},
+        {home + "/Library", false},
+        {home + "/Library/", false},
+        {home + "/Applications", false},
+        {home + "/.config", false},
+        {home + "/.local/share/", false},
+        {"/private/tmp", false},
+        {"/tmp", false},
+        {"/tmp/", false},
+        // The home trash and what holds it.
+        {home + "/.local/share/Trash", false},
+        {home + "/.local/share/Trash/", false},
+        {home + "/.local/share/./Trash", false},
+        {home + "/.local", false},
+        {home, false},
+    });
+}
+
+TEST(RemovalAllowList, EachRefusedCharacterAndNulRefuseAnAllowedPath)
+{
+    const RemovalAllowList list(environment());
+    ASSERT_TRUE(list.isPathAllowed("/Applications/Foo.app"));
+    ASSERT_EQ(RemovalAllowList::refusedCharacters.size(), 17u);
+    const std::string seventeen = {';', '|', '&', '$', '`', '(', ')', '{', '}', '<', '>', '\n', '\r', '*', '?', '"', '\\'};
+    EXPECT_EQ(std::string(RemovalAllowList::refusedCharacters), seventeen);
+    for (const char c : seventeen) {
+        EXPECT_FALSE(list.isPathAllowed(std::string("/Applications/Fo") + c + "o.app")) << int(c);
+        EXPECT_FALSE(list.isPathAllowed(home + "/.cache/x" + c)) << int(c);
+    }
+    EXPECT_FALSE(list.isPathAllowed(std::string("/Applications/Foo\0.app", 22)));
+    EXPECT_FALSE(list.isPathAllowed(std::string("/Applications/Foo.app\0", 22)));
+    // Quotes of the other kinds and spaces are a name's own business.
+    EXPECT_TRUE(list.isPathAllowed("/Applications/It's Mine #1 [beta] ~.app"));
+}
+
+TEST(RemovalAllowList, TheTemporaryRootIsResolvedAndDroppedWhenItOpensTooMuch)
+{
+    // TMPDIR=/ would admit every path of the machine.
+    const RemovalAllowList slash(environment({}, "/"));
+    EXPECT_FALSE(slash.isPathAllowed("/etc/passwd"));
+    EXPECT_FALSE(slash.isPathAllowed("/usr/bin/x"));
+    EXPECT_TRUE(slash.isPathAllowed("/Applications/Foo.app"));
+    for (const std::string &root : slash.roots())
+        EXPECT_NE(root, "/");
+
+    TestSupport::FixtureTree tree;
+    const std::string real = QFile::encodeName(tree.mkdir(QStringLiteral("real-tmp"))).toStdString();
+    const std::string link = QFile::encodeName(tree.symlink(QStringLiteral("real-tmp"), QStringLiteral("tmp-link"))).toStdString();
+    // The root is the folder the link leads to, not the link's own text.
+    const RemovalAllowList linked(environment({}, link));
+    EXPECT_TRUE(linked.isPathAllowed(real + "/x"));
+    EXPECT_FALSE(linked.isPathAllowed(link + "/x"));
+
+    // A temporary folder that holds the home would admit all of the home.
+    RemovalAllowList::Environment holding = environment({}, tree.path().toStdString());
+    holding.home = real + "/home";
+    const RemovalAllowList holds(holding);
+    EXPECT_FALSE(holds.isPathAllowed(tree.path().toStdString() + "/other/x"));
+    EXPECT_FALSE(holds.isPathAllowed(holding.home + "/Documents/x"));
+    EXPECT_TRUE(holds.isPathAllowed(holding.home + "/.cache/x"));
+
+    // A temporary folder that does not exist adds nothing.
+    const RemovalAllowList missing(environment({}, "/nonexistent-tmp-folder"));
+    EXPECT_FALSE(missing.isPathAllowed("/nonexistent-tmp-folder/x"));
+}
+
+TEST(RemovalAllowList, XdgFoldersCountOnlyStrictlyBelowTheHome)
+{
+    const RemovalAllowList list(environment({
+        {"XDG_CONFIG_HOME", home + "/cfg/"},
+        {"XDG_CACHE_HOME", "/var/cache/ann"},
+        {"XDG_DATA_HOME", home + "/data"},
+    }));
+    expectCases(list, {
+        {home + "/cfg/x", true},
+        {home + "/cfg", false},
+        // The variable names the config folder; ~/.config is just a folder.
+        {home + "/.config/x", false},
+        // Outside the home: the default stands in.
+        {"/var/cache/ann/x", false},
+        {home + "/.cache/x", true},
+        {home + "/data/x", true},
+        {home + "/data/Trash", false},
+        {home + "/.local/share/Trash", false},
+    });
+
+    for (const std::string &value : {std::string("relative/cache"), home, std::string("/"), home + "/../bob/.cache"}) {
+        const RemovalAllowList ignored(environment({{"XDG_CACHE_HOME", value}}));
+        EXPECT_TRUE(ignored.isPathAllowed(home + "/.cache/x")) << value;
+        EXPECT_FALSE(ignored.isPathAllowed(home + "/x")) << value;
+        EXPECT_FALSE(ignored.isPathAllowed("/srv/sandbox/home/bob/.cache/x")) << value;
+    }
+}
+
+TEST(RemovalAllowList, NoHomeMeansNoHomeRoots)
+{
+    for (const std::string &badHome : {std::string(), std::string("/"), std::string("home/ann")}) {
+        RemovalAllowList::Environment env = environment();
+        env.home = badHome;
+        const RemovalAllowList list(env);
+        EXPECT_FALSE(list.isPathAllowed("/Library/Caches/x")) << badHome;
+        EXPECT_FALSE(list.isPathAllowed("/.cache/x")) << badHome;
+        EXPECT_TRUE(list.isPathAllowed("/Applications/Foo.app")) << badHome;
+    }
+}
