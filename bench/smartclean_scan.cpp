@@ -2,6 +2,7 @@
 // over the same folders, both warm, in one run. The generated tree stays below
 // every walk bound of the scan, so both sides read all of it.
 
+#include "LoadAverage.h"
 #include "Services/CleanerService.h"
 
 #include <QCoreApplication>
@@ -173,6 +174,10 @@ int main(int argc, char **argv)
     env.home = {home, {}};
     env.rootFolder = root;
     CleanerService engine(env);
+    // The same scan measured by one walk after the other, for reference.
+    CleanerService::Environment oneWorker = env;
+    oneWorker.scanWorkers = 1;
+    CleanerService sequential(oneWorker);
 
     int items = 0;
     qint64 bytes = 0;
@@ -180,22 +185,27 @@ int main(int argc, char **argv)
     timeDu(folders);
     timeScan(engine, false, &items, &bytes);
 
+    const std::string loadBefore = loadAverage();
     constexpr int rounds = 7;
-    std::vector<double> scanTimes, browserTimes, duTimes;
+    std::vector<double> scanTimes, browserTimes, sequentialTimes, duTimes;
     for (int r = 0; r < rounds; ++r) {
         duTimes.push_back(timeDu(folders));
         scanTimes.push_back(timeScan(engine, false, &items, &bytes));
         browserTimes.push_back(timeScan(engine, true, &items, &bytes));
+        sequentialTimes.push_back(timeScan(sequential, false, &items, &bytes));
     }
     const double scan = median(scanTimes);
     const double browser = median(browserTimes);
+    const double oneByOne = median(sequentialTimes);
     const double du = median(duTimes);
     timeScan(engine, false, &items, &bytes);
     std::printf("scan found %d items, %lld bytes\n", items, static_cast<long long>(bytes));
     std::printf("median of %d warm runs:\n", rounds);
     std::printf("  smart clean scan:                  %8.1f ms\n", scan * 1000);
     std::printf("  smart clean scan with browser data: %7.1f ms\n", browser * 1000);
+    std::printf("  smart clean scan on one worker:    %8.1f ms\n", oneByOne * 1000);
     std::printf("  du -s over the same folders:       %8.1f ms\n", du * 1000);
     std::printf("  ratio scan / du:                   %8.2f\n", scan / du);
+    std::printf("load average before / after: %s / %s\n", loadBefore.c_str(), loadAverage().c_str());
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <functional>
+#include <string_view>
 #include <sys/types.h>
 
 // The device number that the walks which must stay on one file system
@@ -20,4 +21,9 @@ struct DeviceNumber
 
     // The number to compare for `path`; any thread; never touches the disk.
     dev_t of(const QByteArray &path, dev_t reported) const { return map ? map(path, reported) : reported; }
+    // The same for a path given as bytes; copies them only when mapped.
+    dev_t of(std::string_view path, dev_t reported) const
+    {
+        return map ? map(QByteArray(path.data(), qsizetype(path.size())), reported) : reported;
+    }
 };

@@ -138,6 +138,7 @@ TreeWalker::TreeWalker(Policy policy)
     m_policy.maxOpenFolders = std::max(2, m_policy.maxOpenFolders);
     if (m_policy.progressEvery < 1)
         m_policy.progressEvery = 1;
+    m_systemDevices = !m_policy.deviceOf;
     if (!m_policy.deviceOf)
         m_policy.deviceOf = [](const struct stat &st, std::string_view) { return st.st_dev; };
     if (!m_policy.filesystemOf)
@@ -243,20 +244,25 @@ bool TreeWalker::reopenParent(Frame &parent, const Frame &child)
 
 bool TreeWalker::openChild(Frame &parent, const Entry &entry, Visitor &visitor, Result &result)
 {
-    const int fd = ::openat(parent.fd, entry.name.data(), kFolderFlags);
-    if (fd < 0) {
-        ++result.refused;
-        visitor.refused(entry, Refusal::Unopenable);
-        return false;
-    }
-    Frame &child = frameAt(m_depth);
-    child.fd = fd;
-    child.entry = entry;
     // The path grows before the seams are asked, so they see the folder's own path.
     const std::size_t parentLength = m_path.size();
     if (m_path.empty() || m_path.back() != '/')
         m_path.push_back('/');
     m_path.append(entry.name);
+    const int fd = m_policy.openFolder ? m_policy.openFolder(parent.fd, entry.name.data(), m_path)
+                                       : ::openat(parent.fd, entry.name.data(), kFolderFlags);
+    if (fd < 0) {
+        m_path.resize(parentLength);
+        // Growing the path may have moved it: the entry's folder is spelled again.
+        Entry shown = entry;
+        shown.folder = std::string_view(m_path);
+        ++result.refused;
+        visitor.refused(shown, Refusal::Unopenable);
+        return false;
+    }
+    Frame &child = frameAt(m_depth);
+    child.fd = fd;
+    child.entry = entry;
 
     Refusal why = Refusal::Unopenable;
     bool ok = ::fstat(fd, &child.self) == 0;
@@ -285,6 +291,25 @@ bool TreeWalker::openChild(Frame &parent, const Entry &entry, Visitor &visitor, 
     if (int(m_depth - m_firstOpen) > m_policy.maxOpenFolders)
         closeFrame(*m_frames[m_firstOpen++]);
     return true;
+}
+
+std::function<dev_t(const struct stat &, std::string_view)> TreeWalker::deviceSeam(const DeviceNumber &device)
+{
+    if (!device.map)
+        return {};
+    return [device](const struct stat &st, std::string_view path) { return device.of(path, st.st_dev); };
+}
+
+bool TreeWalker::onRootFilesystem(const Entry &entry) const
+{
+    if (!entry.stat || m_depth == 0)
+        return true;
+    const dev_t root = m_frames[0]->device;
+    if (m_systemDevices)
+        return entry.stat->st_dev == root;
+    m_entryPath.clear();
+    entry.appendPath(m_entryPath);
+    return m_policy.deviceOf(*entry.stat, m_entryPath) == root;
 }
 
 TreeWalker::Result TreeWalker::walk(std::string_view root, Visitor &visitor)

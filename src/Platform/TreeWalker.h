@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/DeviceNumber.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -157,8 +159,14 @@ public:
         int maxOpenFolders = 64;
 
         // Seams. The device a folder belongs to, from the fstat of the opened
-        // folder; default st.st_dev. Tests fake a second file system here.
+        // folder; default st.st_dev. Tests fake a second file system here
+        // (deviceSeam turns the removals' DeviceNumber map into this).
         std::function<dev_t(const struct stat &folder, std::string_view path)> deviceOf;
+        // Opens the folder `name` of the open folder `parentFd` for listing;
+        // `path` is the folder's own path. Empty: openat with O_RDONLY |
+        // O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, which a replacement must keep.
+        // As root every folder opens: tests refuse one here.
+        std::function<int(int parentFd, const char *name, std::string_view path)> openFolder;
         // The kind of file system of an opened folder (a statfs f_type magic,
         // or kDevTmpfs); default fstatfs. Asked for the root and for each
         // folder whose device differs from its parent's.
@@ -190,6 +198,17 @@ public:
     TreeWalker &operator=(const TreeWalker &) = delete;
 
     const Policy &policy() const { return m_policy; }
+
+    // Policy::deviceOf numbering devices as `device` does; empty (st_dev)
+    // when it maps nothing. Any thread.
+    static std::function<dev_t(const struct stat &, std::string_view)> deviceSeam(const DeviceNumber &device);
+
+    // Whether an entry handed to the visitor lies on the root's file system
+    // as Policy::deviceOf numbers it: false for a file mounted over one below
+    // the root, or for a folder that is a mount point. True when the entry was
+    // not examined (Entry::stat null). Only from the visitor, during a walk;
+    // never touches the disk.
+    bool onRootFilesystem(const Entry &entry) const;
 
     // Walks the folder at `root` (bytes of a path) with `visitor`. The root
     // itself is not handed to the visitor. Blocks until the walk ends.
@@ -229,11 +248,13 @@ private:
     bool refusedFilesystem(int fd, const struct stat &st, dev_t parentDevice, bool isRoot, Refusal &why) const;
 
     Policy m_policy;
+    bool m_systemDevices = true; // deviceOf is st_dev itself
     // Frames are reused between folders and walks; their addresses stay put
     // while deeper ones are added.
     std::vector<std::unique_ptr<Frame>> m_frames;
     std::size_t m_depth = 0;
     std::size_t m_firstOpen = 0;
     std::string m_path;
+    mutable std::string m_entryPath; // scratch for onRootFilesystem
     std::vector<char> m_readBuffer;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/DeviceNumber.h"
+#include "Platform/TreeWalker.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,59 +13,87 @@
 #include <optional>
 
 // The file-system reads of the cleaning engine: folder listings and size
-// walks. Walks never follow a symbolic link below the folder they start at
-// (the starting folder itself may be reached through one); "hidden" means a
-// name that begins with a dot.
-namespace CleanSizeWalk {
+// walks, each a policy on TreeWalker. Walks never follow a symbolic link below
+// the folder they start at (the starting folder itself may be reached through
+// one); "hidden" means a name that begins with a dot.
+//
+// An object holds the walkers its walks reuse, with their buffers: one per
+// thread (a thread may use it for any number of walks; two threads never use
+// one at once). The static functions are the same walks on a walker of their own.
+class CleanSizeWalk
+{
+public:
+    // Most entries a folder walk looks at.
+    static constexpr int kMaxWalkEntries = 50000;
 
-// Most entries a folder walk looks at.
-inline constexpr int kMaxWalkEntries = 50000;
+    // How a large-file search of one root ended.
+    enum class SearchEnd { Finished, Cancelled };
 
-// Disk space of a folder tree: st_blocks x 512 of every visible non-folder
-// entry (hidden files and hidden folders are skipped, and not entered), at
-// most kMaxWalkEntries entries. Stays on the folder's own file system, as
-// `device` numbers it: an entry on another one (a mount below the folder) is
-// neither counted nor entered. Falls back to calculateDirSizeFallback when
-// the folder cannot be opened or the walk finds 0 bytes. Any thread.
-qint64 calculateAllocatedSize(const QString &path, const DeviceNumber &device = {});
+    // Walks that stay on the file system of the folder they start at, as
+    // `device` numbers it.
+    explicit CleanSizeWalk(DeviceNumber device = {});
+    ~CleanSizeWalk();
+    CleanSizeWalk(const CleanSizeWalk &) = delete;
+    CleanSizeWalk &operator=(const CleanSizeWalk &) = delete;
 
-// Logical size of a folder tree, hidden entries included and folders counted
-// with their own size, at most kMaxWalkEntries entries, on the folder's own
-// file system only (as above); 0 when unreadable. Any thread.
-qint64 calculateDirSizeFallback(const QString &path, const DeviceNumber &device = {});
+    // Disk space of a folder tree: st_blocks x 512 of every visible non-folder
+    // entry (hidden files and hidden folders are skipped, and not entered), at
+    // most kMaxWalkEntries entries (folders included). An entry on another
+    // file system than the folder's (a mount below it, or a file mounted over
+    // one) is neither counted nor entered. Falls back to logicalSize when the
+    // folder cannot be opened or the walk finds 0 bytes. Never fails; a branch
+    // that cannot be opened is passed over.
+    qint64 allocatedSize(const QString &path);
 
-// Disk space of one entry itself (a link is measured as the link); 0 when it
-// cannot be read.
-qint64 getFileAllocatedSize(const QString &path);
+    // Logical size of a folder tree, hidden entries included and folders
+    // counted with their own size, at most kMaxWalkEntries entries, on the
+    // folder's own file system only (as above); 0 when unreadable.
+    qint64 logicalSize(const QString &path);
 
-// Whether `path` is a folder, following a symbolic link; false when missing.
-bool isFolder(const QString &path);
+    // allocatedSize for a folder (or a link to one), fileAllocatedSize otherwise.
+    qint64 measure(const QString &path, bool isFolder);
 
-// Whether `path` exists, following a symbolic link (a dangling link does not).
-bool exists(const QString &path, bool *folder = nullptr);
+    // The names of a folder's direct entries in the order the file system
+    // gives them, dot names included ("." and ".." excepted), following a
+    // link to the folder; none when it cannot be listed.
+    std::optional<QList<QByteArray>> listFolder(const QString &path);
 
-// The modification time of the entry itself (a link as the link); none when
-// it cannot be read.
-std::optional<std::chrono::system_clock::time_point> modificationTime(const QString &path);
+    // Walks `root` depth-first in listing order, hidden entries skipped and not
+    // entered, looking at most `maxLocations` entries (folders included), into
+    // other file systems too (never pseudo ones). Every non-folder whose
+    // logical size is at least `minimumSize` is handed to `found` (full path,
+    // name, size); `found` returns false to leave the root. Ends Cancelled as
+    // soon as `cancelled` is seen set before an entry. A name that is not
+    // valid UTF-8 is never handed over.
+    SearchEnd findLargeFiles(const QString &root, qint64 minimumSize, int maxLocations,
+                             const std::atomic<bool> &cancelled,
+                             const std::function<bool(const QString &path, const QString &name, qint64 size)> &found);
 
-// The names of a folder's direct entries in the order the file system gives
-// them, dot names included ("." and ".." excepted); none when it cannot be listed.
-std::optional<QList<QByteArray>> listFolder(const QString &path);
+    // allocatedSize and logicalSize on a walker of their own. Any thread.
+    static qint64 calculateAllocatedSize(const QString &path, const DeviceNumber &device = {});
+    static qint64 calculateDirSizeFallback(const QString &path, const DeviceNumber &device = {});
 
-// A name as a path component, or none when it is not valid UTF-8 (such a name
-// could not be turned back into the same path later).
-std::optional<QString> decodedName(const QByteArray &name);
+    // Disk space of one entry itself (a link is measured as the link); 0 when
+    // it cannot be read. Any thread.
+    static qint64 getFileAllocatedSize(const QString &path);
 
-// How a large-file search of one root ended.
-enum class SearchEnd { Finished, Cancelled };
+    // Whether `path` is a folder, following a symbolic link; false when missing.
+    static bool isFolder(const QString &path);
 
-// Walks `root` depth-first in listing order, hidden entries skipped and not
-// entered, looking at most `maxLocations` entries (folders included). Every
-// non-folder whose logical size is at least `minimumSize` is handed to
-// `found` (full path, name, size); `found` returns false to leave the root.
-// Checks `cancelled` at every entry.
-SearchEnd findLargeFiles(const QString &root, qint64 minimumSize, int maxLocations,
-                         const std::atomic<bool> &cancelled,
-                         const std::function<bool(const QString &path, const QString &name, qint64 size)> &found);
+    // Whether `path` exists, following a symbolic link (a dangling link does not).
+    static bool exists(const QString &path, bool *folder = nullptr);
 
-} // namespace CleanSizeWalk
+    // The modification time of the entry itself (a link as the link); none
+    // when it cannot be read.
+    static std::optional<std::chrono::system_clock::time_point> modificationTime(const QString &path);
+
+    // A name as a path component, or none when it is not valid UTF-8 (such a
+    // name could not be turned back into the same path later).
+    static std::optional<QString> decodedName(const QByteArray &name);
+
+private:
+    DeviceNumber m_device;
+    TreeWalker m_allocated;
+    TreeWalker m_logical;
+    TreeWalker m_listing;
+};

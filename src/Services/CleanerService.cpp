@@ -4,14 +4,19 @@
 #include "Platform/FileRemoval.h"
 #include "Platform/Format.h"
 #include "Platform/Log.h"
+#include "Platform/OrderedJobs.h"
 #include "Services/CleanSafety.h"
 #include "Services/CleanSizeWalk.h"
 #include "Services/CleanTargets.h"
 
 #include <QDir>
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -22,6 +27,11 @@ constexpr int kLargeFileLimit = 50;
 constexpr int kLargeFileLocationsPerRoot = 20000;
 constexpr auto kOldDownloadAge = std::chrono::seconds(2592000);
 constexpr double kSecondsPerDay = 86400.0;
+// Beyond this many side-by-side walks a scan gains little and crowds the rest of the machine.
+constexpr int kMostScanWorkers = 8;
+// Entries per worker measured ahead of the one the listing is at: a listing
+// cut off at its cap has no more than this many per worker measured past it.
+constexpr int kScanLookahead = 2;
 
 const QString kLargeFilesPhase = QStringLiteral("Scanning for large files...");
 const QString kTrashItemsName = QStringLiteral("Trash Items");
@@ -64,11 +74,25 @@ public:
     }
 
     // The whole scan; the empty list when cancelled during the folder walk.
+    // Each entry is measured by a bounded walk of its own; the walks run side
+    // by side on several workers, and their results are taken in listing
+    // order, so the caps and the order are those of one walk after the other.
     QList<CleanableItem> scan(bool includeBrowserData, const std::atomic<bool> &cancelled,
                               const ScanProgress &progress) const
     {
         // Read afresh for every scan: the user may have moved a folder.
         const CleanTargets targets = this->targets();
+        CleanSizeWalk own(m_env.device);
+        // Outlives the jobs, which write into it until they have ended.
+        LargeFileSearch large;
+        const int workers = scanWorkers();
+        Jobs jobs(workers - 1, Dispatch::QoS::UserInitiated,
+                  [device = m_env.device] { return std::make_unique<CleanSizeWalk>(device); },
+                  std::size_t(kScanLookahead * workers));
+        // The large-file search only reads: its roots are walked from the
+        // start, beside the targets, and taken in order at its turn.
+        large = startLargeFileSearch(targets, jobs, cancelled);
+
         QList<CleanableItem> results;
         for (const CleanTargets::Target &target : targets.scanTargets(includeBrowserData)) {
             if (cancelled.load())
@@ -76,8 +100,9 @@ public:
             if (progress)
                 progress(target.path);
             std::optional<CleanableItem> item = target.category == CleanCategory::Downloads
-                                                    ? scanDownloads(targets, target.path, cancelled)
-                                                    : scanTarget(targets, target.path, target.category);
+                                                    ? scanDownloads(targets, target.path, cancelled, jobs, own)
+                                                    : scanTarget(targets, target.path, target.category,
+                                                                 cancelled, jobs, own);
             if (item)
                 results.append(std::move(*item));
         }
@@ -85,8 +110,8 @@ public:
             return {};
         if (progress)
             progress(kLargeFilesPhase);
-        if (std::optional<CleanableItem> large = scanForLargeFiles(targets, cancelled))
-            results.append(std::move(*large));
+        if (std::optional<CleanableItem> largeFiles = finishLargeFileSearch(large, cancelled, jobs, own))
+            results.append(std::move(*largeFiles));
         sortBySizeDescending(results);
         return results;
     }
@@ -106,11 +131,12 @@ public:
         if (plan.isEmpty())
             return CleanResult::success(0);
         const CleanTargets targets = this->targets();
+        CleanSizeWalk walk(m_env.device);
         // The Trash is taken stock of before anything of this clean moves
         // into it, so that emptying it never destroys what was just trashed.
         for (PlanEntry &entry : plan) {
             if (entry.category == CleanCategory::Trash && entry.file->safetyLevel != SafetyLevel::Unsafe)
-                entry.trash = takeStockOfTrash(targets, entry.file->path);
+                entry.trash = takeStockOfTrash(targets, entry.file->path, walk);
         }
 
         qint64 freed = 0;
@@ -124,7 +150,7 @@ public:
                 if (plan[i].category == CleanCategory::Trash)
                     freed += emptyTrash(file, plan[i].trash);
                 else
-                    freed += cleanEntry(file, targets.homeTrash(), &errors);
+                    freed += cleanEntry(file, targets.homeTrash(), &errors, walk);
             }
             if (onProgress)
                 onProgress(i + 1, count);
@@ -153,36 +179,51 @@ private:
         TrashStock trash; // for the Trash entry only
     };
 
-    qint64 measure(const QString &path, bool isFolder) const { return m_env.measure(path, isFolder); }
+    using Jobs = OrderedJobs<CleanSizeWalk>;
+
+    // Bytes of an entry: the environment's measure when it has one, the
+    // worker's own walker otherwise.
+    qint64 measure(const QString &path, bool isFolder, CleanSizeWalk &walk) const
+    {
+        return m_env.measure ? m_env.measure(path, isFolder) : walk.measure(path, isFolder);
+    }
+
+    // Workers measuring a scan side by side, the scan's own thread included.
+    int scanWorkers() const
+    {
+        if (m_env.scanWorkers > 0)
+            return m_env.scanWorkers;
+        return int(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(kMostScanWorkers)));
+    }
 
     CleanTargets targets() const { return CleanTargets(HomeFolders(m_env.home), m_env.rootFolder); }
 
     // Only the user's own Trash is ever emptied: an entry naming any other
     // folder would otherwise remove that folder's contents for good.
-    TrashStock takeStockOfTrash(const CleanTargets &targets, const QString &path) const
+    TrashStock takeStockOfTrash(const CleanTargets &targets, const QString &path, CleanSizeWalk &walk) const
     {
         TrashStock stock;
         if (QDir::cleanPath(path) != QDir::cleanPath(targets.trashFolder()))
             return stock;
         stock.names = Trash::entryNames(path);
         if (stock.names)
-            stock.size = measure(path, true);
+            stock.size = measure(path, true, walk);
         return stock;
     }
 
-    std::optional<CleanableItem> scanTarget(const CleanTargets &targets, const QString &path,
-                                            CleanCategory category) const
+    std::optional<CleanableItem> scanTarget(const CleanTargets &targets, const QString &path, CleanCategory category,
+                                            const std::atomic<bool> &cancelled, Jobs &jobs, CleanSizeWalk &own) const
     {
         if (!CleanSizeWalk::isFolder(path))
             return std::nullopt;
         if (category == CleanCategory::Trash) {
-            const qint64 size = measure(path, true);
+            const qint64 size = measure(path, true, own);
             if (size <= 0)
                 return std::nullopt;
             return CleanableItem(category, path, size,
                                  {CleanableFile(kTrashItemsName, path, size, SafetyLevel::Safe)});
         }
-        QList<CleanableFile> files = scanDirectory(targets, path, category);
+        QList<CleanableFile> files = scanDirectory(targets, path, category, cancelled, jobs, own);
         if (files.isEmpty())
             return std::nullopt;
         const qint64 size = totalSize(files);
@@ -191,24 +232,45 @@ private:
 
     // The first maxFilesPerCategory entries of the listing above the floor,
     // largest first.
-    QList<CleanableFile> scanDirectory(const CleanTargets &targets, const QString &path, CleanCategory category) const
+    QList<CleanableFile> scanDirectory(const CleanTargets &targets, const QString &path, CleanCategory category,
+                                       const std::atomic<bool> &cancelled, Jobs &jobs, CleanSizeWalk &own) const
     {
         QList<CleanableFile> files;
-        const std::optional<QList<QByteArray>> names = CleanSizeWalk::listFolder(path);
+        const std::optional<QList<QByteArray>> names = own.listFolder(path);
         if (!names)
             return files;
-        const QString profiles = targets.browserProfilesFolder();
+        struct Entry
+        {
+            QString name;
+            QString path;
+            qint64 size = 0;
+        };
+        std::vector<Entry> entries;
+        entries.reserve(std::size_t(names->size()));
         for (const QByteArray &rawName : *names) {
-            const std::optional<QString> name = CleanSizeWalk::decodedName(rawName);
-            if (!name)
-                continue;
-            const QString fullPath = joinPath(path, *name);
-            if (holdsTrash(targets, fullPath))
-                continue;
-            const qint64 size = measure(fullPath, CleanSizeWalk::isFolder(fullPath));
-            if (size > kListedEntryFloor) {
-                files.append(CleanableFile(*name, fullPath, size,
-                                           CleanSafety::determineSafety(fullPath, category, profiles)));
+            if (std::optional<QString> name = CleanSizeWalk::decodedName(rawName))
+                entries.push_back({*name, joinPath(path, *name), 0});
+        }
+        const std::size_t first = jobs.size();
+        for (Entry &entry : entries) {
+            jobs.add([this, &targets, &entry, &cancelled](CleanSizeWalk &walk) {
+                // A cancelled scan delivers nothing: its sizes are never read.
+                if (cancelled.load(std::memory_order_relaxed) || holdsTrash(targets, entry.path))
+                    return;
+                entry.size = measure(entry.path, CleanSizeWalk::isFolder(entry.path), walk);
+            });
+        }
+        jobs.release();
+        const std::size_t end = jobs.size();
+        // Entries past the cap are never measured, and none outlives this call.
+        const auto settle = qScopeGuard([&] { jobs.settle(first, end); });
+        const QString profiles = targets.browserProfilesFolder();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            jobs.wait(first + i, first, own);
+            const Entry &entry = entries[i];
+            if (entry.size > kListedEntryFloor) {
+                files.append(CleanableFile(entry.name, entry.path, entry.size,
+                                           CleanSafety::determineSafety(entry.path, category, profiles)));
                 if (files.size() >= maxFilesPerCategory)
                     break;
             }
@@ -218,35 +280,53 @@ private:
     }
 
     std::optional<CleanableItem> scanDownloads(const CleanTargets &targets, const QString &path,
-                                               const std::atomic<bool> &cancelled) const
+                                               const std::atomic<bool> &cancelled, Jobs &jobs, CleanSizeWalk &own) const
     {
         if (!CleanSizeWalk::isFolder(path))
             return std::nullopt;
         const auto cutoff = m_env.now() - kOldDownloadAge;
-        const std::optional<QList<QByteArray>> names = CleanSizeWalk::listFolder(path);
+        const std::optional<QList<QByteArray>> names = own.listFolder(path);
         if (!names)
             return std::nullopt;
-        QList<CleanableFile> files;
+        struct Entry
+        {
+            QString name;
+            QString path;
+            std::optional<std::chrono::system_clock::time_point> modified; // none: passed over
+            qint64 size = 0;
+        };
+        std::vector<Entry> entries;
+        entries.reserve(std::size_t(names->size()));
         for (const QByteArray &rawName : *names) {
-            if (cancelled.load())
-                return std::nullopt;
             if (rawName.startsWith('.'))
                 continue;
-            const std::optional<QString> name = CleanSizeWalk::decodedName(rawName);
-            if (!name)
+            if (std::optional<QString> name = CleanSizeWalk::decodedName(rawName))
+                entries.push_back({*name, joinPath(path, *name), std::nullopt, 0});
+        }
+        const std::size_t first = jobs.size();
+        for (Entry &entry : entries) {
+            jobs.add([this, &targets, &entry, &cancelled, cutoff](CleanSizeWalk &walk) {
+                if (cancelled.load(std::memory_order_relaxed) || holdsTrash(targets, entry.path))
+                    return;
+                entry.modified = CleanSizeWalk::modificationTime(entry.path);
+                if (entry.modified && *entry.modified < cutoff)
+                    entry.size = measure(entry.path, CleanSizeWalk::isFolder(entry.path), walk);
+            });
+        }
+        jobs.release();
+        const std::size_t end = jobs.size();
+        const auto settle = qScopeGuard([&] { jobs.settle(first, end); });
+        QList<CleanableFile> files;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (cancelled.load())
+                return std::nullopt;
+            jobs.wait(first + i, first, own);
+            const Entry &entry = entries[i];
+            if (!entry.modified || !(*entry.modified < cutoff) || entry.size <= kOldDownloadFloor)
                 continue;
-            const QString fullPath = joinPath(path, *name);
-            if (holdsTrash(targets, fullPath))
-                continue;
-            const auto modified = CleanSizeWalk::modificationTime(fullPath);
-            if (!modified || !(*modified < cutoff))
-                continue;
-            const qint64 size = measure(fullPath, CleanSizeWalk::isFolder(fullPath));
-            if (size <= kOldDownloadFloor)
-                continue;
-            const double seconds = std::chrono::duration<double>(m_env.now() - *modified).count();
+            const double seconds = std::chrono::duration<double>(m_env.now() - *entry.modified).count();
             const qint64 days = qint64(seconds / kSecondsPerDay);
-            files.append(CleanableFile(*name, fullPath, size, SafetyLevel::Caution,
+            files.append(CleanableFile(entry.name, entry.path, entry.size, SafetyLevel::Caution,
                                        QString::number(days) + QStringLiteral(" days old")));
             if (files.size() >= maxFilesPerCategory)
                 break;
@@ -257,21 +337,65 @@ private:
         return CleanableItem(CleanCategory::Downloads, path, size, std::move(files));
     }
 
+    // What one large-file root gave: its first finds (no more than the whole
+    // search keeps), and whether it was cancelled.
+    struct LargeFileRoot
+    {
+        QList<CleanableFile> found;
+        bool cancelled = false;
+    };
+
+    struct LargeFileSearch
+    {
+        std::size_t first = 0;
+        // One per root; the address of each stays put while the jobs run.
+        std::unique_ptr<std::vector<LargeFileRoot>> roots;
+    };
+
+    // Each root is walked on its own: the search keeps at most
+    // kLargeFileLimit files from one root, so the first finds of each, taken
+    // root after root, are the files one search over the roots in turn keeps.
+    LargeFileSearch startLargeFileSearch(const CleanTargets &targets, Jobs &jobs,
+                                         const std::atomic<bool> &cancelled) const
+    {
+        const QStringList roots = targets.largeFileRoots();
+        LargeFileSearch search;
+        search.first = jobs.size();
+        search.roots = std::make_unique<std::vector<LargeFileRoot>>(std::size_t(roots.size()));
+        for (qsizetype i = 0; i < roots.size(); ++i) {
+            LargeFileRoot &out = (*search.roots)[std::size_t(i)];
+            jobs.add([root = roots[i], &out, &cancelled](CleanSizeWalk &walk) {
+                const auto end = walk.findLargeFiles(
+                    root, kLargeFileMinimum, kLargeFileLocationsPerRoot, cancelled,
+                    [&out](const QString &path, const QString &name, qint64 size) {
+                        out.found.append(CleanableFile(name, path, size, SafetyLevel::Caution, byteText(size)));
+                        return out.found.size() < kLargeFileLimit;
+                    });
+                out.cancelled = end == CleanSizeWalk::SearchEnd::Cancelled;
+            });
+        }
+        jobs.release();
+        return search;
+    }
+
     // None when cancelled: the scan then delivers what it found before.
-    std::optional<CleanableItem> scanForLargeFiles(const CleanTargets &targets, const std::atomic<bool> &cancelled) const
+    std::optional<CleanableItem> finishLargeFileSearch(const LargeFileSearch &search,
+                                                       const std::atomic<bool> &cancelled, Jobs &jobs,
+                                                       CleanSizeWalk &own) const
     {
         QList<CleanableFile> files;
-        for (const QString &root : targets.largeFileRoots()) {
+        for (std::size_t i = 0; i < search.roots->size(); ++i) {
             if (cancelled.load())
                 return std::nullopt;
-            const auto end = CleanSizeWalk::findLargeFiles(
-                root, kLargeFileMinimum, kLargeFileLocationsPerRoot, cancelled,
-                [&files](const QString &path, const QString &name, qint64 size) {
-                    files.append(CleanableFile(name, path, size, SafetyLevel::Caution, byteText(size)));
-                    return files.size() < kLargeFileLimit;
-                });
-            if (end == CleanSizeWalk::SearchEnd::Cancelled)
+            jobs.wait(search.first + i, search.first, own);
+            const LargeFileRoot &root = (*search.roots)[i];
+            if (root.cancelled)
                 return std::nullopt;
+            for (const CleanableFile &file : root.found) {
+                files.append(file);
+                if (files.size() >= kLargeFileLimit)
+                    break;
+            }
         }
         if (files.isEmpty())
             return std::nullopt;
@@ -290,14 +414,15 @@ private:
 
     // Moves one entry to the Trash, or removes it when that fails; the bytes it
     // freed as measured just before.
-    qint64 cleanEntry(const CleanableFile &file, const QString &homeTrash, QStringList *errors) const
+    qint64 cleanEntry(const CleanableFile &file, const QString &homeTrash, QStringList *errors,
+                      CleanSizeWalk &walk) const
     {
         bool folder = false;
         if (!CleanSizeWalk::exists(file.path, &folder)) {
             m_log.error(QStringLiteral("File not found: %1").arg(file.path));
             return 0;
         }
-        const qint64 size = measure(file.path, folder);
+        const qint64 size = measure(file.path, folder, walk);
         const auto fail = [&](const QString &reason) {
             const QString message = QStringLiteral("Failed to delete %1: %2").arg(file.name, reason);
             m_log.error(message);
@@ -372,12 +497,6 @@ void CleanerService::fillFileSystemDefaults(Environment &env)
             return Trash::moveToTrash(path, homeTrash);
         };
     }
-    if (!env.measure) {
-        env.measure = [device = env.device](const QString &path, bool isFolder) {
-            return isFolder ? CleanSizeWalk::calculateAllocatedSize(path, device)
-                            : CleanSizeWalk::getFileAllocatedSize(path);
-        };
-    }
     if (!env.removePath) {
         env.removePath = [device = env.device](const QString &path, QString *error) {
             return FileRemoval::removePath(path, error, device);
@@ -394,6 +513,11 @@ CleanerService &CleanerService::shared()
 {
     static CleanerService instance;
     return instance;
+}
+
+CleanerService::CleanerService()
+    : CleanerService(Environment())
+{
 }
 
 CleanerService::CleanerService(Environment environment)

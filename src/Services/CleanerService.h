@@ -32,8 +32,14 @@ public:
         // Trash is its "~/.Trash". An empty home means this process's own.
         HomeFolders::Environment home;
         QString rootFolder; // where absolute target paths ("/Library/Logs") live
-        // Bytes an entry occupies; `isFolder` is true for a folder or a link to one.
+        // Bytes an entry occupies; `isFolder` is true for a folder or a link to
+        // one. Called from several threads at once during a scan. Empty: the
+        // allocated-size walks (CleanSizeWalk), one walker per worker.
         std::function<qint64(const QString &path, bool isFolder)> measure;
+        // Threads that measure a scan's entries side by side, the scan's own
+        // included; 0: one per core, at most 8. A listing cut off at its cap
+        // has at most two entries per thread measured past the cap.
+        int scanWorkers = 0;
         std::function<std::chrono::system_clock::time_point()> now;
         // Default: the freedesktop Trash, with the home trash of `home`.
         std::function<Trash::Result(const QString &path)> moveToTrash;
@@ -45,21 +51,23 @@ public:
         DeviceNumber device;
     };
 
-    // This process's home and XDG variables, "/", the allocated-size walks,
-    // the system clock, the freedesktop Trash and the link-safe removal, on
+    // This process's home and XDG variables, "/", the allocated-size walks
+    // (measure left empty), the system clock, the freedesktop Trash and the link-safe removal, on
     // the system's own device numbers.
     static Environment systemEnvironment();
 
     // The process's one engine, on the system environment.
     static CleanerService &shared();
 
-    explicit CleanerService(Environment environment = {});
+    CleanerService();
+    explicit CleanerService(Environment environment);
     ~CleanerService() override;
     CleanerService(const CleanerService &) = delete;
     CleanerService &operator=(const CleanerService &) = delete;
 
     // See CleanerEngine. Each call starts a run with its own cancel token; the
-    // run goes on on a user-initiated worker and may outlive this object.
+    // run goes on on a user-initiated worker and may outlive this object. A
+    // scan measures on up to Environment::scanWorkers threads of that pool.
     void scan(bool includeBrowserData, ScanProgress progress, ScanCompletion completion) override;
     void cleanFilesProgressive(const QSet<QUuid> &fileIDs, const QList<CleanableItem> &items,
                                CleanProgress onProgress, CleanCompletion completion) override;
@@ -72,9 +80,9 @@ public:
 private:
     class Worker;
 
-    // Fills the empty moveToTrash (bound to env.home's home trash), measure,
-    // removePath and removeTrashEntry with the real Trash, walks and
-    // removals, bound to env.device.
+    // Fills the empty moveToTrash (bound to env.home's home trash),
+    // removePath and removeTrashEntry with the real Trash and removals,
+    // bound to env.device.
     static void fillFileSystemDefaults(Environment &env);
     using Token = std::shared_ptr<std::atomic<bool>>;
 

@@ -1,6 +1,5 @@
 #include "Services/SystemInfoService.h"
 
-#include "Platform/AllocatedTreeSize.h"
 #include "Platform/Battery.h"
 #include "Platform/BootTime.h"
 #include "Platform/CpuBrand.h"
@@ -11,6 +10,7 @@
 #include "Services/RamBoosterService.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QMap>
 #include <QSet>
@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+
+#include <sys/stat.h>
 #include <condition_variable>
 #include <limits>
 
@@ -85,13 +87,38 @@ SystemInfoService::SystemInfoService(Environment environment)
         };
     }
     if (!m_env.folderSize)
-        m_env.folderSize = [](const QString &path) { return AllocatedTreeSize::of(path); };
+        m_env.folderSize = [](const QString &path) { return categoryFolderSize(path); };
     if (!m_env.runWalk)
         m_env.runWalk = [](std::function<void()> work) { Dispatch::async(Dispatch::QoS::Utility, std::move(work)); };
     m_lastNetTime = m_env.clock();
 }
 
 SystemInfoService::~SystemInfoService() = default;
+
+qint64 SystemInfoService::categoryFolderSize(const QString &path, const TreeWalker::Policy &seams)
+{
+    TreeWalker::Policy policy;
+    policy.deviceOf = seams.deviceOf;
+    policy.openFolder = seams.openFolder;
+    policy.filesystemOf = seams.filesystemOf;
+    policy.sameFilesystem = false;
+    policy.stat = TreeWalker::Stat::NonFolders;
+    TreeWalker walker(policy);
+    qint64 total = 0;
+    const TreeWalker::Result result = walker.walk(path, [&](const TreeWalker::Entry &e) {
+        if (e.kind == TreeWalker::Kind::Folder)
+            return TreeWalker::Answer::Enter;
+        if (e.stat)
+            total += qint64(e.stat->st_blocks) * 512;
+        return TreeWalker::Answer::Skip;
+    });
+    if (result.end == TreeWalker::End::RootNotFolder) {
+        struct stat st = {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+            return qint64(st.st_blocks) * 512;
+    }
+    return total;
+}
 
 // ---- Processor ----------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "Platform/NetInterfaces.h"
 #include "Platform/NetLinkKind.h"
 #include "Platform/SingleFlight.h"
+#include "Platform/TreeWalker.h"
 #include "Platform/VolumeCapacity.h"
 #include "Platform/WaitClock.h"
 
@@ -251,6 +252,17 @@ public:
 
     // How long a walked categories value is served, in seconds.
     static constexpr double categoryCacheTTL = 300.0;
+
+    // Bytes allocated on disk (st_blocks x 512) by the files under a category
+    // folder: hidden files included, symbolic links never followed (a link
+    // counts its own blocks), folders themselves adding nothing, mounts below
+    // it entered but never a pseudo file system, and a branch that cannot be
+    // opened or an entry that cannot be examined passed over. 0 when nothing
+    // exists at the path; the allocated size of the item itself when it is
+    // not a folder. Only the seams of `seams` are used (deviceOf, openFolder,
+    // filesystemOf); the rest of the walk's policy is its own. Any thread;
+    // blocks for the whole walk.
+    static qint64 categoryFolderSize(const QString &path, const TreeWalker::Policy &seams = {});
 
     // Texts of the uptime for a number of seconds since boot.
     static QString uptimeText(qint64 seconds);

@@ -409,3 +409,81 @@ TEST(CleanerScan, EachRunHasItsOwnCancelToken)
     engine.cancelOperation();
     EXPECT_EQ(runScan(engine, false).items.size(), 1);
 }
+
+namespace {
+
+// An item list as text, ids left out (they are fresh on every scan).
+QStringList describe(const QList<CleanableItem> &items)
+{
+    QStringList lines;
+    for (const CleanableItem &item : items) {
+        lines.append(QString("item %1 %2 %3").arg(int(item.category)).arg(item.path).arg(item.size));
+        for (const CleanableFile &file : item.files)
+            lines.append(QString("  %1 %2 %3 %4 %5")
+                             .arg(file.name, file.path)
+                             .arg(file.size)
+                             .arg(int(file.safetyLevel))
+                             .arg(file.detail.value_or("-")));
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(CleanerScan, AnyNumberOfWorkersGivesTheItemsOfOneWalkAfterTheOther)
+{
+    Fixture f;
+    // Folders and files to measure, small entries between kept ones, old
+    // downloads between young and small ones, large files past 50 in one
+    // root (the listing's own cap is the next test's).
+    for (int i = 0; i < 80; ++i)
+        f.file(QString("home/.cache/c%1/data").arg(i), 100001 + (i * 7919) % 900);
+    for (int i = 0; i < 30; ++i)
+        f.file(QString("home/Library/Logs/l%1.log").arg(i), i % 2 ? 5 : 200000 + i % 3);
+    for (int i = 0; i < 40; ++i) {
+        const QString path = f.file(QString("home/Downloads/d%1.bin").arg(i), i % 3 ? 1000001 + i % 4 : 1000000);
+        f.setAge(path, std::chrono::hours(24) * (i % 5 ? 40 : 3));
+    }
+    for (int i = 0; i < 55; ++i)
+        f.file(QString("home/Documents/big%1.bin").arg(i), 500000000 + i % 2);
+    f.file("home/Videos/film.mkv", 700000000);
+    f.file("home/.local/share/Trash/files/old.txt", 1234);
+
+    CleanerService::Environment one = f.environment();
+    one.scanWorkers = 1;
+    CleanerService sequential(one);
+    const QStringList expected = describe(runScan(sequential, true).items);
+    ASSERT_GT(expected.size(), 150);
+    for (const int workers : {3, 8}) {
+        CleanerService::Environment env = f.environment();
+        env.scanWorkers = workers;
+        CleanerService engine(env);
+        const ScanRun run = runScan(engine, true);
+        EXPECT_EQ(describe(run.items), expected) << workers << " workers";
+        EXPECT_EQ(run.progress.last(), kPhase);
+        }
+}
+
+TEST(CleanerScan, EntriesPastTheCapAreNotMeasuredWhateverTheWorkers)
+{
+    Fixture f;
+    for (int i = 0; i < 800; ++i)
+        f.file(QString("home/Library/Logs/log%1").arg(i), 100001);
+    for (const int workers : {1, 4}) {
+        std::atomic<int> measured{0};
+        CleanerService::Environment env = f.environment();
+        env.scanWorkers = workers;
+        env.measure = [&](const QString &path, bool isFolder) {
+            if (path.startsWith(f.home + "/Library/Logs/"))
+                ++measured;
+            return logicalSize(path, isFolder);
+        };
+        CleanerService engine(env);
+        const ScanRun run = runScan(engine, false);
+        ASSERT_EQ(findItem(run.items, CleanCategory::Logs)->files.size(), 500);
+        // One walk after the other stops at the 500th; workers side by side
+        // measure at most two entries each ahead of the listing.
+        EXPECT_GE(measured.load(), 500);
+        EXPECT_LE(measured.load(), workers == 1 ? 500 : 500 + 2 * workers) << workers << " workers";
+    }
+}

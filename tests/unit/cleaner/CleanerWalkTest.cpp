@@ -2,6 +2,8 @@
 
 #include "Services/CleanSizeWalk.h"
 
+#include <sys/resource.h>
+
 using namespace CleanerTest;
 
 namespace {
@@ -90,4 +92,44 @@ TEST(CleanerWalk, WalksStopAtTheirBounds)
     const CleanableItem *large = findItem(run.items, CleanCategory::LargeFiles);
     ASSERT_NE(large, nullptr);
     EXPECT_EQ(fileNames(*large), QStringList{docs[19999]});
+}
+
+TEST(CleanerWalk, ABranchDeeperThanTheDescriptorLimitIsMeasuredToTheBottom)
+{
+    TestSupport::FixtureTree tree;
+    const QString side = writeData(tree, "top/side", 10000);
+    int open = 0;
+    for (int fd = 0; fd < 4096; ++fd)
+        open = ::fcntl(fd, F_GETFD) != -1 ? fd + 1 : open;
+    // A chain deeper than the descriptors this process may open, made one
+    // level at a time relative to the last.
+    const int limit = open + 80;
+    const int depth = open + 160;
+    int fd = ::open(QFile::encodeName(tree.filePath("top")).constData(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; i < depth && fd >= 0; ++i) {
+        ASSERT_EQ(::mkdirat(fd, "d", 0755), 0);
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+    }
+    ASSERT_GE(fd, 0);
+    const int file = ::openat(fd, "bottom", O_WRONLY | O_CREAT, 0644);
+    ASSERT_EQ(::write(file, QByteArray(10000, 'x').constData(), 10000), 10000);
+    struct stat bottom;
+    ASSERT_EQ(::fstat(file, &bottom), 0);
+    ::close(file);
+    ::close(fd);
+    const qint64 expected = qint64(bottom.st_blocks) * 512 + blocks(side);
+
+    rlimit saved = {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = rlim_t(limit);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    const qint64 allocated = CleanSizeWalk::calculateAllocatedSize(tree.filePath("top"));
+    const qint64 logical = CleanSizeWalk::calculateDirSizeFallback(tree.filePath("top"));
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+
+    EXPECT_EQ(allocated, expected);
+    EXPECT_EQ(logical, 10000 + 10000 + depth * sizeOf(tree.filePath("top/d")));
 }

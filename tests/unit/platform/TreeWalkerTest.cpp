@@ -379,6 +379,40 @@ TEST(TreeWalker, AnotherFilesystemIsEnteredOnlyWhenAllowedAndPseudoFilesystemsNe
     EXPECT_FALSE(TreeWalker::isPseudoFilesystem(0x01021994));  // tmpfs
 }
 
+TEST(TreeWalker, AFolderThatWillNotOpenIsRefusedAndAFileMountedBelowTheRootIsTold)
+{
+    FixtureTree tree;
+    tree.write("home/a.txt", "a");
+    tree.write("home/locked/x", "x");
+    tree.write("home/bound.bin", "b");
+    tree.write("home/sub/y", "y");
+    TreeWalker::Policy policy;
+    // As root every folder opens: the refusal is faked, and so is a file
+    // mounted over "bound.bin" (the removals' way of faking mounts).
+    policy.openFolder = [](int parentFd, const char *name, std::string_view path) {
+        if (path.ends_with("/home/locked"))
+            return -1;
+        return ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    };
+    policy.deviceOf = TreeWalker::deviceSeam(TestSupport::fakeMounts({tree.filePath("home/bound.bin")}));
+    TreeWalker walker(policy);
+    std::set<std::string> foreign;
+    Recorder r;
+    r.root = bytes(tree.filePath("home"));
+    r.answer = [&](const TreeWalker::Entry &e) {
+        if (!walker.onRootFilesystem(e))
+            foreign.insert(std::string(e.name));
+        return e.kind == Kind::Folder ? Answer::Enter : Answer::Skip;
+    };
+    const auto result = walker.walk(tree.filePath("home"), r);
+    EXPECT_EQ(result.end, End::Finished);
+    EXPECT_EQ(r.visitedSet(), (std::set<std::string>{"a.txt", "locked", "bound.bin", "sub", "sub/y"}));
+    EXPECT_EQ(r.refusals, (std::vector<std::pair<std::string, TreeWalker::Refusal>>{
+                              {"locked", TreeWalker::Refusal::Unopenable}}));
+    EXPECT_EQ(result.refused, 1);
+    EXPECT_EQ(foreign, std::set<std::string>{"bound.bin"});
+}
+
 TEST(TreeWalker, NamesAreBytesAndTheRootCasesAreTold)
 {
     FixtureTree tree;

@@ -2,7 +2,6 @@
 #include "SystemInfoFakes.h"
 #include "TestSupport.h"
 
-#include "Platform/AllocatedTreeSize.h"
 #include "Platform/CpuTicks.h"
 #include "Services/SystemInfoService.h"
 
@@ -186,10 +185,10 @@ TEST(FolderAllocation, CountsFilesHiddenOrNestedButNotFoldersOrLinkTargets)
     ASSERT_GT(blocks(a), 0);
     // A link counts its own blocks (none for a short target), never its target's.
     const qint64 links = blocks(link) + blocks(tree.filePath(QStringLiteral("Apps/linked-file")));
-    EXPECT_EQ(AllocatedTreeSize::of(tree.filePath(QStringLiteral("Apps"))), files + links);
-    EXPECT_EQ(AllocatedTreeSize::of(tree.filePath(QStringLiteral("missing"))), 0);
-    EXPECT_EQ(AllocatedTreeSize::of(a), blocks(a));
-    EXPECT_EQ(AllocatedTreeSize::of(tree.filePath(QStringLiteral("Apps/empty"))), 0);
+    EXPECT_EQ(SystemInfoService::categoryFolderSize(tree.filePath(QStringLiteral("Apps"))), files + links);
+    EXPECT_EQ(SystemInfoService::categoryFolderSize(tree.filePath(QStringLiteral("missing"))), 0);
+    EXPECT_EQ(SystemInfoService::categoryFolderSize(a), blocks(a));
+    EXPECT_EQ(SystemInfoService::categoryFolderSize(tree.filePath(QStringLiteral("Apps/empty"))), 0);
 }
 
 TEST(FolderAllocation, AFolderThatCannotBeOpenedIsPassedOver)
@@ -197,16 +196,18 @@ TEST(FolderAllocation, AFolderThatCannotBeOpenedIsPassedOver)
     FixtureTree tree;
     tree.write(QStringLiteral("Docs/readable/a"), QByteArray(8192, 'a'));
     tree.write(QStringLiteral("Docs/locked/b"), QByteArray(8192, 'b'));
-    const qint64 whole = AllocatedTreeSize::of(tree.filePath(QStringLiteral("Docs")));
+    const qint64 whole = SystemInfoService::categoryFolderSize(tree.filePath(QStringLiteral("Docs")));
     // Root opens everything here: the refusal is faked through the seam.
-    const qint64 without = AllocatedTreeSize::of(tree.filePath(QStringLiteral("Docs")), [](const QByteArray &path) {
-        if (path.endsWith("/locked"))
+    TreeWalker::Policy refusing;
+    refusing.openFolder = [](int parentFd, const char *name, std::string_view path) {
+        if (path.ends_with("/locked"))
             return -1;
-        return ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    });
+        return ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    };
+    const qint64 without = SystemInfoService::categoryFolderSize(tree.filePath(QStringLiteral("Docs")), refusing);
     EXPECT_GT(without, 0);
     EXPECT_LT(without, whole);
-    EXPECT_EQ(without, AllocatedTreeSize::of(tree.filePath(QStringLiteral("Docs/readable"))));
+    EXPECT_EQ(without, SystemInfoService::categoryFolderSize(tree.filePath(QStringLiteral("Docs/readable"))));
 }
 
 namespace {
@@ -278,7 +279,7 @@ TEST(StorageCategories, SystemDataIsFlooredAndAMissingFolderIsZero)
     const auto c = service.getStorageCategories(1'000'000);
     EXPECT_EQ(c.apps, 0);
     EXPECT_EQ(c.mail, 0);
-    EXPECT_EQ(c.documents, AllocatedTreeSize::of(tree.filePath(QStringLiteral("home/Documents"))));
+    EXPECT_EQ(c.documents, SystemInfoService::categoryFolderSize(tree.filePath(QStringLiteral("home/Documents"))));
     EXPECT_GT(c.documents, 0);
     EXPECT_EQ(c.systemData, 1'000'000 - c.documents);
 }
