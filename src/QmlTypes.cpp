@@ -21,6 +21,10 @@
 #include "ViewModels/SmartCleanViewModel.h"
 #include "ViewModels/StorageBarViewModel.h"
 #include "ViewModels/SystemMonitorViewModel.h"
+#include "ViewModels/MonitorDisplay.h"
+#include "ViewModels/MonitorPageFlow.h"
+#include "ViewModels/MonitorTab.h"
+#include "ViewModels/MonitorTexts.h"
 
 #include <QQmlEngine>
 #include <QtQml>
@@ -101,6 +105,14 @@ void registerQmlTypes()
     qRegisterMetaType<NetworkInterface>();
     qmlRegisterType<SystemMonitorViewModel>("Tidewisp.Engine", 1, 0, "SystemMonitorViewModel");
     qmlRegisterType<RamBoosterViewModel>("Tidewisp.Engine", 1, 0, "RamBoosterViewModel");
+    // The Monitor page: its sampling flow, its tabs, its words and how it
+    // words and colours its figures.
+    qmlRegisterType<MonitorPageFlow>("Tidewisp.Engine", 1, 0, "MonitorPageFlow");
+    qmlRegisterSingletonType<MonitorTab>("Tidewisp.Engine", 1, 0, "MonitorTab",
+                                         [](QQmlEngine *, QJSEngine *) -> QObject * { return new MonitorTab; });
+    qmlRegisterSingletonType<MonitorDisplay>("Tidewisp.Engine", 1, 0, "MonitorDisplay",
+                                             [](QQmlEngine *, QJSEngine *) -> QObject * { return new MonitorDisplay; });
+    qmlRegisterType<MonitorTexts>("Tidewisp.Engine", 1, 0, "MonitorTexts");
     // Data Usage: the view makes its own (DataUsageViewModel { store: AppState.usageStore }).
     qmlRegisterType<DataUsageViewModel>("Tidewisp.Engine", 1, 0, "DataUsageViewModel");
 }

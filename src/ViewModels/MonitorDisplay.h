@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// How the Monitor page words and colours its figures: the status words and
+// colours of the sensor cards, the texts of the gauge and info cards. Colours
+// are TidewispTheme colour names ("success", "accent", "warning", "danger",
+// "accentLight"), which QML turns into the theme's colours.
+//
+// The words are the page's own and English in both languages. The numbers
+// are printed with Format::printf (C rounding, always a decimal point).
+// Pure functions: any thread, no state; the QML singleton forwards to them.
+class MonitorDisplay : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit MonitorDisplay(QObject *parent = nullptr);
+
+    // Temperature t in degrees Celsius; below 0 there is no reading.
+    // "Cool" below 45, "Normal" below 65, "Warm" below 80, else "Hot"
+    // (a NaN reads "Hot"; callers ask only with a reading).
+    static QString tempStatus(double t);
+    // "success" below 45, "accent" below 65, "warning" below 80, else "danger".
+    static QString tempColor(double t);
+    // "%.0f°C" from 0 up (44.9 gives "45°C"), "N/A" below 0 or for NaN.
+    static QString temperatureValue(double t);
+    // tempStatus from 0 up, "Not available" below 0 or for NaN.
+    static QString temperatureSubtitle(double t);
+
+    // Fan speed n in revolutions per minute: "Quiet" below 2000, "Normal"
+    // below 4000, else "High".
+    static QString fanStatus(int rpm);
+    // The whole number and " RPM" (no digit grouping: "12000 RPM") from 1 up,
+    // "N/A" below 1.
+    static QString fanValue(int rpm);
+    // fanStatus from 1 up, "Not available" below 1.
+    static QString fanSubtitle(int rpm);
+
+    // The charge as "%.0f%%".
+    static QString batteryValue(double level);
+    // "Charging" while charging, whatever the hours; else "%.1f hrs remaining".
+    static QString batterySubtitle(bool charging, double hours);
+    // "success" above 20 %, "danger" at 20 % and below.
+    static QString batteryColor(double level);
+
+    // Detail rows and footer of the gauge cards: "%.1f%%", "%.1f GB",
+    // "%.1f GB available".
+    static QString percentDetail(double percent);
+    static QString gigabyteDetail(double gigabytes);
+    static QString availableLabel(double gigabytes);
+
+    // The number inside a gauge ring: "%.0f", not clamped (130 reads "130").
+    static QString gaugeNumber(double value);
+    // The filled share of a gauge ring: value / maxValue, at most 1, with no
+    // lower bound; 0 when maxValue is not above 0 (or either is NaN).
+    static double gaugeProgress(double value, double maxValue);
+    // The core-count badge: "8 cores".
+    static QString coresBadge(int cores);
+
+    Q_INVOKABLE QString tempColorName(double t) const { return tempColor(t); }
+    Q_INVOKABLE QString temperatureText(double t) const { return temperatureValue(t); }
+    Q_INVOKABLE QString temperatureCaption(double t) const { return temperatureSubtitle(t); }
+    Q_INVOKABLE QString fanText(int rpm) const { return fanValue(rpm); }
+    Q_INVOKABLE QString fanCaption(int rpm) const { return fanSubtitle(rpm); }
+    Q_INVOKABLE QString batteryText(double level) const { return batteryValue(level); }
+    Q_INVOKABLE QString batteryCaption(bool charging, double hours) const { return batterySubtitle(charging, hours); }
+    Q_INVOKABLE QString batteryColorName(double level) const { return batteryColor(level); }
+    Q_INVOKABLE QString percentText(double percent) const { return percentDetail(percent); }
+    Q_INVOKABLE QString gigabyteText(double gigabytes) const { return gigabyteDetail(gigabytes); }
+    Q_INVOKABLE QString availableText(double gigabytes) const { return availableLabel(gigabytes); }
+    Q_INVOKABLE QString gaugeText(double value) const { return gaugeNumber(value); }
+    Q_INVOKABLE double gaugeFill(double value, double maxValue) const { return gaugeProgress(value, maxValue); }
+    Q_INVOKABLE QString coresText(int cores) const { return coresBadge(cores); }
+};

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "Platform/FlowTimer.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+// When the Monitor page samples: while it is on screen, and never otherwise.
+//
+// `onScreen` says whether anyone can see the page (the page binds it: the
+// page is shown and not leaving, and its window is neither hidden nor
+// minimised). Each time it turns true the flow appears, in this order:
+// `isVisible` becomes true (it never turns false again, so cards that have
+// entered once do not enter again), the view model's startMonitoring() runs,
+// the shared state's refreshStorageCategories() runs, and a repeating 2 s
+// timer starts whose every tick calls the view model's update() and nothing
+// else. Each time it turns false the timer stops; nothing stays scheduled.
+//
+// `viewModel` is any object with invokable startMonitoring() and update()
+// (the page's SystemMonitorViewModel), `appState` any object with an
+// invokable refreshStorageCategories() (AppState); they are called by name,
+// so a test can hand in its own. A missing one is skipped.
+//
+// Made by QML, the flow acts once the page is complete, one event-loop turn
+// later, so the page's cards exist (hidden) before `isVisible` turns true and
+// their entrance is seen. Made in C++, it acts at once.
+//
+// Main thread only. Destroying the flow stops its timer.
+class MonitorPageFlow : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QObject *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    Q_PROPERTY(QObject *appState READ appState WRITE setAppState NOTIFY appStateChanged)
+    Q_PROPERTY(bool onScreen READ onScreen WRITE setOnScreen NOTIFY onScreenChanged)
+    Q_PROPERTY(bool isVisible READ isVisible NOTIFY isVisibleChanged)
+    Q_PROPERTY(bool isTimerRunning READ isTimerRunning NOTIFY timerRunningChanged)
+    Q_PROPERTY(int appearCount READ appearCount NOTIFY appeared)
+
+public:
+    static constexpr int kRefreshIntervalMs = 2000;
+
+    // A real timer (FlowTimer::makeReal()).
+    explicit MonitorPageFlow(QObject *parent = nullptr);
+    // `timer` null: a real one.
+    explicit MonitorPageFlow(std::unique_ptr<FlowTimer> timer, QObject *parent = nullptr);
+    ~MonitorPageFlow() override;
+
+    QObject *viewModel() const { return m_viewModel; }
+    void setViewModel(QObject *viewModel);
+    QObject *appState() const { return m_appState; }
+    void setAppState(QObject *appState);
+
+    bool onScreen() const { return m_onScreen; }
+    // Appears on false -> true and stops the timer on true -> false; the
+    // same value again does nothing.
+    void setOnScreen(bool onScreen);
+
+    // False until the first appearance, then true for good.
+    bool isVisible() const { return m_isVisible; }
+    // Whether a tick is scheduled.
+    bool isTimerRunning() const { return m_tick != 0; }
+    // How many times the flow has appeared.
+    int appearCount() const { return m_appearCount; }
+
+    void classBegin() override;
+    void componentComplete() override;
+
+signals:
+    void viewModelChanged();
+    void appStateChanged();
+    void onScreenChanged();
+    void isVisibleChanged();
+    void timerRunningChanged();
+    // After each appearance's four steps.
+    void appeared();
+    // After each tick's update() call.
+    void ticked();
+
+private:
+    void appear();
+    void disappear();
+    void scheduleTick();
+    void tick();
+    void sync();
+
+    std::unique_ptr<FlowTimer> m_timer;
+    QPointer<QObject> m_viewModel;
+    QPointer<QObject> m_appState;
+    FlowTimer::StepId m_tick = 0;
+    bool m_onScreen = false;
+    bool m_appeared = false; // on screen and appeared
+    bool m_isVisible = false;
+    bool m_ready = true; // false between classBegin and the turn after componentComplete
+    int m_appearCount = 0;
+};

@@ -1,0 +1,13 @@
+import QtQuick
+import QtQuick.Layouts
+
+// The Data tab's host: the Data Usage view is its only content, as wide as
+// the page's content column, and the page goes on sampling its own figures
+// meanwhile. The view keeps no state here; it takes AppState itself.
+//     DataUsageView { Layout.fillWidth: true }
+ColumnLayout {
+    id: root
+    objectName: "monitorDataHost"
+
+    spacing: 0
+}

@@ -1,0 +1,14 @@
+import QtQuick
+import QtQuick.Layouts
+import Tidewisp.Engine
+
+// The Processes tab's frame: empty until its content lands. It gets what every
+// tab gets: the view model and the page's entrance flag.
+ColumnLayout {
+    id: root
+
+    required property SystemMonitorViewModel viewModel
+    property bool isVisible: false
+
+    spacing: 16
+}

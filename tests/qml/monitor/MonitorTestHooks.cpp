@@ -1,0 +1,164 @@
+// Test doubles for the Monitor page's QML tests: a view model that reads a
+// fixed fake machine and logs when the page calls it, and a shared state
+// that counts its storage-category refreshes. Nothing reads the real machine.
+#include "QmlTestHooks.h"
+
+#include "AppState.h"
+#include "ViewModels/SystemMonitorViewModel.h"
+
+#include <QElapsedTimer>
+#include <QVariantList>
+#include <QtQml>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<int> &storageRefreshes()
+{
+    static std::atomic<int> n{0};
+    return n;
+}
+
+QElapsedTimer &testClock()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock;
+}
+
+// The readings every spy reports; a test may change them before a pass.
+struct FakeReadings
+{
+    std::atomic<double> temperature{44.9};
+    std::atomic<int> fan{1800};
+    std::atomic<double> batteryLevel{20};
+    std::atomic<bool> charging{false};
+    std::atomic<double> hours{3};
+};
+
+SystemMonitorViewModel::Environment fakeMachine(std::shared_ptr<FakeReadings> readings)
+{
+    SystemMonitorViewModel::Environment env;
+    env.cpuUsage = [] { return SystemInfoService::CPUUsage{37.5, 25.0, 12.5, 62.5}; };
+    env.memoryInfo = [] {
+        MemoryInfo m;
+        m.totalBytes = 16ull << 30;
+        m.freeBytes = 4ull << 30;
+        m.activeBytes = 6ull << 30;
+        m.wiredBytes = 3ull << 30;
+        m.compressedBytes = 1ull << 29;
+        return m;
+    };
+    env.temperature = [readings] { return std::optional<double>(readings->temperature); };
+    env.fanSpeed = [readings] { return std::optional<int>(readings->fan); };
+    env.topProcesses = [](int) { return QList<AppProcessInfo>(); };
+    env.threadCount = [] { return 123; };
+    env.networkStats = [] { return SystemInfoService::NetworkStats{2048, 512, 3'000'000, 40'000}; };
+    env.networkInterfaces = [] { return QList<SystemInfoService::InterfaceInfo>(); };
+    env.storageInfo = [] { return SystemInfoService::StorageInfo{400'000'000'000, 1'000'000'000'000, 600'000'000'000}; };
+    env.storageCategories = [](qint64) { return SystemInfoService::StorageCategories{1, 2, 3, 4}; };
+    env.batteryInfo = [readings] {
+        return SystemInfoService::BatteryInfo{readings->batteryLevel, readings->charging, readings->hours};
+    };
+    env.uptime = [] { return QStringLiteral("3d 4h"); };
+    env.cpuModel = [] { return QStringLiteral("Fake CPU 9000"); };
+    env.processorCount = [] { return 8; };
+    return env;
+}
+
+// The page calls startMonitoring() and update() by name, so these take the
+// calls, note them (main thread) and pass them on.
+class SpyMonitorViewModel : public SystemMonitorViewModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int startCount READ startCount NOTIFY called)
+    Q_PROPERTY(int updateCount READ updateCount NOTIFY called)
+
+public:
+    explicit SpyMonitorViewModel(QObject *parent = nullptr)
+        : SpyMonitorViewModel(std::make_shared<FakeReadings>(), parent)
+    {
+    }
+
+    Q_INVOKABLE void startMonitoring()
+    {
+        m_starts.append(testClock().elapsed());
+        emit called();
+        SystemMonitorViewModel::startMonitoring();
+    }
+    Q_INVOKABLE void update()
+    {
+        m_updates.append(testClock().elapsed());
+        emit called();
+        SystemMonitorViewModel::update();
+    }
+
+    int startCount() const { return int(m_starts.size()); }
+    int updateCount() const { return int(m_updates.size()); }
+    // Milliseconds on one clock since the tests began, per call.
+    Q_INVOKABLE QVariantList startTimes() const { return times(m_starts); }
+    Q_INVOKABLE QVariantList updateTimes() const { return times(m_updates); }
+    Q_INVOKABLE double now() const { return double(testClock().elapsed()); }
+
+    // Readings of the next passes.
+    Q_INVOKABLE void setSensors(double temperature, int fan)
+    {
+        m_readings->temperature = temperature;
+        m_readings->fan = fan;
+    }
+    Q_INVOKABLE void setBattery(double level, bool charging, double hours)
+    {
+        m_readings->batteryLevel = level;
+        m_readings->charging = charging;
+        m_readings->hours = hours;
+    }
+
+signals:
+    void called();
+
+private:
+    SpyMonitorViewModel(std::shared_ptr<FakeReadings> readings, QObject *parent)
+        : SystemMonitorViewModel(fakeMachine(readings), parent)
+        , m_readings(std::move(readings))
+    {
+    }
+
+    static QVariantList times(const QList<qint64> &list)
+    {
+        QVariantList out;
+        for (qint64 t : list)
+            out.append(double(t));
+        return out;
+    }
+
+    // Written on the main thread, read by the passes' threads.
+    std::shared_ptr<FakeReadings> m_readings;
+    QList<qint64> m_starts;
+    QList<qint64> m_updates;
+};
+
+class MonitorTestSupport : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE int storageRefreshes() const { return storageRefreshes().load(); }
+};
+
+const bool registered = QmlTestHooks::addApplicationHook([] {
+    testClock();
+    AppState::Services services;
+    services.storageCategories = [](qint64) {
+        ++storageRefreshes();
+        return SystemInfoService::StorageCategories{};
+    };
+    QmlTestHooks::setAppState(new AppState(std::move(services)));
+    qmlRegisterType<SpyMonitorViewModel>("MonitorTest", 1, 0, "SpyMonitorViewModel");
+    qmlRegisterSingletonType<MonitorTestSupport>("MonitorTest", 1, 0, "MonitorTest",
+                                                 [](QQmlEngine *, QJSEngine *) -> QObject * { return new MonitorTestSupport; });
+});
+
+} // namespace
+
+#include "MonitorTestHooks.moc"
