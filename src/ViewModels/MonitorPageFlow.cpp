@@ -42,7 +42,19 @@ void MonitorPageFlow::setOnScreen(bool onScreen)
         return;
     m_onScreen = onScreen;
     emit onScreenChanged();
-    sync();
+    if (!onScreen) {
+        sync();
+        return;
+    }
+    // A window passes through passing states while it is shown or restored
+    // (hidden, shown, minimised within one turn): appear once it has settled.
+    if (!m_appearQueued) {
+        m_appearQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_appearQueued = false;
+            sync();
+        });
+    }
 }
 
 void MonitorPageFlow::classBegin()

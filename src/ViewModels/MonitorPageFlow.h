@@ -13,12 +13,15 @@
 //
 // `onScreen` says whether anyone can see the page (the page binds it: the
 // page is shown and not leaving, and its window is neither hidden nor
-// minimised). Each time it turns true the flow appears, in this order:
+// minimised). Each time it turns true, and is still true one event-loop turn
+// later (a window passes through passing states), the flow appears, in this
+// order:
 // `isVisible` becomes true (it never turns false again, so cards that have
 // entered once do not enter again), the view model's startMonitoring() runs,
 // the shared state's refreshStorageCategories() runs, and a repeating 2 s
 // timer starts whose every tick calls the view model's update() and nothing
-// else. Each time it turns false the timer stops; nothing stays scheduled.
+// else. Each time it turns false the timer stops at once; nothing stays
+// scheduled.
 //
 // `viewModel` is any object with invokable startMonitoring() and update()
 // (the page's SystemMonitorViewModel), `appState` any object with an
@@ -27,7 +30,7 @@
 //
 // Made by QML, the flow acts once the page is complete, one event-loop turn
 // later, so the page's cards exist (hidden) before `isVisible` turns true and
-// their entrance is seen. Made in C++, it acts at once.
+// their entrance is seen.
 //
 // Main thread only. Destroying the flow stops its timer.
 class MonitorPageFlow : public QObject, public QQmlParserStatus
@@ -57,8 +60,9 @@ public:
     void setAppState(QObject *appState);
 
     bool onScreen() const { return m_onScreen; }
-    // Appears on false -> true and stops the timer on true -> false; the
-    // same value again does nothing.
+    // Stops the timer at once on true -> false; on false -> true appears on
+    // the next event-loop turn if still on screen then. The same value again
+    // does nothing.
     void setOnScreen(bool onScreen);
 
     // False until the first appearance, then true for good.
@@ -97,5 +101,6 @@ private:
     bool m_appeared = false; // on screen and appeared
     bool m_isVisible = false;
     bool m_ready = true; // false between classBegin and the turn after componentComplete
+    bool m_appearQueued = false;
     int m_appearCount = 0;
 };

@@ -20,7 +20,7 @@ Item {
     objectName: "SystemMonitorView"
 
     // The page's own; tests hand in their own.
-    property SystemMonitorViewModel viewModel: SystemMonitorViewModel {}
+    property SystemMonitorViewModel viewModel: ownViewModel
     property int selectedTab: MonitorTab.Overview
 
     readonly property bool onScreen: visible && enabled && Window.window !== null
@@ -38,6 +38,12 @@ Item {
         if (tab === selectedTab || MonitorTab.label(tab) === "")
             return
         Animations.withAnimation(TidewispTheme.animationFast, () => root.selectedTab = tab)
+    }
+
+    // Made with the page and dropped with it; it reads nothing until the
+    // flow starts it.
+    SystemMonitorViewModel {
+        id: ownViewModel
     }
 
     MonitorTexts {

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::atomic<int> &storageRefreshes()
+std::atomic<int> &refreshCounter()
 {
     static std::atomic<int> n{0};
     return n;
@@ -143,14 +143,14 @@ class MonitorTestSupport : public QObject
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE int storageRefreshes() const { return storageRefreshes().load(); }
+    Q_INVOKABLE int storageRefreshes() const { return refreshCounter().load(); }
 };
 
 const bool registered = QmlTestHooks::addApplicationHook([] {
     testClock();
     AppState::Services services;
     services.storageCategories = [](qint64) {
-        ++storageRefreshes();
+        ++refreshCounter();
         return SystemInfoService::StorageCategories{};
     };
     QmlTestHooks::setAppState(new AppState(std::move(services)));

@@ -50,6 +50,23 @@ TestCase {
         }
     }
 
+    // The shell with stand-in pages, the Monitor page's view model a spy.
+    Component {
+        id: shellComponent
+        ContentView {
+            width: test.width
+            height: test.height
+        }
+    }
+    Component {
+        id: standInPage
+        Item {}
+    }
+    Component {
+        id: spiedMonitorPage
+        SystemMonitorView { viewModel: SpyMonitorViewModel {} }
+    }
+
     function makeWindow() {
         const window = createTemporaryObject(windowComponent, test)
         verify(window)
@@ -144,6 +161,28 @@ TestCase {
         tryVerify(() => page.tabContent && page.tabContent.objectName === "monitorDataHost")
         compare(page.tabContent.width, page.width - 48)
         verify(find(page, "cpuGauge") === null)
+    }
+
+    function test_anotherPageStopsItAtOnce() {
+        AppState.selectedPage = AppState.Home
+        const shell = createTemporaryObject(shellComponent, test)
+        verify(shell)
+        // Assigned whole: a list written in a declaration adds to the default one.
+        shell.pageComponents = [standInPage, standInPage, standInPage, standInPage, standInPage, standInPage,
+                                spiedMonitorPage, standInPage]
+        AppState.selectedPage = AppState.SystemMonitor
+        tryVerify(() => shell.currentPage && shell.currentPage.objectName === "SystemMonitorView", 10000)
+        const page = shell.currentPage
+        const spy = page.viewModel
+        tryCompare(spy, "startCount", 1, 10000)
+        verify(page.flow.isTimerRunning)
+
+        // The page stops as the other one comes in, not once it has faded out.
+        AppState.selectedPage = AppState.Settings
+        verify(!page.flow.isTimerRunning, "no tick while the page fades out")
+        verify(!page.onScreen)
+        compare(spy.startCount, 1)
+        AppState.selectedPage = AppState.Home
     }
 
     function test_hiddenPageStopsAndComesBack() {

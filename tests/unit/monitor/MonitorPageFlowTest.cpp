@@ -36,6 +36,13 @@ public:
     int count(const QString &call) const { return int(calls.count(call)); }
 };
 
+// Runs the event-loop turn in which a page that came on screen appears.
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
 struct Page
 {
     ManualFlowTimer *clock = nullptr;
@@ -52,6 +59,12 @@ struct Page
         QObject::connect(flow.get(), &MonitorPageFlow::isVisibleChanged, &log,
                          [this] { log.calls << QStringLiteral("isVisible=%1").arg(flow->isVisible()); });
     }
+
+    void show()
+    {
+        flow->setOnScreen(true);
+        settle();
+    }
 };
 
 TEST(MonitorPageFlow, AppearsInOrderThenTicksEveryTwoSeconds)
@@ -61,7 +74,7 @@ TEST(MonitorPageFlow, AppearsInOrderThenTicksEveryTwoSeconds)
     EXPECT_FALSE(page.flow->isTimerRunning());
     EXPECT_TRUE(page.log.calls.isEmpty());
 
-    page.flow->setOnScreen(true);
+    page.show();
     EXPECT_EQ(page.log.calls, QStringList({QStringLiteral("isVisible=1"), QStringLiteral("startMonitoring"),
                                            QStringLiteral("refreshStorageCategories")}));
     EXPECT_TRUE(page.flow->isVisible());
@@ -88,7 +101,7 @@ TEST(MonitorPageFlow, AppearsInOrderThenTicksEveryTwoSeconds)
 TEST(MonitorPageFlow, LeavingStopsTheTimerAndComingBackStartsAgain)
 {
     Page page;
-    page.flow->setOnScreen(true);
+    page.show();
     page.clock->advance(4000);
     ASSERT_EQ(page.log.count(QStringLiteral("update")), 2);
 
@@ -104,7 +117,7 @@ TEST(MonitorPageFlow, LeavingStopsTheTimerAndComingBackStartsAgain)
     // counted from the return, not from the old ticks.
     page.clock->advance(500);
     page.log.calls.clear();
-    page.flow->setOnScreen(true);
+    page.show();
     EXPECT_EQ(page.log.calls, QStringList({QStringLiteral("startMonitoring"), QStringLiteral("refreshStorageCategories")}));
     EXPECT_EQ(page.clock->nextDue(), 2000);
     page.clock->advance(2000);
@@ -112,7 +125,7 @@ TEST(MonitorPageFlow, LeavingStopsTheTimerAndComingBackStartsAgain)
     EXPECT_EQ(page.flow->appearCount(), 2);
 
     // The same value again changes nothing.
-    page.flow->setOnScreen(true);
+    page.show();
     EXPECT_EQ(page.log.count(QStringLiteral("startMonitoring")), 1);
     EXPECT_EQ(page.clock->pending(), 1);
 }
@@ -125,7 +138,7 @@ TEST(MonitorPageFlow, GoingOffScreenDuringAppearOrTickStartsNoTimer)
         if (call == QLatin1String("startMonitoring"))
             page.flow->setOnScreen(false);
     };
-    page.flow->setOnScreen(true);
+    page.show();
     EXPECT_FALSE(page.flow->isTimerRunning());
     EXPECT_EQ(page.clock->pending(), 0);
 
@@ -133,12 +146,38 @@ TEST(MonitorPageFlow, GoingOffScreenDuringAppearOrTickStartsNoTimer)
         if (call == QLatin1String("update"))
             page.flow->setOnScreen(false);
     };
-    page.flow->setOnScreen(true);
+    page.show();
     page.clock->advance(2000);
     EXPECT_EQ(page.log.count(QStringLiteral("update")), 1);
     EXPECT_FALSE(page.flow->isTimerRunning());
     page.clock->advance(10000);
     EXPECT_EQ(page.log.count(QStringLiteral("update")), 1);
+}
+
+TEST(MonitorPageFlow, AppearsOnceTheStateHasSettled)
+{
+    Page page;
+    // Shown and hidden within one turn: nothing happens.
+    page.flow->setOnScreen(true);
+    page.flow->setOnScreen(false);
+    settle();
+    EXPECT_TRUE(page.log.calls.isEmpty());
+    EXPECT_FALSE(page.flow->isVisible());
+
+    // A window restored through a passing state: one appearance.
+    page.flow->setOnScreen(true);
+    page.flow->setOnScreen(false);
+    page.flow->setOnScreen(true);
+    EXPECT_TRUE(page.log.calls.isEmpty());
+    settle();
+    EXPECT_EQ(page.log.count(QStringLiteral("startMonitoring")), 1);
+    EXPECT_EQ(page.flow->appearCount(), 1);
+    EXPECT_EQ(page.clock->pending(), 1);
+
+    // Leaving is at once.
+    page.flow->setOnScreen(false);
+    EXPECT_EQ(page.clock->pending(), 0);
+    EXPECT_FALSE(page.flow->isTimerRunning());
 }
 
 TEST(MonitorPageFlow, WorksWithoutAViewModelOrState)
@@ -147,6 +186,7 @@ TEST(MonitorPageFlow, WorksWithoutAViewModelOrState)
     ManualFlowTimer *clock = timer.get();
     MonitorPageFlow flow(std::move(timer));
     flow.setOnScreen(true);
+    settle();
     EXPECT_TRUE(flow.isVisible());
     clock->advance(4000);
     EXPECT_TRUE(flow.isTimerRunning());
@@ -159,6 +199,7 @@ TEST(MonitorPageFlow, MadeByQmlItWaitsOneTurnAfterCompletion)
     Page page;
     page.flow->classBegin();
     page.flow->setOnScreen(true);
+    settle();
     EXPECT_TRUE(page.log.calls.isEmpty());
     page.flow->componentComplete();
     EXPECT_TRUE(page.log.calls.isEmpty());
