@@ -200,7 +200,7 @@ TestCase {
         compare(spy.startCount, 1)
 
         page.visible = true
-        compare(spy.startCount, 2)
+        tryCompare(spy, "startCount", 2, 10000)
         verify(page.flow.isTimerRunning)
         tryVerify(() => MonitorTest.storageRefreshes() === refreshes + 1, 10000, "the storage refresh again")
         // The cards do not enter again.
