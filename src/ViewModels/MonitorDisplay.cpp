@@ -1,7 +1,9 @@
 #include "MonitorDisplay.h"
 
+#include "Models/Models.h"
 #include "Platform/Format.h"
 
+#include <algorithm>
 #include <cmath>
 
 MonitorDisplay::MonitorDisplay(QObject *parent)
@@ -119,4 +121,95 @@ double MonitorDisplay::gaugeProgress(double value, double maxValue)
 QString MonitorDisplay::coresBadge(int cores)
 {
     return Format::printf("%d cores", cores);
+}
+
+QString MonitorDisplay::cpuColor(double cpuUsage)
+{
+    if (cpuUsage < 10)
+        return QStringLiteral("success");
+    if (cpuUsage < 30)
+        return QStringLiteral("accent");
+    if (cpuUsage < 60)
+        return QStringLiteral("warning");
+    return QStringLiteral("danger");
+}
+
+QString MonitorDisplay::rankColor(int rank)
+{
+    return rank <= 3 ? QStringLiteral("accent") : QStringLiteral("textMuted");
+}
+
+QString MonitorDisplay::processMemory(double ramMB)
+{
+    return Format::printf("%.0f MB", ramMB);
+}
+
+double MonitorDisplay::miniBarFill(double value)
+{
+    if (!(value > 0))
+        return 0;
+    return value > 1 ? 1 : value;
+}
+
+QString MonitorDisplay::highestCpu(const QVariantList &processes)
+{
+    if (processes.isEmpty())
+        return QStringLiteral("0%");
+    return Format::printf("%.0f%%", processes.first().value<AppProcessInfo>().cpuUsage);
+}
+
+QString MonitorDisplay::count(int n)
+{
+    return Format::printf("%d", n);
+}
+
+QString MonitorDisplay::interfaceSymbol(bool isActive)
+{
+    return isActive ? QStringLiteral("wifi") : QStringLiteral("wifi.slash");
+}
+
+QString MonitorDisplay::interfaceColor(bool isActive)
+{
+    return isActive ? QStringLiteral("success") : QStringLiteral("textMuted");
+}
+
+QString MonitorDisplay::storageHeader(double usedGB, double totalGB)
+{
+    return Format::printf("%.0f GB / %.0f GB", usedGB, totalGB);
+}
+
+QString MonitorDisplay::storageLegend(double gigabytes)
+{
+    return Format::printf("%.1f GB", gigabytes);
+}
+
+QString MonitorDisplay::storageWhole(double gigabytes)
+{
+    return Format::printf("%.0f GB", gigabytes);
+}
+
+QList<MonitorDisplay::Segment> MonitorDisplay::storageSegments(double barWidth, const QList<double> &fractions)
+{
+    constexpr int kFixed = 5;
+    constexpr double kGap = 2;
+    QList<Segment> segments;
+    double x = 0;
+    for (int i = 0; i < kFixed; ++i) {
+        const double width = barWidth * (i < fractions.size() ? fractions[i] : 0.0);
+        segments.append({x, width});
+        x += width + kGap;
+    }
+    segments.append({x, std::max(0.0, barWidth - x)});
+    return segments;
+}
+
+QVariantList MonitorDisplay::storageBar(double barWidth, const QVariantList &fractions) const
+{
+    QList<double> values;
+    for (const QVariant &f : fractions)
+        values.append(f.toDouble());
+    QVariantList out;
+    for (const Segment &segment : storageSegments(barWidth, values))
+        out.append(QVariantMap{{QStringLiteral("x"), segment.x}, {QStringLiteral("width"), segment.width}});
+    return out;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // How the Monitor page words and colours its figures: the status words and
@@ -62,7 +64,60 @@ public:
     // The core-count badge: "8 cores".
     static QString coresBadge(int cores);
 
+    // Processes tab. The colour of a process's processor share: "success"
+    // below 10, "accent" below 30, "warning" below 60, "danger" from 60 and
+    // for NaN.
+    static QString cpuColor(double cpuUsage);
+    // Ranks 1 to 3 "accent", later ones "textMuted".
+    static QString rankColor(int rank);
+    // Resident memory in units of 2^20 bytes as "%.0f MB" (no grouping).
+    static QString processMemory(double ramMB);
+    // The filled share of a mini bar: `value` at most 1 and at least 0 (a
+    // negative share draws an empty bar, not a negative width).
+    static double miniBarFill(double value);
+    // The "Highest CPU" card: the head's share as "%.0f%%"; "0%" for an
+    // empty list.
+    static QString highestCpu(const QVariantList &processes);
+    // A count as a plain decimal number ("10", "1234").
+    static QString count(int n);
+
+    // Network tab: the interface row's symbol, its colour and whether the
+    // "Active" badge shows, by `isActive` alone.
+    static QString interfaceSymbol(bool isActive);
+    static QString interfaceColor(bool isActive);
+
+    // Storage tab: "%.0f GB / %.0f GB", "%.1f GB", "%.0f GB".
+    static QString storageHeader(double usedGB, double totalGB);
+    static QString storageLegend(double gigabytes);
+    static QString storageWhole(double gigabytes);
+
+    // The storage bar's six segments laid out in a bar `barWidth` wide, 2
+    // points apart from the leading edge: five of barWidth x fraction (no
+    // clamping) and the free-space track taking what is left, never less
+    // than 0. Fractions beyond five are ignored, missing ones count as 0.
+    // When the segments and gaps are wider than the bar, the row runs past
+    // its trailing end (the bar clips it there).
+    struct Segment
+    {
+        double x;
+        double width;
+    };
+    static QList<Segment> storageSegments(double barWidth, const QList<double> &fractions);
+    // For QML: [{ x, width }] of the six segments.
+    Q_INVOKABLE QVariantList storageBar(double barWidth, const QVariantList &fractions) const;
+
     Q_INVOKABLE QString tempColorName(double t) const { return tempColor(t); }
+    Q_INVOKABLE QString cpuColorName(double cpuUsage) const { return cpuColor(cpuUsage); }
+    Q_INVOKABLE QString rankColorName(int rank) const { return rankColor(rank); }
+    Q_INVOKABLE QString memoryText(double ramMB) const { return processMemory(ramMB); }
+    Q_INVOKABLE double miniBarShare(double value) const { return miniBarFill(value); }
+    Q_INVOKABLE QString highestCpuText(const QVariantList &processes) const { return highestCpu(processes); }
+    Q_INVOKABLE QString countText(int n) const { return count(n); }
+    Q_INVOKABLE QString interfaceSymbolName(bool isActive) const { return interfaceSymbol(isActive); }
+    Q_INVOKABLE QString interfaceColorName(bool isActive) const { return interfaceColor(isActive); }
+    Q_INVOKABLE QString storageHeaderText(double usedGB, double totalGB) const { return storageHeader(usedGB, totalGB); }
+    Q_INVOKABLE QString storageLegendText(double gigabytes) const { return storageLegend(gigabytes); }
+    Q_INVOKABLE QString storageWholeText(double gigabytes) const { return storageWhole(gigabytes); }
     Q_INVOKABLE QString temperatureText(double t) const { return temperatureValue(t); }
     Q_INVOKABLE QString temperatureCaption(double t) const { return temperatureSubtitle(t); }
     Q_INVOKABLE QString fanText(int rpm) const { return fanValue(rpm); }

@@ -35,6 +35,25 @@ class MonitorTexts : public PageTexts
     Q_PROPERTY(QString upload READ upload NOTIFY languageChanged)
     Q_PROPERTY(QString totalPrefix READ totalPrefix NOTIFY languageChanged)
     Q_PROPERTY(QString percentUnit READ percentUnit NOTIFY languageChanged)
+    Q_PROPERTY(QString totalProcesses READ totalProcesses NOTIFY languageChanged)
+    Q_PROPERTY(QString threads READ threads NOTIFY languageChanged)
+    Q_PROPERTY(QString highestCpu READ highestCpu NOTIFY languageChanged)
+    Q_PROPERTY(QString processColumn READ processColumn NOTIFY languageChanged)
+    Q_PROPERTY(QString pidColumn READ pidColumn NOTIFY languageChanged)
+    Q_PROPERTY(QString downloadSpeed READ downloadSpeed NOTIFY languageChanged)
+    Q_PROPERTY(QString uploadSpeed READ uploadSpeed NOTIFY languageChanged)
+    Q_PROPERTY(QString activeInterfaces READ activeInterfaces NOTIFY languageChanged)
+    Q_PROPERTY(QString activeBadge READ activeBadge NOTIFY languageChanged)
+    Q_PROPERTY(QString volumeName READ volumeName NOTIFY languageChanged)
+    Q_PROPERTY(QString systemData READ systemData NOTIFY languageChanged)
+    Q_PROPERTY(QString apps READ apps NOTIFY languageChanged)
+    Q_PROPERTY(QString docs READ docs NOTIFY languageChanged)
+    Q_PROPERTY(QString mail READ mail NOTIFY languageChanged)
+    Q_PROPERTY(QString otherUsers READ otherUsers NOTIFY languageChanged)
+    Q_PROPERTY(QString free READ free NOTIFY languageChanged)
+    Q_PROPERTY(QString totalCapacity READ totalCapacity NOTIFY languageChanged)
+    Q_PROPERTY(QString available READ available NOTIFY languageChanged)
+    Q_PROPERTY(QString used READ used NOTIFY languageChanged)
 
 public:
     enum Key {
@@ -56,6 +75,25 @@ public:
         Upload,
         TotalPrefix,
         PercentUnit,
+        TotalProcesses,
+        Threads,
+        HighestCpu,
+        ProcessColumn,
+        PidColumn,
+        DownloadSpeed,
+        UploadSpeed,
+        ActiveInterfaces,
+        ActiveBadge,
+        VolumeName,
+        SystemData,
+        Apps,
+        Docs,
+        Mail,
+        OtherUsers,
+        Free,
+        TotalCapacity,
+        Available,
+        Used,
         KeyCount
     };
 
@@ -84,6 +122,25 @@ public:
     QString totalPrefix() const { return text(TotalPrefix); }
     // The unit under the gauge numbers.
     QString percentUnit() const { return text(PercentUnit); }
+    QString totalProcesses() const { return text(TotalProcesses); }
+    QString threads() const { return text(Threads); }
+    QString highestCpu() const { return text(HighestCpu); }
+    QString processColumn() const { return text(ProcessColumn); }
+    QString pidColumn() const { return text(PidColumn); }
+    QString downloadSpeed() const { return text(DownloadSpeed); }
+    QString uploadSpeed() const { return text(UploadSpeed); }
+    QString activeInterfaces() const { return text(ActiveInterfaces); }
+    QString activeBadge() const { return text(ActiveBadge); }
+    QString volumeName() const { return text(VolumeName); }
+    QString systemData() const { return text(SystemData); }
+    QString apps() const { return text(Apps); }
+    QString docs() const { return text(Docs); }
+    QString mail() const { return text(Mail); }
+    QString otherUsers() const { return text(OtherUsers); }
+    QString free() const { return text(Free); }
+    QString totalCapacity() const { return text(TotalCapacity); }
+    QString available() const { return text(Available); }
+    QString used() const { return text(Used); }
 };
 
 } // namespace Tidewisp

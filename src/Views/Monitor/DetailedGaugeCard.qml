@@ -92,6 +92,8 @@ StaggeredAnimation {
                         textFormat: Text.PlainText
                         maximumLineCount: 1
                         elide: Text.ElideRight
+                        // Set, so right-to-left layouts mirror it to the leading edge.
+                        horizontalAlignment: Text.AlignLeft
                     }
                 }
                 Item {

@@ -63,6 +63,7 @@ Item {
         spacing: 0
 
         MonitorHeader {
+            objectName: "monitorHeader"
             Layout.fillWidth: true
             texts: pageTexts
             uptime: root.viewModel.uptime
@@ -135,6 +136,7 @@ Item {
         id: processesTab
         MonitorProcessesTab {
             viewModel: root.viewModel
+            texts: pageTexts
             isVisible: root.isVisible
         }
     }
@@ -142,6 +144,7 @@ Item {
         id: networkTab
         MonitorNetworkTab {
             viewModel: root.viewModel
+            texts: pageTexts
             isVisible: root.isVisible
         }
     }
@@ -153,6 +156,7 @@ Item {
         id: storageTab
         MonitorStorageTab {
             viewModel: root.viewModel
+            texts: pageTexts
             isVisible: root.isVisible
         }
     }

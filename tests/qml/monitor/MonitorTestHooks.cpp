@@ -7,6 +7,7 @@
 #include "ViewModels/SystemMonitorViewModel.h"
 
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QVariantList>
 #include <QtQml>
 
@@ -36,6 +37,11 @@ struct FakeReadings
     std::atomic<double> batteryLevel{20};
     std::atomic<bool> charging{false};
     std::atomic<double> hours{3};
+
+    QMutex mutex; // guards the two lists
+    QList<AppProcessInfo> processes;
+    QList<SystemInfoService::InterfaceInfo> interfaces;
+    SystemInfoService::StorageInfo storage{400'000'000'000, 1'000'000'000'000, 600'000'000'000};
 };
 
 SystemMonitorViewModel::Environment fakeMachine(std::shared_ptr<FakeReadings> readings)
@@ -53,11 +59,24 @@ SystemMonitorViewModel::Environment fakeMachine(std::shared_ptr<FakeReadings> re
     };
     env.temperature = [readings] { return std::optional<double>(readings->temperature); };
     env.fanSpeed = [readings] { return std::optional<int>(readings->fan); };
-    env.topProcesses = [](int) { return QList<AppProcessInfo>(); };
+    env.topProcesses = [readings](int) {
+        QMutexLocker lock(&readings->mutex);
+        QList<AppProcessInfo> fresh;
+        // New records, new ids, every pass, as the real reader makes them.
+        for (const AppProcessInfo &p : readings->processes)
+            fresh.append(AppProcessInfo(p.name, p.cpuUsage, p.ramMB, p.pid));
+        return fresh;
+    };
     env.threadCount = [] { return 123; };
     env.networkStats = [] { return SystemInfoService::NetworkStats{2048, 512, 3'000'000, 40'000}; };
-    env.networkInterfaces = [] { return QList<SystemInfoService::InterfaceInfo>(); };
-    env.storageInfo = [] { return SystemInfoService::StorageInfo{400'000'000'000, 1'000'000'000'000, 600'000'000'000}; };
+    env.networkInterfaces = [readings] {
+        QMutexLocker lock(&readings->mutex);
+        return readings->interfaces;
+    };
+    env.storageInfo = [readings] {
+        QMutexLocker lock(&readings->mutex);
+        return readings->storage;
+    };
     env.storageCategories = [](qint64) { return SystemInfoService::StorageCategories{1, 2, 3, 4}; };
     env.batteryInfo = [readings] {
         return SystemInfoService::BatteryInfo{readings->batteryLevel, readings->charging, readings->hours};
@@ -113,6 +132,38 @@ public:
         m_readings->batteryLevel = level;
         m_readings->charging = charging;
         m_readings->hours = hours;
+    }
+
+    // Processes of the next passes: [{ name, cpuUsage, ramMB, pid }].
+    Q_INVOKABLE void setProcesses(const QVariantList &list)
+    {
+        QMutexLocker lock(&m_readings->mutex);
+        m_readings->processes.clear();
+        for (const QVariant &v : list) {
+            const QVariantMap m = v.toMap();
+            m_readings->processes.append(AppProcessInfo(m.value(QStringLiteral("name")).toString(),
+                                                        m.value(QStringLiteral("cpuUsage")).toDouble(),
+                                                        m.value(QStringLiteral("ramMB")).toDouble(),
+                                                        m.value(QStringLiteral("pid")).toInt()));
+        }
+    }
+    // Interfaces of the next passes: [{ name, address, isActive }].
+    Q_INVOKABLE void setInterfaces(const QVariantList &list)
+    {
+        QMutexLocker lock(&m_readings->mutex);
+        m_readings->interfaces.clear();
+        for (const QVariant &v : list) {
+            const QVariantMap m = v.toMap();
+            m_readings->interfaces.append({m.value(QStringLiteral("name")).toString(),
+                                           m.value(QStringLiteral("address")).toString(),
+                                           m.value(QStringLiteral("isActive")).toBool()});
+        }
+    }
+    // The volume of the next passes, in bytes.
+    Q_INVOKABLE void setStorage(double used, double capacity, double available)
+    {
+        QMutexLocker lock(&m_readings->mutex);
+        m_readings->storage = {qint64(used), qint64(capacity), qint64(available)};
     }
 
 signals:

@@ -1,4 +1,5 @@
 #include "ViewModels/MonitorDisplay.h"
+#include "Models/Models.h"
 #include "ViewModels/MonitorTab.h"
 #include "ViewModels/MonitorTexts.h"
 
@@ -172,6 +173,112 @@ TEST(MonitorTexts, EnglishInBothLanguages)
         EXPECT_FALSE(texts.text(key, false).isEmpty()) << key;
         EXPECT_EQ(texts.text(key, true), texts.text(key, false)) << key;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MonitorDisplay, ProcessRowColoursAndTexts)
+{
+    const struct
+    {
+        double cpu;
+        const char *color;
+        const char *text;
+    } cases[] = {
+        {0, "success", "0.0%"},      {9.99, "success", "10.0%"}, {10, "accent", "10.0%"},
+        {29.9, "accent", "29.9%"},   {30, "warning", "30.0%"},   {59.9, "warning", "59.9%"},
+        {60, "danger", "60.0%"},     {150, "danger", "150.0%"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cpu);
+        EXPECT_EQ(MonitorDisplay::cpuColor(c.cpu), QLatin1String(c.color));
+        EXPECT_EQ(MonitorDisplay::percentDetail(c.cpu), QLatin1String(c.text));
+    }
+    EXPECT_EQ(MonitorDisplay::cpuColor(std::nan("")), QStringLiteral("danger"));
+    EXPECT_EQ(MonitorDisplay::rankColor(1), QStringLiteral("accent"));
+    EXPECT_EQ(MonitorDisplay::rankColor(3), QStringLiteral("accent"));
+    EXPECT_EQ(MonitorDisplay::rankColor(4), QStringLiteral("textMuted"));
+    EXPECT_EQ(MonitorDisplay::rankColor(10), QStringLiteral("textMuted"));
+    EXPECT_EQ(MonitorDisplay::processMemory(1234.6), QStringLiteral("1235 MB"));
+    EXPECT_EQ(MonitorDisplay::processMemory(0.4), QStringLiteral("0 MB"));
+    EXPECT_EQ(MonitorDisplay::count(1234567), QStringLiteral("1234567"));
+}
+
+TEST(MonitorDisplay, MiniBarEdges)
+{
+    const struct
+    {
+        double value;
+        double fill;
+    } cases[] = {{0, 0}, {0.5, 0.5}, {1, 1}, {1.7, 1}, {-0.2, 0}, {std::nan(""), 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_DOUBLE_EQ(MonitorDisplay::miniBarFill(c.value), c.fill);
+        EXPECT_DOUBLE_EQ(24 * MonitorDisplay::miniBarFill(c.value), 24 * c.fill);
+    }
+}
+
+TEST(MonitorDisplay, HighestCpuTakesTheHeadOfTheList)
+{
+    EXPECT_EQ(MonitorDisplay::highestCpu({}), QStringLiteral("0%"));
+    QVariantList list;
+    list << QVariant::fromValue(AppProcessInfo(QStringLiteral("a"), 12.6, 100, 1))
+         << QVariant::fromValue(AppProcessInfo(QStringLiteral("b"), 90, 50, 2));
+    EXPECT_EQ(MonitorDisplay::highestCpu(list), QStringLiteral("13%"));
+    list.first() = QVariant::fromValue(AppProcessInfo(QStringLiteral("a"), 12.5, 100, 1));
+    EXPECT_EQ(MonitorDisplay::highestCpu(list), QStringLiteral("12%"));
+}
+
+TEST(MonitorDisplay, InterfaceRowByActiveAlone)
+{
+    EXPECT_EQ(MonitorDisplay::interfaceSymbol(true), QStringLiteral("wifi"));
+    EXPECT_EQ(MonitorDisplay::interfaceColor(true), QStringLiteral("success"));
+    EXPECT_EQ(MonitorDisplay::interfaceSymbol(false), QStringLiteral("wifi.slash"));
+    EXPECT_EQ(MonitorDisplay::interfaceColor(false), QStringLiteral("textMuted"));
+}
+
+TEST(MonitorDisplay, StorageTextsAndBarSegments)
+{
+    EXPECT_EQ(MonitorDisplay::storageHeader(0, 0), QStringLiteral("0 GB / 0 GB"));
+    EXPECT_EQ(MonitorDisplay::storageHeader(245.5, 494.38), QStringLiteral("246 GB / 494 GB"));
+    EXPECT_EQ(MonitorDisplay::storageLegend(12.34), QStringLiteral("12.3 GB"));
+    EXPECT_EQ(MonitorDisplay::storageWhole(12.5), QStringLiteral("12 GB"));
+
+    struct Case
+    {
+        const char *what;
+        double width;
+        QList<double> fractions;
+        QList<double> xs;
+        QList<double> widths;
+    };
+    const Case cases[] = {
+        // Capacity 0: every fraction 0, zero-width segments with their gaps,
+        // and the track takes the rest.
+        {"capacity 0", 200, {0, 0, 0, 0, 0}, {0, 2, 4, 6, 8, 10}, {0, 0, 0, 0, 0, 190}},
+        {"shares", 100, {0.1, 0.2, 0, 0.3, 0.1}, {0, 12, 34, 36, 68, 80}, {10, 20, 0, 30, 10, 20}},
+        // The categories exceed the space: no clamping, the row runs past
+        // the bar's end and the track has nothing left.
+        {"over full", 100, {0.5, 0.3, 0.2, 0.1, 0.1}, {0, 52, 84, 106, 118, 130}, {50, 30, 20, 10, 10, 0}},
+        // Missing fractions count as 0.
+        {"short list", 50, {0.5}, {0, 27, 29, 31, 33, 35}, {25, 0, 0, 0, 0, 15}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<MonitorDisplay::Segment> segments = MonitorDisplay::storageSegments(c.width, c.fractions);
+        ASSERT_EQ(segments.size(), 6);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_DOUBLE_EQ(segments[i].x, c.xs[i]) << i;
+            EXPECT_DOUBLE_EQ(segments[i].width, c.widths[i]) << i;
+        }
+    }
+    // Widening the bar widens every segment in proportion.
+    const auto narrow = MonitorDisplay::storageSegments(100, {0.1, 0.2, 0.3, 0.1, 0.05});
+    const auto wide = MonitorDisplay::storageSegments(300, {0.1, 0.2, 0.3, 0.1, 0.05});
+    for (int i = 0; i < 5; ++i)
+        EXPECT_DOUBLE_EQ(wide[i].width, 3 * narrow[i].width) << i;
 }
 
 } // namespace

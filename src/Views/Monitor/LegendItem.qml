@@ -1,0 +1,39 @@
+import QtQuick
+import Tidewisp.Engine
+
+// A legend entry under the storage bar: a swatch beside the category's name
+// over its size. No background, no padding.
+Row {
+    id: root
+
+    property color color: "white"
+    property string label
+    property string value
+
+    spacing: 4
+
+    ContinuousRectangle {
+        anchors.verticalCenter: parent.verticalCenter
+        width: 8
+        height: 8
+        radius: 2
+        color: root.color
+    }
+    Column {
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 1
+        Text {
+            text: root.label
+            font: Fonts.ui(9)
+            color: TidewispTheme.textMuted
+            textFormat: Text.PlainText
+        }
+        Text {
+            objectName: "legendValue"
+            text: root.value
+            font: Fonts.rounded(10, Font.Medium)
+            color: TidewispTheme.textSecondary
+            textFormat: Text.PlainText
+        }
+    }
+}
