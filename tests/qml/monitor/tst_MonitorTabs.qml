@@ -85,11 +85,11 @@ TestCase {
             compare(find(row, "processName").text, "proc" + i)
         }
         const first = find(page, "processRow0")
-        compare(find(first, "processRank").color, TidewispTheme.accent)
-        compare(find(find(page, "processRow3"), "processRank").color, TidewispTheme.textMuted)
+        compare(String(find(first, "processRank").color), String(TidewispTheme.accent))
+        compare(String(find(find(page, "processRow3"), "processRank").color), String(TidewispTheme.textMuted))
         compare(find(first, "processCpu").text, "12.6%")
         compare(find(first, "processMemory").text, "1235 MB")
-        compare(find(first, "processBar").color, TidewispTheme.accent)
+        compare(String(find(first, "processBar").color), String(TidewispTheme.accent))
         // Built while the page is already visible: shown at once.
         compare(find(page, "processRow9").shown, 1)
     }
@@ -105,7 +105,7 @@ TestCase {
         verify(name.contentWidth > 3 * name.font.pixelSize, "every character drawn")
         const bar = find(find(page, "processRow0"), "processBar")
         compare(find(bar, "miniBarFill").width, 24)
-        compare(bar.color, TidewispTheme.danger)
+        compare(String(bar.color), String(TidewispTheme.danger))
         compare(find(find(page, "processRow0"), "processMemory").text, "0 MB")
     }
 
@@ -116,7 +116,7 @@ TestCase {
         tryVerify(() => find(page, "interfaceRow1") !== null, 10000)
         const active = find(page, "interfaceRow0")
         compare(find(active, "interfaceSymbol").name, "wifi")
-        compare(find(active, "interfaceSymbol").color, TidewispTheme.success)
+        compare(String(find(active, "interfaceSymbol").color), String(TidewispTheme.success))
         verify(find(active, "activeBadge").visible)
         const inactive = find(page, "interfaceRow1")
         compare(find(inactive, "interfaceSymbol").name, "wifi.slash")
