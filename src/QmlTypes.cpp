@@ -23,6 +23,7 @@
 #include "ViewModels/SystemMonitorViewModel.h"
 #include "ViewModels/MonitorDisplay.h"
 #include "ViewModels/MonitorPageFlow.h"
+#include "ViewModels/MonitorPulseClock.h"
 #include "ViewModels/MonitorTab.h"
 #include "ViewModels/MonitorTexts.h"
 
@@ -108,6 +109,7 @@ void registerQmlTypes()
     // The Monitor page: its sampling flow, its tabs, its words and how it
     // words and colours its figures.
     qmlRegisterType<MonitorPageFlow>("Tidewisp.Engine", 1, 0, "MonitorPageFlow");
+    qmlRegisterType<MonitorPulseClock>("Tidewisp.Engine", 1, 0, "MonitorPulseClock");
     qmlRegisterSingletonType<MonitorTab>("Tidewisp.Engine", 1, 0, "MonitorTab",
                                          [](QQmlEngine *, QJSEngine *) -> QObject * { return new MonitorTab; });
     qmlRegisterSingletonType<MonitorDisplay>("Tidewisp.Engine", 1, 0, "MonitorDisplay",

@@ -4,14 +4,14 @@ import Tidewisp.Engine
 
 // The Monitor page's header: title and subtitle at the leading edge, then the
 // uptime pill and the "Live" pill. The live dot pulses only while `pulsing`
-// (the page on screen): nobody sees it otherwise, and an endless animation
-// would keep the window drawing.
+// (the page on screen): nobody sees it otherwise.
 Item {
     id: root
 
     required property MonitorTexts texts
     property string uptime
     property bool pulsing: false
+    readonly property alias pulseClock: pulse
 
     implicitHeight: row.implicitHeight + 48
     implicitWidth: row.implicitWidth + 48
@@ -89,28 +89,22 @@ Item {
                 id: liveRow
                 anchors.centerIn: parent
                 spacing: 5
-                Item {
+                // The kit's pulse (1 to 1.05 x, opacity 1 to 0.8, 0.8 s each
+                // way), stepped by a plain timer: see MonitorPulseClock.
+                Rectangle {
+                    objectName: "liveDot"
                     anchors.verticalCenter: parent.verticalCenter
                     width: 7
                     height: 7
-                    Loader {
-                        objectName: "liveDotPulse"
-                        anchors.fill: parent
-                        active: root.pulsing
-                        sourceComponent: PulseEffect {
-                            Rectangle {
-                                width: 7
-                                height: 7
-                                radius: 3.5
-                                color: TidewispTheme.success
-                            }
-                        }
-                    }
-                    Rectangle {
-                        anchors.fill: parent
-                        visible: !root.pulsing
-                        radius: 3.5
-                        color: TidewispTheme.success
+                    radius: 3.5
+                    color: TidewispTheme.success
+                    scale: 1 + (Animations.pulseScale - 1) * pulse.phase
+                    opacity: 1 - (1 - Animations.pulseOpacity) * pulse.phase
+
+                    MonitorPulseClock {
+                        id: pulse
+                        objectName: "livePulse"
+                        running: root.pulsing
                     }
                 }
                 Text {

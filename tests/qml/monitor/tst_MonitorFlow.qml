@@ -192,8 +192,11 @@ TestCase {
         tryVerify(() => spy.updateCount >= 1, 30000)
         const refreshes = MonitorTest.storageRefreshes()
 
+        const pulse = find(page, "monitorHeader").pulseClock
+        verify(pulse.running)
         page.visible = false
         verify(!page.flow.isTimerRunning, "no timer stays scheduled")
+        verify(!pulse.running, "the live dot rests off screen")
         const updates = spy.updateCount
         waitTicks(2)
         compare(spy.updateCount, updates, "no update while off screen")
@@ -201,6 +204,7 @@ TestCase {
 
         page.visible = true
         tryCompare(spy, "startCount", 2, 10000)
+        verify(pulse.running)
         verify(page.flow.isTimerRunning)
         tryVerify(() => MonitorTest.storageRefreshes() === refreshes + 1, 10000, "the storage refresh again")
         // The cards do not enter again.

@@ -1,0 +1,45 @@
+#include "ViewModels/MonitorPulseClock.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MonitorPulseClock, BreathesEasedOverEightHundredMillisecondsEachWay)
+{
+    const struct
+    {
+        qint64 ms;
+        double phase;
+    } cases[] = {{-5, 0}, {0, 0}, {400, 0.5}, {800, 1}, {1200, 0.5}, {1600, 0}, {2400, 1}, {16000, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ms);
+        EXPECT_NEAR(MonitorPulseClock::phaseAt(c.ms), c.phase, 1e-6);
+    }
+    // Eased: slow at the ends, symmetric on the way back.
+    EXPECT_LT(MonitorPulseClock::phaseAt(100), 100.0 / 800);
+    EXPECT_GT(MonitorPulseClock::phaseAt(700), 700.0 / 800);
+    EXPECT_NEAR(MonitorPulseClock::phaseAt(300), MonitorPulseClock::phaseAt(1300), 1e-9);
+}
+
+TEST(MonitorPulseClock, StepsOnlyWhileRunning)
+{
+    MonitorPulseClock clock;
+    clock.setStepMs(10);
+    int steps = 0;
+    QObject::connect(&clock, &MonitorPulseClock::phaseChanged, [&] { ++steps; });
+    clock.setRunning(true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return steps >= 3; }));
+    EXPECT_GT(clock.phase(), 0);
+    clock.setRunning(false);
+    EXPECT_FALSE(clock.running());
+    const int stopped = steps;
+    // A one-shot QTimer started after stopping fires after any step that was due.
+    bool later = false;
+    QTimer::singleShot(50, [&] { later = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return later; }));
+    EXPECT_EQ(steps, stopped);
+}
+
+} // namespace
