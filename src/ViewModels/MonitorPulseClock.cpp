@@ -1,6 +1,9 @@
 #include "MonitorPulseClock.h"
 
 #include <QEasingCurve>
+#include <QPointF>
+
+#include <algorithm>
 
 namespace {
 
