@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // A ring gauge card: title and one-line subtitle, an optional core-count
 // badge, the ring with the value's number and unit in it, and the detail rows

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // One process of the Processes tab on the card glass: rank, name, PID, the
 // processor share as a mini bar and a percentage, and the resident memory.

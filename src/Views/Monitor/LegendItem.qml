@@ -1,5 +1,6 @@
 import QtQuick
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // A legend entry under the storage bar: a swatch beside the category's name
 // over its size. No background, no padding.

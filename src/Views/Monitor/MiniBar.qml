@@ -1,5 +1,6 @@
 import QtQuick
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // A 24 x 4 bar: a faint track and, from the leading edge, `value` of it
 // filled in `color` (a full bar from 1 up).

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // A small tile: a tinted symbol and a title, a large figure and a caption,
 // on the card glass, taking the width it is given. It enters with the

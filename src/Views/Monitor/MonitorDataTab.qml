@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Tidewisp.Kit
 
 // The Data tab's host: the Data Usage view is its only content, as wide as
 // the page's content column, and the page goes on sampling its own figures

@@ -1,4 +1,5 @@
 import QtQuick
+import Tidewisp.Kit
 
 // A divider line: the system separator colour, at the opacity the design
 // gives it (30 % unless set).

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The Monitor page's header: title and subtitle at the leading edge, then the
 // uptime pill and the "Live" pill. The live dot pulses only while `pulsing`

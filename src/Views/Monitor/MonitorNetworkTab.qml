@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The Network tab: the download and upload cards, and a card listing the
 // interfaces of the latest pass. Rows are kept by position and take each

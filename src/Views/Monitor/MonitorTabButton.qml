@@ -1,5 +1,6 @@
 import QtQuick
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // One tab of the Monitor's tab bar: symbol and label, white on an accent wash
 // with an accent edge when selected, secondary text on nothing otherwise.

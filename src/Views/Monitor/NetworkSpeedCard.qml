@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // One line of transfer speed: the symbol on a tinted disc, the title over the
 // current speed, and the running total at the trailing edge, on the card

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // A centred figure: a tinted symbol, the value and a caption that wraps with
 // centred lines, on the card glass, taking the width it is given. Padded

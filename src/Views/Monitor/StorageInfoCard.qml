@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // A centred storage figure: the accent symbol, the value and a caption, on
 // the card glass, taking the width it is given. Padded above and below only.

@@ -1,5 +1,5 @@
 import QtQuick
-import Tidewisp
+import Tidewisp.Shell
 import Tidewisp.Engine
 
 // The main window with the Monitor page on a chosen tab, for a screenshot:

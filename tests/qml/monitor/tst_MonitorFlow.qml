@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Window
 import QtTest
-import Tidewisp
+import Tidewisp.Kit
+import Tidewisp.Monitor
+import Tidewisp.Shell
 import Tidewisp.Engine
 import MonitorTest
 
