@@ -15,6 +15,8 @@
 #include "Utilities/GradientArc.h"
 #include "Utilities/SpringCalculator.h"
 #include "ViewModels/NetworkInterface.h"
+#include "ViewModels/MemoryByAppModel.h"
+#include "ViewModels/RamBoosterTexts.h"
 #include "ViewModels/RamBoosterViewModel.h"
 #include "ViewModels/DataUsageViewModel.h"
 #include "ViewModels/SmartCleanResultsModel.h"
@@ -101,6 +103,9 @@ void registerQmlTypes()
     qRegisterMetaType<NetworkInterface>();
     qmlRegisterType<SystemMonitorViewModel>("Tidewisp.Engine", 1, 0, "SystemMonitorViewModel");
     qmlRegisterType<RamBoosterViewModel>("Tidewisp.Engine", 1, 0, "RamBoosterViewModel");
+    // The Free Up RAM page's words and its memory-by-app rows.
+    qmlRegisterType<RamBoosterTexts>("Tidewisp.Engine", 1, 0, "RamBoosterTexts");
+    qmlRegisterType<MemoryByAppModel>("Tidewisp.Engine", 1, 0, "MemoryByAppModel");
     // Data Usage: the view makes its own (DataUsageViewModel { store: AppState.usageStore }).
     qmlRegisterType<DataUsageViewModel>("Tidewisp.Engine", 1, 0, "DataUsageViewModel");
 }
