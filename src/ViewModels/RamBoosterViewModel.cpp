@@ -178,6 +178,29 @@ QList<QPointF> RamBoosterViewModel::chartArea() const
     return RamBoosterDisplay::chartArea(m_pressureHistory, m_chartSize.width(), m_chartSize.height());
 }
 
+namespace {
+
+QVariantList pointVariants(const QList<QPointF> &points)
+{
+    QVariantList list;
+    list.reserve(points.size());
+    for (const QPointF &point : points)
+        list.append(point);
+    return list;
+}
+
+} // namespace
+
+QVariantList RamBoosterViewModel::chartLineVariant() const
+{
+    return pointVariants(chartLine());
+}
+
+QVariantList RamBoosterViewModel::chartAreaVariant() const
+{
+    return pointVariants(chartArea());
+}
+
 void RamBoosterViewModel::setOnScreen(bool on)
 {
     if (on == m_onScreen)

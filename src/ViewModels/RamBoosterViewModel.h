@@ -86,8 +86,9 @@ class RamBoosterViewModel : public QObject
     Q_PROPERTY(int intervalSegment READ intervalSegment NOTIFY displayChanged)
     // The chart's box, set by the view; its line and area in that box.
     Q_PROPERTY(QSizeF chartSize READ chartSize WRITE setChartSize NOTIFY chartChanged)
-    Q_PROPERTY(QList<QPointF> chartLine READ chartLine NOTIFY chartChanged)
-    Q_PROPERTY(QList<QPointF> chartArea READ chartArea NOTIFY chartChanged)
+    // QPointF values, as PathPolyline takes them.
+    Q_PROPERTY(QVariantList chartLine READ chartLineVariant NOTIFY chartChanged)
+    Q_PROPERTY(QVariantList chartArea READ chartAreaVariant NOTIFY chartChanged)
     // Whether anybody can see the page; see setOnScreen().
     Q_PROPERTY(bool onScreen READ onScreen WRITE setOnScreen NOTIFY onScreenChanged)
 
@@ -225,6 +226,8 @@ private:
     QVariantList topAppsList() const;
     QString expandedAppIDText() const;
     QVariant beforeInfoVariant() const;
+    QVariantList chartLineVariant() const;
+    QVariantList chartAreaVariant() const;
 
     Environment m_env;
     RunGuard m_scans;

@@ -67,7 +67,7 @@ RamSectionCard {
             anchors { left: button.right; leftMargin: 16; verticalCenter: parent.verticalCenter }
             // As wide as its longer line, within the room before the time.
             width: Math.max(0, Math.min(Math.max(firstLine.width, noteMetrics.advanceWidth + 1),
-                                        updated.x - button.x - button.width - 32))
+                                        parent.width - button.width - updated.width - 48))
             spacing: 4
             visible: root.viewModel !== null && root.viewModel.freedBannerShown
 

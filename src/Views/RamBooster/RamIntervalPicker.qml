@@ -5,7 +5,8 @@ import Tidewisp.Engine
 Item {
     id: root
 
-    property list<string> labels
+    // The segments' texts, in order.
+    property var labels: []
     property int selected: 0
     signal picked(int segment)
 
