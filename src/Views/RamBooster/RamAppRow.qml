@@ -70,6 +70,8 @@ Column {
                 spacing: 2
                 Text {
                     width: parent.width
+                    // Set, so that it mirrors: an implicit one follows the script.
+                    horizontalAlignment: Text.AlignLeft
                     text: root.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -78,6 +80,7 @@ Column {
                     color: TidewispTheme.textPrimary
                 }
                 Text {
+                    anchors.left: parent.left
                     visible: root.multiProcess
                     text: root.processCountText
                     font: Fonts.ui(10)
@@ -179,6 +182,7 @@ Column {
                         }
                         Text {
                             Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignLeft
                             text: processRow.modelData.name
                             textFormat: Text.PlainText
                             elide: Text.ElideRight

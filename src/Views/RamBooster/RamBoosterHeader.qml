@@ -17,13 +17,17 @@ Item {
         anchors { left: parent.left; leftMargin: 28; verticalCenter: parent.verticalCenter }
         spacing: 2
 
+        // Texts hug the leading edge in either direction: an implicit
+        // alignment follows the script, not the layout.
         Text {
+            anchors.left: parent.left
             text: root.texts ? root.texts.title : ""
             font: Fonts.rounded(22, Font.Bold)
             color: TidewispTheme.textPrimary
         }
         Text {
             objectName: "ramHeaderSubtitle"
+            anchors.left: parent.left
             text: root.viewModel ? root.viewModel.headerSubtitle : ""
             font: Fonts.ui(13)
             color: TidewispTheme.textSecondary

@@ -29,6 +29,11 @@ Item {
         }
     }
 
+    SignalSpy {
+        id: scans
+        signalName: "topAppsChanged"
+    }
+
     TestCase {
         name: "Screenshots"
         when: windowShown
@@ -62,7 +67,10 @@ Item {
             AppState.currentLanguage = language
             const vm = RamTestBench.make(root, false, true)
             const page = createTemporaryObject(pageComponent, root, { viewModel: vm })
+            scans.target = vm
             tryVerify(() => findChild(page, "ramAppRow0") !== null, 30000)
+            // No timed samples: each would bring a new list, folding the rows.
+            vm.stopMonitoring()
             // Two more samples bring the history in.
             vm.refresh()
             vm.refresh()
@@ -70,8 +78,11 @@ Item {
 
             mouseClick(findChild(page, "ramFreeUpButton"))
             shoot("freeing-" + suffix)
+            scans.clear()
             RamTestBench.finishFreeUps(812 * 1024 * 1024)
             tryCompare(findChild(page, "ramFreedBanner"), "visible", true, 30000)
+            // The free-up's own refresh brings a new list.
+            tryVerify(() => scans.count > 0, 30000)
             shoot("freed-" + suffix)
 
             RamTestBench.advance(5000)
