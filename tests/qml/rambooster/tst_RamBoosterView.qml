@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import QtTest
 import Tidewisp
 import Tidewisp.Engine
@@ -16,6 +17,24 @@ Item {
         RamBoosterView {
             width: root.width
             height: root.height
+        }
+    }
+
+    // The page in a window of its own, to hide and show.
+    Component {
+        id: windowComponent
+        Window {
+            id: pageWindow
+            property alias page: windowPage
+            property RamBoosterViewModel model: null
+            width: 900
+            height: 700
+            visible: true
+            RamBoosterView {
+                id: windowPage
+                anchors.fill: parent
+                viewModel: pageWindow.model
+            }
         }
     }
 
@@ -153,6 +172,33 @@ Item {
             mouseClick(buttons[1])
             compare(rows[1].expanded, false)
             tryVerify(() => !boxes[1].visible, 30000)
+        }
+
+        function test_hiddenWindowStopsSamplingAndReturnKeepsAPause() {
+            const vm = RamTestBench.make(root)
+            const window = createTemporaryObject(windowComponent, root, { model: vm })
+            verify(window !== null)
+            tryCompare(window.page, "onScreen", true, 30000)
+            verify(vm.isMonitoring)
+
+            window.hide()
+            tryCompare(vm, "onScreen", false, 30000)
+            compare(vm.isMonitoring, false)
+            const samples = vm.pressureHistory.length
+            RamTestBench.advance(60000)
+            compare(vm.pressureHistory.length, samples)
+            window.show()
+            tryCompare(vm, "onScreen", true, 30000)
+            compare(vm.isMonitoring, true)
+
+            // A pause the user chose stays after the window comes back.
+            mouseClick(findChild(window.page, "ramLiveSwitch"))
+            compare(vm.isMonitoring, false)
+            window.hide()
+            tryCompare(vm, "onScreen", false, 30000)
+            window.show()
+            tryCompare(vm, "onScreen", true, 30000)
+            compare(vm.isMonitoring, false)
         }
 
         function test_loadingUntilAppsArrive() {

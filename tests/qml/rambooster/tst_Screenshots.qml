@@ -69,8 +69,6 @@ Item {
             const page = createTemporaryObject(pageComponent, root, { viewModel: vm })
             scans.target = vm
             tryVerify(() => findChild(page, "ramAppRow0") !== null, 30000)
-            // No timed samples: each would bring a new list, folding the rows.
-            vm.stopMonitoring()
             // Two more samples bring the history in.
             vm.refresh()
             vm.refresh()
@@ -85,7 +83,11 @@ Item {
             tryVerify(() => scans.count > 0, 30000)
             shoot("freed-" + suffix)
 
+            // The result goes with the monitor's tick, whose scan brings a
+            // new list (folding every row): unfold once it has landed.
+            scans.clear()
             RamTestBench.advance(5000)
+            tryVerify(() => scans.count > 0, 30000)
             const row = firstMultiRow(page)
             verify(row !== null)
             mouseClick(findChild(row, "ramAppRowButton"))
