@@ -65,7 +65,7 @@ QVariant MemoryByAppModel::data(const QModelIndex &index, int role) const
     const AppMemoryInfo &app = m_apps[index.row()];
     switch (role) {
     case AppIdRole:
-        return app.idText();
+        return app.idString();
     case NameRole:
         return app.name;
     case IconRole:

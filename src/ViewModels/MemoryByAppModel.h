@@ -30,7 +30,7 @@ class MemoryByAppModel : public QAbstractListModel
 
 public:
     enum Role {
-        AppIdRole = Qt::UserRole + 1, // AppMemoryInfo.idText
+        AppIdRole = Qt::UserRole + 1, // AppMemoryInfo.idString
         NameRole,
         IconRole,             // symbol name
         MultiProcessRole,     // two or more processes: unfolds, shows a chevron

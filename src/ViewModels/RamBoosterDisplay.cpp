@@ -26,21 +26,27 @@ long long wholeTowardZero(double value)
     return static_cast<long long>(cut);
 }
 
+// The palette's plain values as the colour QML reads.
+QColor toColor(const SystemColors::Color &c)
+{
+    return QColor(c.red, c.green, c.blue);
+}
+
 } // namespace
 
 Badge pressureBadge(MemoryPressureLevel level)
 {
     switch (level) {
     case MemoryPressureLevel::Warning:
-        return {QStringLiteral("Moderate"), SystemColors::yellow()};
+        return {QStringLiteral("Moderate"), toColor(SystemColors::yellow())};
     case MemoryPressureLevel::Critical:
-        return {QStringLiteral("High"), SystemColors::orange()};
+        return {QStringLiteral("High"), toColor(SystemColors::orange())};
     case MemoryPressureLevel::Urgent:
-        return {QStringLiteral("Critical"), SystemColors::red()};
+        return {QStringLiteral("Critical"), toColor(SystemColors::red())};
     case MemoryPressureLevel::Normal:
         break;
     }
-    return {QStringLiteral("Normal"), SystemColors::green()};
+    return {QStringLiteral("Normal"), toColor(SystemColors::green())};
 }
 
 QString timeAgo(double elapsedSeconds)

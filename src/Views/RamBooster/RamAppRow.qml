@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // One app of the memory-by-app card: the tappable row, the divider below it
 // (none under the last), and, when unfolded, its processes sliding in from

@@ -1,5 +1,6 @@
 import QtQuick
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The memory-by-app card: a header with the count, then "Loading..." until
 // the first scan ends, else one row per app, largest first.

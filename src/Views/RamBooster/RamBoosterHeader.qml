@@ -1,5 +1,6 @@
 import QtQuick
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The page header: the title and the view model's subtitle at the leading
 // edge, the Live/Paused cluster at the trailing edge.

@@ -1,5 +1,6 @@
 import QtQuick
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The free-up card: the button, the freed result while it shows, and how
 // long ago the monitor last refreshed at the trailing edge.

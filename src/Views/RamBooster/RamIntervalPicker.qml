@@ -1,5 +1,6 @@
 import QtQuick
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // A segmented picker: equal segments, the selected one raised.
 Item {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // A small switch tinted with the accent when on.
 T.Switch {

@@ -1,5 +1,6 @@
 import QtQuick
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The memory ring: a faint track, a turning hairline, and the active, wired
 // and compressed arcs one after the other clockwise from 12 o'clock (in

@@ -1,5 +1,6 @@
 import QtQuick
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The memory overview card: the ring at the leading edge; beside it the five
 // breakdown rows and, from the third sample on, the pressure history.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The pressure history: "Pressure" and the interval picker, then the area
 // and line of the used fractions, drawn from the points the view model

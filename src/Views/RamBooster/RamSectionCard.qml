@@ -1,4 +1,5 @@
 import QtQuick
+import Tidewisp.Kit
 
 // The card behind each section of the page: the card glass, never active.
 // Content goes inside; its height sets the card's.

@@ -1,5 +1,6 @@
 import QtQuick
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // One row of the memory breakdown: a tinted icon tile, the label, and the
 // value at the trailing edge.

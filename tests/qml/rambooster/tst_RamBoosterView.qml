@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Window
 import QtTest
-import Tidewisp
+import Tidewisp.Kit
+import Tidewisp.RamBooster
 import Tidewisp.Engine
 import Tidewisp.Test
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
-import Tidewisp
+import Tidewisp.Kit
+import Tidewisp.RamBooster
 import Tidewisp.Engine
 import Tidewisp.Test
 
@@ -45,7 +46,7 @@ Item {
 
         function cleanup() {
             RamTestBench.finishFreeUps(0)
-            AppState.currentLanguage = AppStateType.English
+            AppState.currentLanguage = AppState.English
         }
 
         function shoot(name) {
@@ -95,7 +96,7 @@ Item {
             shoot("unfolded-" + suffix)
         }
 
-        function test_english() { shootAll(AppStateType.English, "en") }
-        function test_arabic() { shootAll(AppStateType.Arabic, "ar") }
+        function test_english() { shootAll(AppState.English, "en") }
+        function test_arabic() { shootAll(AppState.Arabic, "ar") }
     }
 }

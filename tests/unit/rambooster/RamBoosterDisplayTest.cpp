@@ -1,7 +1,5 @@
 #include "ViewModels/RamBoosterDisplay.h"
 
-#include "Platform/SystemColors.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,10 +21,10 @@ TEST(RamBoosterDisplay, PressureBadgePerLevel)
         const char *text;
         QColor color;
     } cases[] = {
-        {MemoryPressureLevel::Normal, "Normal", SystemColors::green()},
-        {MemoryPressureLevel::Warning, "Moderate", SystemColors::yellow()},
-        {MemoryPressureLevel::Critical, "High", SystemColors::orange()},
-        {MemoryPressureLevel::Urgent, "Critical", SystemColors::red()},
+        {MemoryPressureLevel::Normal, "Normal", QColor(QStringLiteral("#30D158"))},
+        {MemoryPressureLevel::Warning, "Moderate", QColor(QStringLiteral("#FFD60A"))},
+        {MemoryPressureLevel::Critical, "High", QColor(QStringLiteral("#FF9F0A"))},
+        {MemoryPressureLevel::Urgent, "Critical", QColor(QStringLiteral("#FF453A"))},
     };
     for (const auto &c : cases) {
         const Badge badge = pressureBadge(c.level);
