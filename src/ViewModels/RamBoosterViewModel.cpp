@@ -2,6 +2,7 @@
 
 #include "Platform/Format.h"
 #include "Services/RamBoosterService.h"
+#include "ViewModels/RamBoosterDisplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,15 @@ RamBoosterViewModel::RamBoosterViewModel(Environment environment, QObject *paren
         m_env.now = [] { return QDateTime::currentDateTime(); };
     if (!m_env.timer)
         m_env.timer = FlowTimer::makeReal();
+
+    // The page's derived texts follow every published change.
+    for (auto changed : {&RamBoosterViewModel::memoryInfoChanged, &RamBoosterViewModel::topAppsChanged,
+                         &RamBoosterViewModel::isFreeingChanged, &RamBoosterViewModel::freedBytesChanged,
+                         &RamBoosterViewModel::showFreedResultChanged, &RamBoosterViewModel::isMonitoringChanged,
+                         &RamBoosterViewModel::lastMonitorUpdateChanged, &RamBoosterViewModel::monitorIntervalChanged,
+                         &RamBoosterViewModel::pressureHistoryChanged, &RamBoosterViewModel::expandedAppIDChanged})
+        connect(this, changed, this, &RamBoosterViewModel::displayChanged);
+    connect(this, &RamBoosterViewModel::pressureHistoryChanged, this, &RamBoosterViewModel::chartChanged);
 
     m_memoryInfo = m_env.memoryInfo();
     m_lastMonitorUpdate = m_env.now();
@@ -76,6 +86,140 @@ QString RamBoosterViewModel::freedRAMString() const
 int RamBoosterViewModel::pressurePercent() const
 {
     return int(std::trunc(m_memoryInfo.usedFraction() * 100.0));
+}
+
+QString RamBoosterViewModel::headerSubtitle() const
+{
+    return RamBoosterDisplay::headerSubtitle(m_isFreeing, m_showFreedResult, m_freedBytes, m_memoryInfo.totalBytes,
+                                             pressurePercent());
+}
+
+QString RamBoosterViewModel::percentText() const
+{
+    return Format::printf("%d%%", pressurePercent());
+}
+
+QString RamBoosterViewModel::pressureText() const
+{
+    return RamBoosterDisplay::pressureBadge(m_memoryInfo.pressureLevel).text;
+}
+
+QColor RamBoosterViewModel::pressureColor() const
+{
+    return RamBoosterDisplay::pressureBadge(m_memoryInfo.pressureLevel).color;
+}
+
+QList<double> RamBoosterViewModel::ringArcEnds() const
+{
+    return RamBoosterDisplay::ringArcEnds(m_memoryInfo);
+}
+
+QString RamBoosterViewModel::activeText() const
+{
+    return memoryText(m_memoryInfo.activeBytes);
+}
+
+QString RamBoosterViewModel::wiredText() const
+{
+    return memoryText(m_memoryInfo.wiredBytes);
+}
+
+QString RamBoosterViewModel::compressedText() const
+{
+    return memoryText(m_memoryInfo.compressedBytes);
+}
+
+QString RamBoosterViewModel::reclaimableText() const
+{
+    return memoryText(m_memoryInfo.inactiveBytes);
+}
+
+QString RamBoosterViewModel::freeText() const
+{
+    return memoryText(m_memoryInfo.freeBytes);
+}
+
+bool RamBoosterViewModel::freedBannerShown() const
+{
+    return RamBoosterDisplay::showsFreedBanner(m_showFreedResult, m_freedBytes);
+}
+
+QString RamBoosterViewModel::freedText() const
+{
+    return RamBoosterDisplay::freedText(m_freedBytes);
+}
+
+QString RamBoosterViewModel::updatedText() const
+{
+    const double elapsed = double(m_lastMonitorUpdate.msecsTo(m_env.now())) / 1000.0;
+    return QStringLiteral("Updated ") + RamBoosterDisplay::timeAgo(elapsed);
+}
+
+int RamBoosterViewModel::intervalSegment() const
+{
+    return RamBoosterDisplay::intervalSegment(m_monitorInterval);
+}
+
+void RamBoosterViewModel::setChartSize(QSizeF size)
+{
+    if (size == m_chartSize)
+        return;
+    m_chartSize = size;
+    emit chartChanged();
+}
+
+QList<QPointF> RamBoosterViewModel::chartLine() const
+{
+    return RamBoosterDisplay::chartLine(m_pressureHistory, m_chartSize.width(), m_chartSize.height());
+}
+
+QList<QPointF> RamBoosterViewModel::chartArea() const
+{
+    return RamBoosterDisplay::chartArea(m_pressureHistory, m_chartSize.width(), m_chartSize.height());
+}
+
+namespace {
+
+QVariantList pointVariants(const QList<QPointF> &points)
+{
+    QVariantList list;
+    list.reserve(points.size());
+    for (const QPointF &point : points)
+        list.append(point);
+    return list;
+}
+
+} // namespace
+
+QVariantList RamBoosterViewModel::chartLineVariant() const
+{
+    return pointVariants(chartLine());
+}
+
+QVariantList RamBoosterViewModel::chartAreaVariant() const
+{
+    return pointVariants(chartArea());
+}
+
+void RamBoosterViewModel::setOnScreen(bool on)
+{
+    if (on == m_onScreen)
+        return;
+    m_onScreen = on;
+    if (!on) {
+        m_resumeOnReturn = m_isMonitoring;
+        if (m_isMonitoring)
+            stopMonitoring();
+    } else if (m_resumeOnReturn) {
+        m_resumeOnReturn = false;
+        startMonitoring();
+    }
+    emit onScreenChanged();
+}
+
+void RamBoosterViewModel::chooseIntervalSegment(int segment)
+{
+    setMonitorInterval(RamBoosterDisplay::intervalOfSegment(segment));
 }
 
 void RamBoosterViewModel::startMonitoring()

@@ -9,7 +9,10 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointF>
+#include <QSizeF>
 #include <QString>
+#include <QColor>
 #include <QUuid>
 #include <QVariant>
 #include <QVariantList>
@@ -63,6 +66,34 @@ class RamBoosterViewModel : public QObject
     Q_PROPERTY(QString freedRAMString READ freedRAMString NOTIFY freedBytesChanged)
     Q_PROPERTY(int pressurePercent READ pressurePercent NOTIFY memoryInfoChanged)
 
+    // What the Free Up RAM page shows, worked out here (RamBoosterDisplay);
+    // re-read after every change of a published property above.
+    Q_PROPERTY(QString headerSubtitle READ headerSubtitle NOTIFY displayChanged)
+    Q_PROPERTY(QString percentText READ percentText NOTIFY displayChanged)
+    Q_PROPERTY(QString pressureText READ pressureText NOTIFY displayChanged)
+    Q_PROPERTY(QColor pressureColor READ pressureColor NOTIFY displayChanged)
+    // Running ends of the ring's active, wired and compressed arcs (0 to 1).
+    Q_PROPERTY(QList<double> ringArcEnds READ ringArcEnds NOTIFY displayChanged)
+    Q_PROPERTY(QString activeText READ activeText NOTIFY displayChanged)
+    Q_PROPERTY(QString wiredText READ wiredText NOTIFY displayChanged)
+    Q_PROPERTY(QString compressedText READ compressedText NOTIFY displayChanged)
+    Q_PROPERTY(QString reclaimableText READ reclaimableText NOTIFY displayChanged)
+    Q_PROPERTY(QString freeText READ freeText NOTIFY displayChanged)
+    Q_PROPERTY(bool freedBannerShown READ freedBannerShown NOTIFY displayChanged)
+    Q_PROPERTY(QString freedText READ freedText NOTIFY displayChanged)
+    // "Updated " and how long ago lastMonitorUpdate was, at the moment it is read.
+    Q_PROPERTY(QString updatedText READ updatedText NOTIFY displayChanged)
+    // The history block shows from the third sample on.
+    Q_PROPERTY(bool historyShown READ historyShown NOTIFY displayChanged)
+    Q_PROPERTY(int intervalSegment READ intervalSegment NOTIFY displayChanged)
+    // The chart's box, set by the view; its line and area in that box.
+    Q_PROPERTY(QSizeF chartSize READ chartSize WRITE setChartSize NOTIFY chartChanged)
+    // QPointF values, as PathPolyline takes them.
+    Q_PROPERTY(QVariantList chartLine READ chartLineVariant NOTIFY chartChanged)
+    Q_PROPERTY(QVariantList chartArea READ chartAreaVariant NOTIFY chartChanged)
+    // Whether anybody can see the page; see setOnScreen().
+    Q_PROPERTY(bool onScreen READ onScreen WRITE setOnScreen NOTIFY onScreenChanged)
+
 public:
     // What the view model uses of the machine. Unset members take the real
     // ones. Whatever the pool members capture must outlive their runs.
@@ -114,6 +145,40 @@ public:
     // the total is 0, 100 when the snapshot's counts are all 0.
     int pressurePercent() const;
 
+    // The page's texts and figures (RamBoosterDisplay gives each rule).
+    QString headerSubtitle() const;
+    // pressurePercent and "%" ("73%").
+    QString percentText() const;
+    QString pressureText() const;
+    QColor pressureColor() const;
+    QList<double> ringArcEnds() const;
+    // The breakdown rows in memory style: active, wired, compressed,
+    // inactive ("Reclaimable") and free bytes of memoryInfo.
+    QString activeText() const;
+    QString wiredText() const;
+    QString compressedText() const;
+    QString reclaimableText() const;
+    QString freeText() const;
+    bool freedBannerShown() const;
+    QString freedText() const;
+    // Reads Environment::now.
+    QString updatedText() const;
+    bool historyShown() const { return m_pressureHistory.size() >= 3; }
+    int intervalSegment() const;
+    QSizeF chartSize() const { return m_chartSize; }
+    void setChartSize(QSizeF size);
+    QList<QPointF> chartLine() const;
+    QList<QPointF> chartArea() const;
+    bool onScreen() const { return m_onScreen; }
+
+    // Leaving the screen stops the monitor and remembers whether it ran;
+    // coming back starts it again only then, so a pause the user chose stays.
+    // No effect when the value does not change.
+    void setOnScreen(bool on);
+    // The interval picker: 5 s for segment 0, 10 s for 1, 30 s for any other,
+    // through setMonitorInterval().
+    Q_INVOKABLE void chooseIntervalSegment(int segment);
+
     // No effect while a monitor tick is scheduled. Otherwise sets
     // isMonitoring and schedules a refresh() every monitorInterval seconds.
     Q_INVOKABLE void startMonitoring();
@@ -150,6 +215,9 @@ signals:
     void lastMonitorUpdateChanged();
     void monitorIntervalChanged();
     void pressureHistoryChanged();
+    void displayChanged();
+    void chartChanged();
+    void onScreenChanged();
 
 private:
     void scheduleTick();
@@ -160,6 +228,8 @@ private:
     QVariantList topAppsList() const;
     QString expandedAppIDText() const;
     QVariant beforeInfoVariant() const;
+    QVariantList chartLineVariant() const;
+    QVariantList chartAreaVariant() const;
 
     Environment m_env;
     RunGuard m_scans;
@@ -177,4 +247,7 @@ private:
     QDateTime m_lastMonitorUpdate;
     double m_monitorInterval = 5.0;
     QList<double> m_pressureHistory;
+    QSizeF m_chartSize;
+    bool m_onScreen = true;
+    bool m_resumeOnReturn = false;
 };

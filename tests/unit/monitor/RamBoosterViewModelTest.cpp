@@ -1,135 +1,13 @@
 #include "ViewModels/RamBoosterViewModel.h"
 
-#include "Gate.h"
-#include "ManualFlowTimer.h"
-#include "Platform/Dispatch.h"
+#include "RamFakeMemory.h"
 #include "Utilities/EngineSetup.h"
-#include "TestSupport.h"
 
-#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <deque>
-#include <memory>
-#include <mutex>
-
-using TestSupport::waitUntil;
-
-namespace {
-
-constexpr quint64 GiB = 1ull << 30;
-
-MemoryInfo snapshot(quint64 total, quint64 available)
-{
-    MemoryInfo m;
-    m.totalBytes = total;
-    m.freeBytes = available;
-    return m;
-}
-
-AppMemoryInfo app(const QString &name, quint64 rss = 100'000'000)
-{
-    AppMemoryInfo a;
-    a.name = name;
-    a.totalRSS = rss;
-    a.processCount = 1;
-    return a;
-}
-
-// The memory service as the test wants it: snapshots from a queue (the last
-// one repeats), top-app scans that can each be held at a gate of their own,
-// and a free-up that waits at a gate.
-struct FakeMemory
-{
-    std::mutex lock;
-    std::deque<MemoryInfo> snapshots{snapshot(16 * GiB, 4 * GiB)};
-    int snapshotReads = 0;
-    // One entry per scan, in the order the scans start: its gate (may be
-    // null) and its list.
-    std::deque<std::pair<Gate *, QList<AppMemoryInfo>>> scans;
-    std::atomic<int> scansEnded{0};
-    Gate *freeUpGate = nullptr;
-    std::atomic<int> freeUps{0};
-    quint64 freed = 512 * 1024 * 1024;
-    QDateTime clock = QDateTime::fromSecsSinceEpoch(1'700'000'000);
-    std::shared_ptr<ManualFlowTimer> timer = std::make_shared<ManualFlowTimer>();
-
-    RamBoosterViewModel::Environment environment()
-    {
-        RamBoosterViewModel::Environment env;
-        env.memoryInfo = [this] {
-            std::lock_guard guard(lock);
-            ++snapshotReads;
-            MemoryInfo m = snapshots.front();
-            if (snapshots.size() > 1)
-                snapshots.pop_front();
-            return m;
-        };
-        env.topApps = [this](int limit) {
-            EXPECT_EQ(limit, 12);
-            std::pair<Gate *, QList<AppMemoryInfo>> scan;
-            {
-                std::lock_guard guard(lock);
-                if (!scans.empty()) {
-                    scan = scans.front();
-                    scans.pop_front();
-                }
-            }
-            if (scan.first)
-                scan.first->pass();
-            ++scansEnded;
-            return scan.second;
-        };
-        env.freeUp = [this] {
-            ++freeUps;
-            if (freeUpGate)
-                freeUpGate->pass();
-            return freed;
-        };
-        env.now = [this] { return clock; };
-        env.timer = timer;
-        return env;
-    }
-
-    void queueScan(QList<AppMemoryInfo> list, Gate *gate = nullptr)
-    {
-        std::lock_guard guard(lock);
-        scans.emplace_back(gate, std::move(list));
-    }
-};
-
-struct Harness
-{
-    FakeMemory memory;
-    std::unique_ptr<RamBoosterViewModel> vm;
-
-    explicit Harness(bool make = true)
-    {
-        if (make)
-            create();
-    }
-    ~Harness()
-    {
-        vm.reset();
-        Dispatch::waitForGlobalQueues(10000);
-        QCoreApplication::processEvents();
-    }
-    void create() { vm = std::make_unique<RamBoosterViewModel>(memory.environment()); }
-    // Waits until every scan started so far has posted.
-    void settle(int scans)
-    {
-        ASSERT_TRUE(waitUntil([&] { return memory.scansEnded == scans; }));
-        ASSERT_TRUE(Dispatch::waitForGlobalQueues(10000));
-        QCoreApplication::processEvents();
-    }
-};
-
-} // namespace
+using namespace RamFakes;
 
 // A new instance holds the creation snapshot, one history sample and a
 // running monitor, and gets the top applications once its first scan posts.
@@ -438,4 +316,114 @@ TEST(RamBoosterViewModel, ReadableFromQml)
     EXPECT_FALSE(object->property("hasBefore").toBool());
     QMetaObject::invokeMethod(object.get(), "unfoldFirst");
     EXPECT_EQ(h.vm->expandedAppID(), h.vm->topApps()[0].id);
+}
+
+// Leaving the screen stops the monitor; coming back resumes it only when it
+// ran when the page left, so a pause the user chose stays.
+TEST(RamBoosterViewModel, LeavingTheScreenStopsAndReturnResumesOnlyWhatRan)
+{
+    Harness h;
+    RamBoosterViewModel &vm = *h.vm;
+    ASSERT_TRUE(vm.hasMonitorTimer());
+    const int reads = h.memory.snapshotReads;
+
+    vm.setOnScreen(false);
+    EXPECT_FALSE(vm.hasMonitorTimer());
+    EXPECT_FALSE(vm.isMonitoring());
+    h.memory.timer->advance(60'000);
+    EXPECT_EQ(h.memory.snapshotReads, reads); // nothing sampled while away
+
+    vm.setOnScreen(true);
+    EXPECT_TRUE(vm.isMonitoring());
+    EXPECT_TRUE(vm.hasMonitorTimer());
+    h.memory.timer->advance(4'999);
+    EXPECT_EQ(h.memory.snapshotReads, reads);
+    h.memory.timer->advance(1);
+    EXPECT_EQ(h.memory.snapshotReads, reads + 1); // one interval after the return
+
+    // Paused by the user, then away and back: still paused.
+    vm.toggleMonitoring();
+    ASSERT_FALSE(vm.isMonitoring());
+    vm.setOnScreen(false);
+    vm.setOnScreen(true);
+    EXPECT_FALSE(vm.isMonitoring());
+    EXPECT_FALSE(vm.hasMonitorTimer());
+
+    // Setting the same value twice changes nothing.
+    vm.toggleMonitoring();
+    vm.setOnScreen(true);
+    EXPECT_TRUE(vm.hasMonitorTimer());
+    h.settle(h.memory.snapshotReads - 1);
+}
+
+// The page's texts follow the view model through a free-up and the clock.
+TEST(RamBoosterViewModel, PageTextsThroughAFreeUp)
+{
+    Harness h(false);
+    h.memory.snapshots = {snapshot(16 * GiB, 4 * GiB)};
+    h.memory.freed = 512ull << 20;
+    Gate freeing;
+    h.memory.freeUpGate = &freeing;
+    h.create();
+    RamBoosterViewModel &vm = *h.vm;
+
+    EXPECT_EQ(vm.headerSubtitle(), QStringLiteral("16 GB Total \u2022 75% In Use"));
+    EXPECT_EQ(vm.percentText(), QStringLiteral("75%"));
+    EXPECT_EQ(vm.updatedText(), QStringLiteral("Updated just now"));
+    h.memory.clock = h.memory.clock.addSecs(61);
+    EXPECT_EQ(vm.updatedText(), QStringLiteral("Updated 1m ago"));
+
+    int displayChanges = 0;
+    QObject::connect(&vm, &RamBoosterViewModel::displayChanged, [&] { ++displayChanges; });
+    vm.freeUpRAM();
+    EXPECT_GT(displayChanges, 0);
+    EXPECT_EQ(vm.headerSubtitle(), QStringLiteral("Freeing memory..."));
+    EXPECT_FALSE(vm.freedBannerShown());
+    freeing.open();
+    ASSERT_TRUE(waitUntil([&] { return vm.showFreedResult(); }));
+    EXPECT_EQ(vm.headerSubtitle(), QStringLiteral("Freed 512 MB!"));
+    EXPECT_TRUE(vm.freedBannerShown());
+    EXPECT_EQ(vm.freedText(), QStringLiteral("+512 MB freed"));
+    EXPECT_EQ(vm.updatedText(), QStringLiteral("Updated just now")); // the free-up refreshed
+
+    h.memory.timer->advance(RamBoosterViewModel::kFreedResultMs);
+    EXPECT_FALSE(vm.freedBannerShown());
+    EXPECT_EQ(vm.headerSubtitle(), QStringLiteral("16 GB Total \u2022 75% In Use"));
+    h.settle(2 + 1); // creation, the free-up's refresh, and the tick at 5 s
+}
+
+// The chart shows from the third sample, in the box the view gives; the
+// picker's segments set the interval.
+TEST(RamBoosterViewModel, ChartAndIntervalPicker)
+{
+    Harness h(false);
+    h.memory.snapshots = {snapshot(100, 50), snapshot(100, 50), snapshot(100, 40), snapshot(100, 45)};
+    h.create();
+    RamBoosterViewModel &vm = *h.vm;
+    int chartChanges = 0;
+    QObject::connect(&vm, &RamBoosterViewModel::chartChanged, [&] { ++chartChanges; });
+
+    vm.setChartSize(QSizeF(100, 35));
+    EXPECT_EQ(chartChanges, 1);
+    EXPECT_FALSE(vm.historyShown());
+    h.memory.timer->advance(5000);
+    EXPECT_FALSE(vm.historyShown());
+    h.memory.timer->advance(5000);
+    EXPECT_TRUE(vm.historyShown()); // the second tick brings the third sample
+    EXPECT_EQ(chartChanges, 3);
+    EXPECT_EQ(vm.chartLine(), (QList<QPointF>{{0, 35}, {50, 0}, {100, 17.5}}));
+    EXPECT_EQ(vm.chartArea().size(), 6);
+
+    EXPECT_EQ(vm.intervalSegment(), 0);
+    vm.chooseIntervalSegment(2);
+    EXPECT_EQ(vm.monitorInterval(), 30.0);
+    EXPECT_EQ(vm.intervalSegment(), 2);
+    const int reads = h.memory.snapshotReads;
+    h.memory.timer->advance(29'999);
+    EXPECT_EQ(h.memory.snapshotReads, reads);
+    h.memory.timer->advance(1);
+    EXPECT_EQ(h.memory.snapshotReads, reads + 1);
+    vm.chooseIntervalSegment(1);
+    EXPECT_EQ(vm.monitorInterval(), 10.0);
+    h.settle(4);
 }

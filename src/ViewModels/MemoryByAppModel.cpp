@@ -1,0 +1,160 @@
+#include "ViewModels/MemoryByAppModel.h"
+
+#include "Platform/Format.h"
+#include "ViewModels/RamBoosterDisplay.h"
+#include "ViewModels/RamBoosterViewModel.h"
+
+#include <QVariantMap>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+QString memoryText(quint64 bytes)
+{
+    return Format::byteCount(qint64(std::min<quint64>(bytes, quint64(std::numeric_limits<qint64>::max()))),
+                             Format::ByteStyle::Memory);
+}
+
+} // namespace
+
+MemoryByAppModel::MemoryByAppModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+void MemoryByAppModel::setViewModel(RamBoosterViewModel *viewModel)
+{
+    if (viewModel == m_viewModel)
+        return;
+    if (m_viewModel)
+        disconnect(m_viewModel, nullptr, this, nullptr);
+    m_viewModel = viewModel;
+    if (m_viewModel) {
+        connect(m_viewModel, &RamBoosterViewModel::topAppsChanged, this, &MemoryByAppModel::takeApps);
+        connect(m_viewModel, &RamBoosterViewModel::memoryInfoChanged, this, &MemoryByAppModel::memoryChanged);
+        connect(m_viewModel, &RamBoosterViewModel::expandedAppIDChanged, this, &MemoryByAppModel::expansionChanged);
+        m_totalBytes = m_viewModel->memoryInfo().totalBytes;
+    }
+    takeApps();
+    emit viewModelChanged();
+}
+
+QString MemoryByAppModel::countText() const
+{
+    return RamBoosterDisplay::appCountText(m_apps.size());
+}
+
+void MemoryByAppModel::toggle(int row)
+{
+    if (!m_viewModel || row < 0 || row >= m_apps.size() || m_apps[row].processCount < 2)
+        return;
+    m_viewModel->toggleAppExpansion(m_apps[row]);
+}
+
+int MemoryByAppModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_apps.size());
+}
+
+QVariant MemoryByAppModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_apps.size())
+        return {};
+    const AppMemoryInfo &app = m_apps[index.row()];
+    switch (role) {
+    case AppIdRole:
+        return app.idString();
+    case NameRole:
+        return app.name;
+    case IconRole:
+        return app.icon;
+    case MultiProcessRole:
+        return app.processCount >= 2;
+    case ProcessCountTextRole:
+        return RamBoosterDisplay::processCountText(app.processCount);
+    case BarFractionRole: {
+        const quint64 largest = m_apps.first().totalRSS;
+        return double(app.totalRSS) / double(std::max<quint64>(largest, 1));
+    }
+    case BarToneRole:
+        return int(RamBoosterDisplay::barTone(app.totalRSS, m_totalBytes));
+    case RssTextRole:
+        return memoryText(app.totalRSS);
+    case ShareTextRole:
+        return RamBoosterDisplay::shareText(app.totalRSS, m_totalBytes);
+    case ExpandedRole:
+        return m_viewModel && m_viewModel->expandedAppID() == app.id;
+    case IsLastRole:
+        return index.row() == m_apps.size() - 1;
+    case ProcessesRole: {
+        QVariantList rows;
+        rows.reserve(app.processes.size());
+        for (const RawProcessInfo &process : app.processes)
+            rows.append(QVariantMap{{QStringLiteral("name"), process.name},
+                                    {QStringLiteral("pidText"), RamBoosterDisplay::pidText(process.pid)},
+                                    {QStringLiteral("rssText"), memoryText(process.rss)}});
+        return rows;
+    }
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> MemoryByAppModel::roleNames() const
+{
+    return {{AppIdRole, "appId"},
+            {NameRole, "name"},
+            {IconRole, "icon"},
+            {MultiProcessRole, "multiProcess"},
+            {ProcessCountTextRole, "processCountText"},
+            {BarFractionRole, "barFraction"},
+            {BarToneRole, "barTone"},
+            {RssTextRole, "rssText"},
+            {ShareTextRole, "shareText"},
+            {ExpandedRole, "expanded"},
+            {IsLastRole, "isLast"},
+            {ProcessesRole, "processes"}};
+}
+
+void MemoryByAppModel::takeApps()
+{
+    QList<AppMemoryInfo> next = m_viewModel ? m_viewModel->topApps() : QList<AppMemoryInfo>();
+    const qsizetype before = m_apps.size();
+    const qsizetype after = next.size();
+    if (after < before) {
+        beginRemoveRows(QModelIndex(), int(after), int(before - 1));
+        m_apps = std::move(next);
+        endRemoveRows();
+    } else if (after > before) {
+        beginInsertRows(QModelIndex(), int(before), int(after - 1));
+        m_apps = std::move(next);
+        endInsertRows();
+    } else {
+        m_apps = std::move(next);
+    }
+    // Rows that were there before carry new records (and the old last row
+    // gains a divider when rows were added).
+    const qsizetype kept = std::min(before, after);
+    if (kept > 0)
+        emit dataChanged(index(0), index(int(kept - 1)));
+    if (after != before)
+        emit countChanged();
+}
+
+void MemoryByAppModel::memoryChanged()
+{
+    const quint64 total = m_viewModel ? m_viewModel->memoryInfo().totalBytes : 0;
+    if (total == m_totalBytes)
+        return;
+    m_totalBytes = total;
+    if (!m_apps.isEmpty())
+        emit dataChanged(index(0), index(int(m_apps.size() - 1)), {BarToneRole, ShareTextRole});
+}
+
+void MemoryByAppModel::expansionChanged()
+{
+    if (!m_apps.isEmpty())
+        emit dataChanged(index(0), index(int(m_apps.size() - 1)), {ExpandedRole});
+}

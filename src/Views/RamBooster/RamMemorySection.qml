@@ -1,0 +1,90 @@
+import QtQuick
+import Tidewisp.Engine
+import Tidewisp.Kit
+
+// The memory overview card: the ring at the leading edge; beside it the five
+// breakdown rows and, from the third sample on, the pressure history.
+RamSectionCard {
+    id: root
+
+    property RamBoosterViewModel viewModel: null
+    property RamBoosterTexts texts: null
+    property real ringRotation: 0
+
+    padding: 24
+
+    Item {
+        width: parent.width
+        height: Math.max(ring.height, column.height)
+
+        RamMemoryRing {
+            id: ring
+            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+            width: 180
+            height: 180
+            viewModel: root.viewModel
+            texts: root.texts
+            hairlineRotation: root.ringRotation
+        }
+
+        Column {
+            id: column
+            anchors { left: ring.right; leftMargin: 24; right: parent.right; verticalCenter: parent.verticalCenter }
+            spacing: 0
+
+            Column {
+                width: parent.width
+                spacing: 10
+                RamStatRow {
+                    width: parent.width
+                    label: root.texts ? root.texts.active : ""
+                    value: root.viewModel ? root.viewModel.activeText : ""
+                    tint: TidewispTheme.accent
+                    icon: "app.fill"
+                }
+                RamStatRow {
+                    width: parent.width
+                    label: root.texts ? root.texts.wired : ""
+                    value: root.viewModel ? root.viewModel.wiredText : ""
+                    tint: Qt.rgba(1, 0.271, 0.227, 0.8)
+                    icon: "lock.fill"
+                }
+                RamStatRow {
+                    width: parent.width
+                    label: root.texts ? root.texts.compressed : ""
+                    value: root.viewModel ? root.viewModel.compressedText : ""
+                    tint: SystemColors.orange
+                    icon: "arrow.down.doc.fill"
+                }
+                RamStatRow {
+                    width: parent.width
+                    label: root.texts ? root.texts.reclaimable : ""
+                    value: root.viewModel ? root.viewModel.reclaimableText : ""
+                    tint: SystemColors.purple
+                    icon: "arrow.uturn.down.circle.fill"
+                }
+                RamStatRow {
+                    width: parent.width
+                    label: root.texts ? root.texts.free : ""
+                    value: root.viewModel ? root.viewModel.freeText : ""
+                    tint: SystemColors.green
+                    icon: "checkmark.circle.fill"
+                }
+            }
+
+            Item {
+                width: 1
+                height: 12
+            }
+
+            RamPressureChart {
+                objectName: "ramPressureChart"
+                visible: root.viewModel !== null && root.viewModel.historyShown
+                width: parent.width
+                height: visible ? 35 : 0
+                viewModel: root.viewModel
+                texts: root.texts
+            }
+        }
+    }
+}

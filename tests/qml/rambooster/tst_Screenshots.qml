@@ -1,0 +1,102 @@
+import QtQuick
+import QtTest
+import Tidewisp.Kit
+import Tidewisp.RamBooster
+import Tidewisp.Engine
+import Tidewisp.Test
+
+// Not a test: renders the page on the machine's own memory and processes
+// (the free-up and the timer are the bench's) to PNGs when TIDEWISP_SHOTS
+// names a folder; run it under Xvfb with the OpenGL backend. Skipped otherwise.
+Item {
+    id: root
+    width: 1000
+    height: 1150
+
+    property Item glassBackdrop: backdrop
+    GlassBackdrop {
+        id: backdrop
+        anchors.fill: parent
+    }
+
+    LayoutMirroring.enabled: AppState.isArabic
+    LayoutMirroring.childrenInherit: true
+
+    Component {
+        id: pageComponent
+        RamBoosterView {
+            width: root.width
+            height: root.height
+        }
+    }
+
+    SignalSpy {
+        id: scans
+        signalName: "topAppsChanged"
+    }
+
+    TestCase {
+        name: "Screenshots"
+        when: windowShown
+
+        function init() {
+            if (RamTestBench.shotsFolder.length === 0)
+                skip("TIDEWISP_SHOTS is not set")
+        }
+
+        function cleanup() {
+            RamTestBench.finishFreeUps(0)
+            AppState.currentLanguage = AppState.English
+        }
+
+        function shoot(name) {
+            wait(400)
+            waitForRendering(root)
+            grabImage(root).save(RamTestBench.shotsFolder + "/" + name + ".png")
+        }
+
+        function firstMultiRow(page) {
+            for (let i = 0; i < 12; ++i) {
+                const row = findChild(page, "ramAppRow" + i)
+                if (row && row.multiProcess)
+                    return row
+            }
+            return null
+        }
+
+        function shootAll(language, suffix) {
+            AppState.currentLanguage = language
+            const vm = RamTestBench.make(root, false, true)
+            const page = createTemporaryObject(pageComponent, root, { viewModel: vm })
+            scans.target = vm
+            tryVerify(() => findChild(page, "ramAppRow0") !== null, 30000)
+            // Two more samples bring the history in.
+            vm.refresh()
+            vm.refresh()
+            shoot("idle-" + suffix)
+
+            mouseClick(findChild(page, "ramFreeUpButton"))
+            shoot("freeing-" + suffix)
+            scans.clear()
+            RamTestBench.finishFreeUps(812 * 1024 * 1024)
+            tryCompare(findChild(page, "ramFreedBanner"), "visible", true, 30000)
+            // The free-up's own refresh brings a new list.
+            tryVerify(() => scans.count > 0, 30000)
+            shoot("freed-" + suffix)
+
+            // The result goes with the monitor's tick, whose scan brings a
+            // new list (folding every row): unfold once it has landed.
+            scans.clear()
+            RamTestBench.advance(5000)
+            tryVerify(() => scans.count > 0, 30000)
+            const row = firstMultiRow(page)
+            verify(row !== null)
+            mouseClick(findChild(row, "ramAppRowButton"))
+            tryVerify(() => findChild(row, "ramAppProcesses").opacity > 0.99, 30000)
+            shoot("unfolded-" + suffix)
+        }
+
+        function test_english() { shootAll(AppState.English, "en") }
+        function test_arabic() { shootAll(AppState.Arabic, "ar") }
+    }
+}
