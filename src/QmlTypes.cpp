@@ -17,6 +17,9 @@
 #include "ViewModels/NetworkInterface.h"
 #include "ViewModels/RamBoosterViewModel.h"
 #include "ViewModels/DataUsageViewModel.h"
+#include "ViewModels/LargeFilesListModel.h"
+#include "ViewModels/LargeFilesTexts.h"
+#include "ViewModels/LargeFilesViewModel.h"
 #include "ViewModels/SmartCleanResultsModel.h"
 #include "ViewModels/SmartCleanViewModel.h"
 #include "ViewModels/StorageBarViewModel.h"
@@ -103,6 +106,16 @@ void registerQmlTypes()
     qmlRegisterType<RamBoosterViewModel>("Tidewisp.Engine", 1, 0, "RamBoosterViewModel");
     // Data Usage: the view makes its own (DataUsageViewModel { store: AppState.usageStore }).
     qmlRegisterType<DataUsageViewModel>("Tidewisp.Engine", 1, 0, "DataUsageViewModel");
+
+    // Large Files: the page makes its own view model, its results list over
+    // it and its texts; found files reach QML as gadget values, the kinds as
+    // FileCategory.All ... FileCategory.Other.
+    qRegisterMetaType<FoundFile>();
+    qmlRegisterUncreatableMetaObject(LargeFiles::staticMetaObject, "Tidewisp.Engine", 1, 0, "FileCategory",
+                                     QStringLiteral("FileCategory is an enumeration"));
+    qmlRegisterType<LargeFilesViewModel>("Tidewisp.Engine", 1, 0, "LargeFilesViewModel");
+    qmlRegisterType<LargeFilesListModel>("Tidewisp.Engine", 1, 0, "LargeFilesListModel");
+    qmlRegisterType<LargeFilesTexts>("Tidewisp.Engine", 1, 0, "LargeFilesTexts");
 }
 
 void prepareEngine(QQmlEngine &engine)
