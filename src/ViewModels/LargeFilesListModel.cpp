@@ -139,6 +139,7 @@ void LargeFilesListModel::sync()
 
     // Rows that come, in runs, at their places.
     const QSet<QUuid> &selected = m_viewModel ? m_viewModel->selectedFiles() : QSet<QUuid>();
+    QSet<QUuid> inserted;
     size_t at = 0;
     for (qsizetype k = 0; k < next.size();) {
         if (at < m_rows.size() && m_rows[at].file.id == next.at(k).id) {
@@ -152,8 +153,10 @@ void LargeFilesListModel::sync()
             ++end;
         std::vector<Row> run;
         run.reserve(size_t(end - k));
-        for (qsizetype j = k; j < end; ++j)
+        for (qsizetype j = k; j < end; ++j) {
             run.push_back({next.at(j), selected.contains(next.at(j).id), fractionOf(next.at(j), largest)});
+            inserted.insert(next.at(j).id);
+        }
         beginInsertRows({}, int(at), int(at + run.size()) - 1);
         m_rows.insert(m_rows.begin() + qsizetype(at), run.begin(), run.end());
         endInsertRows();
@@ -161,33 +164,41 @@ void LargeFilesListModel::sync()
         k = end;
     }
 
-    // What changed on rows that stayed: the check mark, the bar's fill.
-    const QList<int> changedRoles{IsSelectedRole, SizeFractionRole};
+    // What changed on rows that stayed: the check mark, the bar's fill; runs
+    // of rows with the same changes go out together.
+    auto changes = [&](int r) {
+        const Row &row = m_rows[size_t(r)];
+        return (row.selected != selected.contains(row.file.id) ? 1 : 0)
+            | (row.fraction != fractionOf(row.file, largest) ? 2 : 0);
+    };
     for (int i = 0; i < count();) {
-        auto differs = [&](int r) {
-            const Row &row = m_rows[size_t(r)];
-            return row.selected != selected.contains(row.file.id) || row.fraction != fractionOf(row.file, largest);
-        };
-        if (!differs(i)) {
+        const int mask = changes(i);
+        if (mask == 0) {
             ++i;
             continue;
         }
         const int first = i;
-        while (i < count() && differs(i)) {
+        while (i < count() && changes(i) == mask) {
             Row &row = m_rows[size_t(i)];
             row.selected = selected.contains(row.file.id);
             row.fraction = fractionOf(row.file, largest);
             ++i;
         }
-        emit dataChanged(index(first), index(i - 1), changedRoles);
+        QList<int> roles;
+        if (mask & 1)
+            roles.append(IsSelectedRole);
+        if (mask & 2)
+            roles.append(SizeFractionRole);
+        emit dataChanged(index(first), index(i - 1), roles);
     }
 
-    // The divider under the old and the new last row.
+    // The divider under the old and the new last row (rows just inserted
+    // show theirs already).
     const QUuid lastAfter = m_rows.empty() ? QUuid() : m_rows.back().file.id;
     if (lastBefore != lastAfter) {
         for (int i = 0; i < count(); ++i) {
             const QUuid id = m_rows[size_t(i)].file.id;
-            if (id == lastBefore || id == lastAfter)
+            if ((id == lastBefore || id == lastAfter) && !inserted.contains(id))
                 emit dataChanged(index(i), index(i), {IsLastRole});
         }
     }

@@ -2,8 +2,8 @@ import QtQuick
 import Tidewisp.Engine
 
 // The page's alert: a dimmed cover over the page with a card holding a title,
-// a message and its buttons, trailing-aligned, the default (last) one filled.
-// The owner shows it by `open`, and hears `chosen(index)` once per closing;
+// a message and its buttons, the default (last) one filled. The owner binds
+// `open`, hears `chosen(index)` for a button and then closes it;
 // Escape chooses the button whose role is "cancel" (else the last).
 //     LargeFilesAlert { buttons: [{ title: "Cancel", role: "cancel" },
 //                                 { title: "Delete", role: "destructive" }] }
@@ -18,11 +18,10 @@ Item {
 
     signal chosen(int index)
 
+    // The owner closes the alert (through what `open` is bound to).
     function choose(index: int) {
-        if (!root.open)
-            return
-        root.open = false
-        root.chosen(index)
+        if (root.open)
+            root.chosen(index)
     }
 
     function cancelIndex(): int {

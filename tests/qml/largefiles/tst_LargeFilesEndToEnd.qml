@@ -66,6 +66,7 @@ Item {
             // The videos chip has gone with its files; the kind stays chosen.
             compare(findChild(results, "chip_Videos").visible, false)
             compare(results.list.count, 0)
+            tryCompare(confirm, "visible", false, 30000)
             mouseClick(findChild(results, "chip_All Files"))
             compare(results.list.count, 2)
         }

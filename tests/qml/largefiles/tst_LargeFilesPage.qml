@@ -41,7 +41,7 @@ Item {
 
         // Waits until the state's view has come in completely.
         function waitSettled(page, objectName) {
-            tryCompare(page.currentView, "objectName", objectName)
+            tryVerify(() => page.currentView !== null && page.currentView.objectName === objectName, 30000, objectName)
             tryCompare(page.currentSlot, "opacity", 1, 30000)
             tryCompare(page.currentSlot, "rise", 0, 30000)
         }
@@ -225,6 +225,7 @@ Item {
             compare(confirm.open, false)
             compare(vm.deleteCalls, 0)
             compare(vm.selectedCount, 2)
+            tryCompare(confirm, "visible", false, 30000)
 
             mouseClick(findChild(results, "deleteButton"))
             tryCompare(confirm, "opacity", 1, 30000)

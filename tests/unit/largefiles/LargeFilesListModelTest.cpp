@@ -56,7 +56,8 @@ public:
         }
     }
 
-    QStringList take() { return std::exchange(events, {}); }
+    // The events since the last take, separated by spaces.
+    std::string take() { return std::exchange(events, {}).join(QLatin1Char(' ')).toStdString(); }
 
     QStringList events;
 };
@@ -130,27 +131,27 @@ TEST(LargeFilesListModel, AKindFilterRemovesAndInsertsOnlyTheRowsThatDiffer)
     ListHarness h;
     ModelLog log(h.model);
     h.scanTo(kFiles);
-    EXPECT_EQ(log.take(), QStringList{QStringLiteral("+0..4")});
+    EXPECT_EQ(log.take(), "+0..4");
     EXPECT_EQ(h.names(), (QStringList{"a.mp4", "b.pdf", "c.mkv", "d.zip", "e.mov"}));
 
     h.vm->setSelectedCategory(FileCategory::Videos);
-    EXPECT_EQ(log.take(), (QStringList{"-3..3", "-1..1"}));
+    EXPECT_EQ(log.take(), "-3..3 -1..1");
     EXPECT_EQ(h.names(), (QStringList{"a.mp4", "c.mkv", "e.mov"}));
 
     // Nothing in common: the three leave in one run, the one comes.
     h.vm->setSelectedCategory(FileCategory::Documents);
-    EXPECT_EQ(log.take(), (QStringList{"-0..2", "+0..0"}));
+    EXPECT_EQ(log.take(), "-0..2 +0..0");
 
     // Back to all: the rows around b come in two runs; b is no longer last.
     h.vm->setSelectedCategory(FileCategory::All);
-    EXPECT_EQ(log.take(), (QStringList{"+0..0", "+2..4", "~1..1:last"}));
+    EXPECT_EQ(log.take(), "+0..0 +2..4 ~1..1:last");
     EXPECT_EQ(h.names(), (QStringList{"a.mp4", "b.pdf", "c.mkv", "d.zip", "e.mov"}));
 
     // The same kind again, and a kind without files.
     h.vm->setSelectedCategory(FileCategory::All);
-    EXPECT_EQ(log.take(), QStringList());
+    EXPECT_EQ(log.take(), "");
     h.vm->setSelectedCategory(FileCategory::Images);
-    EXPECT_EQ(log.take(), QStringList{QStringLiteral("-0..4")});
+    EXPECT_EQ(log.take(), "-0..4");
     EXPECT_EQ(h.model.count(), 0);
 }
 
@@ -161,33 +162,33 @@ TEST(LargeFilesListModel, SelectionReachesOnlyTheRowsWhoseMarkChanges)
     ModelLog log(h.model);
 
     h.model.toggleAt(2);
-    EXPECT_EQ(log.take(), QStringList{QStringLiteral("~2..2:selected")});
+    EXPECT_EQ(log.take(), "~2..2:selected");
     EXPECT_EQ(h.selected(), (QList<bool>{false, false, true, false, false}));
 
     // Select All under Videos: a and e change, c already shows its mark.
     h.vm->setSelectedCategory(FileCategory::Videos);
     log.take();
     h.vm->selectAll();
-    EXPECT_EQ(log.take(), (QStringList{"~0..0:selected", "~2..2:selected"}));
+    EXPECT_EQ(log.take(), "~0..0:selected ~2..2:selected");
 
     // Under Documents the videos stay selected, out of sight: one new row, no
     // change for hidden ones; Select All here drops the videos silently.
     h.vm->setSelectedCategory(FileCategory::Documents);
-    EXPECT_EQ(log.take(), (QStringList{"-0..2", "+0..0"}));
+    EXPECT_EQ(log.take(), "-0..2 +0..0");
     EXPECT_EQ(h.selected(), QList<bool>{false});
     h.vm->selectAll();
-    EXPECT_EQ(log.take(), QStringList{QStringLiteral("~0..0:selected")});
+    EXPECT_EQ(log.take(), "~0..0:selected");
 
     // Back to all: the videos come back unselected, runs of changes grouped.
     h.vm->setSelectedCategory(FileCategory::All);
     log.take();
     EXPECT_EQ(h.selected(), (QList<bool>{false, true, false, false, false}));
     h.vm->selectAll();
-    EXPECT_EQ(log.take(), (QStringList{"~0..0:selected", "~2..4:selected"}));
+    EXPECT_EQ(log.take(), "~0..0:selected ~2..4:selected");
     h.vm->deselectAll();
-    EXPECT_EQ(log.take(), QStringList{QStringLiteral("~0..4:selected")});
+    EXPECT_EQ(log.take(), "~0..4:selected");
     h.vm->deselectAll();
-    EXPECT_EQ(log.take(), QStringList());
+    EXPECT_EQ(log.take(), "");
 }
 
 TEST(LargeFilesListModel, ADeletionRemovesTheMovedRowsAndRefillsTheBars)
@@ -210,9 +211,7 @@ TEST(LargeFilesListModel, ADeletionRemovesTheMovedRowsAndRefillsTheBars)
 
     EXPECT_EQ(h.names(), (QStringList{"b.pdf", "c.mkv", "d.zip"}));
     EXPECT_EQ(h.selected(), (QList<bool>{false, false, true}));
-    const QStringList events = log.take();
-    EXPECT_EQ(events, (QStringList{"-4..4", "-0..0", "~0..2:selected,fraction", "~2..2:last"}));
-    EXPECT_FALSE(events.contains(QStringLiteral("reset")));
+    EXPECT_EQ(log.take(), "-4..4 -0..0 ~0..2:fraction ~2..2:last");
     EXPECT_DOUBLE_EQ(h.model.get(0, QStringLiteral("sizeFraction")).toDouble(), 1.0);
     EXPECT_TRUE(h.model.get(2, QStringLiteral("isLast")).toBool());
     EXPECT_FALSE(h.model.get(1, QStringLiteral("isLast")).toBool());
@@ -225,16 +224,16 @@ TEST(LargeFilesListModel, ANewScanEmptiesTheListAtItsStartAndFillsItAtItsEnd)
     h.vm->selectAll();
     ModelLog log(h.model);
     h.scanTo({file("/h/Music/song.flac", 300'000'000)});
-    EXPECT_EQ(log.take(), (QStringList{"-0..4", "+0..0"}));
+    EXPECT_EQ(log.take(), "-0..4 +0..0");
     EXPECT_EQ(h.selected(), QList<bool>{false});
 
     // A model given another view model shows that one's rows.
     ListHarness other;
     other.scanTo(kFiles);
     h.model.setViewModel(other.vm.get());
-    EXPECT_EQ(log.take(), (QStringList{"-0..0", "+0..4"}));
+    EXPECT_EQ(log.take(), "-0..0 +0..4");
     h.model.setViewModel(nullptr);
-    EXPECT_EQ(log.take(), QStringList{QStringLiteral("-0..4")});
+    EXPECT_EQ(log.take(), "-0..4");
 }
 
 TEST(LargeFilesListModel, RowsToggleAndRevealThroughTheViewModel)
