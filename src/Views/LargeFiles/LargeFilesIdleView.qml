@@ -62,22 +62,18 @@ Item {
                     PathAngleArc { centerX: 70; centerY: 70; radiusX: 70; radiusY: 70; startAngle: 0; sweepAngle: 360 }
                 }
             }
-            // The symbol, light accent at the top to accent at the bottom.
+            // The symbol, light accent at the top to accent at the bottom
+            // (plain accent where effects are unavailable).
             SymbolImage {
                 id: symbol
+                objectName: "idleSymbol"
                 anchors.centerIn: parent
                 name: "doc.badge.gearshape.fill"
                 size: 44
                 weight: Font.Light
                 color: TidewispTheme.accent
-                visible: !gradientLoader.active
-            }
-            Loader {
-                id: gradientLoader
-                anchors.fill: symbol
-                active: GlassTheme.effectsSupported(GraphicsInfo.api)
-                sourceComponent: Effects.LinearGradient {
-                    source: symbol
+                layer.enabled: GlassTheme.effectsSupported(GraphicsInfo.api)
+                layer.effect: Effects.LinearGradient {
                     start: Qt.point(0, 0)
                     end: Qt.point(0, symbol.height)
                     gradient: Gradient {

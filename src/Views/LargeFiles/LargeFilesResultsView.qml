@@ -34,7 +34,8 @@ Item {
 
         Row {
             id: chips
-            x: 24
+            // From the leading edge: the right one in a right-to-left layout.
+            x: LayoutMirroring.enabled ? Math.max(24, chipBar.width - 24 - width) : 24
             y: 12
             spacing: 6
 
