@@ -42,18 +42,19 @@ Item {
             Repeater {
                 model: root.viewModel ? root.viewModel.categoryCounts : []
                 delegate: LargeFilesCategoryChip {
+                    id: chip
                     required property var modelData
-                    objectName: "chip_" + modelData.title
-                    visible: modelData.count > 0 || modelData.category === FileCategory.All
-                    category: modelData.category
-                    title: modelData.title
-                    icon: modelData.icon
-                    colorKey: modelData.colorKey
-                    countText: modelData.countText
-                    totalSizeText: modelData.totalSizeText
+                    objectName: "chip_" + chip.modelData.title
+                    visible: chip.modelData.count > 0 || chip.modelData.category === FileCategory.All
+                    category: chip.modelData.category
+                    title: chip.modelData.title
+                    icon: chip.modelData.icon
+                    colorKey: chip.modelData.colorKey
+                    countText: chip.modelData.countText
+                    totalSizeText: chip.modelData.totalSizeText
                     middleDot: root.texts ? root.texts.middleDot : ""
-                    isSelected: root.viewModel !== null && root.viewModel.selectedCategory === modelData.category
-                    action: () => root.viewModel.selectedCategory = modelData.category
+                    isSelected: root.viewModel !== null && root.viewModel.selectedCategory === chip.modelData.category
+                    action: () => root.viewModel.selectedCategory = chip.modelData.category
                 }
             }
         }
