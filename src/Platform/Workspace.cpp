@@ -4,7 +4,6 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 
@@ -37,7 +36,7 @@ Workspace::Workspace(Environment environment)
     if (!m_env.showItems)
         m_env.showItems = showItemsOnSessionBus;
     if (!m_env.openUrl)
-        m_env.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+        m_env.openUrl = [](const QUrl &) { return false; };
 }
 
 void Workspace::selectFile(const QString &path) const

@@ -22,7 +22,10 @@ public:
         // thread, when the call has been answered without an error (true) or
         // has failed (false). Default: the session bus, asynchronously.
         std::function<void(const QString &fileUri, std::function<void(bool answered)> done)> showItems;
-        // Opens a URL with the desktop's handler; default QDesktopServices.
+        // Opens a URL with the desktop's handler and says whether one took
+        // it. No default: the core knows no desktop, so the caller that
+        // links the GUI passes QDesktopServices::openUrl. Without one nothing
+        // is opened (openUrl gives false; selectFile has no fallback).
         std::function<bool(const QUrl &url)> openUrl;
     };
 
@@ -34,8 +37,8 @@ public:
     // does nothing. Main thread.
     void selectFile(const QString &path) const;
 
-    // Opens `url` with the desktop's handler; false when none took it. Main
-    // thread.
+    // Opens `url` with the desktop's handler; false when none took it or
+    // no opener was given. Main thread.
     bool openUrl(const QUrl &url) const;
 
     // The folder that holds `path` as a file URL (the fallback of

@@ -3,6 +3,7 @@
 #include "Platform/Format.h"
 #include "Platform/HomeFolders.h"
 
+#include <QDesktopServices>
 #include <QFile>
 #include <QVariantMap>
 
@@ -51,7 +52,11 @@ LargeFilesViewModel::LargeFilesViewModel(Environment environment, QObject *paren
     if (!m_env.timer)
         m_env.timer = FlowTimer::makeReal();
     if (!m_env.reveal)
-        m_env.reveal = [](const QString &path) { Workspace().selectFile(path); };
+        m_env.reveal = [](const QString &path) {
+            Workspace::Environment desktop;
+            desktop.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+            Workspace(std::move(desktop)).selectFile(path);
+        };
 }
 
 LargeFilesViewModel::PageState LargeFilesViewModel::pageState() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "Models/FileCategory.h"
 #include "Models/FoundFile.h"
 #include "Platform/Dispatch.h"

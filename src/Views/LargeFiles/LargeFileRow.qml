@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // One found file of the results list (a row of LargeFilesListModel): check
 // box, the kind's icon box, name over extension badge and folder, date, size

@@ -1,5 +1,6 @@
 import QtQuick
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The page's alert: a dimmed cover over the page with a card holding a title,
 // a message and its buttons, the default (last) one filled. The owner binds

@@ -1,5 +1,6 @@
 import QtQuick
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // One kind filter of the chip bar: the kind's symbol on a tinted circle, its
 // name over its file count and total size, on a glass card. A click runs

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects as Effects
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // Before the first scan: the emblem, which springs in once the page has
 // appeared, over the invitation to scan.

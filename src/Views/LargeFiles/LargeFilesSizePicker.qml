@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The size picker of the header: the chosen option's label with a chevron;
 // a click opens the list of options under it, and picking one emits

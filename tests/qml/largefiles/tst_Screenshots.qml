@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
-import Tidewisp
+import Tidewisp.Kit
+import Tidewisp.LargeFiles
 import Tidewisp.Engine
 import Tidewisp.Test
 
@@ -46,7 +47,7 @@ Item {
         }
 
         function cleanup() {
-            AppState.currentLanguage = AppStateType.English
+            AppState.currentLanguage = AppState.English
         }
 
         function shoot(name) {
@@ -101,13 +102,13 @@ Item {
             return page
         }
 
-        function test_idle() { runTo(AppStateType.English, "idle"); shoot("largefiles-idle-en") }
-        function test_idleArabic() { runTo(AppStateType.Arabic, "idle"); shoot("largefiles-idle-ar") }
-        function test_scanning() { runTo(AppStateType.English, "scanning"); shoot("largefiles-scanning-en") }
-        function test_scanningArabic() { runTo(AppStateType.Arabic, "scanning"); shoot("largefiles-scanning-ar") }
-        function test_results() { runTo(AppStateType.English, "results"); shoot("largefiles-results-en") }
-        function test_resultsArabic() { runTo(AppStateType.Arabic, "results"); shoot("largefiles-results-ar") }
-        function test_confirm() { runTo(AppStateType.English, "confirm"); shoot("largefiles-confirm-en") }
-        function test_confirmArabic() { runTo(AppStateType.Arabic, "confirm"); shoot("largefiles-confirm-ar") }
+        function test_idle() { runTo(AppState.English, "idle"); shoot("largefiles-idle-en") }
+        function test_idleArabic() { runTo(AppState.Arabic, "idle"); shoot("largefiles-idle-ar") }
+        function test_scanning() { runTo(AppState.English, "scanning"); shoot("largefiles-scanning-en") }
+        function test_scanningArabic() { runTo(AppState.Arabic, "scanning"); shoot("largefiles-scanning-ar") }
+        function test_results() { runTo(AppState.English, "results"); shoot("largefiles-results-en") }
+        function test_resultsArabic() { runTo(AppState.Arabic, "results"); shoot("largefiles-results-ar") }
+        function test_confirm() { runTo(AppState.English, "confirm"); shoot("largefiles-confirm-en") }
+        function test_confirmArabic() { runTo(AppState.Arabic, "confirm"); shoot("largefiles-confirm-ar") }
     }
 }

@@ -44,3 +44,17 @@ TEST(Workspace, RevealAsksTheFileManagerAndOpensTheFolderOnlyWhenNoneAnswers)
     EXPECT_TRUE(none.shown.isEmpty());
     EXPECT_TRUE(none.opened.isEmpty());
 }
+
+TEST(Workspace, WithoutAnOpenerNothingIsOpenedAndTheFallbackIsSkipped)
+{
+    QStringList shown;
+    Workspace::Environment env;
+    env.showItems = [&shown](const QString &uri, std::function<void(bool)> done) {
+        shown.append(uri);
+        done(false);
+    };
+    const Workspace workspace(env);
+    workspace.selectFile(QStringLiteral("/home/u/Movies/clip.mp4"));
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_FALSE(workspace.openUrl(QUrl(QStringLiteral("https://example.org"))));
+}
