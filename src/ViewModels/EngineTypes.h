@@ -7,6 +7,8 @@
 
 #include "AppDelegate.h"
 #include "AppState.h"
+#include "Models/FileCategory.h"
+#include "Models/FoundFile.h"
 #include "Models/MemoryModels.h"
 #include "Models/Models.h"
 #include "Models/UsageData.h"
@@ -37,6 +39,15 @@ class MemoryPressureLevelEnums : public QObject
     QML_EXTENDED_NAMESPACE(MemoryModels)
 };
 
+// FileCategory.All ... FileCategory.Other: the kinds Large Files sorts into.
+class FileCategoryEnums : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(FileCategory)
+    QML_UNCREATABLE("FileCategory is an enumeration")
+    QML_EXTENDED_NAMESPACE(LargeFiles)
+};
+
 // Records that reach QML as values inside view models' properties.
 struct CleanableFileForeign { Q_GADGET QML_FOREIGN(CleanableFile) QML_ANONYMOUS };
 struct CleanableItemForeign { Q_GADGET QML_FOREIGN(CleanableItem) QML_ANONYMOUS };
@@ -47,6 +58,7 @@ struct AppMemoryInfoForeign { Q_GADGET QML_FOREIGN(AppMemoryInfo) QML_ANONYMOUS 
 struct UsageDataForeign { Q_GADGET QML_FOREIGN(UsageData) QML_ANONYMOUS };
 struct DailyUsageForeign { Q_GADGET QML_FOREIGN(DailyUsage) QML_ANONYMOUS };
 struct MonthlyUsageForeign { Q_GADGET QML_FOREIGN(MonthlyUsage) QML_ANONYMOUS };
+struct FoundFileForeign { Q_GADGET QML_FOREIGN(FoundFile) QML_ANONYMOUS };
 
 // The usage store belongs to AppState (AppState.usageStore).
 struct NetworkUsageStoreForeign

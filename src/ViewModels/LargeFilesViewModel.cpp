@@ -3,6 +3,7 @@
 #include "Platform/Format.h"
 #include "Platform/HomeFolders.h"
 
+#include <QDesktopServices>
 #include <QFile>
 #include <QVariantMap>
 
@@ -50,6 +51,30 @@ LargeFilesViewModel::LargeFilesViewModel(Environment environment, QObject *paren
     }
     if (!m_env.timer)
         m_env.timer = FlowTimer::makeReal();
+    if (!m_env.reveal)
+        m_env.reveal = [](const QString &path) {
+            Workspace::Environment desktop;
+            desktop.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+            Workspace(std::move(desktop)).selectFile(path);
+        };
+}
+
+LargeFilesViewModel::PageState LargeFilesViewModel::pageState() const
+{
+    if (m_isScanning)
+        return Scanning;
+    if (!m_hasScanned)
+        return Idle;
+    return m_allFiles.isEmpty() ? Empty : Results;
+}
+
+void LargeFilesViewModel::chooseMinimumSize(int mebibytes)
+{
+    if (mebibytes == m_minimumSizeMB)
+        return;
+    setMinimumSizeMB(mebibytes);
+    if (m_hasScanned)
+        startScan();
 }
 
 LargeFilesViewModel::~LargeFilesViewModel() = default;
@@ -83,6 +108,7 @@ void LargeFilesViewModel::setAllFiles(QList<FoundFile> files)
     emit filteredFilesChanged();
     emit selectionTotalsChanged();
     emit subtitleChanged();
+    emit pageStateChanged();
 }
 
 void LargeFilesViewModel::setSelection(QSet<QUuid> ids)
@@ -96,6 +122,7 @@ void LargeFilesViewModel::setIsScanning(bool on)
 {
     m_isScanning = on;
     emit isScanningChanged();
+    emit pageStateChanged();
 }
 
 void LargeFilesViewModel::setScanProgress(double value)
@@ -115,6 +142,7 @@ void LargeFilesViewModel::setHasScanned(bool on)
     m_hasScanned = on;
     emit hasScannedChanged();
     emit subtitleChanged();
+    emit pageStateChanged();
 }
 
 // --- Derived values --------------------------------------------------------
@@ -270,6 +298,17 @@ bool LargeFilesViewModel::isSelected(const QString &id) const
     return m_selectedFiles.contains(QUuid::fromString(id));
 }
 
+void LargeFilesViewModel::reveal(const QString &id) const
+{
+    const QUuid uuid = QUuid::fromString(id);
+    for (const FoundFile &file : m_allFiles) {
+        if (file.id == uuid) {
+            m_env.reveal(file.path);
+            return;
+        }
+    }
+}
+
 void LargeFilesViewModel::selectAll()
 {
     QSet<QUuid> ids;
@@ -356,6 +395,7 @@ QVariantList LargeFilesViewModel::categoryCountsList() const
             {QStringLiteral("icon"), icon(entry.category)},
             {QStringLiteral("colorKey"), colorKey(entry.category)},
             {QStringLiteral("count"), entry.count},
+            {QStringLiteral("countText"), QString::number(entry.count)},
             {QStringLiteral("totalSize"), entry.totalBytes},
             {QStringLiteral("totalSizeText"), Format::byteCount(entry.totalBytes, Format::ByteStyle::File)},
         });

@@ -7,6 +7,7 @@
 #include "Platform/FlowTimer.h"
 #include "Platform/RunGuard.h"
 #include "Platform/Trash.h"
+#include "Platform/Workspace.h"
 #include "Services/LargeFileSearch.h"
 
 #include <QList>
@@ -16,6 +17,7 @@
 #include <QStringList>
 #include <QUuid>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <atomic>
 #include <functional>
@@ -50,6 +52,11 @@ class LargeFilesViewModel : public QObject
     // shows failureMessage while it is not 0.
     Q_PROPERTY(int lastDeleteFailures READ lastDeleteFailures WRITE setLastDeleteFailures NOTIFY lastDeleteFailuresChanged)
 
+    // Which of the page's four views shows: Scanning while a scan runs, else
+    // Results when a scan found files, Empty when it found none (or every
+    // file was moved), Idle before the first scan.
+    Q_PROPERTY(PageState pageState READ pageState NOTIFY pageStateChanged)
+
     // Derived (computed on every read).
     Q_PROPERTY(QVariantList filteredFiles READ filteredFilesList NOTIFY filteredFilesChanged)
     Q_PROPERTY(QVariantList categoryCounts READ categoryCountsList NOTIFY allFilesChanged)
@@ -66,6 +73,9 @@ class LargeFilesViewModel : public QObject
     Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY lastDeleteFailuresChanged)
 
 public:
+    enum PageState { Idle, Scanning, Results, Empty };
+    Q_ENUM(PageState)
+
     // What the view model uses of the machine. Unset members take the real ones.
     struct Environment
     {
@@ -80,6 +90,9 @@ public:
         std::function<Trash::Result(const QString &path)> moveToTrash;
         // The 0.3 s reset of the progress; default FlowTimer::makeReal().
         std::shared_ptr<FlowTimer> timer;
+        // Shows a file in the file manager; default Workspace::selectFile.
+        // Main thread.
+        std::function<void(const QString &path)> reveal;
     };
 
     struct CategoryCount
@@ -119,6 +132,7 @@ public:
     // Only sets the threshold; the page starts the rescan.
     void setMinimumSizeMB(int mebibytes);
     bool hasScanned() const { return m_hasScanned; }
+    PageState pageState() const;
     int lastDeleteFailures() const { return m_lastDeleteFailures; }
     // The page's alert sets it back to 0 when it closes.
     void setLastDeleteFailures(int count);
@@ -165,10 +179,17 @@ public:
     // sets allFiles, isScanning false, progress 1.0 and hasScanned, and 0.3 s
     // later progress 0. Returns at once.
     Q_INVOKABLE void startScan();
+    // The size picker: a new threshold, which starts a scan at once when a
+    // scan has finished before (before that it only sets the threshold).
+    // Choosing the current value changes nothing.
+    Q_INVOKABLE void chooseMinimumSize(int mebibytes);
     // Adds `id` to the selection or takes it out.
     void toggleFile(const QUuid &id);
     Q_INVOKABLE void toggleFile(const QString &id);
     Q_INVOKABLE bool isSelected(const QString &id) const;
+    // Opens the file manager on the listed file `id` with the file selected;
+    // ids without a file do nothing. Never touches the file.
+    Q_INVOKABLE void reveal(const QString &id) const;
     // Replaces the selection with the ids of filteredFiles().
     Q_INVOKABLE void selectAll();
     Q_INVOKABLE void deselectAll();
@@ -196,6 +217,7 @@ signals:
     void filteredFilesChanged();
     void selectionTotalsChanged();
     void subtitleChanged();
+    void pageStateChanged();
 
 private:
     void setAllFiles(QList<FoundFile> files);

@@ -1,7 +1,296 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
+import Tidewisp.Engine
 import Tidewisp.Kit
 
-PagePlaceholder {
+// The Large Files page: a fixed header (title, subtitle, the size picker and
+// the scan button) over one of four views (idle, scanning, results, empty),
+// which the view model's pageState picks; the delete confirmation and the
+// alert for files that could not be moved lie over the page.
+//
+// The page is built anew, with a new view model, every time it is selected.
+// A scan still running when the page goes is cancelled with its view model.
+Item {
+    id: root
     objectName: "LargeFilesView"
-    title: "Large Files"
+
+    // The page's own view model; tests give one with a search of their own.
+    property LargeFilesViewModel viewModel: LargeFilesViewModel {}
+    readonly property LargeFilesTexts texts: LargeFilesTexts {
+        arabic: AppState.isArabic
+    }
+
+    readonly property int pageState: viewModel ? viewModel.pageState : LargeFilesViewModel.Idle
+    property bool appearAnimation: false
+    property bool showDeleteConfirm: false
+    readonly property bool showFailure: viewModel !== null && viewModel.lastDeleteFailures > 0
+
+    // The state changes' spring.
+    readonly property var stateSpring: ({ response: 0.5, dampingFraction: 0.8 })
+    // The view on screen for the current state (the entering one while
+    // states change).
+    readonly property Item currentSlot: [idleSlot, scanningSlot, resultsSlot, emptySlot][pageState]
+    readonly property Item currentView: currentSlot.view
+
+    function requestDelete() {
+        if (root.viewModel && root.viewModel.hasSelection)
+            root.showDeleteConfirm = true
+    }
+
+    Timer {
+        interval: 100
+        running: true
+        onTriggered: root.appearAnimation = true
+    }
+
+    // --- Header --------------------------------------------------------------
+
+    Item {
+        id: header
+        objectName: "largeFilesHeader"
+        anchors { top: parent.top; left: parent.left; right: parent.right }
+        height: Math.max(titleBlock.implicitHeight, actions.implicitHeight) + 48
+
+        Column {
+            id: titleBlock
+            anchors { left: parent.left; leftMargin: 24; right: actions.left; rightMargin: 16; verticalCenter: parent.verticalCenter }
+            spacing: 4
+            Text {
+                objectName: "largeFilesTitle"
+                anchors.left: parent.left
+                text: root.texts.title
+                font: Fonts.rounded(22, Font.Bold)
+                color: TidewispTheme.textPrimary
+                textFormat: Text.PlainText
+            }
+            Text {
+                objectName: "largeFilesSubtitle"
+                anchors.left: parent.left
+                text: root.viewModel ? root.viewModel.subtitle : ""
+                font: Fonts.ui(13)
+                color: TidewispTheme.textSecondary
+                textFormat: Text.PlainText
+            }
+        }
+
+        Row {
+            id: actions
+            objectName: "largeFilesActions"
+            anchors { right: parent.right; rightMargin: 24; verticalCenter: parent.verticalCenter }
+            spacing: 8
+            visible: root.viewModel !== null && !root.viewModel.isScanning
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.texts.minimumLabel
+                font: Fonts.ui(12)
+                color: TidewispTheme.textMuted
+                textFormat: Text.PlainText
+            }
+            LargeFilesSizePicker {
+                id: picker
+                objectName: "sizePicker"
+                anchors.verticalCenter: parent.verticalCenter
+                options: root.texts.sizeOptions
+                value: root.viewModel ? root.viewModel.minimumSizeMB : 100
+                onActivated: value => root.viewModel.chooseMinimumSize(value)
+            }
+            Item {
+                id: scanButton
+                objectName: "scanButton"
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: scanLabel.implicitWidth + 40
+                implicitHeight: scanLabel.implicitHeight + 20
+                width: implicitWidth
+                height: implicitHeight
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: scanText.text
+                Accessible.onPressAction: root.viewModel.startScan()
+                Keys.onSpacePressed: root.viewModel.startScan()
+
+                Loader {
+                    anchors.fill: parent
+                    anchors.topMargin: 4
+                    anchors.bottomMargin: -4
+                    active: GlassTheme.effectsSupported(GraphicsInfo.api)
+                    sourceComponent: RectangularGlow {
+                        glowRadius: 8
+                        spread: 0
+                        cornerRadius: 10 + glowRadius
+                        color: TidewispTheme.opacity(TidewispTheme.accent, 0.3)
+                    }
+                }
+                ContinuousRectangle {
+                    anchors.fill: parent
+                    radius: 10
+                    mirrored: LayoutMirroring.enabled
+                    gradient: TidewispTheme.accentGradient
+                    opacity: scanMouse.pressed ? 0.8 : 1
+                }
+                Row {
+                    id: scanLabel
+                    anchors.centerIn: parent
+                    spacing: 8
+                    SymbolImage {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "magnifyingglass"
+                        size: 12
+                        weight: Font.Bold
+                        color: "white"
+                    }
+                    Text {
+                        id: scanText
+                        objectName: "scanButtonText"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.viewModel && root.viewModel.hasScanned ? root.texts.rescan : root.texts.scanNow
+                        font: Fonts.ui(14, Font.DemiBold)
+                        color: "white"
+                        textFormat: Text.PlainText
+                    }
+                }
+                MouseArea {
+                    id: scanMouse
+                    anchors.fill: parent
+                    onClicked: root.viewModel.startScan()
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: divider
+        anchors { top: header.bottom; left: parent.left; right: parent.right }
+        height: 1
+        color: Qt.rgba(1, 1, 1, 0.1)
+        opacity: 0.3
+    }
+
+    // --- The state's view ----------------------------------------------------
+
+    Item {
+        id: stateArea
+        objectName: "largeFilesStateArea"
+        anchors { top: divider.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+
+        StateSlot {
+            id: idleSlot
+            forState: LargeFilesViewModel.Idle
+            content: LargeFilesIdleView {
+                texts: root.texts
+                appearAnimation: root.appearAnimation
+            }
+        }
+        StateSlot {
+            id: scanningSlot
+            forState: LargeFilesViewModel.Scanning
+            content: LargeFilesScanningView {
+                texts: root.texts
+                progress: root.viewModel ? root.viewModel.scanProgress : 0
+                scanPath: root.viewModel ? root.viewModel.currentScanPath : ""
+            }
+        }
+        StateSlot {
+            id: resultsSlot
+            forState: LargeFilesViewModel.Results
+            enterFromBottom: true
+            content: LargeFilesResultsView {
+                viewModel: root.viewModel
+                texts: root.texts
+                onDeleteRequested: root.requestDelete()
+            }
+        }
+        StateSlot {
+            id: emptySlot
+            forState: LargeFilesViewModel.Empty
+            content: LargeFilesEmptyView {
+                texts: root.texts
+                message: root.viewModel ? root.viewModel.emptyText : ""
+            }
+        }
+    }
+
+    // --- Alerts --------------------------------------------------------------
+
+    LargeFilesAlert {
+        id: deleteConfirm
+        objectName: "deleteConfirm"
+        open: root.showDeleteConfirm
+        title: root.texts.deleteTitle
+        message: root.viewModel ? root.viewModel.deleteConfirmMessage : ""
+        buttons: [{ title: root.texts.cancel, role: "cancel" }, { title: root.texts.deleteButton, role: "destructive" }]
+        onChosen: index => {
+            root.showDeleteConfirm = false
+            if (index === 1)
+                root.viewModel.deleteSelectedFiles()
+        }
+    }
+
+    LargeFilesAlert {
+        id: failureAlert
+        objectName: "failureAlert"
+        open: root.showFailure && !root.showDeleteConfirm
+        title: root.texts.deleteResultTitle
+        message: root.viewModel ? root.viewModel.failureMessage : ""
+        buttons: [{ title: root.texts.ok, role: "cancel" }]
+        onChosen: root.viewModel.lastDeleteFailures = 0
+    }
+
+    // One state's view: made when its state begins, it comes in with a fade
+    // (the results also rise from the bottom edge) and leaves with a fade,
+    // on the state change's spring, and is destroyed once it has left.
+    component StateSlot: Item {
+        id: slot
+
+        property int forState
+        property bool enterFromBottom: false
+        property Component content
+
+        readonly property bool current: root.pageState === forState
+        property bool present: current
+        readonly property Item view: loader.item
+        property real rise: 0
+
+        anchors.fill: parent
+        visible: present
+        transform: Translate { y: slot.rise }
+
+        Loader {
+            id: loader
+            anchors.fill: parent
+            active: slot.present
+            sourceComponent: slot.content
+        }
+
+        onCurrentChanged: {
+            if (current) {
+                leave.stop()
+                if (!present) {
+                    opacity = 0
+                    rise = enterFromBottom ? height : 0
+                    present = true
+                }
+                enter.start()
+            } else {
+                enter.stop()
+                leave.start()
+            }
+        }
+
+        ParallelAnimation {
+            id: enter
+            Spring { target: slot; property: "opacity"; to: 1; curve: root.stateSpring }
+            Spring { target: slot; property: "rise"; to: 0; curve: root.stateSpring }
+            onRunningChanged: if (!running && slot.current) {
+                slot.opacity = 1
+                slot.rise = 0
+            }
+        }
+        ParallelAnimation {
+            id: leave
+            Spring { target: slot; property: "opacity"; to: 0; curve: root.stateSpring }
+            Spring { target: slot; property: "rise"; to: slot.enterFromBottom ? slot.height : 0; curve: root.stateSpring }
+            onRunningChanged: if (!running && !slot.current) slot.present = false
+        }
+    }
 }

@@ -303,3 +303,34 @@ TEST(LargeFilesViewModel, AFileThatDoesNotMoveStaysListedSelectedAndUncounted)
     EXPECT_TRUE(h.vm->hasScanned());
     EXPECT_EQ(h.vm->failureMessage(), QString());
 }
+
+TEST(LargeFilesViewModel, ThePickerRescansOnlyAfterAScanAndThePageStateFollows)
+{
+    Harness h;
+    EXPECT_EQ(h.vm->pageState(), LargeFilesViewModel::Idle);
+    h.vm->chooseMinimumSize(500);
+    EXPECT_EQ(h.vm->minimumSizeMB(), 500);
+    EXPECT_FALSE(h.vm->isScanning());
+    EXPECT_EQ(h.search.started(), 0);
+
+    h.search.queue({0, {}, {file("/h/a.mov", 600 * MiB)}, false});
+    h.vm->startScan();
+    EXPECT_EQ(h.vm->pageState(), LargeFilesViewModel::Scanning);
+    h.search.release();
+    ASSERT_TRUE(waitUntil([&] { return !h.vm->isScanning(); }));
+    EXPECT_EQ(h.search.lastMinBytes(), 500 * MiB);
+    EXPECT_EQ(h.vm->pageState(), LargeFilesViewModel::Results);
+
+    h.vm->chooseMinimumSize(500); // the same value: nothing
+    EXPECT_FALSE(h.vm->isScanning());
+
+    h.search.queue({0, {}, {}, false});
+    h.vm->chooseMinimumSize(1000);
+    EXPECT_TRUE(h.vm->isScanning());
+    EXPECT_EQ(h.vm->subtitle(), QStringLiteral("0 large files found"));
+    h.search.release();
+    ASSERT_TRUE(waitUntil([&] { return !h.vm->isScanning(); }));
+    EXPECT_EQ(h.search.lastMinBytes(), 1'048'576'000);
+    EXPECT_EQ(h.vm->pageState(), LargeFilesViewModel::Empty);
+    EXPECT_EQ(h.vm->emptyText(), QStringLiteral("No files larger than 1000 MB were found"));
+}

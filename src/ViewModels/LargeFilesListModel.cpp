@@ -1,0 +1,374 @@
+#include "ViewModels/LargeFilesListModel.h"
+
+#include "Platform/Format.h"
+#include "ViewModels/LargeFilesViewModel.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+struct IconEntry
+{
+    const char *extensions; // separated by spaces
+    const char *symbol;
+};
+
+// First match wins; the table is the row's own, apart from the kinds' sets.
+constexpr std::array<IconEntry, 18> kIcons{{
+    {"mp4 m4v mov avi mkv wmv flv", "film.fill"},
+    {"mp3", "music.note"},
+    {"wav aiff", "waveform"},
+    {"m4a aac flac", "music.note"},
+    {"jpg jpeg png gif heic svg", "photo.fill"},
+    {"pdf doc docx", "doc.fill"},
+    {"xls xlsx csv", "chart.bar.doc.fill"},
+    {"ppt pptx key", "doc.richtext.fill"},
+    {"txt md rtf", "doc.plaintext.fill"},
+    {"pages", "doc.fill"},
+    {"numbers", "chart.bar.doc.fill"},
+    {"zip", "doc.zipper"},
+    {"dmg", "internaldrive"},
+    {"rar 7z tar gz", "doc.zipper"},
+    {"xcodeproj xcworkspace", "hammer.fill"},
+    {"swift", "swift"},
+    {"js ts", "curlybraces"},
+    {"py", "terminal.fill"},
+}};
+
+constexpr qint64 kSizeBarFloor = 1'000'000'000;
+
+} // namespace
+
+LargeFilesListModel::LargeFilesListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+LargeFilesListModel::~LargeFilesListModel() = default;
+
+void LargeFilesListModel::setViewModel(LargeFilesViewModel *vm)
+{
+    if (vm == m_viewModel)
+        return;
+    for (const QMetaObject::Connection &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    removeAll();
+    m_viewModel = vm;
+    if (vm) {
+        m_connections = {
+            connect(vm, &LargeFilesViewModel::allFilesChanged, this, &LargeFilesListModel::sync),
+            connect(vm, &LargeFilesViewModel::selectedCategoryChanged, this, &LargeFilesListModel::sync),
+            connect(vm, &LargeFilesViewModel::selectedFilesChanged, this, &LargeFilesListModel::sync),
+            connect(vm, &QObject::destroyed, this, &LargeFilesListModel::removeAll),
+        };
+    }
+    sync();
+    emit viewModelChanged();
+}
+
+void LargeFilesListModel::removeAll()
+{
+    if (m_rows.empty())
+        return;
+    beginRemoveRows({}, 0, int(m_rows.size()) - 1);
+    m_rows.clear();
+    endRemoveRows();
+    emit countChanged();
+}
+
+double LargeFilesListModel::fractionOf(const FoundFile &file, qint64 largest) const
+{
+    if (largest <= 0)
+        return 0;
+    return std::clamp(double(file.size) / double(largest), 0.0, 1.0);
+}
+
+void LargeFilesListModel::sync()
+{
+    const int countBefore = count();
+    const QUuid lastBefore = m_rows.empty() ? QUuid() : m_rows.back().file.id;
+    QList<FoundFile> next;
+    qint64 largest = 0;
+    if (m_viewModel) {
+        next = m_viewModel->filteredFiles();
+        for (const FoundFile &file : m_viewModel->allFiles())
+            largest = std::max(largest, file.size);
+    }
+    QSet<QUuid> nextIds;
+    nextIds.reserve(next.size());
+    for (const FoundFile &file : std::as_const(next))
+        nextIds.insert(file.id);
+
+    // Rows that leave, in runs, from the back so earlier rows keep their numbers.
+    for (int i = int(m_rows.size()) - 1; i >= 0;) {
+        if (nextIds.contains(m_rows[size_t(i)].file.id)) {
+            --i;
+            continue;
+        }
+        const int last = i;
+        while (i >= 0 && !nextIds.contains(m_rows[size_t(i)].file.id))
+            --i;
+        beginRemoveRows({}, i + 1, last);
+        m_rows.erase(m_rows.begin() + (i + 1), m_rows.begin() + (last + 1));
+        endRemoveRows();
+    }
+
+    // The rows that stay keep the list's order (a deletion only removes, a
+    // filter only hides); should they not, the rows are laid anew.
+    {
+        qsizetype k = 0;
+        bool inOrder = true;
+        for (const Row &row : m_rows) {
+            while (k < next.size() && next.at(k).id != row.file.id)
+                ++k;
+            if (k == next.size()) {
+                inOrder = false;
+                break;
+            }
+            ++k;
+        }
+        if (!inOrder)
+            removeAll();
+    }
+
+    // Rows that come, in runs, at their places.
+    const QSet<QUuid> &selected = m_viewModel ? m_viewModel->selectedFiles() : QSet<QUuid>();
+    QSet<QUuid> inserted;
+    size_t at = 0;
+    for (qsizetype k = 0; k < next.size();) {
+        if (at < m_rows.size() && m_rows[at].file.id == next.at(k).id) {
+            ++at;
+            ++k;
+            continue;
+        }
+        const QUuid stop = at < m_rows.size() ? m_rows[at].file.id : QUuid();
+        qsizetype end = k;
+        while (end < next.size() && (stop.isNull() || next.at(end).id != stop))
+            ++end;
+        std::vector<Row> run;
+        run.reserve(size_t(end - k));
+        for (qsizetype j = k; j < end; ++j) {
+            run.push_back({next.at(j), selected.contains(next.at(j).id), fractionOf(next.at(j), largest)});
+            inserted.insert(next.at(j).id);
+        }
+        beginInsertRows({}, int(at), int(at + run.size()) - 1);
+        m_rows.insert(m_rows.begin() + qsizetype(at), run.begin(), run.end());
+        endInsertRows();
+        at += run.size();
+        k = end;
+    }
+
+    // What changed on rows that stayed: the check mark, the bar's fill; runs
+    // of rows with the same changes go out together.
+    auto changes = [&](int r) {
+        const Row &row = m_rows[size_t(r)];
+        return (row.selected != selected.contains(row.file.id) ? 1 : 0)
+            | (row.fraction != fractionOf(row.file, largest) ? 2 : 0);
+    };
+    for (int i = 0; i < count();) {
+        const int mask = changes(i);
+        if (mask == 0) {
+            ++i;
+            continue;
+        }
+        const int first = i;
+        while (i < count() && changes(i) == mask) {
+            Row &row = m_rows[size_t(i)];
+            row.selected = selected.contains(row.file.id);
+            row.fraction = fractionOf(row.file, largest);
+            ++i;
+        }
+        QList<int> roles;
+        if (mask & 1)
+            roles.append(IsSelectedRole);
+        if (mask & 2)
+            roles.append(SizeFractionRole);
+        emit dataChanged(index(first), index(i - 1), roles);
+    }
+
+    // The divider under the old and the new last row (rows just inserted
+    // show theirs already).
+    const QUuid lastAfter = m_rows.empty() ? QUuid() : m_rows.back().file.id;
+    if (lastBefore != lastAfter) {
+        for (int i = 0; i < count(); ++i) {
+            const QUuid id = m_rows[size_t(i)].file.id;
+            if ((id == lastBefore || id == lastAfter) && !inserted.contains(id))
+                emit dataChanged(index(i), index(i), {IsLastRole});
+        }
+    }
+    if (count() != countBefore)
+        emit countChanged();
+}
+
+int LargeFilesListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant LargeFilesListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= count())
+        return {};
+    return rowData(index.row(), role);
+}
+
+QVariant LargeFilesListModel::rowData(int row, int role) const
+{
+    const Row &r = m_rows[size_t(row)];
+    const FoundFile &file = r.file;
+    switch (role) {
+    case FileIdRole:
+        return file.idString();
+    case NameRole:
+        return file.name;
+    case PathRole:
+        return file.path;
+    case ParentPathRole:
+        return parentPath(file.path);
+    case BadgeRole:
+        return badge(file.path);
+    case IconRole:
+        return typeIcon(file.path);
+    case ColorKeyRole:
+        return rowColorKey(file.category);
+    case SizeTextRole:
+        return sizeText(file.size);
+    case DateTextRole:
+        return dateText(file.modifiedDate);
+    case HasSizeBarRole:
+        return hasSizeBar(file.size);
+    case SizeFractionRole:
+        return r.fraction;
+    case IsSelectedRole:
+        return r.selected;
+    case IsLastRole:
+        return row == count() - 1;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> LargeFilesListModel::roleNames() const
+{
+    return {
+        {FileIdRole, "fileId"},
+        {NameRole, "name"},
+        {PathRole, "path"},
+        {ParentPathRole, "parentPath"},
+        {BadgeRole, "badge"},
+        {IconRole, "icon"},
+        {ColorKeyRole, "colorKey"},
+        {SizeTextRole, "sizeText"},
+        {DateTextRole, "dateText"},
+        {HasSizeBarRole, "hasSizeBar"},
+        {SizeFractionRole, "sizeFraction"},
+        {IsSelectedRole, "isSelected"},
+        {IsLastRole, "isLast"},
+    };
+}
+
+void LargeFilesListModel::toggleAt(int row)
+{
+    if (!m_viewModel || row < 0 || row >= count())
+        return;
+    m_viewModel->toggleFile(m_rows[size_t(row)].file.id);
+}
+
+void LargeFilesListModel::revealAt(int row)
+{
+    if (!m_viewModel || row < 0 || row >= count())
+        return;
+    m_viewModel->reveal(m_rows[size_t(row)].file.idString());
+}
+
+QVariant LargeFilesListModel::get(int row, const QString &roleName) const
+{
+    if (row < 0 || row >= count())
+        return {};
+    const QHash<int, QByteArray> names = roleNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        if (it.value() == roleName.toUtf8())
+            return rowData(row, it.key());
+    }
+    return {};
+}
+
+int LargeFilesListModel::rowOf(const QString &fileId) const
+{
+    const QUuid id = QUuid::fromString(fileId);
+    for (int i = 0; i < count(); ++i) {
+        if (m_rows[size_t(i)].file.id == id)
+            return i;
+    }
+    return -1;
+}
+
+// --- Row texts ---------------------------------------------------------------
+
+QString LargeFilesListModel::typeIcon(const QString &path)
+{
+    const QString key = extensionKey(path);
+    if (!key.isEmpty()) {
+        for (const IconEntry &entry : kIcons) {
+            for (QLatin1StringView ext : QLatin1StringView(entry.extensions).tokenize(QLatin1Char(' '))) {
+                if (key == ext)
+                    return QString::fromLatin1(entry.symbol);
+            }
+        }
+    }
+    return QStringLiteral("doc.fill");
+}
+
+QString LargeFilesListModel::rowColorKey(FileCategory category)
+{
+    switch (category) {
+    case FileCategory::Videos:
+        return QStringLiteral("purple");
+    case FileCategory::Audios:
+        return QStringLiteral("pink");
+    case FileCategory::Images:
+        return QStringLiteral("success");
+    case FileCategory::Documents:
+        return QStringLiteral("warning");
+    case FileCategory::Archives:
+        return QStringLiteral("yellow");
+    case FileCategory::All:
+    case FileCategory::Other:
+        break;
+    }
+    return QStringLiteral("accent");
+}
+
+QString LargeFilesListModel::badge(const QString &path)
+{
+    return extensionKey(path).toUpper();
+}
+
+QString LargeFilesListModel::sizeText(qint64 size)
+{
+    return Format::byteCount(size, Format::ByteStyle::File);
+}
+
+QString LargeFilesListModel::dateText(const QDateTime &modified)
+{
+    if (!modified.isValid())
+        return {};
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return english.toString(modified.toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+}
+
+bool LargeFilesListModel::hasSizeBar(qint64 size)
+{
+    return size > kSizeBarFloor;
+}
+
+QString LargeFilesListModel::parentPath(const QString &path)
+{
+    return QFileInfo(path).path();
+}

@@ -1,0 +1,58 @@
+#include "ViewModels/LargeFilesTexts.h"
+
+#include <QVariantMap>
+
+#include <array>
+
+namespace Tidewisp {
+
+namespace {
+
+constexpr std::array<PageTexts::Entry, LargeFilesTexts::KeyCount> kTable{{
+    {"Large Files", "Large Files"},
+    {"Min:", "Min:"},
+    {"Scan Now", "Scan Now"},
+    {"Rescan", "Rescan"},
+    {"Find Large Files", "Find Large Files"},
+    {"Scan your Mac to discover large files\nthat are taking up valuable disk space",
+     "Scan your Mac to discover large files\nthat are taking up valuable disk space"},
+    {"Scanning...", "Scanning..."},
+    {"No Large Files Found", "No Large Files Found"},
+    {"\u00B7", "\u00B7"},
+    {"Delete", "Delete"},
+    {"Delete Selected Files?", "Delete Selected Files?"},
+    {"Cancel", "Cancel"},
+    {"Show in Finder", "Show in Finder"},
+    {"Delete Result", "Delete Result"},
+    {"OK", "OK"},
+    {"50 MB", "50 MB"},
+    {"100 MB", "100 MB"},
+    {"250 MB", "250 MB"},
+    {"500 MB", "500 MB"},
+    {"1 GB", "1 GB"},
+}};
+
+} // namespace
+
+LargeFilesTexts::LargeFilesTexts(QObject *parent)
+    : PageTexts(table(), parent)
+{
+}
+
+std::span<const PageTexts::Entry> LargeFilesTexts::table()
+{
+    return kTable;
+}
+
+QVariantList LargeFilesTexts::sizeOptions() const
+{
+    // The values count mebibytes although the labels say MB and GB.
+    static constexpr std::array<std::pair<int, int>, 5> kOptions{
+        {{Size50, 50}, {Size100, 100}, {Size250, 250}, {Size500, 500}, {Size1000, 1000}}};
+    QVariantList out;
+    for (const auto &[key, value] : kOptions)
+        out.append(QVariantMap{{QStringLiteral("label"), text(key)}, {QStringLiteral("value"), value}});
+    return out;
+}
+
+} // namespace Tidewisp

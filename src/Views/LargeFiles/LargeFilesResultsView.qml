@@ -1,0 +1,96 @@
+import QtQuick
+import Tidewisp.Engine
+
+// The results of a scan: the kind chips, the list of the shown kind's files
+// and the bottom bar. Holds no state: the chips set the view model's kind,
+// the rows and the bar change its selection.
+Item {
+    id: root
+    objectName: "largeFilesResultsView"
+
+    property LargeFilesViewModel viewModel
+    property LargeFilesTexts texts
+
+    readonly property LargeFilesListModel listModel: rows
+    readonly property ListView list: fileList
+
+    signal deleteRequested()
+
+    LargeFilesListModel {
+        id: rows
+        viewModel: root.viewModel
+    }
+
+    Flickable {
+        id: chipBar
+        objectName: "chipBar"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: chips.implicitHeight + 24
+        contentWidth: chips.implicitWidth + 48
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Row {
+            id: chips
+            // From the leading edge: the right one in a right-to-left layout.
+            x: LayoutMirroring.enabled ? Math.max(24, chipBar.width - 24 - width) : 24
+            y: 12
+            spacing: 6
+
+            Repeater {
+                model: root.viewModel ? root.viewModel.categoryCounts : []
+                delegate: LargeFilesCategoryChip {
+                    id: chip
+                    required property var modelData
+                    objectName: "chip_" + chip.modelData.title
+                    visible: chip.modelData.count > 0 || chip.modelData.category === FileCategory.All
+                    category: chip.modelData.category
+                    title: chip.modelData.title
+                    icon: chip.modelData.icon
+                    colorKey: chip.modelData.colorKey
+                    countText: chip.modelData.countText
+                    totalSizeText: chip.modelData.totalSizeText
+                    middleDot: root.texts ? root.texts.middleDot : ""
+                    isSelected: root.viewModel !== null && root.viewModel.selectedCategory === chip.modelData.category
+                    action: () => root.viewModel.selectedCategory = chip.modelData.category
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: chipDivider
+        anchors { left: parent.left; right: parent.right; top: chipBar.bottom }
+        height: 1
+        color: Qt.rgba(1, 1, 1, 0.1)
+        opacity: 0.2
+    }
+
+    ListView {
+        id: fileList
+        objectName: "fileList"
+        anchors { left: parent.left; right: parent.right; top: chipDivider.bottom; bottom: bottomBar.top }
+        clip: true
+        model: rows
+        spacing: 0
+        reuseItems: true
+        boundsBehavior: Flickable.StopAtBounds
+        footer: Item { width: 1; height: 80 }
+        delegate: LargeFileRow {
+            width: fileList.width
+            listModel: rows
+            revealTip: root.texts ? root.texts.showInFinder : ""
+        }
+    }
+
+    LargeFilesBottomBar {
+        id: bottomBar
+        objectName: "bottomBar"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        viewModel: root.viewModel
+        texts: root.texts
+        onDeleteRequested: root.deleteRequested()
+    }
+}

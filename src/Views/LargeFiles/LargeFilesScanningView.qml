@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Shapes
+import Tidewisp.Engine
+import Tidewisp.Kit
+
+// A scan under way: the ring with the scan's progress and a spinner arc
+// around the magnifying glass, and under it what the scan reported last.
+// The ring shows no percentage; its arc is the only figure.
+Item {
+    id: root
+    objectName: "largeFilesScanningView"
+
+    property LargeFilesTexts texts
+    property real progress: 0
+    property string scanPath
+
+    // The spinner's angle, taken from the clock whenever the progress moves
+    // (it has no timer of its own).
+    readonly property real spinnerAngle: {
+        root.progress
+        return (Date.now() / 1000 % 360) * 60
+    }
+
+    Column {
+        anchors.centerIn: parent
+        width: parent.width
+        spacing: 28
+
+        Item {
+            id: ring
+            objectName: "scanRing"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 148
+            height: 148
+
+            Rectangle {
+                anchors.centerIn: parent
+                width: 140
+                height: 140
+                radius: 70
+                color: "transparent"
+                border.width: 8
+                border.color: Qt.rgba(1, 1, 1, 0.04)
+            }
+            LargeFilesProgressArc {
+                objectName: "scanArc"
+                anchors.centerIn: parent
+                diameter: 140
+                lineWidth: 8
+                progress: root.progress
+                rotation: -90
+                startColor: TidewispTheme.accent
+                middleColor: TidewispTheme.accentLight
+                endColor: TidewispTheme.accent
+            }
+            Shape {
+                anchors.centerIn: parent
+                width: 113
+                height: 113
+                rotation: root.spinnerAngle
+                layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
+                layer.samples: 4
+                ShapePath {
+                    strokeColor: TidewispTheme.opacity(TidewispTheme.accentLight, 0.3)
+                    strokeWidth: 3
+                    fillColor: "transparent"
+                    capStyle: ShapePath.RoundCap
+                    PathAngleArc { centerX: 56.5; centerY: 56.5; radiusX: 55; radiusY: 55; startAngle: 0; sweepAngle: 360 * 0.15; moveToStart: true }
+                }
+            }
+            Column {
+                anchors.centerIn: parent
+                spacing: 4
+                SymbolImage {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "magnifyingglass"
+                    size: 24
+                    weight: Font.Medium
+                    color: TidewispTheme.accent
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: root.texts ? root.texts.scanning : ""
+                    font.family: Fonts.uiFamily
+                    font.pixelSize: 10
+                    font.weight: Font.Medium
+                    font.letterSpacing: 1
+                    color: TidewispTheme.accent
+                    textFormat: Text.PlainText
+                }
+            }
+        }
+
+        Text {
+            objectName: "scanPathText"
+            x: 60
+            width: parent.width - 120
+            text: root.scanPath
+            font: Fonts.mono(11)
+            color: TidewispTheme.textMuted
+            horizontalAlignment: Text.AlignHCenter
+            maximumLineCount: 1
+            elide: Text.ElideMiddle
+            textFormat: Text.PlainText
+        }
+    }
+}
