@@ -14,6 +14,10 @@
 #include "Utilities/FontFallbacks.h"
 #include "Utilities/GradientArc.h"
 #include "Utilities/SpringCalculator.h"
+#include "ViewModels/AppUninstallerViewModel.h"
+#include "ViewModels/AppsListModel.h"
+#include "ViewModels/AppsPageModel.h"
+#include "ViewModels/AppsTexts.h"
 #include "ViewModels/NetworkInterface.h"
 #include "ViewModels/RamBoosterViewModel.h"
 #include "ViewModels/DataUsageViewModel.h"
@@ -103,6 +107,16 @@ void registerQmlTypes()
     qmlRegisterType<RamBoosterViewModel>("Tidewisp.Engine", 1, 0, "RamBoosterViewModel");
     // Data Usage: the view makes its own (DataUsageViewModel { store: AppState.usageStore }).
     qmlRegisterType<DataUsageViewModel>("Tidewisp.Engine", 1, 0, "DataUsageViewModel");
+
+    // Apps: the page makes its view model, its page model (search, chips,
+    // selection, the listed applications) and its texts.
+    qRegisterMetaType<InstalledApp>();
+    qRegisterMetaType<AppFileItem>();
+    qmlRegisterType<AppUninstallerViewModel>("Tidewisp.Engine", 1, 0, "AppUninstallerViewModel");
+    qmlRegisterType<AppsPageModel>("Tidewisp.Engine", 1, 0, "AppsPageModel");
+    qmlRegisterUncreatableType<AppsListModel>("Tidewisp.Engine", 1, 0, "AppsListModel",
+                                              QStringLiteral("The Apps page model owns its list"));
+    qmlRegisterType<AppsTexts>("Tidewisp.Engine", 1, 0, "AppsTexts");
 }
 
 void prepareEngine(QQmlEngine &engine)

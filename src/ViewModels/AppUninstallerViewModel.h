@@ -11,6 +11,7 @@
 #include <QString>
 #include <QUuid>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <atomic>
 #include <functional>
@@ -34,6 +35,7 @@ class Logger;
 class AppUninstallerViewModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
 
     Q_PROPERTY(QVariantList apps READ appsList NOTIFY appsChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
@@ -76,6 +78,10 @@ public:
     // A running size pass stops at its next application; a removal request
     // already running goes on to its end, unseen.
     ~AppUninstallerViewModel() override;
+
+    // The engine this view model works with (the page's tiles search
+    // leftovers through it too).
+    const std::shared_ptr<const AppUninstallerService> &service() const { return m_service; }
 
     // --- Published state -------------------------------------------------
 
