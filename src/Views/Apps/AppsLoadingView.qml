@@ -16,6 +16,7 @@ Item {
         BusyIndicator {
             anchors.horizontalCenter: parent.horizontalCenter
             running: root.visible
+            palette.dark: Qt.rgba(1, 1, 1, 0.8)
             width: 32
             height: 32
         }

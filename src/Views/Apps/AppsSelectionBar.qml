@@ -153,6 +153,7 @@ Item {
                         anchors.centerIn: parent
                         visible: root.isRemoving
                         running: root.isRemoving
+                        palette.dark: "white"
                         width: 24
                         height: 24
                         scale: 0.6

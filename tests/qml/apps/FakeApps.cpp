@@ -100,6 +100,7 @@ public:
     // `failing`: the name of an app whose uninstall fails.
     Q_INVOKABLE AppUninstallerViewModel *makeViewModel(const QVariantList &apps, const QString &failing = {})
     {
+        holdReading(false); // a reading of the previous engine never waits on
         m_shared = std::make_shared<Shared>();
         m_shared->failing = failing;
         for (const QVariant &value : apps) {
@@ -141,8 +142,8 @@ public:
             work();
         emit changed();
     }
-    // While held, readings of the installed applications wait (the page
-    // shows its loading view).
+    // While held, readings of the installed applications of the latest
+    // engine wait (the page shows its loading view).
     Q_INVOKABLE void holdReading(bool held)
     {
         {
