@@ -8,7 +8,10 @@ bool AppsListModel::Row::sameShown(const Row &other) const
         && app.size == other.app.size && app.iconPath == other.app.iconPath
         && app.bundleIdentifier == other.app.bundleIdentifier && sizeText == other.sizeText
         && sizeFraction == other.sizeFraction && selected == other.selected && targeted == other.targeted
-        && expanded == other.expanded && loadingFiles == other.loadingFiles;
+        && expanded == other.expanded && loadingFiles == other.loadingFiles && files == other.files
+        && bundleSizeText == other.bundleSizeText && relatedSizeText == other.relatedSizeText
+        && bundleShare == other.bundleShare && relatedShare == other.relatedShare
+        && selectedFilesText == other.selectedFilesText;
 }
 
 AppsListModel::AppsListModel(QObject *parent) : QAbstractListModel(parent) {}
@@ -47,6 +50,20 @@ QVariant AppsListModel::data(const QModelIndex &index, int role) const
         return row.expanded;
     case IsLoadingFilesRole:
         return row.loadingFiles;
+    case HasFilesRole:
+        return !row.files.isEmpty();
+    case FilesRole:
+        return row.files;
+    case BundleSizeTextRole:
+        return row.bundleSizeText;
+    case RelatedSizeTextRole:
+        return row.relatedSizeText;
+    case BundleShareRole:
+        return row.bundleShare;
+    case RelatedShareRole:
+        return row.relatedShare;
+    case SelectedFilesTextRole:
+        return row.selectedFilesText;
     default:
         return {};
     }
@@ -66,6 +83,13 @@ QHash<int, QByteArray> AppsListModel::roleNames() const
         {IsTargetedRole, "isTargeted"},
         {IsExpandedRole, "isExpanded"},
         {IsLoadingFilesRole, "isLoadingFiles"},
+        {HasFilesRole, "hasFiles"},
+        {FilesRole, "files"},
+        {BundleSizeTextRole, "bundleSizeText"},
+        {RelatedSizeTextRole, "relatedSizeText"},
+        {BundleShareRole, "bundleShare"},
+        {RelatedShareRole, "relatedShare"},
+        {SelectedFilesTextRole, "selectedFilesText"},
     };
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The applications the Apps page lists, in display order, one row per
@@ -32,6 +33,13 @@ public:
         IsTargetedRole,             // selected while a removal runs: the tile fades away
         IsExpandedRole,
         IsLoadingFilesRole,
+        HasFilesRole,               // leftovers are loaded (non-empty)
+        FilesRole,                  // the loaded leftovers as rows for the tile (see AppsPageModel)
+        BundleSizeTextRole,         // the breakdown: size less the leftovers, never below 0
+        RelatedSizeTextRole,
+        BundleShareRole,            // bundle / size, not clamped
+        RelatedShareRole,           // leftovers / size, not clamped: may pass 1
+        SelectedFilesTextRole,      // "3 selected"; empty when none is
     };
     Q_ENUM(Role)
 
@@ -44,6 +52,12 @@ public:
         bool targeted = false;
         bool expanded = false;
         bool loadingFiles = false;
+        QVariantList files;
+        QString bundleSizeText;
+        QString relatedSizeText;
+        double bundleShare = 0;
+        double relatedShare = 0;
+        QString selectedFilesText;
 
         bool sameShown(const Row &other) const;
     };

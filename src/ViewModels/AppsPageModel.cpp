@@ -20,6 +20,51 @@ QString countText(qsizetype count, bool arabic, const char *one, const char *man
     return number + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
 }
 
+struct Kind
+{
+    const char *symbol;
+    const char *color; // a TidewispTheme or SystemColors name
+    const char *title;
+};
+
+Kind kindOf(AppFileType type)
+{
+    switch (type) {
+    case AppFileType::Cache:
+        return {"shippingbox", "accent", "Cache"};
+    case AppFileType::Preference:
+        return {"gearshape", "purple", "Preferences"};
+    case AppFileType::Support:
+        return {"lifesaver", "success", "App Support"};
+    case AppFileType::Log:
+        return {"doc.text", "gray", "Logs"};
+    case AppFileType::SavedState:
+        return {"clock.arrow.circlepath", "orange", "Saved State"};
+    case AppFileType::Container:
+        return {"archivebox", "accentLight", "Container"};
+    case AppFileType::Plugin:
+        return {"puzzlepiece", "pink", "Plugin"};
+    case AppFileType::Launcher:
+        return {"bolt", "yellow", "Launch Agent"};
+    case AppFileType::GroupContainer:
+        return {"person.3", "teal", "Group Container"};
+    }
+    return {"questionmark", "gray", ""};
+}
+
+Kind badgeOf(SafetyLevel level)
+{
+    switch (level) {
+    case SafetyLevel::Safe:
+        return {"checkmark.shield.fill", "success", "Safe"};
+    case SafetyLevel::Caution:
+        return {"exclamationmark.triangle.fill", "warning", "Caution"};
+    case SafetyLevel::Unsafe:
+        return {"xmark.shield.fill", "danger", "Keep"};
+    }
+    return {"xmark.shield.fill", "danger", "Keep"};
+}
+
 } // namespace
 
 AppsPageModel::AppsPageModel(QObject *parent) : AppsPageModel(Environment{}, parent) {}
@@ -63,7 +108,7 @@ void AppsPageModel::setArabic(bool arabic)
         return;
     m_arabic = arabic;
     emit arabicChanged();
-    emit selectionChanged();
+    update();
 }
 
 void AppsPageModel::setSearchText(const QString &text)
@@ -164,6 +209,12 @@ void AppsPageModel::setFileSelected(const QUuid &fileId, bool selected)
 void AppsPageModel::toggleFile(const QString &fileId)
 {
     const QUuid id = QUuid::fromString(fileId);
+    for (const QList<AppFileItem> &files : std::as_const(m_appFiles)) {
+        for (const AppFileItem &file : files) {
+            if (file.id == id && file.safetyLevel == SafetyLevel::Unsafe)
+                return; // a "Keep" item is never chosen
+        }
+    }
     setFileSelected(id, !m_selectedFiles.contains(id));
 }
 
@@ -278,6 +329,48 @@ void AppsPageModel::cleanUpAfterRemoval()
     update();
 }
 
+void AppsPageModel::fillFiles(AppsListModel::Row &row) const
+{
+    const QList<AppFileItem> files = m_appFiles.value(row.app.id);
+    qint64 related = 0;
+    qint64 largest = 0;
+    int selected = 0;
+    for (const AppFileItem &file : files) {
+        related += file.size;
+        largest = std::max(largest, file.size);
+        selected += m_selectedFiles.contains(file.id) ? 1 : 0;
+    }
+    if (largest <= 0)
+        largest = 1;
+    const qint64 size = row.app.size;
+    const qint64 bundle = std::max<qint64>(0, size - related);
+    row.bundleSizeText = Format::byteCount(bundle, Format::ByteStyle::File);
+    row.relatedSizeText = Format::byteCount(related, Format::ByteStyle::File);
+    row.bundleShare = size >= 1 ? double(bundle) / double(size) : 0.0;
+    row.relatedShare = size >= 1 ? double(related) / double(size) : 0.0;
+    row.selectedFilesText = selected == 0 ? QString()
+        : m_arabic ? QString::number(selected) + QStringLiteral(" محدد")
+                   : QString::number(selected) + QStringLiteral(" selected");
+    for (const AppFileItem &file : files) {
+        const Kind kind = kindOf(file.type);
+        const Kind badge = badgeOf(file.safetyLevel);
+        row.files.append(QVariantMap{
+            {QStringLiteral("fileId"), file.idString()},
+            {QStringLiteral("path"), file.path},
+            {QStringLiteral("sizeText"), Format::byteCount(file.size, Format::ByteStyle::File)},
+            {QStringLiteral("sizeRatio"), double(file.size) / double(largest)},
+            {QStringLiteral("kindSymbol"), QString::fromLatin1(kind.symbol)},
+            {QStringLiteral("kindColor"), QString::fromLatin1(kind.color)},
+            {QStringLiteral("kindTitle"), QString::fromLatin1(kind.title)},
+            {QStringLiteral("badgeSymbol"), QString::fromLatin1(badge.symbol)},
+            {QStringLiteral("badgeColor"), QString::fromLatin1(badge.color)},
+            {QStringLiteral("badgeText"), QString::fromLatin1(badge.title)},
+            {QStringLiteral("isUnsafe"), file.safetyLevel == SafetyLevel::Unsafe},
+            {QStringLiteral("isSelected"), m_selectedFiles.contains(file.id)},
+        });
+    }
+}
+
 void AppsPageModel::update()
 {
     QList<InstalledApp> listed;
@@ -317,6 +410,7 @@ void AppsPageModel::update()
         row.targeted = removing && row.selected;
         row.expanded = m_expanded.contains(app.id);
         row.loadingFiles = m_loadingFiles.contains(app.id);
+        fillFiles(row);
         rows.append(std::move(row));
     }
 

@@ -130,6 +130,8 @@ public:
     void toggleApp(const QUuid &appId);
     Q_INVOKABLE void toggleApp(const QString &appId) { toggleApp(QUuid::fromString(appId)); }
     void setFileSelected(const QUuid &fileId, bool selected);
+    // A row's mark: flips the file, except one rated unsafe, which never
+    // enters the selection.
     Q_INVOKABLE void toggleFile(const QString &fileId);
     Q_INVOKABLE bool isFileSelected(const QString &fileId) const { return m_selectedFiles.contains(QUuid::fromString(fileId)); }
     // Stores the leftovers loaded for an application, replacing earlier ones.
@@ -176,6 +178,8 @@ private:
     void update();
     void cleanUpAfterRemoval();
     void loadRelatedFiles(const QUuid &appId);
+    // The tile's leftover rows and breakdown for `row`.
+    void fillFiles(AppsListModel::Row &row) const;
     bool isRemoving() const { return m_viewModel && m_viewModel->isRemoving(); }
 
     std::shared_ptr<FlowTimer> m_timer;

@@ -21,8 +21,15 @@ constexpr PageTexts::Entry kTexts[] = {
     {"Removing...", "جارٍ الإزالة..."},
     {"Refresh", "تحديث"},
     {"Clear search", "مسح البحث"},
+    {"Scanning files...", "جارٍ فحص الملفات..."},
+    {"No related files found", "لم يُعثر على ملفات مرتبطة"},
+    {"Select All Safe", "تحديد كل الآمن"},
+    {"Deselect All", "إلغاء تحديد الكل"},
+    {"App Bundle", "حزمة التطبيق"},
+    {"Related Files", "الملفات المرتبطة"},
+    {"Total", "الإجمالي"},
 };
-static_assert(std::size(kTexts) == AppsTexts::ClearSearch + 1);
+static_assert(std::size(kTexts) == AppsTexts::Total + 1);
 
 } // namespace
 

@@ -27,6 +27,13 @@ class AppsTexts : public PageTexts
     Q_PROPERTY(QString removing READ removing NOTIFY languageChanged)
     Q_PROPERTY(QString refresh READ refresh NOTIFY languageChanged)
     Q_PROPERTY(QString clearSearch READ clearSearch NOTIFY languageChanged)
+    Q_PROPERTY(QString scanningFiles READ scanningFiles NOTIFY languageChanged)
+    Q_PROPERTY(QString noRelatedFiles READ noRelatedFiles NOTIFY languageChanged)
+    Q_PROPERTY(QString selectAllSafe READ selectAllSafe NOTIFY languageChanged)
+    Q_PROPERTY(QString deselectAll READ deselectAll NOTIFY languageChanged)
+    Q_PROPERTY(QString appBundle READ appBundle NOTIFY languageChanged)
+    Q_PROPERTY(QString relatedFiles READ relatedFiles NOTIFY languageChanged)
+    Q_PROPERTY(QString total READ total NOTIFY languageChanged)
 
 public:
     enum Key {
@@ -44,6 +51,13 @@ public:
         Removing,
         Refresh,
         ClearSearch,
+        ScanningFiles,
+        NoRelatedFiles,
+        SelectAllSafe,
+        DeselectAll,
+        AppBundle,
+        RelatedFiles,
+        Total,
     };
 
     explicit AppsTexts(QObject *parent = nullptr);
@@ -62,6 +76,13 @@ public:
     QString removing() const { return text(Removing); }
     QString refresh() const { return text(Refresh); }
     QString clearSearch() const { return text(ClearSearch); }
+    QString scanningFiles() const { return text(ScanningFiles); }
+    QString noRelatedFiles() const { return text(NoRelatedFiles); }
+    QString selectAllSafe() const { return text(SelectAllSafe); }
+    QString deselectAll() const { return text(DeselectAll); }
+    QString appBundle() const { return text(AppBundle); }
+    QString relatedFiles() const { return text(RelatedFiles); }
+    QString total() const { return text(Total); }
 
 private:
     static std::span<const Entry> table();

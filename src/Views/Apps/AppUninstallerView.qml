@@ -18,6 +18,7 @@ Item {
 
     property AppUninstallerViewModel viewModel: AppUninstallerViewModel {}
     readonly property AppsPageModel pageModel: page
+    readonly property AppsTexts pageTexts: texts
     readonly property alias appsList: list
     readonly property alias selectionBar: selectionBar
     readonly property alias alert: alert
@@ -161,10 +162,15 @@ Item {
             model: page.apps
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-            delegate: AppsListRow {
+            delegate: AppTile {
                 width: ListView.view.width - 48
                 isRemoving: root.viewModel.isRemoving
-                onToggleApp: appId => page.toggleApp(appId)
+                texts: root.pageTexts
+                onToggleApp: appId => root.pageModel.toggleApp(appId)
+                onToggleExpanded: appId => root.pageModel.toggleExpanded(appId)
+                onToggleFile: fileId => root.pageModel.toggleFile(fileId)
+                onSelectAllSafe: appId => root.pageModel.selectAllSafe(appId)
+                onDeselectAll: appId => root.pageModel.deselectAll(appId)
             }
         }
     }

@@ -36,6 +36,7 @@ struct Shared
     bool readingHeld = false;
     QStringList uninstalled;
     QStringList deleted;
+    int searches = 0;
 };
 
 class ScriptedEngine : public AppUninstallerService
@@ -57,6 +58,7 @@ public:
     QList<AppFileItem> findRelatedFilesDetailed(const InstalledApp &app) const override
     {
         std::lock_guard lock(m_shared->mutex);
+        ++m_shared->searches;
         for (const Shared::App &a : m_shared->apps) {
             if (a.name == app.name)
                 return a.leftovers;
@@ -93,6 +95,8 @@ class FakeApps : public QObject
     Q_PROPERTY(int removalCount READ removalCount NOTIFY changed)
     Q_PROPERTY(QStringList uninstalled READ uninstalled NOTIFY changed)
     Q_PROPERTY(QStringList deleted READ deleted NOTIFY changed)
+    // Leftover searches so far (the size pass makes none here: it does not search).
+    Q_PROPERTY(int searchCount READ searchCount NOTIFY changed)
 
 public:
     // `apps`: maps with "name", "size" and optionally "files" (maps with
@@ -155,6 +159,11 @@ public:
     Q_INVOKABLE QString environment(const QString &name) const { return qEnvironmentVariable(name.toUtf8().constData()); }
 
     int removalCount() const { return m_removalCount; }
+    int searchCount() const
+    {
+        std::lock_guard lock(m_shared->mutex);
+        return m_shared->searches;
+    }
     QStringList uninstalled() const
     {
         std::lock_guard lock(m_shared->mutex);

@@ -30,8 +30,17 @@ Item {
     }
 
     readonly property var fixtureApps: [
-        { name: "Xcode", size: 12400000000, files: [ { name: "com.apple.dt.Xcode", size: 2100000000 },
-                                                     { name: "Xcode.log", size: 4000000 } ] },
+        // Every kind (type) and every rating (safety) of a leftover.
+        { name: "Xcode", size: 12400000000, files: [
+            { name: "com.apple.dt.Xcode", size: 2100000000, type: 0, safety: 0 },
+            { name: "Xcode Support", size: 860000000, type: 2, safety: 1 },
+            { name: "com.apple.dt.Xcode.container", size: 340000000, type: 5, safety: 1 },
+            { name: "group.com.apple.dt.Xcode", size: 52000000, type: 8, safety: 2 },
+            { name: "XcodeSourceEditorExtensionWithAVeryLongBundleNameThatNeedsShortening.plugin/Contents/Resources", size: 9000000, type: 6, safety: 1 },
+            { name: "Xcode.log", size: 4000000, type: 3, safety: 0 },
+            { name: "Xcode.savedState", size: 2000000, type: 4, safety: 0 },
+            { name: "com.apple.dt.Xcode.plist", size: 120000, type: 1, safety: 1 },
+            { name: "com.apple.dt.Xcode.agent.plist", size: 4000, type: 7, safety: 1 } ] },
         { name: "Photo Studio Pro", size: 2800000000 },
         { name: "Slack", size: 540000000, files: [ { name: "com.tinyspeck.slackmacgap", size: 310000000 } ] },
         { name: "Calendar Sync <b>beta</b>", size: 86000000 },
@@ -83,7 +92,7 @@ Item {
             page.pageModel.toggleApp(rowId(page, "Photo Studio Pro"))
             page.pageModel.toggleApp(rowId(page, "Zoom"))
             page.pageModel.toggleExpanded(rowId(page, "Xcode"))
-            tryCompare(page.pageModel, "selectedFileCount", 2, 30000)
+            tryCompare(page.pageModel, "selectedFileCount", 3, 30000)
             wait(600)
         }
 
