@@ -169,12 +169,9 @@ Item {
                     size: 10
                     weight: Font.DemiBold
                     color: root.secondary
-                    rotation: (root.isExpanded ? 90 : 0) * (root.LayoutMirroring.enabled ? -1 : 1)
+                    // Points along the reading direction while closed, down while open.
+                    rotation: root.isExpanded ? 90 : (root.LayoutMirroring.enabled ? 180 : 0)
                     Behavior on rotation { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
-                    transform: Scale {
-                        origin.x: 5
-                        xScale: root.LayoutMirroring.enabled ? -1 : 1
-                    }
                 }
                 MouseArea {
                     anchors.fill: parent
@@ -362,8 +359,7 @@ Item {
                         height: controls.implicitHeight + 14
                         Row {
                             id: controls
-                            x: 14
-                            y: 8
+                            anchors { left: parent.left; leftMargin: 14; top: parent.top; topMargin: 8 }
                             spacing: 8
                             Repeater {
                                 model: [
