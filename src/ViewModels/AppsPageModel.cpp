@@ -1,6 +1,7 @@
 #include "ViewModels/AppsPageModel.h"
 
 #include "Platform/Format.h"
+#include "Platform/Workspace.h"
 
 #include <QCollator>
 
@@ -72,7 +73,14 @@ AppsPageModel::AppsPageModel(QObject *parent) : AppsPageModel(Environment{}, par
 AppsPageModel::AppsPageModel(Environment environment, QObject *parent)
     : QObject(parent)
     , m_timer(environment.timer ? std::move(environment.timer) : std::shared_ptr<FlowTimer>(FlowTimer::makeReal()))
+    , m_reveal(environment.reveal ? std::move(environment.reveal)
+                                  : [](const QString &path) { return Workspace::revealInFileManager(path); })
 {
+}
+
+void AppsPageModel::revealFile(const QString &path)
+{
+    m_reveal(path);
 }
 
 AppsPageModel::~AppsPageModel() = default;

@@ -15,6 +15,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 
 // What the Apps page holds besides its view model: the search text, the
@@ -71,6 +72,8 @@ public:
     {
         // The clean-up after a removal request; empty: FlowTimer::makeReal().
         std::shared_ptr<FlowTimer> timer;
+        // Shows a leftover in the file manager; empty: Workspace::revealInFileManager.
+        std::function<bool(const QString &path)> reveal;
     };
 
     explicit AppsPageModel(QObject *parent = nullptr);
@@ -156,6 +159,10 @@ public:
     Q_INVOKABLE void selectAllSafe(const QString &appId);
     Q_INVOKABLE void deselectAll(const QString &appId);
 
+    // A row's folder button: shows the item in the file manager (the path
+    // as it is, also when it is gone). Changes nothing here.
+    Q_INVOKABLE void revealFile(const QString &path);
+
     // --- Removal -------------------------------------------------------------
 
     // Nothing while the view model removes. Otherwise sends the listed
@@ -183,6 +190,7 @@ private:
     bool isRemoving() const { return m_viewModel && m_viewModel->isRemoving(); }
 
     std::shared_ptr<FlowTimer> m_timer;
+    std::function<bool(const QString &path)> m_reveal;
     QPointer<AppUninstallerViewModel> m_viewModel;
     AppsListModel m_list;
     bool m_arabic = false;

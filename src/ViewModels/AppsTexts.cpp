@@ -28,8 +28,9 @@ constexpr PageTexts::Entry kTexts[] = {
     {"App Bundle", "حزمة التطبيق"},
     {"Related Files", "الملفات المرتبطة"},
     {"Total", "الإجمالي"},
+    {"Show in Finder", "إظهار في مدير الملفات"},
 };
-static_assert(std::size(kTexts) == AppsTexts::Total + 1);
+static_assert(std::size(kTexts) == AppsTexts::ShowInFileManager + 1);
 
 } // namespace
 

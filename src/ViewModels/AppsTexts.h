@@ -34,6 +34,7 @@ class AppsTexts : public PageTexts
     Q_PROPERTY(QString appBundle READ appBundle NOTIFY languageChanged)
     Q_PROPERTY(QString relatedFiles READ relatedFiles NOTIFY languageChanged)
     Q_PROPERTY(QString total READ total NOTIFY languageChanged)
+    Q_PROPERTY(QString showInFileManager READ showInFileManager NOTIFY languageChanged)
 
 public:
     enum Key {
@@ -58,6 +59,7 @@ public:
         AppBundle,
         RelatedFiles,
         Total,
+        ShowInFileManager,
     };
 
     explicit AppsTexts(QObject *parent = nullptr);
@@ -83,6 +85,7 @@ public:
     QString appBundle() const { return text(AppBundle); }
     QString relatedFiles() const { return text(RelatedFiles); }
     QString total() const { return text(Total); }
+    QString showInFileManager() const { return text(ShowInFileManager); }
 
 private:
     static std::span<const Entry> table();

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Tidewisp.Engine
 
 // One leftover of an opened tile: mark (not for a "Keep" item), the kind's
@@ -11,8 +12,10 @@ Item {
     // A map of the page model: fileId, path, sizeText, sizeRatio, kindSymbol,
     // kindColor, kindTitle, badgeSymbol, badgeColor, badgeText, isUnsafe, isSelected.
     required property var file
+    property string revealTip
 
     signal toggle(string fileId)
+    signal reveal(string path)
 
     readonly property color kindColor: colorNamed(file.kindColor)
     readonly property color badgeColor: colorNamed(file.badgeColor)
@@ -25,6 +28,8 @@ Item {
 
     implicitHeight: Math.max(content.implicitHeight, 22) + 14
     opacity: isUnsafe ? 0.45 : 1
+
+    HoverHandler { id: hover }
 
     Rectangle {
         anchors.fill: parent
@@ -113,7 +118,7 @@ Item {
     Rectangle {
         id: badge
         objectName: "safetyBadge"
-        anchors { right: size.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
+        anchors { right: revealButton.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
         width: badgeRow.implicitWidth + 12
         height: badgeRow.implicitHeight + 6
         radius: height / 2
@@ -140,6 +145,35 @@ Item {
                 color: root.badgeColor
             }
         }
+    }
+
+    Item {
+        id: revealButton
+        objectName: "revealButton"
+        anchors { right: size.left; rightMargin: 10; verticalCenter: parent.verticalCenter }
+        width: 22
+        height: 22
+        opacity: hover.hovered ? 1 : 0.5
+        Accessible.role: Accessible.Button
+        Accessible.name: root.revealTip
+        Accessible.onPressAction: root.reveal(root.file.path)
+        SymbolImage {
+            anchors.centerIn: parent
+            name: "folder"
+            size: 11
+            weight: Font.Medium
+            color: Qt.rgba(1, 1, 1, 0.55)
+        }
+        MouseArea {
+            id: revealMouse
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.reveal(root.file.path)
+        }
+        ToolTip.visible: revealMouse.containsMouse
+        ToolTip.delay: 600
+        ToolTip.text: root.revealTip
     }
 
     Text {

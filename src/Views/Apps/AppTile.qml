@@ -35,6 +35,7 @@ Item {
     signal toggleFile(string fileId)
     signal selectAllSafe(string appId)
     signal deselectAll(string appId)
+    signal revealFile(string path)
 
     readonly property color secondary: Qt.rgba(1, 1, 1, 0.55)
 
@@ -411,7 +412,9 @@ Item {
                             AppFileRow {
                                 width: parent.width
                                 file: fileEntry.modelData
+                                revealTip: root.texts ? root.texts.showInFileManager : ""
                                 onToggle: fileId => root.toggleFile(fileId)
+                                onReveal: path => root.revealFile(path)
                             }
                             Rectangle {
                                 visible: fileEntry.index < root.files.length - 1

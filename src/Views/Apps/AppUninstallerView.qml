@@ -171,6 +171,7 @@ Item {
                 onToggleFile: fileId => root.pageModel.toggleFile(fileId)
                 onSelectAllSafe: appId => root.pageModel.selectAllSafe(appId)
                 onDeselectAll: appId => root.pageModel.deselectAll(appId)
+                onRevealFile: path => root.pageModel.revealFile(path)
             }
         }
     }
