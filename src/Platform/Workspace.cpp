@@ -2,7 +2,6 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDesktopServices>
 #include <QFileInfo>
 
 namespace {
@@ -26,5 +25,5 @@ bool Workspace::revealInFileManager(const QString &path, const Environment &envi
             return true;
     }
     const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).path());
-    return environment.openUrl ? environment.openUrl(folder) : QDesktopServices::openUrl(folder);
+    return environment.openUrl ? environment.openUrl(folder) : false;
 }

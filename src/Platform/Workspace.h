@@ -18,8 +18,9 @@ public:
     {
         // The bus the file manager is looked up on; unset: the session bus.
         std::optional<QDBusConnection> bus;
-        // Opens a URL with the desktop's default handler; empty:
-        // QDesktopServices::openUrl.
+        // Opens a URL with the desktop's default handler (the caller's GUI
+        // layer gives QDesktopServices::openUrl); empty: there is no
+        // fallback and nothing opens.
         std::function<bool(const QUrl &url)> openUrl;
     };
 
@@ -27,8 +28,8 @@ public:
     // more). When a FileManager1 service is registered on the bus, sends it
     // ShowItems with the path's file URL and an empty startup id, without
     // waiting for its answer, and returns true. Otherwise opens the parent
-    // folder's URL and returns what the opener returned. An empty path does
-    // nothing and returns false. Main thread; never follows, reads or
+    // folder's URL through `openUrl` and returns what it returned (false
+    // without an opener). An empty path does nothing and returns false. Main thread; never follows, reads or
     // changes the file.
     static bool revealInFileManager(const QString &path, const Environment &environment = {});
 };

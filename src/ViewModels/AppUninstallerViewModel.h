@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "Models/Models.h"
 #include "Platform/Dispatch.h"
 #include "Platform/RunGuard.h"
@@ -11,7 +12,6 @@
 #include <QString>
 #include <QUuid>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 #include <atomic>
 #include <functional>

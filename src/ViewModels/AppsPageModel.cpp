@@ -4,6 +4,7 @@
 #include "Platform/Workspace.h"
 
 #include <QCollator>
+#include <QDesktopServices>
 
 #include <algorithm>
 
@@ -74,7 +75,11 @@ AppsPageModel::AppsPageModel(Environment environment, QObject *parent)
     : QObject(parent)
     , m_timer(environment.timer ? std::move(environment.timer) : std::shared_ptr<FlowTimer>(FlowTimer::makeReal()))
     , m_reveal(environment.reveal ? std::move(environment.reveal)
-                                  : [](const QString &path) { return Workspace::revealInFileManager(path); })
+                                  : [](const QString &path) {
+                                        Workspace::Environment workspace;
+                                        workspace.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+                                        return Workspace::revealInFileManager(path, workspace);
+                                    })
 {
 }
 

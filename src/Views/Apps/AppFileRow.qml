@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tidewisp.Kit
 import Tidewisp.Engine
 
 // One leftover of an opened tile: mark (not for a "Keep" item), the kind's

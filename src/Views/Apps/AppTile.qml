@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tidewisp.Kit
 import Tidewisp.Engine
 
 // One application of the list: the header (selection mark, icon, name and

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tidewisp.Kit
 import Tidewisp.Engine
 
 // The Apps page: header with refresh, the search field, the filter chips, the

@@ -1,4 +1,5 @@
 import QtQuick
+import Tidewisp.Kit
 import Tidewisp.Engine
 
 // The page's alert: a title, the message as it is, and "OK". OK, a click

@@ -1,4 +1,5 @@
 import QtQuick
+import Tidewisp.Kit
 import Tidewisp.Engine
 
 // One filter chip: the optional symbol and the title on the regular glass,

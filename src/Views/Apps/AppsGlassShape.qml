@@ -1,4 +1,5 @@
 import QtQuick
+import Tidewisp.Kit
 import Tidewisp.Engine
 
 // The glass effect the Apps page puts behind its small controls: the regular

@@ -1,4 +1,5 @@
 import QtQuick
+import Tidewisp.Kit
 import Tidewisp.Engine
 
 // The search field: magnifying glass, the text field with its placeholder and,

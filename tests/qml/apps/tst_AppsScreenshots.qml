@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
-import Tidewisp
+import Tidewisp.Kit
+import Tidewisp.Apps
 import Tidewisp.Engine
 import Tidewisp.Test
 
@@ -63,7 +64,7 @@ Item {
 
         function cleanup() {
             FakeApps.holdReading(false)
-            AppState.currentLanguage = AppStateType.English
+            AppState.currentLanguage = AppState.English
         }
 
         function shoot(name) {
@@ -123,7 +124,7 @@ Item {
             shoot("alert-" + suffix)
         }
 
-        function test_english() { run(AppStateType.English, "en") }
-        function test_arabic() { run(AppStateType.Arabic, "ar") }
+        function test_english() { run(AppState.English, "en") }
+        function test_arabic() { run(AppState.Arabic, "ar") }
     }
 }

@@ -56,6 +56,8 @@ TEST(Workspace, RevealSendsShowItemsWithTheFileUrlAndFallsBackWithoutAFileManage
     EXPECT_TRUE(Workspace::revealInFileManager(QStringLiteral("/home/user/.cache/com.example.Notes #1"), env));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(QStringLiteral("/home/user/.cache")));
+    // Nor an opener: nothing opens, and the caller hears so.
+    EXPECT_FALSE(Workspace::revealInFileManager(QStringLiteral("/home/user/.cache/x"), Workspace::Environment{}));
 
     FakeFileManager manager;
     ASSERT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager,
