@@ -79,6 +79,10 @@ public:
     // already running goes on to its end, unseen.
     ~AppUninstallerViewModel() override;
 
+    // The engine this view model works with (the page's tiles search
+    // leftovers through it too).
+    const std::shared_ptr<const AppUninstallerService> &service() const { return m_service; }
+
     // --- Published state -------------------------------------------------
 
     // In discovery order (largest bundle first); sizes grow during a pass.

@@ -52,6 +52,8 @@ class FileCategoryEnums : public QObject
 struct CleanableFileForeign { Q_GADGET QML_FOREIGN(CleanableFile) QML_ANONYMOUS };
 struct CleanableItemForeign { Q_GADGET QML_FOREIGN(CleanableItem) QML_ANONYMOUS };
 struct AppProcessInfoForeign { Q_GADGET QML_FOREIGN(AppProcessInfo) QML_ANONYMOUS };
+struct InstalledAppForeign { Q_GADGET QML_FOREIGN(InstalledApp) QML_ANONYMOUS };
+struct AppFileItemForeign { Q_GADGET QML_FOREIGN(AppFileItem) QML_ANONYMOUS };
 struct MemoryInfoForeign { Q_GADGET QML_FOREIGN(MemoryInfo) QML_ANONYMOUS };
 struct RawProcessInfoForeign { Q_GADGET QML_FOREIGN(RawProcessInfo) QML_ANONYMOUS };
 struct AppMemoryInfoForeign { Q_GADGET QML_FOREIGN(AppMemoryInfo) QML_ANONYMOUS };

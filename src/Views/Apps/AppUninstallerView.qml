@@ -1,7 +1,213 @@
 import QtQuick
+import QtQuick.Controls
 import Tidewisp.Kit
+import Tidewisp.Engine
 
-PagePlaceholder {
+// The Apps page: header with refresh, the search field, the filter chips, the
+// list of installed applications (or the loading view), the selection bar
+// while something is selected, and the failure alert.
+//
+// The shell builds the page anew (with a new view model) every time the user
+// selects it, so search, chips and selection start afresh; it refreshes the
+// list as it comes on screen. Everything the page derives or keeps per
+// application lives in its page model, keyed by application id, so tiles can
+// die while scrolled away; the 0.5 s clean-up after a removal request runs
+// there too.
+Item {
+    id: root
     objectName: "AppUninstallerView"
-    title: "Apps"
+
+    property AppUninstallerViewModel viewModel: AppUninstallerViewModel {}
+    readonly property AppsPageModel pageModel: page
+    readonly property AppsTexts pageTexts: texts
+    readonly property alias appsList: list
+    readonly property alias selectionBar: selectionBar
+    readonly property alias alert: alert
+    readonly property alias loadingView: loadingView
+
+    AppsTexts {
+        id: texts
+        arabic: AppState.isArabic
+    }
+
+    AppsPageModel {
+        id: page
+        viewModel: root.viewModel
+        arabic: AppState.isArabic
+    }
+
+    Component.onCompleted: root.viewModel.refreshApps()
+
+    // --- Header ------------------------------------------------------------
+
+    Item {
+        id: header
+        objectName: "appsHeader"
+        anchors { top: parent.top; left: parent.left; right: parent.right }
+        height: titleBlock.height + 36
+
+        Column {
+            id: titleBlock
+            anchors { left: parent.left; leftMargin: 24; top: parent.top; topMargin: 24 }
+            spacing: 4
+            Text {
+                objectName: "appsTitle"
+                anchors.left: parent.left
+                text: texts.title
+                textFormat: Text.PlainText
+                font: Fonts.ui(17, Font.Bold)
+                color: TidewispTheme.textPrimary
+            }
+            Text {
+                objectName: "appsSubtitle"
+                anchors.left: parent.left
+                text: texts.subtitle
+                textFormat: Text.PlainText
+                font: Fonts.ui(11)
+                color: TidewispTheme.textSecondary
+            }
+        }
+
+        Item {
+            id: refreshButton
+            objectName: "appsRefreshButton"
+            anchors { right: parent.right; rightMargin: 24; verticalCenter: titleBlock.verticalCenter }
+            width: 28
+            height: 28
+            Accessible.role: Accessible.Button
+            Accessible.name: texts.refresh
+            Accessible.onPressAction: root.viewModel.refreshApps()
+            AppsGlassShape { radius: 7 }
+            SymbolImage {
+                anchors.centerIn: parent
+                name: "arrow.clockwise"
+                size: 13
+                weight: Font.Medium
+                color: Qt.rgba(1, 1, 1, 0.55)
+                opacity: refreshMouse.pressed ? 0.6 : 1
+            }
+            MouseArea {
+                id: refreshMouse
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.viewModel.refreshApps()
+            }
+        }
+    }
+
+    // --- Search and chips --------------------------------------------------
+
+    AppsSearchField {
+        id: search
+        objectName: "appsSearchField"
+        anchors { top: header.bottom; left: parent.left; right: parent.right; leftMargin: 24; rightMargin: 24 }
+        placeholder: texts.searchPlaceholder
+        clearLabel: texts.clearSearch
+        onTextChanged: page.searchText = text
+    }
+
+    Row {
+        id: chips
+        objectName: "appsChips"
+        anchors { top: search.bottom; topMargin: 10; left: parent.left; leftMargin: 24 }
+        spacing: 8
+
+        AppsFilterChip {
+            objectName: "chipAll"
+            title: texts.chipAll
+            active: page.allChipActive
+            onClicked: page.chooseFilter(AppsPageModel.All)
+        }
+        AppsFilterChip {
+            objectName: "chipLarge"
+            title: texts.chipLarge
+            active: page.largeChipActive
+            onClicked: page.chooseFilter(AppsPageModel.Large)
+        }
+        AppsFilterChip {
+            objectName: "chipSort"
+            title: texts.chipSort
+            symbol: page.sortSymbol
+            active: page.sortChipActive
+            onClicked: page.toggleSortBySize()
+        }
+    }
+
+    // --- Content -----------------------------------------------------------
+
+    Item {
+        id: content
+        anchors { top: chips.bottom; topMargin: 8; left: parent.left; right: parent.right; bottom: parent.bottom }
+
+        AppsLoadingView {
+            id: loadingView
+            objectName: "appsLoadingView"
+            anchors.fill: parent
+            visible: root.viewModel.isLoading
+            text: texts.loading
+        }
+
+        ListView {
+            id: list
+            objectName: "appsList"
+            anchors.fill: parent
+            visible: !root.viewModel.isLoading
+            clip: true
+            spacing: 8
+            leftMargin: 24
+            rightMargin: 24
+            topMargin: 0
+            bottomMargin: page.hasSelection ? 80 : 24
+            Behavior on bottomMargin { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+            boundsBehavior: Flickable.StopAtBounds
+            model: page.apps
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+            delegate: AppTile {
+                width: ListView.view.width - 48
+                isRemoving: root.viewModel.isRemoving
+                texts: root.pageTexts
+                onToggleApp: appId => root.pageModel.toggleApp(appId)
+                onToggleExpanded: appId => root.pageModel.toggleExpanded(appId)
+                onToggleFile: fileId => root.pageModel.toggleFile(fileId)
+                onSelectAllSafe: appId => root.pageModel.selectAllSafe(appId)
+                onDeselectAll: appId => root.pageModel.deselectAll(appId)
+                onRevealFile: path => root.pageModel.revealFile(path)
+            }
+        }
+    }
+
+    // --- Selection bar -----------------------------------------------------
+
+    AppsSelectionBar {
+        id: selectionBar
+        objectName: "appsSelectionBar"
+        anchors { left: parent.left; right: parent.right }
+        // 0 hidden, 1 shown: it moves in from the bottom edge while fading in.
+        property real reveal: page.hasSelection ? 1 : 0
+        Behavior on reveal { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+        y: root.height - reveal * height
+        opacity: reveal
+        visible: reveal > 0
+        appCountText: page.appCountText
+        fileCountText: page.fileCountText
+        sizeText: page.selectedSizeText
+        isRemoving: root.viewModel.isRemoving
+        clearText: texts.clear
+        removeText: texts.remove
+        removingText: texts.removing
+        onClearClicked: page.clearSelection()
+        onRemoveClicked: page.performRemoval()
+    }
+
+    AppsErrorAlert {
+        id: alert
+        objectName: "appsAlert"
+        anchors.fill: parent
+        shown: root.viewModel.hasErrorMessage
+        title: texts.alertTitle
+        message: root.viewModel.errorMessage
+        okText: texts.ok
+        onDismissed: root.viewModel.clearErrorMessage()
+    }
 }

@@ -1,0 +1,440 @@
+#include "ViewModels/AppsPageModel.h"
+
+#include "Platform/Format.h"
+#include "Platform/Workspace.h"
+
+#include <QCollator>
+#include <QDesktopServices>
+
+#include <algorithm>
+
+namespace {
+
+// "1 app" / "3 apps" and the like; the number as "%lld" writes it.
+QString countText(qsizetype count, bool arabic, const char *one, const char *many, const char *oneArabic,
+                  const char *manyArabic)
+{
+    if (count == 0)
+        return {};
+    const QString number = QString::number(qlonglong(count));
+    if (arabic)
+        return number + QLatin1Char(' ') + QString::fromUtf8(count == 1 ? oneArabic : manyArabic);
+    return number + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
+}
+
+struct Kind
+{
+    const char *symbol;
+    const char *color; // a TidewispTheme or SystemColors name
+    const char *title;
+};
+
+Kind kindOf(AppFileType type)
+{
+    switch (type) {
+    case AppFileType::Cache:
+        return {"shippingbox", "accent", "Cache"};
+    case AppFileType::Preference:
+        return {"gearshape", "purple", "Preferences"};
+    case AppFileType::Support:
+        return {"lifesaver", "success", "App Support"};
+    case AppFileType::Log:
+        return {"doc.text", "gray", "Logs"};
+    case AppFileType::SavedState:
+        return {"clock.arrow.circlepath", "orange", "Saved State"};
+    case AppFileType::Container:
+        return {"archivebox", "accentLight", "Container"};
+    case AppFileType::Plugin:
+        return {"puzzlepiece", "pink", "Plugin"};
+    case AppFileType::Launcher:
+        return {"bolt", "yellow", "Launch Agent"};
+    case AppFileType::GroupContainer:
+        return {"person.3", "teal", "Group Container"};
+    }
+    return {"questionmark", "gray", ""};
+}
+
+Kind badgeOf(SafetyLevel level)
+{
+    switch (level) {
+    case SafetyLevel::Safe:
+        return {"checkmark.shield.fill", "success", "Safe"};
+    case SafetyLevel::Caution:
+        return {"exclamationmark.triangle.fill", "warning", "Caution"};
+    case SafetyLevel::Unsafe:
+        return {"xmark.shield.fill", "danger", "Keep"};
+    }
+    return {"xmark.shield.fill", "danger", "Keep"};
+}
+
+} // namespace
+
+AppsPageModel::AppsPageModel(QObject *parent) : AppsPageModel(Environment{}, parent) {}
+
+AppsPageModel::AppsPageModel(Environment environment, QObject *parent)
+    : QObject(parent)
+    , m_timer(environment.timer ? std::move(environment.timer) : std::shared_ptr<FlowTimer>(FlowTimer::makeReal()))
+    , m_reveal(environment.reveal ? std::move(environment.reveal)
+                                  : [](const QString &path) {
+                                        if (path.isEmpty())
+                                            return false;
+                                        Workspace::Environment workspace;
+                                        workspace.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+                                        Workspace(std::move(workspace)).selectFile(path);
+                                        return true;
+                                    })
+{
+}
+
+void AppsPageModel::revealFile(const QString &path)
+{
+    m_reveal(path);
+}
+
+AppsPageModel::~AppsPageModel() = default;
+
+void AppsPageModel::setViewModel(AppUninstallerViewModel *viewModel)
+{
+    if (viewModel == m_viewModel)
+        return;
+    if (m_viewModel)
+        disconnect(m_viewModel, nullptr, this, nullptr);
+    m_viewModel = viewModel;
+    if (viewModel) {
+        connect(viewModel, &AppUninstallerViewModel::appsChanged, this, [this] {
+            // Records never come back once they leave the list (a new reading
+            // gives new ids), so their tiles' state goes with them.
+            QSet<QUuid> listed;
+            for (const InstalledApp &app : m_viewModel->apps())
+                listed.insert(app.id);
+            m_expanded.intersect(listed);
+            m_loadingFiles.intersect(listed);
+            update();
+        });
+        connect(viewModel, &AppUninstallerViewModel::isRemovingChanged, this, &AppsPageModel::update);
+        connect(viewModel, &QObject::destroyed, this, &AppsPageModel::update);
+    }
+    emit viewModelChanged();
+    update();
+}
+
+void AppsPageModel::setArabic(bool arabic)
+{
+    if (arabic == m_arabic)
+        return;
+    m_arabic = arabic;
+    emit arabicChanged();
+    update();
+}
+
+void AppsPageModel::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    emit searchTextChanged();
+    update();
+}
+
+QString AppsPageModel::sortSymbol() const
+{
+    return m_sortBySize ? QStringLiteral("arrow.down") : QStringLiteral("arrow.up");
+}
+
+void AppsPageModel::chooseFilter(int filter)
+{
+    if (filter != All && filter != Large)
+        return;
+    m_filter = Filter(filter);
+    m_sortBySize = false;
+    emit filterChanged();
+    update();
+}
+
+void AppsPageModel::toggleSortBySize()
+{
+    m_sortBySize = !m_sortBySize;
+    emit filterChanged();
+    update();
+}
+
+QList<InstalledApp> AppsPageModel::selectedApps() const
+{
+    QList<InstalledApp> out;
+    for (const InstalledApp &app : m_filtered) {
+        if (m_selectedApps.contains(app.id))
+            out.append(app);
+    }
+    return out;
+}
+
+qint64 AppsPageModel::selectedFilesSize() const
+{
+    qint64 total = 0;
+    for (const QList<AppFileItem> &files : m_appFiles) {
+        for (const AppFileItem &file : files) {
+            if (m_selectedFiles.contains(file.id))
+                total += file.size;
+        }
+    }
+    return total;
+}
+
+qint64 AppsPageModel::totalSelectedSize() const
+{
+    qint64 total = selectedFilesSize();
+    for (const InstalledApp &app : selectedApps())
+        total += app.size;
+    return total;
+}
+
+QString AppsPageModel::appCountText() const
+{
+    return countText(m_selectedApps.size(), m_arabic, "app", "apps", "تطبيق", "تطبيقات");
+}
+
+QString AppsPageModel::fileCountText() const
+{
+    return countText(m_selectedFiles.size(), m_arabic, "file", "files", "ملف", "ملفات");
+}
+
+QString AppsPageModel::selectedSizeText() const
+{
+    return Format::byteCount(totalSelectedSize(), Format::ByteStyle::File);
+}
+
+void AppsPageModel::toggleApp(const QUuid &appId)
+{
+    if (!m_selectedApps.remove(appId))
+        m_selectedApps.insert(appId);
+    update();
+}
+
+void AppsPageModel::setFileSelected(const QUuid &fileId, bool selected)
+{
+    const bool changed = selected ? !m_selectedFiles.contains(fileId) : m_selectedFiles.contains(fileId);
+    if (!changed)
+        return;
+    if (selected)
+        m_selectedFiles.insert(fileId);
+    else
+        m_selectedFiles.remove(fileId);
+    update();
+}
+
+void AppsPageModel::toggleFile(const QString &fileId)
+{
+    const QUuid id = QUuid::fromString(fileId);
+    for (const QList<AppFileItem> &files : std::as_const(m_appFiles)) {
+        for (const AppFileItem &file : files) {
+            if (file.id == id && file.safetyLevel == SafetyLevel::Unsafe)
+                return; // a "Keep" item is never chosen
+        }
+    }
+    setFileSelected(id, !m_selectedFiles.contains(id));
+}
+
+void AppsPageModel::setAppFiles(const QUuid &appId, QList<AppFileItem> files)
+{
+    m_appFiles.insert(appId, std::move(files));
+    update();
+}
+
+void AppsPageModel::clearSelection()
+{
+    m_selectedApps.clear();
+    m_selectedFiles.clear();
+    update();
+}
+
+void AppsPageModel::toggleExpanded(const QUuid &appId)
+{
+    if (!m_expanded.remove(appId))
+        m_expanded.insert(appId);
+    if (m_appFiles.value(appId).isEmpty() && !m_loadingFiles.contains(appId))
+        loadRelatedFiles(appId);
+    update();
+}
+
+void AppsPageModel::loadRelatedFiles(const QUuid &appId)
+{
+    if (!m_viewModel)
+        return;
+    const QList<InstalledApp> &all = m_viewModel->apps();
+    const auto app = std::find_if(all.cbegin(), all.cend(), [&](const InstalledApp &a) { return a.id == appId; });
+    if (app == all.cend())
+        return;
+    m_loadingFiles.insert(appId);
+    AppUninstallerService::findRelatedFilesDetailedAsync(m_viewModel->service(), this, *app,
+                                                         [this, appId](QList<AppFileItem> files) {
+                                                             for (const AppFileItem &file : files) {
+                                                                 if (file.safetyLevel == SafetyLevel::Safe)
+                                                                     m_selectedFiles.insert(file.id);
+                                                             }
+                                                             m_appFiles.insert(appId, std::move(files));
+                                                             m_loadingFiles.remove(appId);
+                                                             update();
+                                                         });
+}
+
+QVariantList AppsPageModel::filesOf(const QString &appId) const
+{
+    QVariantList out;
+    for (const AppFileItem &file : m_appFiles.value(QUuid::fromString(appId)))
+        out.append(QVariant::fromValue(file));
+    return out;
+}
+
+void AppsPageModel::selectAllSafe(const QString &appId)
+{
+    for (const AppFileItem &file : m_appFiles.value(QUuid::fromString(appId))) {
+        if (file.safetyLevel == SafetyLevel::Safe)
+            m_selectedFiles.insert(file.id);
+    }
+    update();
+}
+
+void AppsPageModel::deselectAll(const QString &appId)
+{
+    for (const AppFileItem &file : m_appFiles.value(QUuid::fromString(appId)))
+        m_selectedFiles.remove(file.id);
+    update();
+}
+
+void AppsPageModel::performRemoval()
+{
+    if (!m_viewModel || m_viewModel->isRemoving())
+        return;
+    const QList<InstalledApp> appsToRemove = selectedApps();
+    QList<AppUninstallerViewModel::FileSelection> fileSelections;
+    for (auto entry = m_appFiles.cbegin(); entry != m_appFiles.cend(); ++entry) {
+        // Files of an application removed whole go with it.
+        if (m_selectedApps.contains(entry.key()))
+            continue;
+        AppUninstallerViewModel::FileSelection selection;
+        for (const AppFileItem &file : entry.value()) {
+            if (m_selectedFiles.contains(file.id)) {
+                selection.files.append(file);
+                selection.fileIDs.insert(file.id);
+            }
+        }
+        if (selection.files.isEmpty())
+            continue;
+        const QList<InstalledApp> &all = m_viewModel->apps();
+        const auto owner = std::find_if(all.cbegin(), all.cend(), [&](const InstalledApp &app) { return app.id == entry.key(); });
+        if (owner == all.cend())
+            continue;
+        selection.app = *owner;
+        fileSelections.append(std::move(selection));
+    }
+    m_viewModel->removeSelected(appsToRemove, std::move(fileSelections));
+    m_timer->after(cleanupDelayMs, this, [this] { cleanUpAfterRemoval(); });
+}
+
+void AppsPageModel::cleanUpAfterRemoval()
+{
+    m_selectedApps.clear();
+    m_selectedFiles.clear();
+    QSet<QUuid> listed;
+    if (m_viewModel) {
+        for (const InstalledApp &app : m_viewModel->apps())
+            listed.insert(app.id);
+    }
+    for (auto entry = m_appFiles.begin(); entry != m_appFiles.end();)
+        entry = listed.contains(entry.key()) ? std::next(entry) : m_appFiles.erase(entry);
+    update();
+}
+
+void AppsPageModel::fillFiles(AppsListModel::Row &row) const
+{
+    const QList<AppFileItem> files = m_appFiles.value(row.app.id);
+    qint64 related = 0;
+    qint64 largest = 0;
+    int selected = 0;
+    for (const AppFileItem &file : files) {
+        related += file.size;
+        largest = std::max(largest, file.size);
+        selected += m_selectedFiles.contains(file.id) ? 1 : 0;
+    }
+    if (largest <= 0)
+        largest = 1;
+    const qint64 size = row.app.size;
+    const qint64 bundle = std::max<qint64>(0, size - related);
+    row.bundleSizeText = Format::byteCount(bundle, Format::ByteStyle::File);
+    row.relatedSizeText = Format::byteCount(related, Format::ByteStyle::File);
+    row.bundleShare = size >= 1 ? double(bundle) / double(size) : 0.0;
+    row.relatedShare = size >= 1 ? double(related) / double(size) : 0.0;
+    row.selectedFilesText = selected == 0 ? QString()
+        : m_arabic ? QString::number(selected) + QStringLiteral(" محدد")
+                   : QString::number(selected) + QStringLiteral(" selected");
+    for (const AppFileItem &file : files) {
+        const Kind kind = kindOf(file.type);
+        const Kind badge = badgeOf(file.safetyLevel);
+        row.files.append(QVariantMap{
+            {QStringLiteral("fileId"), file.idString()},
+            {QStringLiteral("path"), file.path},
+            {QStringLiteral("sizeText"), Format::byteCount(file.size, Format::ByteStyle::File)},
+            {QStringLiteral("sizeRatio"), double(file.size) / double(largest)},
+            {QStringLiteral("kindSymbol"), QString::fromLatin1(kind.symbol)},
+            {QStringLiteral("kindColor"), QString::fromLatin1(kind.color)},
+            {QStringLiteral("kindTitle"), QString::fromLatin1(kind.title)},
+            {QStringLiteral("badgeSymbol"), QString::fromLatin1(badge.symbol)},
+            {QStringLiteral("badgeColor"), QString::fromLatin1(badge.color)},
+            {QStringLiteral("badgeText"), QString::fromLatin1(badge.title)},
+            {QStringLiteral("isUnsafe"), file.safetyLevel == SafetyLevel::Unsafe},
+            {QStringLiteral("isSelected"), m_selectedFiles.contains(file.id)},
+        });
+    }
+}
+
+void AppsPageModel::update()
+{
+    QList<InstalledApp> listed;
+    if (m_viewModel) {
+        for (const InstalledApp &app : m_viewModel->apps()) {
+            if (!m_searchText.isEmpty() && !app.name.contains(m_searchText, Qt::CaseInsensitive))
+                continue;
+            if (m_filter == Large && app.size <= largeThreshold)
+                continue;
+            listed.append(app);
+        }
+    }
+    if (m_sortBySize) {
+        std::stable_sort(listed.begin(), listed.end(),
+                         [](const InstalledApp &a, const InstalledApp &b) { return a.size > b.size; });
+    } else {
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(listed.begin(), listed.end(), [&collator](const InstalledApp &a, const InstalledApp &b) {
+            return collator.compare(a.name, b.name) < 0;
+        });
+    }
+    qint64 largest = 0;
+    for (const InstalledApp &app : listed)
+        largest = std::max(largest, app.size);
+    const qint64 maxSize = listed.isEmpty() ? 1 : largest;
+
+    const bool removing = isRemoving();
+    QList<AppsListModel::Row> rows;
+    rows.reserve(listed.size());
+    for (const InstalledApp &app : listed) {
+        AppsListModel::Row row;
+        row.app = app;
+        row.sizeText = Format::byteCount(app.size, Format::ByteStyle::File);
+        row.sizeFraction = maxSize > 0 ? std::clamp(double(app.size) / double(maxSize), 0.0, 1.0) : 0.0;
+        row.selected = m_selectedApps.contains(app.id);
+        row.targeted = removing && row.selected;
+        row.expanded = m_expanded.contains(app.id);
+        row.loadingFiles = m_loadingFiles.contains(app.id);
+        fillFiles(row);
+        rows.append(std::move(row));
+    }
+
+    m_filtered = std::move(listed);
+    const bool maxChanged = maxSize != m_maxSize;
+    m_maxSize = maxSize;
+    m_list.setRows(rows);
+    if (maxChanged)
+        emit listChanged();
+    emit selectionChanged();
+}

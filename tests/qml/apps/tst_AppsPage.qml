@@ -1,0 +1,231 @@
+import QtQuick
+import QtTest
+import Tidewisp.Kit
+import Tidewisp.Apps
+import Tidewisp.Engine
+import Tidewisp.Test
+
+// The Apps page over a real view model and a scripted engine (FakeApps):
+// search and chips, the selection bar, the removal request and its clean-up,
+// and the failure alert. Nothing is removed; no privileged tool runs.
+Item {
+    id: root
+    width: 900
+    height: 640
+
+    Component {
+        id: pageComponent
+        AppUninstallerView {
+            width: root.width
+            height: root.height
+        }
+    }
+
+    readonly property var fixtureApps: [
+        { name: "Atlas", size: 2400000000, files: [ { name: "com.example.Atlas", size: 5000000 },
+                                                   { name: "Atlas.log", size: 70000 } ] },
+        { name: "Calendar", size: 600000000 },
+        { name: "iCal", size: 500000000 },
+        { name: "Beta Tool", size: 42000000 }
+    ]
+
+    TestCase {
+        id: testCase
+        name: "AppsPage"
+        when: windowShown
+
+        function makePage(failing) {
+            const viewModel = FakeApps.makeViewModel(root.fixtureApps, failing === undefined ? "" : failing)
+            const page = createTemporaryObject(pageComponent, root, { viewModel: viewModel })
+            verify(page)
+            tryCompare(page.appsList, "count", 4, 30000)
+            return page
+        }
+
+        // Row changes reach the delegates at the list's next layout.
+        function rowNamed(page, name) {
+            const list = page.appsList
+            list.forceLayout()
+            for (let i = 0; i < list.count; ++i) {
+                const row = list.itemAtIndex(i)
+                if (row && row.name === name)
+                    return row
+            }
+            return null
+        }
+
+        function listedNames(page) {
+            const names = []
+            page.appsList.forceLayout()
+            for (let i = 0; i < page.appsList.count; ++i)
+                names.push(page.appsList.itemAtIndex(i).name)
+            return names
+        }
+
+        function toggle(page, name) {
+            const row = rowNamed(page, name)
+            verify(row, name)
+            mouseClick(findChild(row, "appSelectionMark"))
+        }
+
+        function waitForBar(page, shown) {
+            tryCompare(page.selectionBar, "reveal", shown ? 1 : 0, 30000)
+        }
+
+        function test_searchAndChipsDriveTheList() {
+            const page = makePage()
+            compare(listedNames(page), ["Atlas", "Beta Tool", "Calendar", "iCal"])
+
+            const input = findChild(page, "appsSearchInput")
+            input.forceActiveFocus()
+            keyClick(Qt.Key_C)
+            keyClick(Qt.Key_A)
+            keyClick(Qt.Key_L)
+            tryCompare(page.appsList, "count", 2)
+            compare(listedNames(page), ["Calendar", "iCal"])
+            const clear = findChild(page, "appsSearchClear")
+            verify(clear.visible)
+            mouseClick(clear)
+            tryCompare(page.appsList, "count", 4)
+            verify(!clear.visible)
+
+            mouseClick(findChild(page, "chipLarge"))
+            compare(listedNames(page), ["Atlas", "Calendar"]) // iCal is exactly 500,000,000
+            verify(findChild(page, "chipLarge").active)
+            mouseClick(findChild(page, "chipSort"))
+            verify(!findChild(page, "chipLarge").active)
+            verify(!findChild(page, "chipAll").active)
+            verify(findChild(page, "chipSort").active)
+            compare(findChild(page, "chipSort").symbol, "arrow.down")
+            mouseClick(findChild(page, "chipAll"))
+            compare(listedNames(page), ["Atlas", "Beta Tool", "Calendar", "iCal"])
+            compare(findChild(page, "chipSort").symbol, "arrow.up")
+        }
+
+        function test_loadingViewReplacesTheList() {
+            const page = makePage()
+            FakeApps.holdReading(true)
+            mouseClick(findChild(page, "appsRefreshButton"))
+            verify(page.viewModel.isLoading)
+            verify(page.loadingView.visible)
+            verify(!page.appsList.visible)
+            FakeApps.holdReading(false)
+            tryCompare(page.viewModel, "isLoading", false, 30000)
+            verify(page.appsList.visible)
+            tryCompare(page.appsList, "count", 4)
+        }
+
+        // Remove sends the listed selection, disables itself and reads
+        // "Removing..."; the selection goes 0.5 s after the click, while the
+        // removal still runs; a second click sends nothing.
+        function test_removeSendsTheRequestAndClearsHalfASecondLater() {
+            const page = makePage()
+            toggle(page, "Atlas")
+            toggle(page, "Calendar")
+            waitForBar(page, true)
+            compare(findChild(page, "appCountText").text, "2 apps")
+            verify(!findChild(page, "countSeparator").visible)
+            verify(!findChild(page, "fileCountText").visible)
+            compare(findChild(page, "selectedSizeText").text, page.pageModel.selectedSizeText)
+            compare(findChild(page, "removeText").text, "Remove")
+
+            let clearedAt = 0
+            const noteClear = () => { if (!page.pageModel.hasSelection && clearedAt === 0) clearedAt = Date.now() }
+            page.pageModel.selectionChanged.connect(noteClear)
+            const removeButton = findChild(page, "removeButton")
+            const clickedAt = Date.now()
+            mouseClick(removeButton)
+            compare(FakeApps.removalCount, 1)
+            verify(page.viewModel.isRemoving)
+            verify(!removeButton.enabled)
+            compare(findChild(page, "removeText").text, "Removing...")
+            verify(findChild(page, "removingSpinner").visible)
+            verify(rowNamed(page, "Atlas").isTargeted)
+            verify(!rowNamed(page, "Beta Tool").isTargeted)
+            mouseClick(removeButton)
+            page.pageModel.performRemoval() // even past the disabled button
+            compare(FakeApps.removalCount, 1)
+
+            tryVerify(() => clearedAt > 0, 30000)
+            verify(clearedAt - clickedAt >= 500, "cleared after " + (clearedAt - clickedAt) + " ms")
+            page.pageModel.selectionChanged.disconnect(noteClear)
+            verify(page.viewModel.isRemoving) // the removal is still running
+            waitForBar(page, false)
+            verify(!rowNamed(page, "Atlas").isTargeted)
+
+            // Selecting again while it runs brings the bar back, still disabled.
+            page.pageModel.toggleApp(rowNamed(page, "Beta Tool").appId)
+            waitForBar(page, true)
+            verify(!removeButton.enabled)
+            compare(findChild(page, "removeText").text, "Removing...")
+
+            FakeApps.finishRemovals()
+            compare(FakeApps.uninstalled, ["Atlas", "Calendar"])
+            tryCompare(page.viewModel, "isRemoving", false, 30000)
+            verify(removeButton.enabled)
+            compare(findChild(page, "removeText").text, "Remove")
+            tryCompare(page.appsList, "count", 2)
+            compare(listedNames(page), ["Beta Tool", "iCal"])
+        }
+
+        // "1 app"; "2 apps · 2 files" once a tile's safe leftovers are
+        // loaded and pre-selected; "2 files" alone after deselecting the apps.
+        function test_countLineReadsAppsAndFiles() {
+            const page = makePage()
+            toggle(page, "Beta Tool")
+            waitForBar(page, true)
+            compare(findChild(page, "appCountText").text, "1 app")
+            verify(!findChild(page, "countSeparator").visible)
+            verify(!findChild(page, "fileCountText").visible)
+
+            toggle(page, "Calendar")
+            const atlas = rowNamed(page, "Atlas")
+            page.pageModel.toggleExpanded(atlas.appId)
+            tryCompare(page.pageModel, "selectedFileCount", 2, 30000)
+            compare(findChild(page, "appCountText").text, "2 apps")
+            verify(findChild(page, "countSeparator").visible)
+            compare(findChild(page, "fileCountText").text, "2 files")
+
+            toggle(page, "Calendar")
+            toggle(page, "Beta Tool")
+            verify(!findChild(page, "appCountText").visible)
+            verify(!findChild(page, "countSeparator").visible)
+            compare(findChild(page, "fileCountText").text, "2 files")
+            mouseClick(findChild(page, "clearSelectionButton"))
+            verify(!page.pageModel.hasSelection)
+            waitForBar(page, false)
+            compare(page.pageModel.filesOf(atlas.appId).length, 2) // Clear keeps loaded files
+        }
+
+        function test_failureAlertShowsTheTextAndOkClearsIt() {
+            const page = makePage("Calendar")
+            const alert = page.alert
+            verify(!alert.visible)
+            toggle(page, "Calendar")
+            waitForBar(page, true)
+            mouseClick(findChild(page, "removeButton"))
+            FakeApps.finishRemovals()
+            tryVerify(() => alert.visible, 30000)
+            compare(findChild(alert, "appsAlertTitle").text, "Something went wrong")
+            compare(findChild(alert, "appsAlertMessage").text, "Some items could not be removed. See logs for details.")
+            mouseClick(findChild(alert, "appsAlertOk"))
+            verify(!page.viewModel.hasErrorMessage)
+            verify(!alert.visible)
+
+            // A failed app leaves the list all the same; a refresh brings it back.
+            compare(page.appsList.count, 3)
+            mouseClick(findChild(page, "appsRefreshButton"))
+            // A later failure shows it again; a click beside the card dismisses it too.
+            tryCompare(page.appsList, "count", 4, 30000)
+            toggle(page, "Calendar")
+            waitForBar(page, true)
+            tryCompare(page.viewModel, "isRemoving", false, 30000)
+            mouseClick(findChild(page, "removeButton"))
+            FakeApps.finishRemovals()
+            tryVerify(() => alert.visible, 30000)
+            mouseClick(alert, 10, 10)
+            verify(!page.viewModel.hasErrorMessage)
+            verify(!alert.visible)
+        }
+    }
+}

@@ -1,0 +1,130 @@
+import QtQuick
+import QtTest
+import Tidewisp.Kit
+import Tidewisp.Apps
+import Tidewisp.Engine
+import Tidewisp.Test
+
+// Not a test: renders the Apps page (loading, list, a selection, the alert)
+// in both languages to PNGs when TIDEWISP_SHOTS names a folder (run it under
+// Xvfb with the OpenGL backend); skipped otherwise.
+Item {
+    id: root
+    width: 1000
+    height: 650
+
+    property Item glassBackdrop: backdrop
+    GlassBackdrop {
+        id: backdrop
+        anchors.fill: parent
+    }
+
+    LayoutMirroring.enabled: AppState.isArabic
+    LayoutMirroring.childrenInherit: true
+
+    Component {
+        id: pageComponent
+        AppUninstallerView {
+            width: root.width
+            height: root.height
+        }
+    }
+
+    readonly property var fixtureApps: [
+        // Every kind (type) and every rating (safety) of a leftover.
+        { name: "Xcode", size: 12400000000, files: [
+            { name: "com.apple.dt.Xcode", size: 2100000000, type: 0, safety: 0 },
+            { name: "Xcode Support", size: 860000000, type: 2, safety: 1 },
+            { name: "com.apple.dt.Xcode.container", size: 340000000, type: 5, safety: 1 },
+            { name: "group.com.apple.dt.Xcode", size: 52000000, type: 8, safety: 2 },
+            { name: "XcodeSourceEditorExtensionWithAVeryLongBundleNameThatNeedsShortening.plugin/Contents/Resources", size: 9000000, type: 6, safety: 1 },
+            { name: "Xcode.log", size: 4000000, type: 3, safety: 0 },
+            { name: "Xcode.savedState", size: 2000000, type: 4, safety: 0 },
+            { name: "com.apple.dt.Xcode.plist", size: 120000, type: 1, safety: 1 },
+            { name: "com.apple.dt.Xcode.agent.plist", size: 4000, type: 7, safety: 1 } ] },
+        { name: "Photo Studio Pro", size: 2800000000 },
+        { name: "Slack", size: 540000000, files: [ { name: "com.tinyspeck.slackmacgap", size: 310000000 } ] },
+        { name: "Calendar Sync <b>beta</b>", size: 86000000 },
+        { name: "Notes", size: 42000000 },
+        { name: "iTerm", size: 98000000 },
+        { name: "Zoom", size: 310000000 },
+        { name: "Maps", size: 12500000 }
+    ]
+
+    TestCase {
+        name: "AppsScreenshots"
+        when: windowShown
+
+        readonly property string folder: FakeApps.environment("TIDEWISP_SHOTS")
+
+        function init() {
+            if (folder.length === 0)
+                skip("TIDEWISP_SHOTS is not set")
+        }
+
+        function cleanup() {
+            FakeApps.holdReading(false)
+            AppState.currentLanguage = AppState.English
+        }
+
+        function shoot(name) {
+            waitForRendering(root)
+            grabImage(root).save(folder + "/apps-" + name + ".png")
+        }
+
+        function makePage(language, failing) {
+            AppState.currentLanguage = language
+            const viewModel = FakeApps.makeViewModel(root.fixtureApps, failing)
+            const page = createTemporaryObject(pageComponent, root, { viewModel: viewModel })
+            tryCompare(page.appsList, "count", root.fixtureApps.length, 30000)
+            wait(300)
+            return page
+        }
+
+        function rowId(page, name) {
+            for (const app of page.viewModel.apps) {
+                if (app.name === name)
+                    return app.idString
+            }
+            return ""
+        }
+
+        function select(page) {
+            page.pageModel.toggleApp(rowId(page, "Photo Studio Pro"))
+            page.pageModel.toggleApp(rowId(page, "Zoom"))
+            page.pageModel.toggleExpanded(rowId(page, "Xcode"))
+            tryCompare(page.pageModel, "selectedFileCount", 3, 30000)
+            wait(600)
+        }
+
+        function run(language, suffix) {
+            AppState.currentLanguage = language
+            const held = FakeApps.makeViewModel(root.fixtureApps, "")
+            FakeApps.holdReading(true)
+            const loading = createTemporaryObject(pageComponent, root, { viewModel: held })
+            tryCompare(loading.viewModel, "isLoading", true)
+            wait(300)
+            shoot("loading-" + suffix)
+            FakeApps.holdReading(false)
+            loading.destroy()
+
+            let page = makePage(language, "Zoom")
+            shoot("list-" + suffix)
+            select(page)
+            shoot("selection-" + suffix)
+            page.appsList.positionViewAtIndex(page.appsList.model.indexOfId(rowId(page, "Xcode")), ListView.Beginning)
+            wait(300)
+            shoot("tile-" + suffix)
+            page.pageModel.performRemoval()
+            wait(200)
+            shoot("removing-" + suffix)
+            FakeApps.finishRemovals()
+            tryVerify(() => page.alert.visible, 30000)
+            wait(400)
+            shoot("alert-" + suffix)
+        }
+
+        function test_english() { run(AppState.English, "en") }
+        function test_arabic() { run(AppState.Arabic, "ar") }
+    }
+}
