@@ -14,6 +14,11 @@
 #include "Utilities/FontFallbacks.h"
 #include "Utilities/GradientArc.h"
 #include "Utilities/SpringCalculator.h"
+#include "Models/DiskAnalyzerState.h"
+#include "Models/DiskItem.h"
+#include "Models/DiskVolume.h"
+#include "ViewModels/DiskAnalyzerTexts.h"
+#include "ViewModels/DiskAnalyzerViewModel.h"
 #include "ViewModels/NetworkInterface.h"
 #include "ViewModels/RamBoosterViewModel.h"
 #include "ViewModels/DataUsageViewModel.h"
@@ -103,6 +108,15 @@ void registerQmlTypes()
     qmlRegisterType<RamBoosterViewModel>("Tidewisp.Engine", 1, 0, "RamBoosterViewModel");
     // Data Usage: the view makes its own (DataUsageViewModel { store: AppState.usageStore }).
     qmlRegisterType<DataUsageViewModel>("Tidewisp.Engine", 1, 0, "DataUsageViewModel");
+
+    // Disk Analyzer: the page makes its own view model and texts; its screens
+    // as DiskAnalyzerStates.SelectTarget ... Results, its folders as gadgets.
+    qRegisterMetaType<DiskItem>();
+    qRegisterMetaType<DiskVolume>();
+    qmlRegisterUncreatableMetaObject(DiskAnalyzerStates::staticMetaObject, "Tidewisp.Engine", 1, 0,
+                                     "DiskAnalyzerStates", QStringLiteral("DiskAnalyzerStates is an enumeration"));
+    qmlRegisterType<DiskAnalyzerViewModel>("Tidewisp.Engine", 1, 0, "DiskAnalyzerViewModel");
+    qmlRegisterType<DiskAnalyzerTexts>("Tidewisp.Engine", 1, 0, "DiskAnalyzerTexts");
 }
 
 void prepareEngine(QQmlEngine &engine)
