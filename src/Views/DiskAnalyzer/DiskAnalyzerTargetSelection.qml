@@ -46,6 +46,7 @@ Flickable {
             model: root.viewModel.volumes
             delegate: StaggeredAnimation {
                 id: volumeEntry
+                objectName: "volumeEntry" + index
                 required property var modelData
                 required property int index
                 isVisible: root.viewModel.appearAnimation
@@ -91,6 +92,7 @@ Flickable {
                 model: root.viewModel.quickScanTargets
                 delegate: StaggeredAnimation {
                     id: quickEntry
+                    objectName: "quickScanEntry" + index
                     required property var modelData
                     required property int index
                     isVisible: root.viewModel.appearAnimation

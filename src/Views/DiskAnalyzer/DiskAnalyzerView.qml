@@ -18,8 +18,8 @@ Item {
 
     readonly property int pageState: viewModel.pageState
     readonly property string subtitleText: pageState === DiskAnalyzerStates.Results ? viewModel.breadcrumb
-                                         : pageState === DiskAnalyzerStates.Scanning ? texts.scanningSubtitle
-                                         : texts.selectTargetSubtitle
+                                         : pageState === DiskAnalyzerStates.Scanning ? pageTexts.scanningSubtitle
+                                         : pageTexts.selectTargetSubtitle
     readonly property var springStandard: ({ response: 0.6, dampingFraction: 0.8 })
     // The progress as drawn: follows the view model's shownProgress with an
     // ease-out of 0.15 s per sample and a spring for the end.
@@ -30,7 +30,7 @@ Item {
     readonly property Item currentView: [selectSlot, scanningSlot, resultsSlot][pageState].view
 
     DiskAnalyzerTexts {
-        id: texts
+        id: pageTexts
         arabic: AppState.isArabic
     }
 
@@ -97,7 +97,7 @@ Item {
             Text {
                 objectName: "diskAnalyzerTitle"
                 anchors.left: parent.left
-                text: texts.title
+                text: pageTexts.title
                 font: Fonts.rounded(22, Font.Bold)
                 color: TidewispTheme.textPrimary
                 textFormat: Text.PlainText
@@ -127,7 +127,7 @@ Item {
             ActionButton {
                 objectName: "scanAgainButton"
                 anchors.verticalCenter: parent.verticalCenter
-                title: texts.scanAgain
+                title: pageTexts.scanAgain
                 icon: "arrow.counterclockwise"
                 color: TidewispTheme.accent
                 isOutlined: true
@@ -168,7 +168,7 @@ Item {
             leaveScale: 1.05
             content: DiskAnalyzerTargetSelection {
                 viewModel: root.viewModel
-                texts: texts
+                texts: pageTexts
             }
         }
         StateSlot {
@@ -195,9 +195,9 @@ Item {
         objectName: "deleteAlert"
         anchors.fill: parent
         shown: root.viewModel.deleteAlertShown
-        title: texts.deleteResultTitle
+        title: pageTexts.deleteResultTitle
         message: root.viewModel.deleteMessage
-        buttonTitle: texts.ok
+        buttonTitle: pageTexts.ok
         onDismissed: root.viewModel.dismissDeleteAlert()
     }
 
@@ -221,6 +221,8 @@ Item {
 
         anchors.fill: parent
         visible: present
+        // A screen fading out lies above the one coming in; it takes no clicks.
+        enabled: current
         transform: Translate { y: slot.rise }
 
         Loader {

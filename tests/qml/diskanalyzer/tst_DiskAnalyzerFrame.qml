@@ -39,12 +39,16 @@ Item {
             return page
         }
 
+        // The entrance wrapper of a card ("volumeCard1" -> "volumeEntry1").
+        function entryOf(page, name) {
+            return findChild(page, name.replace("volumeCard", "volumeEntry").replace("quickScanCard", "quickScanEntry"))
+        }
+
         // Clicks a card once its entrance has ended.
         function clickCard(page, name) {
-            const card = findChild(page, name)
-            verify(card, name)
-            tryCompare(card.parent, "shown", 1, 30000)
-            mouseClick(card)
+            tryVerify(() => findChild(page, name) !== null, 30000)
+            tryCompare(entryOf(page, name), "shown", 1, 30000)
+            mouseClick(findChild(page, name))
         }
 
         function test_targetSelection() {
@@ -58,7 +62,7 @@ Item {
             compare(findChild(roomy, "volumePercent").text, "10%")
             verify(findChild(full, "startupBadge").visible)
             verify(!findChild(roomy, "startupBadge").visible)
-            compare(findChild(full, "volumePercent").color, TidewispTheme.textPrimary)
+            compare(String(findChild(full, "volumePercent").color), String(TidewispTheme.textPrimary))
             for (let i = 0; i < 6; ++i)
                 verify(findChild(page, "quickScanCard" + i), "quick-scan card " + i)
             compare(findChild(page, "diskAnalyzerSubtitle").text, "Select a disk or folder to analyze")
@@ -70,8 +74,8 @@ Item {
                 { name: "Full", path: "/media/full", total: 10000, available: 1499, startup: false },
                 { name: "Edge", path: "/media/edge", total: 10000, available: 1500, startup: false } ] })
             tryVerify(() => findChild(page, "volumeCard1") !== null)
-            compare(findChild(findChild(page, "volumeCard0"), "volumePercent").color, TidewispTheme.danger)
-            compare(findChild(findChild(page, "volumeCard1"), "volumePercent").color, TidewispTheme.textPrimary)
+            compare(String(findChild(findChild(page, "volumeCard0"), "volumePercent").color), String(TidewispTheme.danger))
+            compare(String(findChild(findChild(page, "volumeCard1"), "volumePercent").color), String(TidewispTheme.textPrimary))
 
             const bare = makePage({ volumes: [] })
             tryCompare(bare.viewModel, "appearAnimation", true, 30000)
@@ -94,10 +98,9 @@ Item {
             vm.pageStateChanged.connect(() => { if (vm.pageState === DiskAnalyzerStates.Results) resultsAt = Date.now() })
 
             tryVerify(() => findChild(page, "quickScanCard2") !== null)
-            const card = findChild(page, "quickScanCard2")
-            tryCompare(card.parent, "shown", 1, 30000)
+            tryCompare(entryOf(page, "quickScanCard2"), "shown", 1, 30000)
             clickedAt = Date.now()
-            mouseClick(card)
+            mouseClick(findChild(page, "quickScanCard2"))
             compare(vm.pageState, DiskAnalyzerStates.Scanning)
             tryCompare(findChild(page, "diskAnalyzerSubtitle"), "text", "Analyzing disk usage...", 30000)
             verify(vm.scannedRootPath.endsWith("/Downloads"))

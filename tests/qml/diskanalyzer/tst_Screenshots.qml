@@ -62,8 +62,8 @@ Item {
                            { name: "Developer", size: 9800000000 }, { name: "Music", size: 4100000000 } ] })
             const page = createTemporaryObject(pageComponent, root, { viewModel: vm })
             tryVerify(() => findChild(page, "volumeCard2") !== null, 30000)
-            tryCompare(findChild(page, "quickScanCard5").parent, "shown", 1, 30000)
-            tryCompare(findChild(page, "volumeCard2").parent, "shown", 1, 30000)
+            tryCompare(findChild(page, "quickScanEntry5"), "shown", 1, 30000)
+            tryCompare(findChild(page, "volumeEntry2"), "shown", 1, 30000)
             wait(300)
             return page
         }

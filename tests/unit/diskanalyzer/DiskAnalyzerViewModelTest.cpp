@@ -510,8 +510,8 @@ TEST(DiskAnalyzerViewModel, DeleteWordsTheResultAndRebuildsTheShownList)
 TEST(DiskAnalyzerViewModel, DeleteInsideAnOpenedFolderReplacesItsList)
 {
     FixtureTree tree;
-    tree.write(QStringLiteral("root/Library/Caches/a"), QByteArray(300, 'x'));
-    tree.write(QStringLiteral("root/Library/Logs/b"), QByteArray(200, 'x'));
+    tree.write(QStringLiteral("root/Work/Alpha/a"), QByteArray(300, 'x'));
+    tree.write(QStringLiteral("root/Work/Beta/b"), QByteArray(200, 'x'));
     const QString trash = tree.mkdir(QStringLiteral("trash"));
     Harness h;
     h.env.walk = {};
@@ -521,20 +521,20 @@ TEST(DiskAnalyzerViewModel, DeleteInsideAnOpenedFolderReplacesItsList)
     DiskAnalyzerViewModel vm(h.env);
     const QString root = tree.filePath(QStringLiteral("root"));
     ASSERT_EQ(scanAndWait(vm, root), true);
-    ASSERT_TRUE(vm.navigateInto(root + QStringLiteral("/Library")));
+    ASSERT_TRUE(vm.navigateInto(root + QStringLiteral("/Work")));
     const QUuid openedId = vm.navigationPath().back()->id;
-    ASSERT_TRUE(vm.selectPath(root + QStringLiteral("/Library/Caches")));
+    ASSERT_TRUE(vm.selectPath(root + QStringLiteral("/Work/Alpha")));
     vm.performDelete();
     EXPECT_EQ(vm.deleteMessage(), QStringLiteral("Deleted 1 items, freed 300 bytes"));
     ASSERT_EQ(vm.navigationPath().size(), 1u);
     const DiskItemPtr opened = vm.navigationPath().back();
     EXPECT_EQ(opened->id, openedId);
-    EXPECT_EQ(opened->name, QStringLiteral("Library"));
+    EXPECT_EQ(opened->name, QStringLiteral("Work"));
     EXPECT_EQ(opened->size, 500);
-    EXPECT_EQ(names(opened->children), QStringList{"Logs"});
-    EXPECT_EQ(names(vm.shownItems()), QStringList{"Logs"});
-    EXPECT_EQ(vm.breadcrumb(), QStringLiteral("Library"));
-    EXPECT_EQ(names(vm.rootItems()), QStringList{"Library"}); // the top level is not rebuilt
+    EXPECT_EQ(names(opened->children), QStringList{"Beta"});
+    EXPECT_EQ(names(vm.shownItems()), QStringList{"Beta"});
+    EXPECT_EQ(vm.breadcrumb(), QStringLiteral("Work"));
+    EXPECT_EQ(names(vm.rootItems()), QStringList{"Work"}); // the top level is not rebuilt
 }
 
 TEST(DiskAnalyzerViewModel, VolumeCards)
