@@ -23,6 +23,7 @@ Item {
     readonly property var usageGradient: nearlyFull ? TidewispTheme.diagonal(TidewispTheme.warning, TidewispTheme.danger)
                                                     : TidewispTheme.diagonal(TidewispTheme.accent, TidewispTheme.accentLight)
     readonly property bool effectsSupported: GlassTheme.effectsSupported(GraphicsInfo.api)
+    readonly property bool mirrored: LayoutMirroring.enabled
 
     implicitHeight: row.implicitHeight + 32
     implicitWidth: row.implicitWidth + 32
@@ -111,6 +112,9 @@ Item {
                 }
             }
             RowLayout {
+                // One English phrase ("X used of Y"): it reads left to right
+                // in either layout.
+                LayoutMirroring.enabled: false
                 spacing: 4
                 Repeater {
                     model: [root.volume.usedText ?? "", root.ofText, root.volume.totalText ?? ""]
@@ -134,14 +138,18 @@ Item {
                     color: Qt.rgba(1, 1, 1, 0.06)
                 }
                 Rectangle {
+                    id: barFill
                     objectName: "usageBarFill"
                     anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
                     width: parent.width * Math.max(0, Math.min(1, root.fraction))
                     radius: 2
+                    // From the leading edge (the right one in right-to-left layouts).
+                    readonly property color leadingColor: root.nearlyFull ? TidewispTheme.warning : TidewispTheme.accent
+                    readonly property color trailingColor: root.nearlyFull ? TidewispTheme.danger : TidewispTheme.accentLight
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: root.nearlyFull ? TidewispTheme.warning : TidewispTheme.accent }
-                        GradientStop { position: 1; color: root.nearlyFull ? TidewispTheme.danger : TidewispTheme.accentLight }
+                        GradientStop { position: 0; color: root.mirrored ? barFill.trailingColor : barFill.leadingColor }
+                        GradientStop { position: 1; color: root.mirrored ? barFill.leadingColor : barFill.trailingColor }
                     }
                 }
             }

@@ -11,6 +11,12 @@ Item {
     width: 1000
     height: 700
 
+    // The window's colour, so that a saved frame reads as the app does.
+    Rectangle {
+        anchors.fill: parent
+        color: TidewispTheme.windowBackground
+    }
+
     Component {
         id: pageComponent
         DiskAnalyzerView {
