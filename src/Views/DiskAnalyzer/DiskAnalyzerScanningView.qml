@@ -32,7 +32,9 @@ Item {
             Text {
                 objectName: "scanningPercent"
                 anchors.centerIn: parent
-                text: root.viewModel.percentText(root.drawnProgress)
+                // The figure jumps to each sample (the arc is what moves), so a
+                // spring's overshoot never reads as more than 100%.
+                text: root.viewModel.percentText(root.viewModel.shownProgress)
                 font: Fonts.rounded(34, Font.Bold)
                 color: TidewispTheme.textPrimary
                 textFormat: Text.PlainText
