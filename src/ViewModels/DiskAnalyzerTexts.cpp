@@ -16,6 +16,13 @@ constexpr Tidewisp::PageTexts::Entry kTable[] = {
     {"of", "of"},
     {"Delete Result", "Delete Result"},
     {"OK", "OK"},
+    {"Scanning", "Scanning"},
+    {"Select All", "Select All"},
+    {"Deselect All", "Deselect All"},
+    {"Total Size", "Total Size"},
+    {"Items", "Items"},
+    {"Files", "Files"},
+    {"Distribution", "Distribution"},
 };
 
 } // namespace

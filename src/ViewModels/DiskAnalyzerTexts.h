@@ -27,6 +27,13 @@ class DiskAnalyzerTexts : public Tidewisp::PageTexts
     Q_PROPERTY(QString of READ of NOTIFY languageChanged)
     Q_PROPERTY(QString deleteResultTitle READ deleteResultTitle NOTIFY languageChanged)
     Q_PROPERTY(QString ok READ ok NOTIFY languageChanged)
+    Q_PROPERTY(QString scanningLabel READ scanningLabel NOTIFY languageChanged)
+    Q_PROPERTY(QString selectAll READ selectAll NOTIFY languageChanged)
+    Q_PROPERTY(QString deselectAll READ deselectAll NOTIFY languageChanged)
+    Q_PROPERTY(QString totalSize READ totalSize NOTIFY languageChanged)
+    Q_PROPERTY(QString items READ items NOTIFY languageChanged)
+    Q_PROPERTY(QString files READ files NOTIFY languageChanged)
+    Q_PROPERTY(QString distribution READ distribution NOTIFY languageChanged)
 
 public:
     enum Key {
@@ -42,6 +49,13 @@ public:
         Of,
         DeleteResultTitle,
         Ok,
+        ScanningLabel,
+        SelectAll,
+        DeselectAll,
+        TotalSize,
+        Items,
+        Files,
+        Distribution,
     };
 
     explicit DiskAnalyzerTexts(QObject *parent = nullptr);
@@ -58,6 +72,13 @@ public:
     QString of() const { return text(Of); }
     QString deleteResultTitle() const { return text(DeleteResultTitle); }
     QString ok() const { return text(Ok); }
+    QString scanningLabel() const { return text(ScanningLabel); }
+    QString selectAll() const { return text(SelectAll); }
+    QString deselectAll() const { return text(DeselectAll); }
+    QString totalSize() const { return text(TotalSize); }
+    QString items() const { return text(Items); }
+    QString files() const { return text(Files); }
+    QString distribution() const { return text(Distribution); }
 
     // The table, in Key order.
     static std::span<const Entry> table();

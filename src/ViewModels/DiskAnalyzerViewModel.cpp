@@ -4,6 +4,8 @@
 #include "Platform/Trash.h"
 #include "Platform/VolumeCapacity.h"
 #include "Services/DiskVolumes.h"
+#include "ViewModels/DiskAnalyzerDial.h"
+#include "ViewModels/DiskAnalyzerSummary.h"
 
 #include <QFile>
 
@@ -181,6 +183,41 @@ const std::vector<DiskItemPtr> &DiskAnalyzerViewModel::shownItems() const
 QString DiskAnalyzerViewModel::deleteButtonTitle() const
 {
     return QStringLiteral("Delete (") + byteCountText(totalSelectedSize()) + QLatin1Char(')');
+}
+
+QString DiskAnalyzerViewModel::selectionSummaryText() const
+{
+    return DiskAnalyzerSummary::selectionText(m_selection.count(), totalSelectedSize());
+}
+
+QString DiskAnalyzerViewModel::summaryTotalText() const
+{
+    return DiskAnalyzerSummary::of(m_rootItems).totalText;
+}
+
+QString DiskAnalyzerViewModel::summaryItemsText() const
+{
+    return DiskAnalyzerSummary::of(m_rootItems).itemsText;
+}
+
+QString DiskAnalyzerViewModel::summaryFilesText() const
+{
+    return DiskAnalyzerSummary::of(m_rootItems).filesText;
+}
+
+QVariantList DiskAnalyzerViewModel::distributionSegments() const
+{
+    return DiskAnalyzerSummary::of(m_rootItems).segmentList();
+}
+
+QString DiskAnalyzerViewModel::foundText() const
+{
+    return DiskAnalyzerSummary::foundText(m_rootItems);
+}
+
+QVariantMap DiskAnalyzerViewModel::dial(double p)
+{
+    return DiskAnalyzerDial::at(p).toMap();
 }
 
 void DiskAnalyzerViewModel::setPageState(DiskAnalyzerState state)

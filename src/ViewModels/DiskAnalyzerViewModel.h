@@ -98,6 +98,16 @@ class DiskAnalyzerViewModel : public QObject
     Q_PROPERTY(qint64 totalSelectedSize READ totalSelectedSize NOTIFY selectionChanged)
     // "Delete (X)" with the selection's total.
     Q_PROPERTY(QString deleteButtonTitle READ deleteButtonTitle NOTIFY selectionChanged)
+    // "N selected — X" of the results' selection bar.
+    Q_PROPERTY(QString selectionSummaryText READ selectionSummaryText NOTIFY selectionChanged)
+    // The results' summary of the top level (DiskAnalyzerSummary): its three
+    // figures and the distribution bar's segments.
+    Q_PROPERTY(QString summaryTotalText READ summaryTotalText NOTIFY rootItemsChanged)
+    Q_PROPERTY(QString summaryItemsText READ summaryItemsText NOTIFY rootItemsChanged)
+    Q_PROPERTY(QString summaryFilesText READ summaryFilesText NOTIFY rootItemsChanged)
+    Q_PROPERTY(QVariantList distributionSegments READ distributionSegments NOTIFY rootItemsChanged)
+    // "N items found — X" under the scanning dial; empty while there are no items.
+    Q_PROPERTY(QString foundText READ foundText NOTIFY rootItemsChanged)
 
 public:
     using Completion = std::function<void(bool found)>;
@@ -198,6 +208,14 @@ public:
     bool hasSelection() const { return !m_selection.isEmpty(); }
     qint64 totalSelectedSize() const { return m_selection.totalSelectedSize(); }
     QString deleteButtonTitle() const;
+    QString selectionSummaryText() const;
+    QString summaryTotalText() const;
+    QString summaryItemsText() const;
+    QString summaryFilesText() const;
+    QVariantList distributionSegments() const;
+    QString foundText() const;
+    // The scanning dial at progress `p` (DiskAnalyzerDial as a map).
+    Q_INVOKABLE static QVariantMap dial(double p);
 
     // --- The scan ---------------------------------------------------------------
 

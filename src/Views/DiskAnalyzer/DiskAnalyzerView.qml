@@ -177,6 +177,7 @@ Item {
             enterScale: 0.95
             content: DiskAnalyzerScanningView {
                 viewModel: root.viewModel
+                texts: pageTexts
                 drawnProgress: root.drawnProgress
                 ringRotation: root.ringRotation
             }
@@ -187,6 +188,7 @@ Item {
             enterFromBottom: true
             content: DiskAnalyzerResultsView {
                 viewModel: root.viewModel
+                texts: pageTexts
             }
         }
     }

@@ -135,8 +135,15 @@ Item {
             verify(vm.selectPath(vm.scannedRootPath + "/a"))
             verify(findChild(page, "deleteButton").visible)
             compare(findChild(page, "deleteButton").title, "Delete (300 bytes)")
-            vm.deselectAll()
+            compare(findChild(page, "selectionSummary").text, "1 selected \u2014 300 bytes")
+            tryCompare(findChild(page, "selectionBar"), "revealed", 1, 30000)
+            compare(findChild(findChild(page, "statTotal"), "statValue").text, "500 bytes")
+            compare(findChild(findChild(page, "statItems"), "statValue").text, "2")
+            compare(findChild(findChild(page, "statFiles"), "statValue").text, "2")
+            verify(findChild(page, "segment1"))
+            mouseClick(findChild(page, "deselectAllButton"))
             verify(!findChild(page, "deleteButton").visible)
+            tryCompare(findChild(page, "selectionBar"), "visible", false, 30000)
 
             // Scan Again: back to the targets; a volume card marks its volume.
             mouseClick(findChild(page, "scanAgainButton"))

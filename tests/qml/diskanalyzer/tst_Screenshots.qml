@@ -55,9 +55,9 @@ Item {
             grabImage(root).save(folder + "/" + name + ".png")
         }
 
-        function makePage(language) {
+        function makePage(language, files) {
             AppState.currentLanguage = language
-            const vm = DiskAnalyzerFixture.makeViewModel({ volumes: volumes, files: 20000,
+            const vm = DiskAnalyzerFixture.makeViewModel({ volumes: volumes, files: files === undefined ? 22000 : files,
                 folders: [ { name: "Movies", size: 48200000000 }, { name: "Library", size: 21400000000 },
                            { name: "Developer", size: 9800000000 }, { name: "Music", size: 4100000000 } ] })
             const page = createTemporaryObject(pageComponent, root, { viewModel: vm })
@@ -75,10 +75,11 @@ Item {
             shoot(name)
         }
 
-        function scanning(language, name) {
-            const page = makePage(language)
+        // Scanning at 40 % (22,000 of 50,000 files), or at the walk's 92 %.
+        function scanning(language, name, files) {
+            const page = makePage(language, files)
             mouseClick(findChild(page, "quickScanCard0"))
-            tryCompare(page, "drawnProgress", 20000 / 50000 * 0.92, 30000)
+            tryCompare(page, "drawnProgress", Math.min(files / 50000 * 0.92, 0.92), 30000)
             wait(600)
             shoot(name)
             DiskAnalyzerFixture.releaseWalks()
@@ -90,7 +91,8 @@ Item {
 
         function test_targetsEnglish() { targets(AppStateType.English, "diskanalyzer-targets-en") }
         function test_targetsArabic() { targets(AppStateType.Arabic, "diskanalyzer-targets-ar") }
-        function test_scanningEnglish() { scanning(AppStateType.English, "diskanalyzer-scanning-en") }
-        function test_scanningArabic() { scanning(AppStateType.Arabic, "diskanalyzer-scanning-ar") }
+        function test_scanningEnglish() { scanning(AppStateType.English, "diskanalyzer-scanning-en", 22000) }
+        function test_scanningArabic() { scanning(AppStateType.Arabic, "diskanalyzer-scanning-ar", 22000) }
+        function test_scanningLateEnglish() { scanning(AppStateType.English, "diskanalyzer-scanning92-en", 60000) }
     }
 }
