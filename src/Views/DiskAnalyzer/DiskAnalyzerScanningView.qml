@@ -68,11 +68,11 @@ Item {
                 middleColor: TidewispTheme.accentLight
                 endColor: TidewispTheme.accent
             }
-            // 4. The comet at the arc's head (mirrored layouts keep the
-            // clockwise dial, as the arc does).
+            // 4. The comet at the arc's head. The dial turns clockwise in
+            // either layout, and x is never mirrored, so neither is the comet.
             Item {
                 objectName: "scanningComet"
-                x: dialItem.width / 2 + (LayoutMirroring.enabled ? -root.dial.cometX : root.dial.cometX) - 5
+                x: dialItem.width / 2 + root.dial.cometX - 5
                 y: dialItem.height / 2 + root.dial.cometY - 5
                 width: 10
                 height: 10

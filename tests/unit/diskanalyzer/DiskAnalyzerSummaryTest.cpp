@@ -78,10 +78,16 @@ TEST(DiskAnalyzerSummary, FiguresAndDistribution)
         EXPECT_DOUBLE_EQ(seg.x, x);
         x += seg.width + 1;
     }
-    // 98 % of 140 points plus eight gaps: the last segment is cut by the clip.
-    const DiskAnalyzerSummary::Segment &last = s.segments.last();
-    EXPECT_LT(last.visibleWidth, last.width);
+    // 96 % of the bar and eight gaps pass its end: the ninth is clipped away.
+    EXPECT_DOUBLE_EQ(s.segments.last().visibleWidth, 0);
+
+    // Nine equal folders fill the whole share: the gaps push the last
+    // segment's end past 140 points, where the clip cuts it.
+    const DiskAnalyzerSummary nine = DiskAnalyzerSummary::of(items(QList<qint64>(9, 100)));
+    const DiskAnalyzerSummary::Segment &last = nine.segments.last();
+    EXPECT_DOUBLE_EQ(last.x, 8 * (140.0 / 9) + 8);
     EXPECT_DOUBLE_EQ(last.visibleWidth, 140 - last.x);
+    EXPECT_LT(last.visibleWidth, last.width);
 
     // One folder: one blue segment across the bar.
     const DiskAnalyzerSummary one = DiskAnalyzerSummary::of(items({5000}));
