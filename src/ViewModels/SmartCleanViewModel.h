@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "Models/Models.h"
 #include "Platform/Dispatch.h"
 #include "Platform/RunGuard.h"
@@ -34,6 +35,7 @@
 class SmartCleanViewModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
 
     // Published state.
     Q_PROPERTY(QVariantList scanResults READ scanResultsList NOTIFY scanResultsChanged)

@@ -1,5 +1,6 @@
 import QtQuick
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The delete result alert: a title, the message and one OK button over a dim
 // veil that takes every click while it is up.

@@ -1,5 +1,6 @@
 import QtQuick
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // One quick-scan folder as a button: its symbol on a tinted rounded square
 // over its name, on the card glass.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The results screen: the summary card of the top level (total size, items,
 // files and the distribution bar), the folders of the shown level, largest

@@ -1,5 +1,6 @@
 import QtQuick
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The Disk Analyzer page: the header with its subtitle and buttons, and below
 // it one of three screens (the target selection, the scanning screen, the

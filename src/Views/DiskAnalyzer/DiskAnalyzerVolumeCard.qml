@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // One volume as a button: its usage ring with the volume's symbol, the name
 // (with "Startup" on the startup volume), "X used of Y", a usage bar, the

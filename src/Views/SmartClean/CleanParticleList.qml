@@ -1,5 +1,6 @@
 import QtQuick
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The page's particles: an ordered list of CleanParticle records, drawn by
 // the cleaning and done views (a Repeater over `model`, e.g. with

@@ -1,4 +1,5 @@
 import QtQuick
+import Tidewisp.Kit
 
 // One-shot steps run on the main thread after a delay, each on a timer of its
 // own. The timers are children of this object, so the steps of a page that

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
-import Tidewisp
+import Tidewisp.Kit
+import Tidewisp.DiskAnalyzer
 import Tidewisp.Engine
 import Tidewisp.Test
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
-import Tidewisp
+import Tidewisp.Kit
+import Tidewisp.DiskAnalyzer
 import Tidewisp.Engine
 import Tidewisp.Test
 
@@ -47,7 +48,7 @@ Item {
 
         function cleanup() {
             DiskAnalyzerFixture.releaseWalks()
-            AppState.currentLanguage = AppStateType.English
+            AppState.currentLanguage = AppState.English
         }
 
         function shoot(name) {
@@ -89,10 +90,10 @@ Item {
             shoot(name.replace("scanning", "results"))
         }
 
-        function test_targetsEnglish() { targets(AppStateType.English, "diskanalyzer-targets-en") }
-        function test_targetsArabic() { targets(AppStateType.Arabic, "diskanalyzer-targets-ar") }
-        function test_scanningEnglish() { scanning(AppStateType.English, "diskanalyzer-scanning-en", 22000) }
-        function test_scanningArabic() { scanning(AppStateType.Arabic, "diskanalyzer-scanning-ar", 22000) }
-        function test_scanningLateEnglish() { scanning(AppStateType.English, "diskanalyzer-scanning92-en", 60000) }
+        function test_targetsEnglish() { targets(AppState.English, "diskanalyzer-targets-en") }
+        function test_targetsArabic() { targets(AppState.Arabic, "diskanalyzer-targets-ar") }
+        function test_scanningEnglish() { scanning(AppState.English, "diskanalyzer-scanning-en", 22000) }
+        function test_scanningArabic() { scanning(AppState.Arabic, "diskanalyzer-scanning-ar", 22000) }
+        function test_scanningLateEnglish() { scanning(AppState.English, "diskanalyzer-scanning92-en", 60000) }
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
-import Tidewisp
+import Tidewisp.Kit
+import Tidewisp.SmartClean
 import Tidewisp.Engine
 import Tidewisp.Test
 
@@ -31,11 +32,11 @@ Item {
                 { name: "a.cache", path: "/c/a.cache", size: 1500000, safety: Models.Safe },
                 { name: "b.cache", path: "/c/b.cache", size: 500000, safety: Models.Safe },
                 { name: "c.plist", path: "/c/c.plist", size: 7000, safety: Models.Caution } ])
-            AppState.currentLanguage = AppStateType.English
+            AppState.currentLanguage = AppState.English
         }
 
         function cleanup() {
-            AppState.currentLanguage = AppStateType.English
+            AppState.currentLanguage = AppState.English
         }
 
         // A page showing the results of a scan.
@@ -134,7 +135,7 @@ Item {
             compare(mostParticles, 20)
 
             // In Arabic the three lines change, the byte count does not.
-            AppState.currentLanguage = AppStateType.Arabic
+            AppState.currentLanguage = AppState.Arabic
             compare(findChild(done, "doneHeadline").text, "نظيف تماماً! ✨")
             compare(findChild(done, "doneFreedPrefix").text, "تم تحرير")
             compare(findChild(done, "doneFreedBytes").text, "1.5 MB")
