@@ -33,3 +33,10 @@ void DiskItemIndex::clear()
     ++m_generation;
     m_items.clear();
 }
+
+void DiskItemIndex::replaceWith(DiskItemIndex &&built)
+{
+    ++m_generation;
+    m_items = std::move(built.m_items);
+    built.m_items.clear();
+}

@@ -22,6 +22,10 @@ public:
     // flattenItem for each, in order.
     void flattenItems(const std::vector<DiskItemPtr> &items);
     void clear();
+    // Takes over the entries of an index built elsewhere (on the pool, for a
+    // big tree): the same as flattenAllItems over the same items, counted as
+    // one change. `built` is left empty.
+    void replaceWith(DiskItemIndex &&built);
 
     // The record with `id`, or null.
     DiskItemPtr find(const QUuid &id) const { return m_items.value(id); }

@@ -9,6 +9,9 @@
 #include "AppState.h"
 #include "Models/FileCategory.h"
 #include "Models/FoundFile.h"
+#include "Models/DiskAnalyzerState.h"
+#include "Models/DiskItem.h"
+#include "Models/DiskVolume.h"
 #include "Models/MemoryModels.h"
 #include "Models/Models.h"
 #include "Models/UsageData.h"
@@ -48,6 +51,16 @@ class FileCategoryEnums : public QObject
     QML_EXTENDED_NAMESPACE(LargeFiles)
 };
 
+// DiskAnalyzerStates.SelectTarget ... DiskAnalyzerStates.Results: the Disk
+// Analyzer page's screens.
+class DiskAnalyzerStatesEnums : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(DiskAnalyzerStates)
+    QML_UNCREATABLE("DiskAnalyzerStates is an enumeration")
+    QML_EXTENDED_NAMESPACE(DiskAnalyzerStates)
+};
+
 // Records that reach QML as values inside view models' properties.
 struct CleanableFileForeign { Q_GADGET QML_FOREIGN(CleanableFile) QML_ANONYMOUS };
 struct CleanableItemForeign { Q_GADGET QML_FOREIGN(CleanableItem) QML_ANONYMOUS };
@@ -61,6 +74,8 @@ struct UsageDataForeign { Q_GADGET QML_FOREIGN(UsageData) QML_ANONYMOUS };
 struct DailyUsageForeign { Q_GADGET QML_FOREIGN(DailyUsage) QML_ANONYMOUS };
 struct MonthlyUsageForeign { Q_GADGET QML_FOREIGN(MonthlyUsage) QML_ANONYMOUS };
 struct FoundFileForeign { Q_GADGET QML_FOREIGN(FoundFile) QML_ANONYMOUS };
+struct DiskItemForeign { Q_GADGET QML_FOREIGN(DiskItem) QML_ANONYMOUS };
+struct DiskVolumeForeign { Q_GADGET QML_FOREIGN(DiskVolume) QML_ANONYMOUS };
 
 // The usage store belongs to AppState (AppState.usageStore).
 struct NetworkUsageStoreForeign

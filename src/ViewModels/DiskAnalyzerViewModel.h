@@ -1,0 +1,375 @@
+#pragma once
+
+#include "Models/DiskAnalyzerState.h"
+#include "Models/DiskItem.h"
+#include "Models/DiskVolume.h"
+#include "Models/ScanResult.h"
+#include "Platform/Dispatch.h"
+#include "Platform/FlowTimer.h"
+#include "Platform/HomeFolders.h"
+#include "Platform/RunGuard.h"
+#include "Services/DiskDeepScan.h"
+#include "Services/DiskDeletion.h"
+#include "Services/DiskItemIndex.h"
+#include "Services/DiskSelection.h"
+#include "Services/DiskTree.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Everything the Disk Analyzer page shows and does: the volumes, one scan at a
+// time with its progress, the folder tree it leaves, the selection and its
+// move to the Trash, and the page's own flow (which screen is up, the progress
+// it samples every 0.15 s, the 0.3 s hand-off to the results, the delete
+// result alert).
+//
+// A scan walks on the user-initiated pool; its progress posts and its end come
+// back through this object's hand-off, only while it lives and only for the
+// latest scan: a newer scan (or this object's death) cancels the walk, and
+// whatever the older walk still posts is dropped, so it never moves the newer
+// scan's figures. Its completion is still called, with false.
+//
+// The tree and its flat index are built on the pool as well; the main thread
+// only takes them over.
+//
+// Main thread only. Every write of a published property emits its change
+// signal, also when the value stays the same.
+class DiskAnalyzerViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    // The page's flow.
+    Q_PROPERTY(DiskAnalyzerStates::DiskAnalyzerState pageState READ pageState NOTIFY pageStateChanged)
+    // The progress the scanning screen shows: sampled from scanProgress every
+    // 0.15 s while scanning, 1 at the scan's end. `shownProgressSprings`
+    // tells the view how to move to it: a spring (the end) or an ease-out
+    // (a sample); a jump to 0 at the start is not animated (`shownProgressJumps`).
+    Q_PROPERTY(double shownProgress READ shownProgress NOTIFY shownProgressChanged)
+    Q_PROPERTY(bool shownProgressSprings READ shownProgressSprings NOTIFY shownProgressChanged)
+    Q_PROPERTY(bool shownProgressJumps READ shownProgressJumps NOTIFY shownProgressChanged)
+    Q_PROPERTY(bool appearAnimation READ appearAnimation NOTIFY appearAnimationChanged)
+    Q_PROPERTY(QString selectedVolumeId READ selectedVolumeId NOTIFY selectedVolumeIdChanged)
+    Q_PROPERTY(QString deleteMessage READ deleteMessage NOTIFY deleteMessageChanged)
+    // Requested by a delete; the alert is up while this holds and there is a
+    // message (deleteAlertShown).
+    Q_PROPERTY(bool showDeleteAlert READ showDeleteAlert NOTIFY showDeleteAlertChanged)
+    Q_PROPERTY(bool deleteAlertShown READ deleteAlertShown NOTIFY showDeleteAlertChanged)
+    // The header subtitle of the results: the opened folders' names, else
+    // "Scan complete — N items found".
+    Q_PROPERTY(QString breadcrumb READ breadcrumb NOTIFY breadcrumbChanged)
+    Q_PROPERTY(QStringList navigationNames READ navigationNames NOTIFY navigationChanged)
+
+    // The scan.
+    Q_PROPERTY(bool isScanning READ isScanning NOTIFY isScanningChanged)
+    Q_PROPERTY(QString currentScanPath READ currentScanPath NOTIFY currentScanPathChanged)
+    Q_PROPERTY(bool hasScanned READ hasScanned NOTIFY hasScannedChanged)
+    Q_PROPERTY(qint64 totalUsedBytes READ totalUsedBytes NOTIFY totalUsedBytesChanged)
+    Q_PROPERTY(qint64 totalCapacityBytes READ totalCapacityBytes NOTIFY totalCapacityBytesChanged)
+    Q_PROPERTY(double scanProgress READ scanProgress NOTIFY scanProgressChanged)
+    Q_PROPERTY(qint64 filesScanned READ filesScanned NOTIFY filesScannedChanged)
+    Q_PROPERTY(qint64 estimatedTotalFiles READ estimatedTotalFiles NOTIFY estimatedTotalFilesChanged)
+    Q_PROPERTY(QString scannedRootPath READ scannedRootPath NOTIFY scannedRootPathChanged)
+
+    // What the target selection shows: one map per volume (id, name, path,
+    // icon, isStartupDisk, fraction, nearlyFull, usedText, ofText, totalText,
+    // percentText, freeText) and the six quick-scan targets (name, icon,
+    // colorKey, path).
+    Q_PROPERTY(QVariantList volumes READ volumeCards NOTIFY volumesChanged)
+    Q_PROPERTY(QVariantList quickScanTargets READ quickScanTargets CONSTANT)
+
+    // The tree and the selection.
+    Q_PROPERTY(QVariantList rootItems READ rootItemList NOTIFY rootItemsChanged)
+    Q_PROPERTY(int rootItemCount READ rootItemCount NOTIFY rootItemsChanged)
+    // The list the results show: the last opened folder's, else rootItems.
+    Q_PROPERTY(QVariantList shownItems READ shownItemList NOTIFY shownItemsChanged)
+    Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
+    Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
+    Q_PROPERTY(qint64 totalSelectedSize READ totalSelectedSize NOTIFY selectionChanged)
+    // "Delete (X)" with the selection's total.
+    Q_PROPERTY(QString deleteButtonTitle READ deleteButtonTitle NOTIFY selectionChanged)
+    // "N selected — X" of the results' selection bar.
+    Q_PROPERTY(QString selectionSummaryText READ selectionSummaryText NOTIFY selectionChanged)
+    // The results' summary of the top level (DiskAnalyzerSummary): its three
+    // figures and the distribution bar's segments.
+    Q_PROPERTY(QString summaryTotalText READ summaryTotalText NOTIFY rootItemsChanged)
+    Q_PROPERTY(QString summaryItemsText READ summaryItemsText NOTIFY rootItemsChanged)
+    Q_PROPERTY(QString summaryFilesText READ summaryFilesText NOTIFY rootItemsChanged)
+    Q_PROPERTY(QVariantList distributionSegments READ distributionSegments NOTIFY rootItemsChanged)
+    // "N items found — X" under the scanning dial; empty while there are no items.
+    Q_PROPERTY(QString foundText READ foundText NOTIFY rootItemsChanged)
+
+public:
+    using Completion = std::function<void(bool found)>;
+
+    // What the view model uses of the machine. Unset members take the real ones.
+    struct Environment
+    {
+        // The walk; default DiskDeepScan::performDeepScan. Runs on a pool
+        // thread with the options the view model fills in (cancel flag,
+        // counter, progress) on top of `scanOptions`.
+        std::function<DiskDeepScan::Outcome(const QByteArray &root, const DiskDeepScan::Options &options)> walk;
+        // Seams of the walk (policy.deviceOf, filesystemOf; threads).
+        DiskDeepScan::Options scanOptions;
+        // The total bytes of the volume holding a path; nullopt when it cannot
+        // be read. Default: VolumeCapacity::read. Main thread.
+        std::function<std::optional<qint64>(const QString &path)> capacity;
+        // The volumes; default DiskVolumes::detectVolumes(). Pool thread.
+        std::function<QList<DiskVolume>()> detectVolumes;
+        // What is at a path now (lists leave out what has gone); default
+        // DiskTree::probePath. Any thread.
+        DiskTree::Probe probe;
+        // The Trash moves; its home trash defaults to the one of `home`.
+        DiskDeletion::Environment deletion;
+        // The home the quick-scan targets resolve in; empty: the user's.
+        HomeFolders::Environment home;
+        // The page flow's delays; default FlowTimer::makeReal().
+        std::shared_ptr<FlowTimer> timer;
+    };
+
+    static constexpr int kPollMs = 150;
+    static constexpr int kHandOffMs = 300;
+    static constexpr int kAppearMs = 100;
+    static constexpr qint64 kMinimumEstimate = 50000;
+    static constexpr double kWalkProgressCap = 0.92;
+
+    explicit DiskAnalyzerViewModel(QObject *parent = nullptr);
+    explicit DiskAnalyzerViewModel(Environment environment, QObject *parent = nullptr);
+    // Cancels a running walk; nothing of it arrives afterwards.
+    ~DiskAnalyzerViewModel() override;
+
+    // --- Pure helpers (any thread) ------------------------------------------
+
+    // Files to expect on a volume of `capacity` bytes: 5,000 per decimal
+    // gigabyte, at least 50,000.
+    static qint64 estimatedFilesFor(qint64 capacity);
+    // The walk's progress after `files` of `estimate`: files / estimate x
+    // 0.92, at most 0.92; nullopt when there is no estimate (the progress is
+    // then left alone).
+    static std::optional<double> walkProgress(qint64 files, qint64 estimate);
+    // The card of a volume as the target selection shows it (see `volumes`).
+    // Nearly full: a capacity above 0 and more than 85 % used.
+    static QVariantMap volumeCard(const DiskVolume &volume);
+    // The six quick-scan targets, Home first, their folders resolved through
+    // `folders`; a user folder that is switched off keeps its plain name
+    // under the home (a scan of it finds nothing rather than the whole home).
+    static QVariantList quickScanTargets(const HomeFolders &folders);
+    // The file-style byte count ("1.5 MB").
+    Q_INVOKABLE static QString byteCountText(qint64 bytes);
+    // "%.0f%%" of fraction x 100 ("42%").
+    Q_INVOKABLE static QString percentText(double fraction);
+
+    // --- Published state ------------------------------------------------------
+
+    DiskAnalyzerState pageState() const { return m_pageState; }
+    double shownProgress() const { return m_shownProgress; }
+    bool shownProgressSprings() const { return m_shownProgressCurve == Curve::Spring; }
+    bool shownProgressJumps() const { return m_shownProgressCurve == Curve::Jump; }
+    bool appearAnimation() const { return m_appearAnimation; }
+    QString selectedVolumeId() const { return m_selectedVolumeId; }
+    QString deleteMessage() const { return m_deleteMessage; }
+    bool showDeleteAlert() const { return m_showDeleteAlert; }
+    bool deleteAlertShown() const { return m_showDeleteAlert && !m_deleteMessage.isEmpty(); }
+    QString breadcrumb() const;
+    QStringList navigationNames() const;
+    const std::vector<DiskItemPtr> &navigationPath() const { return m_navigationPath; }
+
+    bool isScanning() const { return m_isScanning; }
+    QString currentScanPath() const { return m_currentScanPath; }
+    bool hasScanned() const { return m_hasScanned; }
+    qint64 totalUsedBytes() const { return m_totalUsedBytes; }
+    qint64 totalCapacityBytes() const { return m_totalCapacityBytes; }
+    double scanProgress() const { return m_scanProgress; }
+    qint64 filesScanned() const { return m_filesScanned; }
+    qint64 estimatedTotalFiles() const { return m_estimatedTotalFiles; }
+    QString scannedRootPath() const { return m_scannedRootPath; }
+    const QList<DiskVolume> &volumeList() const { return m_volumes; }
+    QVariantList volumeCards() const;
+    QVariantList quickScanTargets() const { return m_quickScanTargets; }
+
+    const std::vector<DiskItemPtr> &rootItems() const { return m_rootItems; }
+    // The last opened folder's children, else rootItems().
+    const std::vector<DiskItemPtr> &shownItems() const;
+    // The last completed scan's cache; null before the first.
+    std::shared_ptr<const ScanResult> scanResult() const { return m_tree ? m_tree->scanResult() : nullptr; }
+    const DiskItemIndex &index() const { return m_index; }
+    const DiskSelection &selection() const { return m_selection; }
+    int selectedCount() const { return int(m_selection.count()); }
+    bool hasSelection() const { return !m_selection.isEmpty(); }
+    qint64 totalSelectedSize() const { return m_selection.totalSelectedSize(); }
+    QString deleteButtonTitle() const;
+    QString selectionSummaryText() const;
+    QString summaryTotalText() const;
+    QString summaryItemsText() const;
+    QString summaryFilesText() const;
+    QVariantList distributionSegments() const;
+    QString foundText() const;
+    // The scanning dial at progress `p` (DiskAnalyzerDial as a map).
+    Q_INVOKABLE static QVariantMap dial(double p);
+
+    // --- The scan ---------------------------------------------------------------
+
+    // Starts a scan of the folder at `path` (absolute, no trailing "/"):
+    // cancels the running one, records the root, resets (isScanning,
+    // rootItems, selection, index, totalUsedBytes, scanProgress,
+    // filesScanned, estimatedTotalFiles, currentScanPath "Preparing...", in
+    // that order), reads the volume's capacity for the estimate and walks on
+    // the pool. `completion` runs once on the main thread: true when the
+    // top-level list is non-empty; false when it is empty, and false (with
+    // nothing else changed) when a newer scan has replaced this one. It never
+    // runs once this object is gone. Returns at once.
+    void startScan(const QString &path, Completion completion);
+    // Refreshes `volumes` from the pool; returns at once. Nothing arrives
+    // once this object is gone.
+    Q_INVOKABLE void loadVolumes();
+
+    // --- The tree -----------------------------------------------------------------
+
+    // The current list of the folder at `path` (see DiskTree::loadChildren);
+    // empty before the first completed scan. Not indexed.
+    std::vector<DiskItemPtr> loadChildren(const QString &path) const;
+    // Replaces rootItems (the page's rebuild after a delete).
+    void setRootItems(std::vector<DiskItemPtr> items);
+    void flattenAllItems();
+    void flattenItems(const std::vector<DiskItemPtr> &items);
+    void addSelection(const DiskItem &item);
+    void removeSelection(const DiskItem &item);
+    void toggleSelect(const DiskItem &item);
+    Q_INVOKABLE void selectAll();
+    Q_INVOKABLE void deselectAll();
+    // Moves the top-most selected items to the Trash and empties the
+    // selection; the lists are left as they are.
+    DiskDeletion::Outcome deleteSelected();
+
+    // --- QML forms (items named by the tree's path text or id text) -------------
+
+    // Selects (or toggles) the scanned folder at `path` with its subtree;
+    // false when the last scan has no such folder.
+    Q_INVOKABLE bool selectPath(const QString &path);
+    Q_INVOKABLE bool toggleSelectPath(const QString &path);
+    Q_INVOKABLE bool isSelected(const QString &id) const;
+
+    // --- The page's flow ----------------------------------------------------------
+
+    // The page came up: loads the volumes and, 0.1 s later, sets
+    // appearAnimation.
+    Q_INVOKABLE void pageShown();
+    // A target card's click (the page's scan driver): progress shown 0, no
+    // opened folders, the scanning screen, a sample of scanProgress every
+    // 0.15 s while it is up, then the scan. At its end the progress shown
+    // becomes 1 and 0.3 s later the results come up (or, with nothing found,
+    // the target selection). `name` is not used.
+    Q_INVOKABLE void scanTarget(const QString &path, const QString &name);
+    // A volume card's click: remembers the volume as the selected one, then
+    // scanTarget with its path and name. Unknown ids do nothing.
+    Q_INVOKABLE void scanVolume(const QString &volumeId);
+    // "Scan Again": back to the target selection; the results stay.
+    Q_INVOKABLE void scanAgain();
+    // Opens a folder of the shown list (by path): its current sub-folders
+    // are listed and indexed. False when it is not a folder of the scan.
+    Q_INVOKABLE bool navigateInto(const QString &path);
+    // Keeps the first `depth` opened folders (0: the top level).
+    Q_INVOKABLE void navigateTo(int depth);
+    // The delete button: moves the selection to the Trash, words the result
+    // ("Deleted N items, freed X", with " Failed to delete M items. Make
+    // sure they are not in use." when some failed; "Failed to delete M
+    // items. ..." when none moved; the previous text when there was nothing
+    // to move), requests the alert and lists the shown folder again.
+    Q_INVOKABLE void performDelete();
+    // The alert's OK.
+    Q_INVOKABLE void dismissDeleteAlert();
+
+signals:
+    void pageStateChanged();
+    void shownProgressChanged();
+    void appearAnimationChanged();
+    void selectedVolumeIdChanged();
+    void deleteMessageChanged();
+    void showDeleteAlertChanged();
+    void breadcrumbChanged();
+    void navigationChanged();
+    void isScanningChanged();
+    void currentScanPathChanged();
+    void hasScannedChanged();
+    void totalUsedBytesChanged();
+    void totalCapacityBytesChanged();
+    void scanProgressChanged();
+    void filesScannedChanged();
+    void estimatedTotalFilesChanged();
+    void scannedRootPathChanged();
+    void volumesChanged();
+    void rootItemsChanged();
+    void shownItemsChanged();
+    void selectionChanged();
+    void indexChanged();
+
+private:
+    enum class Curve { Jump, EaseOut, Spring };
+    struct Built;
+
+    void setPageState(DiskAnalyzerState state);
+    void setShownProgress(double value, Curve curve);
+    void setIsScanning(bool on);
+    void setCurrentScanPath(const QString &text);
+    void setHasScanned(bool on);
+    void setTotalUsedBytes(qint64 bytes);
+    void setTotalCapacityBytes(qint64 bytes);
+    void setScanProgress(double value);
+    void setFilesScanned(qint64 count);
+    void setEstimatedTotalFiles(qint64 count);
+    void setNavigationPath(std::vector<DiskItemPtr> path);
+    void setDeleteMessage(const QString &text);
+    void setShowDeleteAlert(bool on);
+    void notifySelection();
+    void pollProgress(quint64 drive);
+    void finishScan(Built built, const Completion &completion);
+
+    QVariantList rootItemList() const;
+    QVariantList shownItemList() const;
+    int rootItemCount() const { return int(m_rootItems.size()); }
+
+    Environment m_env;
+    Dispatch::Handoff m_back;
+    RunGuard m_scans;
+    // Which scan the page's driver follows: a later one drops the earlier's
+    // samples and hand-off.
+    quint64 m_drive = 0;
+    FlowTimer::StepId m_pollStep = 0;
+    FlowTimer::StepId m_handOffStep = 0;
+
+    DiskAnalyzerState m_pageState = DiskAnalyzerState::SelectTarget;
+    double m_shownProgress = 0;
+    Curve m_shownProgressCurve = Curve::Jump;
+    bool m_appearAnimation = false;
+    QString m_selectedVolumeId;
+    QString m_deleteMessage;
+    bool m_showDeleteAlert = false;
+    std::vector<DiskItemPtr> m_navigationPath;
+
+    bool m_isScanning = false;
+    QString m_currentScanPath;
+    bool m_hasScanned = false;
+    qint64 m_totalUsedBytes = 0;
+    qint64 m_totalCapacityBytes = 0;
+    double m_scanProgress = 0;
+    qint64 m_filesScanned = 0;
+    qint64 m_estimatedTotalFiles = 0;
+    QString m_scannedRootPath;
+    QList<DiskVolume> m_volumes;
+    QVariantList m_quickScanTargets;
+
+    std::shared_ptr<const DiskTree> m_tree;
+    std::vector<DiskItemPtr> m_rootItems;
+    DiskItemIndex m_index;
+    DiskSelection m_selection{m_index};
+};

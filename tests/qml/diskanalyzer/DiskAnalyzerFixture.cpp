@@ -1,0 +1,176 @@
+// The Disk Analyzer's machine for the QML tests, as the singleton
+// DiskAnalyzerFixture (import Tidewisp.Test): view models over fake volumes, a
+// walk the test holds at a gate or a real walk of a fixture home, and a Trash
+// that is a folder of the fixture (or the fixture home's own real Trash).
+#include "QmlTestHooks.h"
+
+#include "ViewModels/DiskAnalyzerViewModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QtQml>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+class Gate
+{
+public:
+    void open()
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    void wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_open; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_open = false;
+};
+
+class DiskAnalyzerFixture : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString folder READ folder CONSTANT)
+
+public:
+    ~DiskAnalyzerFixture() override { releaseWalks(); }
+
+    // Everything the fixture writes lies below this folder.
+    QString folder() const { return m_dir.path(); }
+
+    // A fresh fixture home: Downloads with Big (3,000 bytes), Small (100)
+    // and Tiny (10) folders and a loose file; an empty Documents. Returns
+    // its path.
+    Q_INVOKABLE QString makeHome()
+    {
+        const QString home = m_dir.filePath(QStringLiteral("home%1").arg(++m_homes));
+        write(home + QStringLiteral("/Downloads/Big/movie.bin"), 3000);
+        write(home + QStringLiteral("/Downloads/Small/note.txt"), 100);
+        write(home + QStringLiteral("/Downloads/Tiny/a.txt"), 10);
+        write(home + QStringLiteral("/Downloads/loose.bin"), 500);
+        QDir().mkpath(home + QStringLiteral("/Documents"));
+        return home;
+    }
+
+    // TIDEWISP_SHOTS: where a screenshot run saves its images; empty otherwise.
+    Q_INVOKABLE QString shotsFolder() const { return qEnvironmentVariable("TIDEWISP_SHOTS"); }
+
+    Q_INVOKABLE bool exists(const QString &path) const { return QFileInfo::exists(path); }
+
+    // The names in the fixture home's real Trash.
+    Q_INVOKABLE QStringList trashed(const QString &home) const
+    {
+        return QDir(home + QStringLiteral("/.local/share/Trash/files")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    }
+
+    // A view model. Options:
+    //   home: the home its quick-scan targets resolve in (default: a fresh
+    //         makeHome()); its Trash is the real one of that home unless
+    //         `failing` is given;
+    //   volumes: [{name, path, total, available, startup}];
+    //   walk: "real" walks the disk; otherwise a fake walk reports
+    //         `files` counted files (in posts of 2,000), waits until
+    //         releaseWalks() and gives `folders` ([{name, size}]) under the
+    //         scanned path;
+    //   failing: names whose move to the Trash fails; the others are moved
+    //            into a folder of the fixture.
+    Q_INVOKABLE DiskAnalyzerViewModel *makeViewModel(const QVariantMap &options)
+    {
+        DiskAnalyzerViewModel::Environment env;
+        env.home.home = options.value(QStringLiteral("home")).toString();
+        if (env.home.home.isEmpty())
+            env.home.home = makeHome();
+        env.capacity = [](const QString &) { return std::optional<qint64>(1'000'000'000); }; // 50,000 files
+
+        QList<DiskVolume> volumes;
+        for (const QVariant &v : options.value(QStringLiteral("volumes")).toList()) {
+            const QVariantMap m = v.toMap();
+            volumes.append(DiskVolume(m.value("name").toString(), m.value("path").toString(),
+                                      m.value("total").toLongLong(), m.value("available").toLongLong(),
+                                      m.value("startup").toBool()));
+        }
+        env.detectVolumes = [volumes] { return volumes; };
+
+        if (options.value(QStringLiteral("walk")).toString() != QLatin1String("real")) {
+            const qint64 files = options.value(QStringLiteral("files")).toLongLong();
+            const QVariantList folders = options.value(QStringLiteral("folders")).toList();
+            auto gate = std::make_shared<Gate>();
+            m_gates.append(gate);
+            env.walk = [files, folders, gate](const QByteArray &root, const DiskDeepScan::Options &o) {
+                for (qint64 n = DiskDeepScan::kProgressEvery; n <= files; n += DiskDeepScan::kProgressEvery) {
+                    o.counter->store(n);
+                    o.progress(n, root + "/inner");
+                }
+                gate->wait();
+                DiskDeepScan::Outcome out;
+                out.files = files;
+                for (const QVariant &f : folders) {
+                    const QByteArray path = root + "/" + f.toMap().value("name").toString().toUtf8();
+                    out.result.dirChildren[root].append(path);
+                    out.result.dirSizes.insert(path, f.toMap().value("size").toLongLong());
+                    out.result.dirFileCounts.insert(path, 1);
+                }
+                return out;
+            };
+            env.probe = [](const QByteArray &) { return PathProbe{PathProbe::Kind::Folder, 0}; };
+        }
+
+        if (options.contains(QStringLiteral("failing"))) {
+            const QStringList failing = options.value(QStringLiteral("failing")).toStringList();
+            const QString trash = m_dir.filePath(QStringLiteral("fake-trash%1").arg(++m_trashes));
+            QDir().mkpath(trash);
+            env.deletion.moveToTrash = [failing, trash](const QByteArray &path) {
+                const QString name = QFile::decodeName(path).section(QLatin1Char('/'), -1);
+                return !failing.contains(name) && QDir().rename(QFile::decodeName(path), trash + QLatin1Char('/') + name);
+            };
+            // The fake walk's folders do not exist: a move "works" by name.
+            if (options.value(QStringLiteral("walk")).toString() != QLatin1String("real")) {
+                env.deletion.moveToTrash = [failing](const QByteArray &path) {
+                    return !failing.contains(QFile::decodeName(path).section(QLatin1Char('/'), -1));
+                };
+            }
+        }
+        return new DiskAnalyzerViewModel(std::move(env)); // owned by the QML engine
+    }
+
+    Q_INVOKABLE void releaseWalks()
+    {
+        for (const auto &gate : std::as_const(m_gates))
+            gate->open();
+    }
+
+private:
+    static void write(const QString &path, int bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray(bytes, 'x'));
+    }
+
+    QTemporaryDir m_dir;
+    int m_homes = 0;
+    int m_trashes = 0;
+    QList<std::shared_ptr<Gate>> m_gates;
+};
+
+const bool registered = QmlTestHooks::addApplicationHook([] {
+    qmlRegisterSingletonType<DiskAnalyzerFixture>("Tidewisp.Test", 1, 0, "DiskAnalyzerFixture",
+                                                  [](QQmlEngine *, QJSEngine *) -> QObject * { return new DiskAnalyzerFixture; });
+});
+
+} // namespace
+
+#include "DiskAnalyzerFixture.moc"

@@ -1,0 +1,99 @@
+import QtQuick
+import QtTest
+import Tidewisp.Kit
+import Tidewisp.DiskAnalyzer
+import Tidewisp.Engine
+import Tidewisp.Test
+
+// Not a test: renders the Disk Analyzer's target selection (a volume below and
+// one above 85 % used), its scanning screen and its results to PNGs when
+// TIDEWISP_SHOTS names a folder (run it under Xvfb with the OpenGL backend);
+// skipped otherwise.
+Item {
+    id: root
+    width: 1000
+    height: 650
+
+    property Item glassBackdrop: backdrop
+    GlassBackdrop {
+        id: backdrop
+        anchors.fill: parent
+    }
+
+    LayoutMirroring.enabled: AppState.isArabic
+    LayoutMirroring.childrenInherit: true
+
+    Component {
+        id: pageComponent
+        DiskAnalyzerView {
+            width: root.width
+            height: root.height
+        }
+    }
+
+    TestCase {
+        name: "Screenshots"
+        when: windowShown
+
+        readonly property string folder: DiskAnalyzerFixture.shotsFolder()
+        readonly property var volumes: [
+            { name: "Linux", path: "/", total: 494380000000, available: 249280000000, startup: true },
+            { name: "Archive", path: "/media/archive", total: 2000000000000, available: 150000000000, startup: false },
+            { name: "Empty card", path: "/mnt/card", total: 0, available: 0, startup: false } ]
+
+        function init() {
+            if (folder.length === 0)
+                skip("TIDEWISP_SHOTS is not set")
+        }
+
+        function cleanup() {
+            DiskAnalyzerFixture.releaseWalks()
+            AppState.currentLanguage = AppState.English
+        }
+
+        function shoot(name) {
+            waitForRendering(root)
+            grabImage(root).save(folder + "/" + name + ".png")
+        }
+
+        function makePage(language, files) {
+            AppState.currentLanguage = language
+            const vm = DiskAnalyzerFixture.makeViewModel({ volumes: volumes, files: files === undefined ? 22000 : files,
+                folders: [ { name: "Movies", size: 48200000000 }, { name: "Library", size: 21400000000 },
+                           { name: "Developer", size: 9800000000 }, { name: "Music", size: 4100000000 } ] })
+            const page = createTemporaryObject(pageComponent, root, { viewModel: vm })
+            tryVerify(() => findChild(page, "volumeCard2") !== null, 30000)
+            tryCompare(findChild(page, "quickScanEntry5"), "shown", 1, 30000)
+            tryCompare(findChild(page, "volumeEntry2"), "shown", 1, 30000)
+            wait(300)
+            return page
+        }
+
+        function targets(language, name) {
+            const page = makePage(language)
+            mouseMove(findChild(page, "volumeCard1"), 40, 20)
+            wait(300)
+            shoot(name)
+        }
+
+        // Scanning at 40 % (22,000 of 50,000 files), or at the walk's 92 %.
+        function scanning(language, name, files) {
+            const page = makePage(language, files)
+            mouseClick(findChild(page, "quickScanCard0"))
+            tryCompare(page, "drawnProgress", Math.min(files / 50000 * 0.92, 0.92), 30000)
+            wait(600)
+            shoot(name)
+            DiskAnalyzerFixture.releaseWalks()
+            tryCompare(page.viewModel, "pageState", DiskAnalyzerStates.Results, 30000)
+            page.viewModel.selectPath(page.viewModel.scannedRootPath + "/Library")
+            wait(900)
+            shoot(name.replace("scanning", "results"))
+        }
+
+        function test_targetsEnglish() { targets(AppState.English, "diskanalyzer-targets-en") }
+        function test_targetsArabic() { targets(AppState.Arabic, "diskanalyzer-targets-ar") }
+        function test_scanningEnglish() { scanning(AppState.English, "diskanalyzer-scanning-en", 22000) }
+        function test_scanningArabic() { scanning(AppState.Arabic, "diskanalyzer-scanning-ar", 22000) }
+        function test_scanningLateEnglish() { scanning(AppState.English, "diskanalyzer-scanning92-en", 60000) }
+    }
+}
