@@ -17,7 +17,9 @@
 #include "ViewModels/NetworkInterface.h"
 #include "ViewModels/RamBoosterViewModel.h"
 #include "ViewModels/DataUsageViewModel.h"
+#include "ViewModels/SmartCleanParticleModel.h"
 #include "ViewModels/SmartCleanResultsModel.h"
+#include "ViewModels/SmartCleanTexts.h"
 #include "ViewModels/SmartCleanViewModel.h"
 #include "ViewModels/StorageBarViewModel.h"
 #include "ViewModels/SystemMonitorViewModel.h"
@@ -94,6 +96,9 @@ void registerQmlTypes()
     qmlRegisterType<SmartCleanViewModel>("Tidewisp.Engine", 1, 0, "SmartCleanViewModel");
     // The Smart Clean results as one flat list (tiles, their open rows).
     qmlRegisterType<SmartCleanResultsModel>("Tidewisp.Engine", 1, 0, "SmartCleanResultsModel");
+    // The page's particles (owned by its view model; a drawing test makes its own).
+    qmlRegisterType<SmartCleanParticleModel>("Tidewisp.Engine", 1, 0, "SmartCleanParticleModel");
+    qmlRegisterType<Tidewisp::SmartCleanTexts>("Tidewisp.Engine", 1, 0, "SmartCleanTexts");
 
     // Monitor and Free Up RAM: each page (and the tray panel) makes its own
     // view model; their records reach QML as gadget values.
