@@ -72,6 +72,7 @@ QVariantMap SmartCleanViewModel::stateSpring() const
 void SmartCleanViewModel::changeState(PageState state, bool cleanEndSpring)
 {
     m_cleanEndSpring = cleanEndSpring;
+    emit stateSpringChanged();
     m_pageState = state;
     emit pageStateChanged();
     if (state == PageState::Done) {
@@ -622,4 +623,9 @@ QString SmartCleanViewModel::totalCleanableBytesText() const
 QString SmartCleanViewModel::cleanedBytesText() const
 {
     return byteCountText(m_cleanedBytes);
+}
+
+QString SmartCleanViewModel::cleanButtonTitle() const
+{
+    return QStringLiteral("Clean (") + totalCleanableBytesText() + QLatin1Char(')');
 }

@@ -68,6 +68,8 @@ class SmartCleanViewModel : public QObject
     Q_PROPERTY(qint64 totalCleanableBytes READ totalCleanableBytes NOTIFY totalCleanableBytesChanged)
     Q_PROPERTY(QString totalCleanableBytesText READ totalCleanableBytesText NOTIFY totalCleanableBytesChanged)
     Q_PROPERTY(QString cleanedBytesText READ cleanedBytesText NOTIFY cleanedBytesChanged)
+    // "Clean (<totalCleanableBytes as a file-style byte count>)".
+    Q_PROPERTY(QString cleanButtonTitle READ cleanButtonTitle NOTIFY totalCleanableBytesChanged)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectedFileIDsChanged)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectedFileIDsChanged)
     // Goes up by one at every write of the selection. Bindings that call
@@ -80,8 +82,8 @@ class SmartCleanViewModel : public QObject
     // The page's flow.
     Q_PROPERTY(PageState pageState READ pageState NOTIFY pageStateChanged)
     // The spring of the latest state change, as the kit's Spring curve
-    // ({response, dampingFraction}); set before pageState changes.
-    Q_PROPERTY(QVariantMap stateSpring READ stateSpring NOTIFY pageStateChanged)
+    // ({response, dampingFraction}); changes before pageState does.
+    Q_PROPERTY(QVariantMap stateSpring READ stateSpring NOTIFY stateSpringChanged)
     Q_PROPERTY(bool includeBrowserData READ includeBrowserData WRITE setIncludeBrowserData NOTIFY includeBrowserDataChanged)
     // Simulated scan progress, 0 to 1, and the curve its latest change is
     // drawn with.
@@ -279,6 +281,7 @@ signals:
     void lastScanTotalBytesChanged();
     void totalCleanableBytesChanged();
     void showsErrorBannerChanged();
+    void stateSpringChanged();
     void pageStateChanged();
     void includeBrowserDataChanged();
     void scanProgressChanged();
@@ -320,6 +323,7 @@ private:
     QVariantList unsafeItemsList() const;
     QString totalCleanableBytesText() const;
     QString cleanedBytesText() const;
+    QString cleanButtonTitle() const;
     int selectedCount() const { return int(m_selectedFileIDs.size()); }
     bool hasSelection() const { return !m_selectedFileIDs.isEmpty(); }
     int selectionRevision() const { return m_selectionRevision; }

@@ -257,7 +257,7 @@ Item {
                     ActionButton {
                         objectName: "cleanButton"
                         anchors.verticalCenter: parent.verticalCenter
-                        title: "Clean (" + root.viewModel.totalCleanableBytesText + ")"
+                        title: root.viewModel.cleanButtonTitle
                         icon: "trash.fill"
                         color: SystemColors.orange
                         isDestructive: true

@@ -8,6 +8,7 @@
 #include "Platform/Dispatch.h"
 #include "Platform/SystemColors.h"
 #include "ViewModels/SmartCleanParticleModel.h"
+#include "ViewModels/SmartCleanTexts.h"
 #include "ViewModels/SmartCleanViewModel.h"
 
 #include <QSignalSpy>
@@ -133,6 +134,8 @@ TEST_F(SmartCleanFlowTest, ScanNowTicksEveryStepAndHandsOffToResultsAfterExactly
     EXPECT_EQ(vm->stateSpring().value("dampingFraction").toDouble(), 0.8);
     // The safe files start selected; the bar no longer ticks.
     EXPECT_EQ(vm->totalCleanableBytes(), 500000);
+    EXPECT_EQ(vm->property("cleanButtonTitle").toString(),
+              QStringLiteral("Clean (") + SmartCleanViewModel::byteCountText(500000) + QStringLiteral(")"));
     QSignalSpy changes(vm.get(), &SmartCleanViewModel::scanProgressChanged);
     clock->advance(10000);
     EXPECT_EQ(changes.count(), 0);
@@ -426,6 +429,25 @@ TEST(SmartCleanParticles, CelebrationBurstFliesAtPoint1FadesAt1Point2ClearsAt2)
     EXPECT_EQ(list.count(), 21);
     manual->advance(1);
     EXPECT_EQ(list.count(), 0);
+}
+
+// The header's subtitles and buttons stay English; the title and the idle
+// and done lines follow the language. A state outside the five has no text.
+TEST(SmartCleanTexts, LanguagesAndSubtitles)
+{
+    Tidewisp::SmartCleanTexts texts;
+    QSignalSpy changed(&texts, &Tidewisp::PageTexts::languageChanged);
+    EXPECT_EQ(texts.title(), QStringLiteral("Smart Clean"));
+    texts.setArabic(true);
+    texts.setArabic(true);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(texts.title(), QString::fromUtf8("تنظيف ذكي"));
+    EXPECT_EQ(texts.doneHeadline(), QString::fromUtf8("نظيف تماماً! ✨"));
+    EXPECT_EQ(texts.scanNow(), QStringLiteral("Scan Now"));
+    EXPECT_EQ(texts.subtitle(int(State::Idle)), QStringLiteral("Scan your Mac for junk files"));
+    EXPECT_EQ(texts.subtitle(int(State::Done)), QStringLiteral("Cleaning complete!"));
+    EXPECT_EQ(texts.subtitle(-1), QString());
+    EXPECT_EQ(texts.subtitle(5), QString());
 }
 
 } // namespace
