@@ -5,6 +5,7 @@
 #include "Platform/FlowTimer.h"
 #include "Platform/RunGuard.h"
 #include "Services/CleanResult.h"
+#include "ViewModels/SmartCleanParticleModel.h"
 
 #include <QDateTime>
 #include <QList>
@@ -20,8 +21,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class SmartCleanParticleModel;
 
 // The state of one Smart Clean page: the last scan's results, the user's
 // selection of files and the rules for changing it, and the runs of a scan and
