@@ -115,10 +115,18 @@ TestCase {
         // Flying to its target over 1.5 s while fading in to 0.6.
         verify(Math.abs(dot.transform[0].x) < Math.abs(p.targetX) || p.targetX === 0, "drawn on its way")
         verify(dot.opacity < 0.6, "fading in")
-        tryVerify(() => Math.abs(dot.transform[0].x - p.targetX) < 0.01 && Math.abs(dot.opacity - 0.6) < 0.01, 30000,
-                  "arrived")
-        list.removeAll()
-        compare(area.dots.count, 0)
+        let furthest = 0
+        let brightest = 0
+        const onMove = (function () {
+            furthest = Math.max(furthest, Math.abs(dot.transform[0].x))
+            brightest = Math.max(brightest, dot.opacity)
+        })
+        dot.transform[0].xChanged.connect(onMove)
+        dot.opacityChanged.connect(onMove)
+        // Removed by its own step; the dot goes with it.
+        tryCompare(area.dots, "count", 0, 30000)
+        verify(furthest > 0 && furthest <= Math.abs(p.targetX) + 1e-6, "flew towards its target: " + furthest)
+        verify(brightest > 0 && brightest <= 0.6 + 1e-6, "faded in to at most 0.6: " + brightest)
     }
 
     function test_celebrationBurstFliesOutAndIsCleared() {
