@@ -82,7 +82,8 @@ Item {
             if (stage === "results") {
                 results.resultsModel.setExpanded(page.viewModel.scanResults[1].idString, true)
                 mouseMove(root, 5, 640)
-                wait(400)
+                // The rows below spring out of the way (0.35 s, frames stepped).
+                wait(1500)
                 return page
             }
             if (stage === "banner") {
