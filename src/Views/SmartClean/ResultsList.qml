@@ -70,7 +70,11 @@ ListView {
     readonly property var openSpring: ({ response: 0.35, dampingFraction: 0.8 })
 
     add: Transition {
-        Spring { property: "opacity"; from: 0; to: 1; curve: root.openSpring }
+        // A spring starts from the value it finds.
+        SequentialAnimation {
+            PropertyAction { property: "opacity"; value: 0 }
+            Spring { property: "opacity"; to: 1; curve: root.openSpring }
+        }
     }
     remove: Transition {
         Spring { property: "opacity"; to: 0; curve: root.openSpring }
