@@ -19,7 +19,7 @@
 #include "Median.h"
 
 #include "AppState.h"
-#include "QmlTypes.h"
+#include "Utilities/EngineSetup.h"
 #include "Services/CleanerEngine.h"
 
 #include <QGuiApplication>
@@ -38,7 +38,7 @@
 #include <cstring>
 #include <vector>
 
-Q_IMPORT_QML_PLUGIN(TidewispPlugin)
+#include "TidewispQmlPlugins.h"
 
 namespace {
 
@@ -81,7 +81,8 @@ private:
 
 const char *kResultsQml = R"(
 import QtQuick
-import Tidewisp
+import Tidewisp.Kit
+import Tidewisp.SmartClean
 import Tidewisp.Engine
 Item {
     width: 1000; height: 650
@@ -290,17 +291,13 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
-    Tidewisp::registerQmlTypes();
     static AppState *state = new AppState(AppState::Services{});
-    qmlRegisterSingletonType<AppState>("Tidewisp.Engine", 1, 0, "AppState", [](QQmlEngine *, QJSEngine *) -> QObject * {
-        QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
-        return state;
-    });
     ThreeTilesEngine engine3;
     CleanerEngine::setCurrentForTesting(&engine3);
 
     QQmlEngine engine;
     Tidewisp::prepareEngine(engine);
+    AppState::exposeTo(engine, state);
 
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string loadBefore = loadAverage();

@@ -5,12 +5,13 @@
 #include "Platform/Log.h"
 #include "Platform/LoginItem.h"
 #include "Platform/SingleInstance.h"
-#include "Platform/WindowActivation.h"
+#include "Platform/Desktop/WindowActivation.h"
 #include "Services/UpdateManager.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QQmlEngine>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QWindow>
@@ -103,7 +104,7 @@ AppDelegate *AppDelegate::instance()
 
 const Logger &AppDelegate::logger()
 {
-    static const Logger log(QStringLiteral("com.quenthalory.tidewisp"), QStringLiteral("app-delegate"));
+    static const Logger log = Log::category(QStringLiteral("app-delegate"));
     return log;
 }
 
@@ -331,4 +332,13 @@ void AppDelegate::setLoginItemEnabled(bool enabled)
 bool AppDelegate::isLoginItemEnabled()
 {
     return isInstalled() && LoginItem().isEnabled();
+}
+
+AppDelegate *AppDelegate::create(QQmlEngine *, QJSEngine *)
+{
+    if (AppDelegate *delegate = instance()) {
+        QQmlEngine::setObjectOwnership(delegate, QQmlEngine::CppOwnership);
+        return delegate;
+    }
+    return new AppDelegate;
 }

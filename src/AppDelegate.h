@@ -7,6 +7,8 @@
 
 class Defaults;
 class Logger;
+class QJSEngine;
+class QQmlEngine;
 class QWindow;
 class SingleInstance;
 
@@ -57,6 +59,10 @@ public:
 
     // The process's delegate (the first one built and still alive), for QML.
     static AppDelegate *instance();
+    // QML's factory of the singleton `AppDelegate` (Tidewisp.Engine): the
+    // program's delegate when one exists (not handed to the engine), else a
+    // fresh one the engine owns (a test's).
+    static AppDelegate *create(QQmlEngine *, QJSEngine *);
 
     // Seams for tests; the program uses the standard defaults, the socket
     // SingleInstance::serverNameFor derives and QCoreApplication::exit(0).

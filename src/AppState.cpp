@@ -1,5 +1,7 @@
 #include "AppState.h"
 
+#include <QQmlEngine>
+
 #include "Platform/Defaults.h"
 #include "Platform/Dispatch.h"
 #include "Services/DataUsageCap.h"
@@ -75,6 +77,24 @@ AppState::Services AppState::systemServices()
     s.checkDataUsageCap = [](NetworkUsageStore &store) { DataUsageCap::check(store); };
     s.defaults = &Defaults::standard();
     return s;
+}
+
+namespace {
+constexpr const char *kExposedState = "_tidewispAppState";
+}
+
+void AppState::exposeTo(QQmlEngine &engine, AppState *state)
+{
+    engine.setProperty(kExposedState, QVariant::fromValue(static_cast<QObject *>(state)));
+}
+
+AppState *AppState::create(QQmlEngine *engine, QJSEngine *)
+{
+    if (auto *state = qobject_cast<AppState *>(engine->property(kExposedState).value<QObject *>())) {
+        QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
+        return state;
+    }
+    return new AppState(Services{});
 }
 
 AppState::AppState(QObject *parent)

@@ -18,6 +18,8 @@
 #include <vector>
 
 class Defaults;
+class QJSEngine;
+class QQmlEngine;
 
 
 // The one observable state object of the process: the selected page, the UI
@@ -47,6 +49,8 @@ class AppState : public QObject
     Q_PROPERTY(bool trackDataUsage READ trackDataUsage WRITE setTrackDataUsage NOTIFY trackDataUsageChanged)
     Q_PROPERTY(Language currentLanguage READ currentLanguage WRITE setCurrentLanguage NOTIFY currentLanguageChanged)
     Q_PROPERTY(bool isArabic READ isArabic NOTIFY currentLanguageChanged)
+    // The language's raw value ("en", "ar"), for the views' locale.
+    Q_PROPERTY(QString languageCode READ languageCode NOTIFY currentLanguageChanged)
 
 public:
     // Sidebar order. Raw values and titles: rawValue(), localizedName().
@@ -86,6 +90,14 @@ public:
     AppState(Services services, QObject *parent = nullptr);
     ~AppState() override;
 
+    // The QML singleton `AppState` of `engine` is `state` (not owned; it must
+    // outlive the engine's QML). Call before the engine loads anything; main thread.
+    static void exposeTo(QQmlEngine &engine, AppState *state);
+    // QML's factory of the singleton `AppState` (Tidewisp.Engine): the
+    // instance given to exposeTo, or else an inert one (no services: it never
+    // reads the machine) that the engine owns.
+    static AppState *create(QQmlEngine *engine, QJSEngine *);
+
     Page selectedPage() const { return m_selectedPage; }
     void setSelectedPage(Page page);
     int healthScore() const { return m_healthScore; }
@@ -112,6 +124,7 @@ public:
     // Every assignment, equal or not, writes "appLanguage".
     void setCurrentLanguage(Language language);
     bool isArabic() const { return m_currentLanguage == Arabic; }
+    QString languageCode() const { return languageRawValue(m_currentLanguage); }
 
     // Title of a page in the current language (the sidebar's text).
     Q_INVOKABLE QString pageTitle(int page) const;

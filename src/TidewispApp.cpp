@@ -2,13 +2,14 @@
 
 #include "AppDelegate.h"
 #include "AppState.h"
-#include "Platform/AppIconLookup.h"
+#include "Platform/Desktop/AppIconLookup.h"
 #include "Platform/UpdateCheck.h"
-#include "Platform/WindowActivation.h"
-#include "QmlTypes.h"
+#include "Platform/Desktop/WindowActivation.h"
+#include "Utilities/EngineSetup.h"
 #include "Services/UpdateManager.h"
 
 #include <QCursor>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
@@ -18,8 +19,6 @@
 #include <QtQml>
 
 namespace {
-TidewispApp *g_app = nullptr;
-
 // The tray's image, looked up afresh each time the label is built. Tray hosts
 // draw on a dark panel, so the template image takes a light tint.
 QIcon menuBarImage()
@@ -32,7 +31,6 @@ TidewispApp::TidewispApp(QObject *parent)
     : QObject(parent)
     , m_delegate(std::make_unique<AppDelegate>())
 {
-    g_app = this;
 }
 
 TidewispApp::~TidewispApp()
@@ -41,8 +39,6 @@ TidewispApp::~TidewispApp()
     m_tray.reset();
     m_engine.reset();
     m_appState.reset();
-    if (g_app == this)
-        g_app = nullptr;
 }
 
 AppState *TidewispApp::appState()
@@ -64,20 +60,12 @@ QQuickWindow *TidewispApp::loadWindow(const char *url)
 
 bool TidewispApp::start()
 {
-    Tidewisp::registerQmlTypes();
-    qmlRegisterSingletonType<AppState>("Tidewisp.Engine", 1, 0, "AppState",
-                                       [](QQmlEngine *, QJSEngine *) -> QObject * {
-                                           AppState *state = g_app->appState();
-                                           QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
-                                           return state;
-                                       });
-    qmlRegisterSingletonInstance("Tidewisp.Engine", 1, 0, "TidewispApp", this);
-
     m_engine = std::make_unique<QQmlApplicationEngine>();
     Tidewisp::prepareEngine(*m_engine);
+    AppState::exposeTo(*m_engine, appState());
 
-    m_mainWindow = loadWindow("qrc:/qt/qml/Tidewisp/MainWindow.qml");
-    m_trayPanel = loadWindow("qrc:/qt/qml/Tidewisp/TrayPanel.qml");
+    m_mainWindow = loadWindow("qrc:/qt/qml/Tidewisp/Shell/MainWindow.qml");
+    m_trayPanel = loadWindow("qrc:/qt/qml/Tidewisp/Shell/TrayPanel.qml");
     if (!m_mainWindow || !m_trayPanel)
         return false;
 
@@ -90,7 +78,9 @@ bool TidewispApp::start()
     });
     m_tray->show();
 
-    // The update checker shows its own dialog when the user starts a check.
+    // The update checker opens found pages in the user's browser and shows
+    // its own dialog when the user starts a check.
+    UpdateManager::shared().updater()->setUrlOpener([](const QUrl &url) { QDesktopServices::openUrl(url); });
     connect(UpdateManager::shared().updater(), &UpdateCheck::presentationRequested, this, &TidewispApp::showUpdateDialog);
 
     m_mainWindow->show();
@@ -102,7 +92,7 @@ void TidewispApp::showUpdateDialog()
     if (!m_engine)
         return;
     if (!m_updateDialog)
-        m_updateDialog = loadWindow("qrc:/qt/qml/Tidewisp/UpdateDialog.qml");
+        m_updateDialog = loadWindow("qrc:/qt/qml/Tidewisp/Shell/UpdateDialog.qml");
     WindowActivation::bringToFront(m_updateDialog);
 }
 

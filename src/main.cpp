@@ -4,12 +4,10 @@
 
 #include <QApplication>
 #include <QQuickStyle>
-#include <QtQml/qqmlextensionplugin.h>
+#include "TidewispQmlPlugins.h"
 
 #include <cstdio>
 #include <unistd.h>
-
-Q_IMPORT_QML_PLUGIN(TidewispPlugin)
 
 int main(int argc, char *argv[])
 {

@@ -36,7 +36,7 @@ AppMemoryInfo::AppMemoryInfo()
 {
 }
 
-QString AppMemoryInfo::idText() const
+QString AppMemoryInfo::idString() const
 {
     return id.toString(QUuid::WithoutBraces);
 }

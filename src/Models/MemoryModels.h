@@ -101,7 +101,7 @@ struct AppMemoryInfo
 {
     Q_GADGET
     Q_PROPERTY(QUuid id MEMBER id)
-    Q_PROPERTY(QString idText READ idText)
+    Q_PROPERTY(QString idString READ idString)
     Q_PROPERTY(QString name MEMBER name)
     Q_PROPERTY(quint64 totalRSS MEMBER totalRSS)
     Q_PROPERTY(int processCount MEMBER processCount)
@@ -120,7 +120,7 @@ public:
     QList<RawProcessInfo> processes;   // most resident first
 
     // The id as text, for views that key rows by string.
-    QString idText() const;
+    QString idString() const;
     // `processes` as a list of RawProcessInfo variants, for views.
     QVariantList processVariants() const;
 };

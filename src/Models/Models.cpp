@@ -9,7 +9,7 @@ struct CategoryRow
     CleanCategory category;
     const char *raw;
     const char *icon;
-    QColor (*color)();
+    SystemColors::Color (*color)();
 };
 
 const CategoryRow kCategories[] = {
@@ -86,9 +86,9 @@ QString icon(CleanCategory category)
     return QString::fromLatin1(row(category).icon);
 }
 
-QColor color(CleanCategory category)
+QString color(CleanCategory category)
 {
-    return row(category).color();
+    return row(category).color().hex();
 }
 
 std::optional<AppFileType> appFileTypeFromRaw(const QString &raw)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -69,8 +68,8 @@ QString rawValue(CleanCategory category);
 QString displayName(CleanCategory category);
 // The system symbol name ("gearshape.2.fill", …).
 QString icon(CleanCategory category);
-// The category's system colour.
-QColor color(CleanCategory category);
+// The category's colour as "#RRGGBB" (QML reads it as a colour).
+QString color(CleanCategory category);
 
 // The kind whose raw value is exactly `raw` ("Launch Agent" gives Launcher).
 std::optional<AppFileType> appFileTypeFromRaw(const QString &raw);
@@ -116,7 +115,7 @@ struct CleanableItem
     Q_PROPERTY(Models::CleanCategory category MEMBER category CONSTANT)
     Q_PROPERTY(QString categoryName READ categoryName CONSTANT)
     Q_PROPERTY(QString categoryIcon READ categoryIcon CONSTANT)
-    Q_PROPERTY(QColor categoryColor READ categoryColor CONSTANT)
+    Q_PROPERTY(QString categoryColor READ categoryColor CONSTANT)
     Q_PROPERTY(QString path MEMBER path CONSTANT)
     Q_PROPERTY(qint64 size MEMBER size CONSTANT)
     Q_PROPERTY(QVariantList files READ filesList CONSTANT)
@@ -141,7 +140,7 @@ public:
     QString idString() const { return id.toString(QUuid::WithoutBraces); }
     QString categoryName() const { return displayName(category); }
     QString categoryIcon() const { return icon(category); }
-    QColor categoryColor() const { return color(category); }
+    QString categoryColor() const { return color(category); }
     QVariantList filesList() const;
     int fileCount() const { return int(files.size()); }
 };

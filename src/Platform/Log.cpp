@@ -12,6 +12,17 @@
 
 namespace Log {
 
+QString subsystem()
+{
+    return QStringLiteral("com.quenthalory.tidewisp");
+}
+
+Logger category(const QString &category)
+{
+    return Logger(subsystem(), category);
+}
+
+
 namespace {
 
 std::mutex &sinksMutex()

@@ -29,6 +29,11 @@ private:
 
 namespace Log {
 
+// The program's own log subsystem, "com.quenthalory.tidewisp".
+QString subsystem();
+// A logger of the program's subsystem for `category` (kebab case: "cleaner").
+Logger category(const QString &category);
+
 enum Priority { Error = 3, Info = 6 };
 
 struct Record

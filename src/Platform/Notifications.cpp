@@ -15,7 +15,7 @@ const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 
 const Logger &logger()
 {
-    static const Logger log(QStringLiteral("com.quenthalory.tidewisp"), QStringLiteral("notifications"));
+    static const Logger log = Log::category(QStringLiteral("notifications"));
     return log;
 }
 

@@ -1,5 +1,7 @@
 #include "Platform/Trash.h"
 
+#include "Platform/FileOps.h"
+
 #include "Platform/FileRemoval.h"
 #include "Platform/XdgFolders.h"
 
@@ -170,18 +172,7 @@ int renameNoReplace(const QByteArray &from, const QByteArray &to)
         if (renameSeam())
             return renameSeam()(from, to);
     }
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return -1;
-    // A file system without RENAME_NOREPLACE: the name was reserved by the
-    // .trashinfo and checked free, so a plain rename is the best left.
-    struct stat st;
-    if (::lstat(to.constData(), &st) == 0) {
-        errno = EEXIST;
-        return -1;
-    }
-    return ::rename(from.constData(), to.constData());
+    return FileOps::renameNoReplace(from, to);
 }
 
 enum class Move { Done, Failed, CrossDevice };

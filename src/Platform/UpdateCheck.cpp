@@ -1,6 +1,5 @@
 #include "Platform/UpdateCheck.h"
 
-#include <QDesktopServices>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -317,6 +316,6 @@ void UpdateCheck::cancel()
 
 void UpdateCheck::openDownloadPage() const
 {
-    if (m_state == UpdateAvailable && isAllowedUrl(m_downloadPage))
-        QDesktopServices::openUrl(m_downloadPage);
+    if (m_state == UpdateAvailable && isAllowedUrl(m_downloadPage) && m_openUrl)
+        m_openUrl(m_downloadPage);
 }

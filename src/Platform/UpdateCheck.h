@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QObject>
+
+#include <functional>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -59,8 +61,13 @@ public:
     Q_INVOKABLE void checkForUpdates();
     // Stops a running check; the state goes back to Idle.
     Q_INVOKABLE void cancel();
-    // Opens the download page of a found update in the browser.
+    // Opens the download page of a found update in the browser, through the
+    // opener given to setUrlOpener; does nothing without one, or when no
+    // update was found, or when the page is not an allowed address.
     Q_INVOKABLE void openDownloadPage() const;
+    // Who opens pages: the desktop layer's browser hand-off in the program;
+    // a test's recorder. Main thread.
+    void setUrlOpener(std::function<void(const QUrl &)> opener) { m_openUrl = std::move(opener); }
 
     // Only https feeds and pages are used; plain http only for the loopback
     // host (127.0.0.1, ::1, localhost).
@@ -94,6 +101,7 @@ private:
     State m_state = Idle;
     QString m_latestVersion;
     QUrl m_downloadPage;
+    std::function<void(const QUrl &)> m_openUrl;
     QString m_detail;
     QNetworkAccessManager *m_network = nullptr;
     QPointer<QNetworkReply> m_reply;

@@ -69,7 +69,7 @@ class CleanerService::Worker
 public:
     explicit Worker(Environment environment)
         : m_env(std::move(environment))
-        , m_log(QStringLiteral("com.quenthalory.tidewisp"), QStringLiteral("cleaner"))
+        , m_log(Log::category(QStringLiteral("cleaner")))
     {
     }
 

@@ -1,5 +1,6 @@
 #include "Services/NetworkUsageStore.h"
 
+#include "Platform/FileOps.h"
 #include "Platform/LocalTimeZone.h"
 #include "Platform/Log.h"
 #include "Platform/XdgFolders.h"
@@ -26,7 +27,7 @@ constexpr quint64 kMaxBytesPerSample = 1'000'000'000;
 
 const Logger &logger()
 {
-    static const Logger log(QStringLiteral("com.quenthalory.tidewisp"), QStringLiteral("network-usage"));
+    static const Logger log = Log::category(QStringLiteral("network-usage"));
     return log;
 }
 
@@ -42,64 +43,6 @@ quint64 counterDelta(quint64 current, quint64 previous)
 {
     const quint32 delta = quint32(current) - quint32(previous);
     return std::min<quint64>(delta, kMaxBytesPerSample);
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
-// Replaces `path` with `bytes` so that readers see the old or the new whole
-// file: a temporary file in the same folder, flushed to disk, renamed over it.
-bool writeAtomically(const QString &path, const QByteArray &bytes,
-                     const std::function<bool(const QString &, const QString &)> &replace)
-{
-    const QFileInfo info(path);
-    QByteArray tmp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                                       + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = replace(QFile::decodeName(tmp), path);
-    if (!ok) {
-        ::unlink(tmp.constData());
-        return false;
-    }
-    const int dirFd = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
-}
-
-bool renameNoReplace(const QString &from, const QString &to)
-{
-    const QByteArray f = QFile::encodeName(from), t = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A filesystem without RENAME_NOREPLACE: a hard link never replaces either.
-    if (::link(f.constData(), t.constData()) != 0)
-        return false;
-    ::unlink(f.constData());
-    return true;
 }
 
 // The zone the C library keeps local time in, so days end where the user's
@@ -146,7 +89,9 @@ NetworkUsageStore::NetworkUsageStore(Options options, QObject *parent)
     if (!m_options.clock)
         m_options.clock = [] { return QDateTime::currentDateTimeUtc(); };
     if (!m_options.moveAside)
-        m_options.moveAside = renameNoReplace;
+        m_options.moveAside = [](const QString &from, const QString &to) {
+            return FileOps::renameNoReplace(QFile::encodeName(from), QFile::encodeName(to)) == 0;
+        };
     if (!m_options.replaceFile)
         m_options.replaceFile = [](const QString &from, const QString &to) {
             return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
@@ -341,7 +286,7 @@ void NetworkUsageStore::saveIfNeeded(bool force)
     m_ioQueue.async([copy = m_data, path = m_filePath, cutoff, replace = m_options.replaceFile, this,
                      back = m_back] {
         // A failed write is dropped; the next save rewrites everything.
-        writeAtomically(path, copy.encode(), replace);
+        FileOps::writeAtomically(path, copy.encode(), replace);
         const bool hasOld = std::any_of(copy.dailyRecords.cbegin(), copy.dailyRecords.cend(),
                                         [cutoff](const DailyUsage &d) { return d.date < cutoff; });
         if (!hasOld)

@@ -95,8 +95,8 @@ public:
 
     // The whole history. Main thread.
     const UsageData &data() const { return m_data; }
-    // Replaces the history as other parts do when they edit it (main thread);
-    // announces the change, saves nothing.
+    // Replaces the whole history (main thread); announces the change, saves
+    // nothing.
     void setData(const UsageData &data);
 
     // Records one sample synchronously on the state queue (the caller waits):

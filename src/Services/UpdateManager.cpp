@@ -47,6 +47,6 @@ void UpdateManager::updaterWillInstallUpdate(UpdateCheck *, const QString &displ
 
 const Logger &UpdateManager::logger()
 {
-    static const Logger log(QStringLiteral("com.quenthalory.tidewisp"), QStringLiteral("updater"));
+    static const Logger log = Log::category(QStringLiteral("updater"));
     return log;
 }

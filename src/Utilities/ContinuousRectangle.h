@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QQuickPaintedItem>
 #include <QVariant>
@@ -17,6 +18,7 @@
 class ContinuousRectangle : public QQuickPaintedItem
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY shapeChanged)
     Q_PROPERTY(bool continuous READ continuous WRITE setContinuous NOTIFY shapeChanged)
     Q_PROPERTY(qreal inset READ inset WRITE setInset NOTIFY shapeChanged)

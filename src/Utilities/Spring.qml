@@ -1,5 +1,5 @@
 import QtQuick
-import Tidewisp.Engine
+import Tidewisp.Kit
 
 // A SpringAnimation given the way the design gives springs: by response (s)
 // and damping fraction, or by a curve value such as GlassTheme.springSnappy.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 
 // Turns a spring given by its response (the period of the undamped
@@ -15,6 +16,8 @@
 class SpringCalculator : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     struct Parameters

@@ -29,7 +29,7 @@ void runOnRemovalThread(std::function<void()> work)
 
 const Logger &AppUninstallerViewModel::logger()
 {
-    static const Logger log(QStringLiteral("com.quenthalory.tidewisp"), QStringLiteral("app-uninstaller"));
+    static const Logger log = Log::category(QStringLiteral("app-uninstaller"));
     return log;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "Models/UsageData.h"
 #include "Services/NetworkUsageStore.h"
 #include "ViewModels/DataUsageChart.h"
@@ -33,6 +34,7 @@
 class DataUsageViewModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
 
     Q_PROPERTY(NetworkUsageStore *store READ store WRITE setStore NOTIFY changed)
     Q_PROPERTY(UsageRange range READ range WRITE setRange NOTIFY changed)

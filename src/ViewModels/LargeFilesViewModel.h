@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "Models/FileCategory.h"
 #include "Models/FoundFile.h"
 #include "Platform/Dispatch.h"
@@ -35,6 +36,7 @@
 class LargeFilesViewModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
 
     Q_PROPERTY(QVariantList allFiles READ allFilesList NOTIFY allFilesChanged)
     Q_PROPERTY(LargeFiles::FileCategory selectedCategory READ selectedCategory WRITE setSelectedCategory NOTIFY selectedCategoryChanged)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -11,6 +12,7 @@
 struct NetworkInterface
 {
     Q_GADGET
+    QML_ANONYMOUS
     Q_PROPERTY(QUuid id MEMBER id CONSTANT)
     Q_PROPERTY(QString idString READ idString CONSTANT)
     Q_PROPERTY(QString name MEMBER name CONSTANT)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 
@@ -28,6 +29,7 @@ namespace Tidewisp {
 class PageTexts : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(bool arabic READ arabic WRITE setArabic NOTIFY languageChanged)
 
 public:

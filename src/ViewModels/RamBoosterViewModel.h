@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "Models/MemoryModels.h"
 #include "Platform/Dispatch.h"
 #include "Platform/FlowTimer.h"
@@ -36,11 +37,12 @@
 class RamBoosterViewModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
 
     Q_PROPERTY(MemoryInfo memoryInfo READ memoryInfo NOTIFY memoryInfoChanged)
     // AppMemoryInfo values, largest first, at most 12.
     Q_PROPERTY(QVariantList topApps READ topAppsList NOTIFY topAppsChanged)
-    // The unfolded row's id as AppMemoryInfo.idText gives it; "" for none.
+    // The unfolded row's id as AppMemoryInfo.idString gives it; "" for none.
     Q_PROPERTY(QString expandedAppID READ expandedAppIDText NOTIFY expandedAppIDChanged)
     Q_PROPERTY(bool isFreeing READ isFreeing NOTIFY isFreeingChanged)
     Q_PROPERTY(quint64 freedBytes READ freedBytes NOTIFY freedBytesChanged)

@@ -18,6 +18,11 @@ QColor accentLight()
     return QColor::fromRgbF(0.35f, 0.55f, 1.0f);
 }
 
+QColor rgb(const SystemColors::Color &c)
+{
+    return QColor(c.red, c.green, c.blue);
+}
+
 QColor pick(std::span<const QColor> colors, double unit)
 {
     const auto i = std::min<size_t>(colors.size() - 1, size_t(std::floor(unit * double(colors.size()))));
@@ -137,7 +142,8 @@ void SmartCleanParticleModel::animateRow(int row, double seconds, double delay, 
 
 void SmartCleanParticleModel::spawnCleaningParticle()
 {
-    static const std::array<QColor, 3> colors{SystemColors::orange(), SystemColors::red(), SystemColors::yellow()};
+    static const std::array<QColor, 3> colors{rgb(SystemColors::orange()), rgb(SystemColors::red()),
+                                              rgb(SystemColors::yellow())};
     Particle p;
     p.particleId = ++m_serial;
     p.targetX = uniform(-100, 100);
@@ -168,8 +174,9 @@ void SmartCleanParticleModel::spawnCleaningParticle()
 
 void SmartCleanParticleModel::spawnCelebrationParticles()
 {
-    static const std::array<QColor, 6> colors{SystemColors::green(), SystemColors::teal(), SystemColors::blue(),
-                                              SystemColors::yellow(), SystemColors::orange(), accentLight()};
+    static const std::array<QColor, 6> colors{rgb(SystemColors::green()), rgb(SystemColors::teal()),
+                                              rgb(SystemColors::blue()), rgb(SystemColors::yellow()),
+                                              rgb(SystemColors::orange()), accentLight()};
     const int first = int(m_particles.size());
     QList<Particle> burst;
     for (int i = 0; i < 20; ++i) {

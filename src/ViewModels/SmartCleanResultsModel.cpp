@@ -1,5 +1,7 @@
 #include "ViewModels/SmartCleanResultsModel.h"
 
+#include "ViewModels/Formatter.h"
+
 #include "Platform/Format.h"
 #include "ViewModels/SmartCleanViewModel.h"
 
@@ -312,7 +314,7 @@ QVariant SmartCleanResultsModel::rowData(const Row &row, int role) const
     case CategoryColorRole:
         return item.categoryColor();
     case ItemCountTextRole:
-        return Format::printf("%lld items", static_cast<long long>(item.files.size()));
+        return Formatter::itemCountText(item.files.size());
     case ItemSizeTextRole:
         return Format::byteCount(item.size, Format::ByteStyle::File);
     case FileCountRole:

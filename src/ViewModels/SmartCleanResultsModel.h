@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "Models/Models.h"
 
 #include <QAbstractListModel>
@@ -33,6 +34,7 @@ Q_MOC_INCLUDE("ViewModels/SmartCleanViewModel.h")
 class SmartCleanResultsModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(SmartCleanViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
     // When true no tile offers its badge or select button and every file row
     // is read-only (the results view leaves it false).

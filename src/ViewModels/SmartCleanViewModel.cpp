@@ -1,5 +1,7 @@
 #include "ViewModels/SmartCleanViewModel.h"
 
+#include "ViewModels/Formatter.h"
+
 #include "Platform/Dispatch.h"
 #include "Platform/Format.h"
 #include "Services/CleanerEngine.h"
@@ -549,17 +551,17 @@ bool SmartCleanViewModel::isAllSelectedIn(const QString &itemID) const
 
 QString SmartCleanViewModel::percentText(double fraction)
 {
-    return Format::printf("%.0f%%", fraction * 100.0);
+    return Formatter::percentText(fraction);
 }
 
 QString SmartCleanViewModel::byteCountText(qint64 bytes)
 {
-    return Format::byteCount(bytes, Format::ByteStyle::File);
+    return Formatter::byteCountText(bytes);
 }
 
 QString SmartCleanViewModel::itemCountText(qint64 count)
 {
-    return Format::printf("%lld items", static_cast<long long>(count));
+    return Formatter::itemCountText(count);
 }
 
 // --- QML forms of the state ------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "Models/Models.h"
 #include "Platform/Dispatch.h"
 #include "Platform/FlowTimer.h"

@@ -1,5 +1,7 @@
 #include "ViewModels/StorageBarViewModel.h"
 
+#include "ViewModels/Formatter.h"
+
 #include "Platform/Format.h"
 
 StorageBarViewModel::StorageBarViewModel(QObject *parent)
@@ -37,7 +39,7 @@ QString StorageBarViewModel::usageTextOf(qint64 used, qint64 capacity)
 
 QString StorageBarViewModel::percentTextOf(double percent)
 {
-    return Format::printf("%.0f%%", percent * 100);
+    return Formatter::percentText(percent);
 }
 
 bool StorageBarViewModel::isCriticalPercent(double percent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 
@@ -9,6 +10,7 @@
 class StorageBarViewModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(qint64 used READ used WRITE setUsed NOTIFY changed)
     Q_PROPERTY(qint64 capacity READ capacity WRITE setCapacity NOTIFY changed)
     Q_PROPERTY(double percent READ percent NOTIFY changed)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include "Models/MemoryModels.h"
 #include "Models/Models.h"
 #include "Platform/Dispatch.h"
@@ -41,6 +42,7 @@
 class SystemMonitorViewModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
 
     // Processor, percent 0 to 100 (group 1).
     Q_PROPERTY(double cpuUsage READ cpuUsage NOTIFY processorChanged)

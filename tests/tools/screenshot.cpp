@@ -3,7 +3,7 @@
 // blur and gradients; offscreen draws with the software renderer.
 #include "AppState.h"
 #include "Platform/Bundle.h"
-#include "QmlTypes.h"
+#include "Utilities/EngineSetup.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -21,7 +21,7 @@
 
 #include <cstdio>
 
-Q_IMPORT_QML_PLUGIN(TidewispPlugin)
+#include "TidewispQmlPlugins.h"
 
 int main(int argc, char *argv[])
 {
@@ -50,13 +50,7 @@ int main(int argc, char *argv[])
     // The tool lies outside the bundle: look resources up in the build's one.
     Bundle::setMainBundlePathForTesting(QStringLiteral(TIDEWISP_SCREENSHOT_BUNDLE));
 
-    Tidewisp::registerQmlTypes();
-    static AppState *state = nullptr;
-    state = new AppState(&app);
-    qmlRegisterSingletonType<AppState>("Tidewisp.Engine", 1, 0, "AppState", [](QQmlEngine *, QJSEngine *) -> QObject * {
-        QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
-        return state;
-    });
+    AppState *state = new AppState(&app);
 
     if (parser.value(langOpt) == QLatin1String("ar"))
         state->setCurrentLanguage(AppState::Arabic);
@@ -71,8 +65,9 @@ int main(int argc, char *argv[])
 
     QQmlApplicationEngine engine;
     Tidewisp::prepareEngine(engine);
-    QUrl url = parser.isSet(trayOpt) ? QUrl(QStringLiteral("qrc:/qt/qml/Tidewisp/TrayPanel.qml"))
-                                     : QUrl(QStringLiteral("qrc:/qt/qml/Tidewisp/MainWindow.qml"));
+    AppState::exposeTo(engine, state);
+    QUrl url = parser.isSet(trayOpt) ? QUrl(QStringLiteral("qrc:/qt/qml/Tidewisp/Shell/TrayPanel.qml"))
+                                     : QUrl(QStringLiteral("qrc:/qt/qml/Tidewisp/Shell/MainWindow.qml"));
     if (parser.isSet(qmlOpt)) {
         const QString f = parser.value(qmlOpt);
         url = f.startsWith(QLatin1String("qrc:")) ? QUrl(f) : QUrl::fromLocalFile(f);

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
-import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The page action button: a symbol and a title on a coloured capsule.
 //     ActionButton {

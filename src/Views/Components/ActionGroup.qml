@@ -1,4 +1,5 @@
 import QtQuick
+import Tidewisp.Kit
 
 // The buttons of one page state, for a header that shows the current state's
 // buttons. They fade in and out with the state on the change's spring. The

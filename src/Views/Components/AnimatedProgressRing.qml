@@ -1,5 +1,5 @@
 import QtQuick
-import Tidewisp.Engine
+import Tidewisp.Kit
 
 // A progress ring in a `size` x `size` frame: a faint grey track and over it
 // an arc from 12 o'clock, clockwise, stroked with `gradient` (a theme

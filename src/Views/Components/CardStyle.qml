@@ -1,5 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Tidewisp.Kit
 
 // `cardStyle()`: pads its content 16 points, puts the card glass behind it and
 // a soft black shadow under it (0.05, radius 6, 2 points down; 0.15, radius 12,

@@ -1,4 +1,5 @@
 import QtQuick
+import Tidewisp.Kit
 
 // Text for a changing figure ("42%", "1.2 GB", "3 items"): when `text`
 // changes, each character that differs rolls (the old one slides out and

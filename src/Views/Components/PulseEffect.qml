@@ -1,4 +1,5 @@
 import QtQuick
+import Tidewisp.Kit
 
 // The pulse: once on screen, the content breathes between full size at full
 // opacity and 1.05 x at 0.8 opacity, ease-in-out, 0.8 s each way, forever.

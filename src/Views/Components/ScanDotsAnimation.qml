@@ -1,4 +1,5 @@
 import QtQuick
+import Tidewisp.Kit
 
 // Three accent dots, the active one large and bright, the others small and
 // faint; the highlight steps to the next dot every 0.3 s (0, 1, 2, 0...) for

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Tidewisp.Kit
 
 // A section's header: the symbol in `color` beside the title over the
 // subtitle, pushed to the leading edge; it spans the width it is given.

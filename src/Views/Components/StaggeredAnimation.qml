@@ -1,4 +1,5 @@
 import QtQuick
+import Tidewisp.Kit
 
 // The staggered entrance, `staggered(index, isVisible)`: the content stands in
 // place at full opacity while `isVisible`, and 15 points lower at opacity 0

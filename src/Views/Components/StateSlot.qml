@@ -1,4 +1,5 @@
 import QtQuick
+import Tidewisp.Kit
 
 // One state's view in a page's state area. The view is made when its state
 // begins and destroyed once it has left. A state change brings it in with a

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Tidewisp.Kit
 
 // A system symbol ("gearshape.fill") drawn from the app's symbol map at `size`
 // points square in `color`. Unknown names show a dashed question-mark square.

@@ -1,4 +1,5 @@
 import QtQuick
+import Tidewisp.Kit
 
 // `cardSurface()`: the card glass, never active. Declare it first inside the
 // view it backs, like GlassBackground.

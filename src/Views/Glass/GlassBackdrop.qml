@@ -1,5 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects as Effects
+import Tidewisp.Kit
 
 // What the glass surfaces of a window lie on: the window colour, painted once,
 // and a blurred copy of it that the surfaces sample. The shell paints nothing

@@ -1,6 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
-import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The glass surface behind a view: `glassBackground(surface, isActive)`.
 // Declare it first inside the view it backs; it fills its parent and changes
@@ -118,9 +118,9 @@ Item {
         onLoaded: root.updateSample()
         sourceComponent: Item {
             readonly property Item sampled: root.localSource
-            property alias sourceRect: region.sourceRect
+            property alias sourceRect: localRegion.sourceRect
             ShaderEffectSource {
-                id: region
+                id: localRegion
                 anchors.fill: parent
                 visible: false
                 sourceItem: root.localSource
@@ -130,7 +130,7 @@ Item {
                 id: blurred
                 anchors.fill: parent
                 visible: false
-                source: region
+                source: localRegion
                 radius: GlassTheme.blurRadius
             }
             OpacityMask {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
-import Tidewisp.Engine
+import Tidewisp.Kit
 
 // A button in the glass button style (tint, isOutlined, isActive, r).
 //     GlassButtonStyle { text: "Rescan"; iconName: "arrow.clockwise"; r: 12; onClicked: ... }

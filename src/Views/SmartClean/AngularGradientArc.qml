@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Tidewisp.Kit
 
 // A circle of `diameter` stroked `lineWidth` wide (the line centred on the
 // circle) and trimmed to the first `progress` of its outline, painted with an

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The header of a category tile (one scanned item), as a row of the results
 // list (SmartCleanResultsModel.TileHeader): the item's safety dot, the

@@ -1,4 +1,5 @@
 import QtQuick
+import Tidewisp.Kit
 
 // One particle of a SmartCleanParticleModel, drawn as a filled circle at its
 // offset from the centre of the parent, moving and fading with the curves the

@@ -1,15 +1,14 @@
 pragma Singleton
 import QtQuick
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // Colours the Smart Clean results, cleaning and done screens share: the
 // safety colours and the system's foreground levels and separator.
 QtObject {
-    // Safe, caution, unsafe (Models.Safe ...): system green, orange, red.
-    function safetyColor(level) {
-        return level === Models.Unsafe ? SystemColors.red
-             : level === Models.Caution ? SystemColors.orange
-             : SystemColors.green
+    // Safe, caution, unsafe (Models.Safe ...): the kit's safety colours.
+    function safetyColor(level: int): color {
+        return SystemColors.safetyColor(level)
     }
 
     // The system's secondary and tertiary foreground styles (dark appearance).

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The platform's check box without a label, in the dark appearance: a small
 // rounded square, filled with the system blue and ticked while `checked`.

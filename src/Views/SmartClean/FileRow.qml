@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // One file of an open category tile: its safety dot, a check box (or a lock
 // for a protected file), its name over its detail or path, and its size. A

@@ -1,5 +1,6 @@
 import QtQuick
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The header of one safety section of the results list
 // (SmartCleanResultsModel.SectionHeader), 20 points below what comes before.

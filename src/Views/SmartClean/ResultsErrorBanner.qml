@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The banner over the results after a failed clean: a warning sign, the
 // error text (two lines at most) and a close button, on the card glass with

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The bar under the results while files are selected: "Select All Safe",
 // "Deselect All" and "<size> selected". Its divider shows and hides at once;

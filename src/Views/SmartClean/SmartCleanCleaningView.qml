@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects as Effects
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The Smart Clean page's cleaning state: a dial whose orange-to-red arc
 // follows the clean's progress with three dots riding on its head and the
@@ -22,8 +23,8 @@ Item {
     // page's spring of each progress step.
     property real drawnProgress: progress
     property real bytes: viewModel ? viewModel.cleaningBytes : 0
-    readonly property string percentText: viewModel ? viewModel.percentText(progress) : ""
-    readonly property string bytesText: viewModel ? viewModel.byteCountText(bytes) : ""
+    readonly property string percentText: Formatter.percentText(progress)
+    readonly property string bytesText: Formatter.byteCountText(bytes)
     readonly property bool effectsSupported: GlassTheme.effectsSupported(GraphicsInfo.api)
 
     // The bar's width, and where its fill ends and its highlight lies.

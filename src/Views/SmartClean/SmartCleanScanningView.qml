@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The Smart Clean page during a scan: a dial with the progress arc, its
 // glowing head and the percentage, the path being scanned, and the scanning
@@ -21,7 +22,7 @@ Item {
     // Degrees of the spinner (the page's idle ring rotation).
     property real spinnerRotation: 0
 
-    readonly property string percentText: viewModel ? viewModel.percentText(progress) : ""
+    readonly property string percentText: Formatter.percentText(progress)
 
 
     Column {

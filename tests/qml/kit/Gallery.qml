@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Tidewisp
+import Tidewisp.Kit
 import Tidewisp.Engine
 
 // Every piece of the UI kit in its states, on the window backdrop. Used by

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import Tidewisp
+import Tidewisp.Kit
 import Tidewisp.Engine
 
 // Rounded rectangles thinner than a pixel (a bar's fill at a tiny share, a

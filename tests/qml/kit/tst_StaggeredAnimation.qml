@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import Tidewisp
+import Tidewisp.Kit
 
 Item {
     id: root

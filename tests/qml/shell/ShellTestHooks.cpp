@@ -2,7 +2,7 @@
 // tests can watch, and access to the icon fixture bundles.
 #include "QmlTestHooks.h"
 
-#include "Platform/AppIconLookup.h"
+#include "Platform/Desktop/AppIconLookup.h"
 
 #include <QDir>
 #include <QObject>

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Window
 import QtTest
-import Tidewisp
+import Tidewisp.Kit
+import Tidewisp.Shell
 import Tidewisp.Engine
 
 // The frameless main window around the shell.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
-import Tidewisp
+import Tidewisp.Kit
+import Tidewisp.Shell
 import Tidewisp.Engine
 import ShellTest
 

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Window
 import QtTest
-import Tidewisp
+import Tidewisp.Kit
+import Tidewisp.Shell
 import Tidewisp.Engine
 
 // The title bar's window handling, on a stand-in window that records calls

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
-import Tidewisp
+import Tidewisp.Kit
+import Tidewisp.SmartClean
 import Tidewisp.Engine
 import Tidewisp.Test
 
@@ -61,7 +62,7 @@ Item {
         }
 
         function cleanup() {
-            AppState.currentLanguage = AppStateType.English
+            AppState.currentLanguage = AppState.English
         }
 
         function shoot(name) {
@@ -110,31 +111,31 @@ Item {
         }
 
         function test_results() {
-            runTo(AppStateType.English, "results")
+            runTo(AppState.English, "results")
             shoot("results-en")
         }
         function test_resultsArabic() {
-            runTo(AppStateType.Arabic, "results")
+            runTo(AppState.Arabic, "results")
             shoot("results-ar")
         }
         function test_banner() {
-            runTo(AppStateType.English, "banner")
+            runTo(AppState.English, "banner")
             shoot("results-banner-en")
         }
         function test_cleaning() {
-            runTo(AppStateType.English, "cleaning")
+            runTo(AppState.English, "cleaning")
             shoot("cleaning-en")
         }
         function test_cleaningArabic() {
-            runTo(AppStateType.Arabic, "cleaning")
+            runTo(AppState.Arabic, "cleaning")
             shoot("cleaning-ar")
         }
         function test_done() {
-            runTo(AppStateType.English, "done")
+            runTo(AppState.English, "done")
             shoot("done-en")
         }
         function test_doneArabic() {
-            runTo(AppStateType.Arabic, "done")
+            runTo(AppState.Arabic, "done")
             shoot("done-ar")
         }
     }

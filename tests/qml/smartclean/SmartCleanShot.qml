@@ -1,5 +1,7 @@
 import QtQuick
-import Tidewisp
+import Tidewisp.Kit
+import Tidewisp.SmartClean
+import Tidewisp.Shell
 import Tidewisp.Engine
 
 // The main window with the Smart Clean page put in a state for a screenshot:

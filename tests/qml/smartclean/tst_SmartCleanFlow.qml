@@ -1,6 +1,8 @@
 import QtQuick
 import QtTest
-import Tidewisp
+import Tidewisp.Kit
+import Tidewisp.SmartClean
+import Tidewisp.Shell
 import Tidewisp.Engine
 import Tidewisp.Test
 import "../support"

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
-import Tidewisp
+import Tidewisp.Kit
+import Tidewisp.SmartClean
 import Tidewisp.Engine
 
 // The drawing pieces of the idle and scanning screens.

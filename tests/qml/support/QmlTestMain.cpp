@@ -1,7 +1,7 @@
 #include "QmlTestHooks.h"
 
 #include "AppState.h"
-#include "QmlTypes.h"
+#include "Utilities/EngineSetup.h"
 
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -10,7 +10,7 @@
 #include <QtQuickTest>
 #include <private/qabstractanimation_p.h>
 
-Q_IMPORT_QML_PLUGIN(TidewispPlugin)
+#include "TidewispQmlPlugins.h"
 
 namespace {
 
@@ -27,20 +27,14 @@ public slots:
         // only get later, and pass through every frame. The software render
         // loop, unlike the others, ignores QSG_FIXED_ANIMATION_STEP.
         QUnifiedTimer::instance(true)->setConsistentTiming(true);
-        Tidewisp::registerQmlTypes();
-        // The tests' own AppState: a plain instance unless a hook replaces it.
-        qmlRegisterSingletonType<AppState>("Tidewisp.Engine", 1, 0, "AppState",
-                                           [](QQmlEngine *, QJSEngine *) -> QObject * {
-                                               AppState *s = QmlTestHooks::appState();
-                                               QQmlEngine::setObjectOwnership(s, QQmlEngine::CppOwnership);
-                                               return s;
-                                           });
         QmlTestHooks::runApplicationHooks();
     }
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         Tidewisp::prepareEngine(*engine);
         QmlTestHooks::runEngineHooks(engine);
+        // The tests' own AppState: a plain instance unless a hook replaced it.
+        AppState::exposeTo(*engine, QmlTestHooks::appState());
     }
 };
 

@@ -1,6 +1,6 @@
 #include "FeedServer.h"
 #include "Platform/UpdateCheck.h"
-#include "QmlTypes.h"
+#include "Utilities/EngineSetup.h"
 #include "Services/UpdateManager.h"
 #include "TestSupport.h"
 #include "TidewispApp.h"
@@ -30,10 +30,9 @@ bool isShown(QObject *root, const char *name)
 
 TEST(UpdateDialog, ShowsTheOutcomeAndOffersThePageOnlyForANewerVersion)
 {
-    Tidewisp::registerQmlTypes();
     QQmlApplicationEngine engine;
     Tidewisp::prepareEngine(engine);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tidewisp/UpdateDialog.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tidewisp/Shell/UpdateDialog.qml")));
     ASSERT_EQ(engine.rootObjects().size(), 1);
     auto *dialog = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     ASSERT_NE(dialog, nullptr);
@@ -88,7 +87,6 @@ TEST(UpdateDialog, TheProgramShowsItWhenTheUserStartsACheck)
 
 TEST(QmlSingletons, SettingsReachTheLoginItemVersionAndUpdater)
 {
-    Tidewisp::registerQmlTypes();
     QQmlEngine engine;
     Tidewisp::prepareEngine(engine);
     QQmlComponent component(&engine);

@@ -1,4 +1,4 @@
-#include "QmlTypes.h"
+#include "Utilities/EngineSetup.h"
 #include "Utilities/SpringCalculator.h"
 
 #include <QAnimationDriver>
@@ -144,13 +144,12 @@ private:
 // arithmetic, not an approximation of it.
 TEST(SpringCalculator, QtSpringAnimationStepsLikeTheReplay)
 {
-    Tidewisp::registerQmlTypes();
     QQmlEngine engine;
     Tidewisp::prepareEngine(engine);
     QQmlComponent component(&engine);
     component.setData(R"(
         import QtQuick
-        import Tidewisp
+        import Tidewisp.Kit
         Item {
             id: host
             property real v: 0

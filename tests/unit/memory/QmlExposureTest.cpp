@@ -1,5 +1,5 @@
 #include "Models/MemoryModels.h"
-#include "QmlTypes.h"
+#include "Utilities/EngineSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 // name.
 TEST(MemoryModels, ReadableFromQml)
 {
-    Tidewisp::registerQmlTypes();
     QQmlEngine engine;
     Tidewisp::prepareEngine(engine);
 

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 
-#include "QmlTypes.h"
+#include "Utilities/EngineSetup.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(CleanCategory, TableOfIconsAndColours)
     for (const Row &r : rows) {
         EXPECT_EQ(rawValue(r.c), QLatin1String(r.raw));
         EXPECT_EQ(icon(r.c), QLatin1String(r.icon)) << r.raw;
-        EXPECT_EQ(color(r.c).name(), QLatin1String(r.color)) << r.raw;
+        EXPECT_EQ(QColor(color(r.c)).name(), QLatin1String(r.color)) << r.raw;
     }
 }
 
@@ -138,7 +139,6 @@ TEST(SystemInfo, DefaultsMeanNoReading)
 // The views read the records as gadgets: properties and enumerations by name.
 TEST(Records, ReadableFromQml)
 {
-    Tidewisp::registerQmlTypes();
     QQmlEngine engine;
     Tidewisp::prepareEngine(engine);
     CleanableFile file(QStringLiteral("a.log"), QStringLiteral("/l/a.log"), 42, SafetyLevel::Caution,

@@ -3,7 +3,7 @@
 #include "Gate.h"
 #include "ManualFlowTimer.h"
 #include "Platform/Dispatch.h"
-#include "QmlTypes.h"
+#include "Utilities/EngineSetup.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -406,10 +406,6 @@ TEST(RamBoosterViewModel, DestroyedDuringFreeUpAndScan)
 // Both view models can be made from QML, and a page reads their figures.
 TEST(RamBoosterViewModel, ReadableFromQml)
 {
-    Tidewisp::registerQmlTypes();
-    EXPECT_GE(qmlTypeId("Tidewisp.Engine", 1, 0, "RamBoosterViewModel"), 0);
-    EXPECT_GE(qmlTypeId("Tidewisp.Engine", 1, 0, "SystemMonitorViewModel"), 0);
-
     Harness h(false);
     h.memory.queueScan({app(QStringLiteral("Browser"))});
     h.create();
@@ -420,6 +416,7 @@ TEST(RamBoosterViewModel, ReadableFromQml)
     QQmlComponent component(&engine);
     component.setData(R"(
         import QtQml
+        import Tidewisp.Engine
         QtObject {
             readonly property int samples: ram.pressureHistory.length
             readonly property string firstApp: ram.topApps[0].name
@@ -429,6 +426,9 @@ TEST(RamBoosterViewModel, ReadableFromQml)
             function unfoldFirst() { ram.toggleAppExpansion(ram.topApps[0]) }
         })", QUrl());
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+    // Importing the module registered both types.
+    EXPECT_GE(qmlTypeId("Tidewisp.Engine", 1, 0, "RamBoosterViewModel"), 0);
+    EXPECT_GE(qmlTypeId("Tidewisp.Engine", 1, 0, "SystemMonitorViewModel"), 0);
     std::unique_ptr<QObject> object(component.create());
     ASSERT_TRUE(object);
     EXPECT_EQ(object->property("samples").toInt(), 1);

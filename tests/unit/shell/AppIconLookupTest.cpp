@@ -1,6 +1,6 @@
-#include "Platform/AppIconLookup.h"
+#include "Platform/Desktop/AppIconLookup.h"
 #include "Platform/Bundle.h"
-#include "Platform/Symbols.h"
+#include "Platform/Desktop/Symbols.h"
 #include "TestSupport.h"
 
 #include <QDir>

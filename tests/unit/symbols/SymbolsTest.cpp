@@ -1,5 +1,5 @@
-#include "Platform/Symbols.h"
-#include "QmlTypes.h"
+#include "Platform/Desktop/Symbols.h"
+#include "Utilities/EngineSetup.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -349,7 +349,7 @@ public:
 
 const char *kRowQml = R"(
 import QtQuick
-import Tidewisp
+import Tidewisp.Kit
 Rectangle {
     width: 200; height: 40; color: "transparent"
     Row {
@@ -370,7 +370,6 @@ TEST(SymbolImage, DrawsSymbolsInAQuickViewAtTheScreenPixelRatio)
     auto *provider = new RecordingProvider;
     QQuickView view;
     view.engine()->addImageProvider(QStringLiteral("symbol"), provider);
-    Tidewisp::registerQmlTypes();
     Tidewisp::prepareEngine(*view.engine());
     ASSERT_EQ(view.engine()->imageProvider(QStringLiteral("symbol")), provider);
 

@@ -1,0 +1,172 @@
+#include "Platform/Desktop/AppIconLookup.h"
+
+#include "Platform/Desktop/Symbols.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QPixmap>
+
+#include <dlfcn.h>
+
+namespace {
+
+const QString kResourceBundle = QStringLiteral("Tidewisp_Tidewisp");
+const QString kPng = QStringLiteral("png");
+// Points of the tray image; a template image is drawn at this size.
+constexpr int kMenuBarPoints = 18;
+
+QMutex &testingMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+std::optional<QStringList> &testingCandidates()
+{
+    static std::optional<QStringList> paths;
+    return paths;
+}
+
+// The bundle around the binary that holds this code. The application's
+// delegate is linked into the same binary, so this is "the bundle of the
+// delegate's class": an .app folder when the binary lies in
+// Name.app/Contents/MacOS, else the binary's own folder.
+std::optional<Bundle> bundleOfOwnCode()
+{
+    Dl_info info{};
+    static const int anchor = 0;
+    if (dladdr(&anchor, &info) == 0 || !info.dli_fname)
+        return std::nullopt;
+    const QFileInfo binary(QString::fromLocal8Bit(info.dli_fname));
+    QDir dir = binary.absoluteDir();
+    if (dir.dirName() == QLatin1String("MacOS") && dir.cdUp() && dir.dirName() == QLatin1String("Contents")
+        && dir.cdUp() && dir.dirName().endsWith(QLatin1String(".app")))
+        return Bundle::open(dir.absolutePath());
+    return Bundle::open(binary.absolutePath());
+}
+
+// The image in `path` when it decodes; a missing or broken file gives null.
+QImage loadImage(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+std::optional<AppIconLookup::Found> findIn(const Bundle &bundle, const QStringList &names)
+{
+    for (const QString &name : names) {
+        const QString path = bundle.pathForResource(name, kPng);
+        QImage image = loadImage(path);
+        if (!image.isNull())
+            return AppIconLookup::Found{std::move(image), path};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+AppIconLookup::AppIconLookup(QObject *parent)
+    : QObject(parent)
+{
+}
+
+std::vector<Bundle> AppIconLookup::candidateBundles()
+{
+    {
+        QMutexLocker lock(&testingMutex());
+        if (testingCandidates()) {
+            std::vector<Bundle> result;
+            for (const QString &path : *testingCandidates())
+                if (auto bundle = Bundle::open(path))
+                    result.push_back(*bundle);
+            return result;
+        }
+    }
+    std::vector<Bundle> result{Bundle::main()};
+    if (auto own = bundleOfOwnCode())
+        result.push_back(*own);
+    return result;
+}
+
+void AppIconLookup::setCandidateBundlesForTesting(const QStringList &paths)
+{
+    QMutexLocker lock(&testingMutex());
+    if (paths.isEmpty())
+        testingCandidates().reset();
+    else
+        testingCandidates() = paths;
+}
+
+std::optional<AppIconLookup::Found> AppIconLookup::find(const std::vector<Bundle> &candidates, const QStringList &names)
+{
+    for (const Bundle &bundle : candidates) {
+        if (auto found = findIn(bundle, names))
+            return found;
+        const QString inner = bundle.urlForResource(kResourceBundle, QStringLiteral("bundle"));
+        if (inner.isEmpty())
+            continue;
+        if (auto resources = Bundle::open(inner)) {
+            if (auto found = findIn(*resources, names))
+                return found;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<AppIconLookup::Found> AppIconLookup::findMenuBarIcon(const std::vector<Bundle> &candidates)
+{
+    return find(candidates, {QStringLiteral("MenuBarIcon")});
+}
+
+std::optional<AppIconLookup::Found> AppIconLookup::findAppIcon(const std::vector<Bundle> &candidates)
+{
+    return find(candidates, {QStringLiteral("AppIcon"), QStringLiteral("wisp_icon")});
+}
+
+QImage AppIconLookup::templateImage(const QImage &source, const QColor &tint, const QSize &size)
+{
+    if (source.isNull() || size.isEmpty())
+        return {};
+    // Only the shape counts: colour comes from the tint, coverage from alpha.
+    const QImage scaled = source.convertToFormat(QImage::Format_ARGB32)
+                              .scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage result(size, QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    QImage shape(scaled.size(), QImage::Format_ARGB32_Premultiplied);
+    shape.fill(tint);
+    {
+        QPainter p(&shape);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, scaled);
+    }
+    QPainter p(&result);
+    p.drawImage((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2, shape);
+    return result;
+}
+
+QIcon AppIconLookup::menuBarIcon(const std::vector<Bundle> &candidates, const QColor &tint)
+{
+    const auto found = findMenuBarIcon(candidates);
+    if (!found)
+        return Symbols::icon(QStringLiteral("sparkle"), tint);
+    // 18 points, with a double-density copy the icon picks for HiDPI trays.
+    QIcon icon;
+    for (int scale : {1, 2}) {
+        const QSize pixels(kMenuBarPoints * scale, kMenuBarPoints * scale);
+        icon.addPixmap(QPixmap::fromImage(templateImage(found->image, tint, pixels)));
+    }
+    return icon;
+}
+
+QUrl AppIconLookup::appIconUrl() const
+{
+    const auto found = findAppIcon(candidateBundles());
+    return found ? QUrl::fromLocalFile(found->path) : QUrl();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+class QQmlEngine;
+
+namespace Tidewisp {
+
+// Makes `engine` ready for the program's QML: the modules' import path, the
+// "image://symbol/..." provider (owned by the engine; added once) and the
+// fonts' fallbacks. Call on the main thread before the engine loads anything;
+// it never loads QML itself.
+void prepareEngine(QQmlEngine &engine);
+
+} // namespace Tidewisp

@@ -1,6 +1,0 @@
-import QtQuick
-
-PagePlaceholder {
-    objectName: "DiskAnalyzerView"
-    title: "Disk Analyzer"
-}

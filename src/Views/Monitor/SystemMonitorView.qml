@@ -1,0 +1,7 @@
+import QtQuick
+import Tidewisp.Kit
+
+PagePlaceholder {
+    objectName: "SystemMonitorView"
+    title: "Monitor"
+}

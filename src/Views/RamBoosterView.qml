@@ -1,6 +1,0 @@
-import QtQuick
-
-PagePlaceholder {
-    objectName: "RamBoosterView"
-    title: "Free Up RAM"
-}

@@ -1,6 +1,0 @@
-import QtQuick
-
-PagePlaceholder {
-    objectName: "SystemMonitorView"
-    title: "Monitor"
-}
