@@ -19,6 +19,9 @@ QtObject {
     readonly property color textSecondary: Qt.rgba(1, 1, 1, 0.65)
     readonly property color textMuted: Qt.rgba(1, 1, 1, 0.4)
 
+    // The platform's default spacing between the items of a stack or a row.
+    readonly property real standardSpacing: 8
+
     // The main window's own colour (translucent where a compositor allows).
     readonly property color windowBackground: Qt.rgba(0.1, 0.15, 0.25, 0.95)
 

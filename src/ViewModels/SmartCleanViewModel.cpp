@@ -5,8 +5,10 @@
 #include "Platform/Dispatch.h"
 #include "Platform/Format.h"
 #include "Services/CleanerEngine.h"
+#include "ViewModels/SmartCleanParticleModel.h"
 
 #include <QPointer>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <memory>
@@ -41,12 +43,177 @@ QUuid uuidFrom(const QString &text)
 } // namespace
 
 SmartCleanViewModel::SmartCleanViewModel(QObject *parent)
-    : QObject(parent)
-    , m_back(this)
+    : SmartCleanViewModel(Environment(), parent)
 {
 }
 
-SmartCleanViewModel::~SmartCleanViewModel() = default;
+SmartCleanViewModel::SmartCleanViewModel(Environment environment, QObject *parent)
+    : QObject(parent)
+    , m_back(this)
+    , m_env(std::move(environment))
+{
+    if (!m_env.timer)
+        m_env.timer = std::shared_ptr<FlowTimer>(FlowTimer::makeReal());
+    if (!m_env.random)
+        m_env.random = [] { return QRandomGenerator::global()->generateDouble(); };
+    m_particles = new SmartCleanParticleModel(m_env.timer, m_env.random, this);
+}
+
+SmartCleanViewModel::~SmartCleanViewModel()
+{
+    m_env.timer->cancelAll(this);
+}
+
+// --- The page's flow -------------------------------------------------------
+
+QVariantMap SmartCleanViewModel::stateSpring() const
+{
+    return {{QStringLiteral("response"), 0.6}, {QStringLiteral("dampingFraction"), m_cleanEndSpring ? 0.7 : 0.8}};
+}
+
+void SmartCleanViewModel::changeState(PageState state, bool cleanEndSpring)
+{
+    m_cleanEndSpring = cleanEndSpring;
+    emit stateSpringChanged();
+    m_pageState = state;
+    emit pageStateChanged();
+    if (state == PageState::Done) {
+        // The check pops past full size and settles; the burst flies out.
+        setDoneCheckPhase(CheckPhase::Pop);
+        m_env.timer->cancel(m_checkSettle);
+        m_checkSettle = m_env.timer->after(kCheckSettleMs, this, [this] { setDoneCheckPhase(CheckPhase::Settle); });
+        m_particles->spawnCelebrationParticles();
+    }
+}
+
+void SmartCleanViewModel::setDoneCheckPhase(CheckPhase phase)
+{
+    m_doneCheckPhase = phase;
+    emit doneCheckPhaseChanged();
+}
+
+void SmartCleanViewModel::setIncludeBrowserData(bool on)
+{
+    if (m_includeBrowserData == on)
+        return;
+    m_includeBrowserData = on;
+    emit includeBrowserDataChanged();
+}
+
+void SmartCleanViewModel::setScanProgress(double value, ProgressCurve curve)
+{
+    m_scanProgress = value;
+    m_scanProgressCurve = curve;
+    emit scanProgressChanged();
+}
+
+void SmartCleanViewModel::appear()
+{
+    if (m_appearing)
+        return;
+    m_appearing = true;
+    m_env.timer->after(kAppearMs, this, [this] {
+        m_appeared = true;
+        emit appearedChanged();
+    });
+}
+
+void SmartCleanViewModel::scanNow()
+{
+    if (m_pageState != PageState::Idle)
+        return;
+    m_env.timer->cancel(m_scanTick);
+    m_env.timer->cancel(m_scanHandOff);
+    setScanProgress(0, ProgressCurve::None);
+    changeState(PageState::Scanning);
+    scheduleScanTick();
+    startScan(m_includeBrowserData, [this](bool found) { scanFinished(found); });
+}
+
+void SmartCleanViewModel::scheduleScanTick()
+{
+    m_scanTick = m_env.timer->after(kScanTickMs, this, [this] {
+        m_scanTick = 0;
+        if (m_pageState != PageState::Scanning || m_scanProgress >= kScanProgressHalt)
+            return;
+        const double increment = 0.01 + std::clamp(m_env.random(), 0.0, 1.0) * 0.03;
+        setScanProgress(std::min(m_scanProgress + increment, kScanProgressHalt), ProgressCurve::EaseOut);
+        scheduleScanTick();
+    });
+}
+
+void SmartCleanViewModel::scanFinished(bool found)
+{
+    // Whatever the state: after a Cancel the bar fills unseen and the
+    // delivery still decides between results and idle.
+    setScanProgress(1, ProgressCurve::Spring);
+    m_env.timer->cancel(m_scanHandOff);
+    m_scanHandOff = m_env.timer->after(kScanHandOffMs, this, [this, found] {
+        m_scanHandOff = 0;
+        changeState(found ? PageState::Results : PageState::Idle);
+    });
+}
+
+void SmartCleanViewModel::cancelScan()
+{
+    if (m_pageState != PageState::Scanning)
+        return;
+    cancel();
+    changeState(PageState::Idle);
+}
+
+void SmartCleanViewModel::returnToIdle()
+{
+    if (m_pageState != PageState::Results && m_pageState != PageState::Done)
+        return;
+    changeState(PageState::Idle);
+}
+
+void SmartCleanViewModel::startCleaning()
+{
+    if (m_pageState != PageState::Results || m_selectedFileIDs.isEmpty())
+        return;
+    m_particles->removeAll();
+    changeState(PageState::Cleaning);
+    m_cleanProgress = 0;
+    m_cleaningBytes = 0;
+    emit cleanProgressChanged();
+    particleLoop();
+    cleanSelectedWithProgress(
+        [this](double fraction, qint64 bytes) {
+            m_cleanProgress = fraction;
+            m_cleaningBytes = bytes;
+            emit cleanProgressChanged();
+        },
+        [this](qint64 bytes) { cleanFinished(bytes); });
+}
+
+void SmartCleanViewModel::particleLoop()
+{
+    if (m_pageState != PageState::Cleaning)
+        return;
+    m_particles->spawnCleaningParticle();
+    m_env.timer->after(kParticleLoopMs, this, [this] { particleLoop(); });
+}
+
+void SmartCleanViewModel::cleanFinished(qint64 bytes)
+{
+    m_env.timer->after(kCleanHandOffMs, this, [this, bytes] {
+        m_particles->removeAll();
+        if (m_hasError) {
+            changeState(PageState::Results, true);
+        } else {
+            setCleanedBytes(bytes);
+            changeState(PageState::Done, true);
+        }
+    });
+}
+
+void SmartCleanViewModel::cancelCleaning()
+{
+    if (m_pageState == PageState::Cleaning)
+        cancel();
+}
 
 // --- Published state -------------------------------------------------------
 
@@ -458,4 +625,9 @@ QString SmartCleanViewModel::totalCleanableBytesText() const
 QString SmartCleanViewModel::cleanedBytesText() const
 {
     return byteCountText(m_cleanedBytes);
+}
+
+QString SmartCleanViewModel::cleanButtonTitle() const
+{
+    return QStringLiteral("Clean (") + totalCleanableBytesText() + QLatin1Char(')');
 }

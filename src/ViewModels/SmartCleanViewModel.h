@@ -3,12 +3,15 @@
 #include <QtQml/qqmlregistration.h>
 #include "Models/Models.h"
 #include "Platform/Dispatch.h"
+#include "Platform/FlowTimer.h"
 #include "Platform/RunGuard.h"
 #include "Services/CleanResult.h"
+#include "ViewModels/SmartCleanParticleModel.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -17,6 +20,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The state of one Smart Clean page: the last scan's results, the user's
@@ -29,6 +33,12 @@
 // only through a hand-off checked on the main thread, so they then do nothing.
 // Callbacks of a scan (or clean) that a newer scan (or clean) has replaced are
 // dropped as well: a cancelled run never drives the run that followed it.
+//
+// It also runs the page's flow: the page state (idle, scanning, results,
+// cleaning, done) with the header buttons' actions, the simulated scan
+// progress, the clean progress, the particles and every delayed step between
+// them, on a FlowTimer (tests step it with a manual one). QML maps the state
+// to a view and animates the values with the curve each one names.
 //
 // Main thread only. Every write of a published property emits its change
 // signal, also when the value stays the same.
@@ -58,6 +68,8 @@ class SmartCleanViewModel : public QObject
     Q_PROPERTY(qint64 totalCleanableBytes READ totalCleanableBytes NOTIFY totalCleanableBytesChanged)
     Q_PROPERTY(QString totalCleanableBytesText READ totalCleanableBytesText NOTIFY totalCleanableBytesChanged)
     Q_PROPERTY(QString cleanedBytesText READ cleanedBytesText NOTIFY cleanedBytesChanged)
+    // "Clean (<totalCleanableBytes as a file-style byte count>)".
+    Q_PROPERTY(QString cleanButtonTitle READ cleanButtonTitle NOTIFY totalCleanableBytesChanged)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectedFileIDsChanged)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectedFileIDsChanged)
     // Goes up by one at every write of the selection. Bindings that call
@@ -67,13 +79,102 @@ class SmartCleanViewModel : public QObject
     // True while hasError is set and there is a message to show.
     Q_PROPERTY(bool showsErrorBanner READ showsErrorBanner NOTIFY showsErrorBannerChanged)
 
+    // The page's flow.
+    Q_PROPERTY(PageState pageState READ pageState NOTIFY pageStateChanged)
+    // The spring of the latest state change, as the kit's Spring curve
+    // ({response, dampingFraction}); changes before pageState does.
+    Q_PROPERTY(QVariantMap stateSpring READ stateSpring NOTIFY stateSpringChanged)
+    Q_PROPERTY(bool includeBrowserData READ includeBrowserData WRITE setIncludeBrowserData NOTIFY includeBrowserDataChanged)
+    // Simulated scan progress, 0 to 1, and the curve its latest change is
+    // drawn with.
+    Q_PROPERTY(double scanProgress READ scanProgress NOTIFY scanProgressChanged)
+    Q_PROPERTY(ProgressCurve scanProgressCurve READ scanProgressCurve NOTIFY scanProgressChanged)
+    // The clean's fraction and the recorded bytes of the files handled so
+    // far (each change drawn with a spring of 0.3 s and 0.7).
+    Q_PROPERTY(double cleanProgress READ cleanProgress NOTIFY cleanProgressChanged)
+    Q_PROPERTY(qint64 cleaningBytes READ cleaningBytes NOTIFY cleanProgressChanged)
+    // False until 0.1 s after appear(); the idle emblem grows and its texts
+    // come in when it turns true.
+    Q_PROPERTY(bool appeared READ appeared NOTIFY appearedChanged)
+    // The done check's pop: Pop when the done state begins, Settle 0.3 s later.
+    Q_PROPERTY(CheckPhase doneCheckPhase READ doneCheckPhase NOTIFY doneCheckPhaseChanged)
+    Q_PROPERTY(SmartCleanParticleModel *particles READ particles CONSTANT)
+
 public:
+    enum class PageState { Idle, Scanning, Results, Cleaning, Done };
+    Q_ENUM(PageState)
+    // None: set at once; EaseOut: 0.15 s ease-out (a tick); Spring: the
+    // state spring (the end of a scan).
+    enum class ProgressCurve { None, EaseOut, Spring };
+    Q_ENUM(ProgressCurve)
+    enum class CheckPhase { Hidden, Pop, Settle };
+    Q_ENUM(CheckPhase)
+
+    // The flow's delays, in milliseconds.
+    static constexpr int kScanTickMs = 150;
+    static constexpr int kScanHandOffMs = 300;
+    static constexpr int kCleanHandOffMs = 500;
+    static constexpr int kParticleLoopMs = 200;
+    static constexpr int kAppearMs = 100;
+    static constexpr int kCheckSettleMs = 300;
+    static constexpr double kScanProgressHalt = 0.95;
+
+    // What the flow uses besides the engine. Unset members take the real ones.
+    struct Environment
+    {
+        // Every delayed step of the flow and the particles; default FlowTimer::makeReal().
+        std::shared_ptr<FlowTimer> timer;
+        // Uniform in [0, 1]: the scan ticks' increments and the particles;
+        // default QRandomGenerator::global().
+        std::function<double()> random;
+    };
+
     using ScanCompletion = std::function<void(bool found)>;
     using CleanProgress = std::function<void(double fraction, qint64 bytes)>;
     using CleanCompletion = std::function<void(qint64 bytesFreed)>;
 
     explicit SmartCleanViewModel(QObject *parent = nullptr);
+    explicit SmartCleanViewModel(Environment environment, QObject *parent = nullptr);
+    // Drops every pending step of the flow.
     ~SmartCleanViewModel() override;
+
+    // --- The page's flow (main thread; none of these ever blocks) ---------
+
+    PageState pageState() const { return m_pageState; }
+    QVariantMap stateSpring() const;
+    bool includeBrowserData() const { return m_includeBrowserData; }
+    void setIncludeBrowserData(bool on);
+    double scanProgress() const { return m_scanProgress; }
+    ProgressCurve scanProgressCurve() const { return m_scanProgressCurve; }
+    double cleanProgress() const { return m_cleanProgress; }
+    qint64 cleaningBytes() const { return m_cleaningBytes; }
+    bool appeared() const { return m_appeared; }
+    CheckPhase doneCheckPhase() const { return m_doneCheckPhase; }
+    SmartCleanParticleModel *particles() const { return m_particles; }
+
+    // The page was built: 0.1 s later `appeared` turns true. A second call
+    // does nothing.
+    Q_INVOKABLE void appear();
+    // "Scan Now" (idle only; elsewhere nothing happens): progress 0, state
+    // scanning, a tick every 0.15 s that adds 0.01 to 0.04 up to 0.95, and a
+    // scan with includeBrowserData. The scan's completion sets the progress
+    // to 1 and, 0.3 s later, the state to results (items found) or idle,
+    // whatever the state is by then, unless a newer scan has started.
+    Q_INVOKABLE void scanNow();
+    // "Cancel" while scanning: asks the engine to stop and shows idle at once.
+    Q_INVOKABLE void cancelScan();
+    // "Cancel" in results and "Scan Again" when done: idle at once; results
+    // and selection stay until the next scan. Nothing in other states.
+    Q_INVOKABLE void returnToIdle();
+    // The clean button (results only, with a non-empty selection; else
+    // nothing): empties the particles, state cleaning with progress 0, a
+    // particle at once and one every 0.2 s while cleaning, and the clean.
+    // 0.5 s after the clean ends the particles are emptied and the state is
+    // results after a failure, else done with cleanedBytes = the bytes freed.
+    Q_INVOKABLE void startCleaning();
+    // "Cancel" while cleaning: asks the engine to stop; the page stays in
+    // cleaning until the engine ends the clean.
+    Q_INVOKABLE void cancelCleaning();
 
     // --- Published state -------------------------------------------------
 
@@ -180,6 +281,13 @@ signals:
     void lastScanTotalBytesChanged();
     void totalCleanableBytesChanged();
     void showsErrorBannerChanged();
+    void stateSpringChanged();
+    void pageStateChanged();
+    void includeBrowserDataChanged();
+    void scanProgressChanged();
+    void cleanProgressChanged();
+    void appearedChanged();
+    void doneCheckPhaseChanged();
 
     // Results of the QML forms of startScan() and cleanSelected().
     void scanCompleted(bool found);
@@ -197,6 +305,13 @@ private:
     void finishScan(const QList<CleanableItem> &items, const ScanCompletion &completion);
     void finishClean(const CleanResult &result, const CleanCompletion &completion);
     const CleanableItem *findItem(const QUuid &itemID) const;
+    void changeState(PageState state, bool cleanEndSpring = false);
+    void setScanProgress(double value, ProgressCurve curve);
+    void scheduleScanTick();
+    void scanFinished(bool found);
+    void particleLoop();
+    void cleanFinished(qint64 bytes);
+    void setDoneCheckPhase(CheckPhase phase);
 
     QVariantList scanResultsList() const;
     QStringList selectedFileIDList() const;
@@ -208,6 +323,7 @@ private:
     QVariantList unsafeItemsList() const;
     QString totalCleanableBytesText() const;
     QString cleanedBytesText() const;
+    QString cleanButtonTitle() const;
     int selectedCount() const { return int(m_selectedFileIDs.size()); }
     bool hasSelection() const { return !m_selectedFileIDs.isEmpty(); }
     int selectionRevision() const { return m_selectionRevision; }
@@ -230,4 +346,22 @@ private:
     // an older ticket and are dropped.
     RunGuard m_scanRuns;
     RunGuard m_cleanRuns;
+
+    Environment m_env;
+    SmartCleanParticleModel *m_particles = nullptr;
+    PageState m_pageState = PageState::Idle;
+    bool m_cleanEndSpring = false;
+    bool m_includeBrowserData = false;
+    double m_scanProgress = 0;
+    ProgressCurve m_scanProgressCurve = ProgressCurve::None;
+    double m_cleanProgress = 0;
+    qint64 m_cleaningBytes = 0;
+    bool m_appeared = false;
+    bool m_appearing = false;
+    CheckPhase m_doneCheckPhase = CheckPhase::Hidden;
+    // The pending steps of the current scan (its tick and its hand-off): a
+    // new scan cancels them, so an earlier scan never drives a later one.
+    FlowTimer::StepId m_scanTick = 0;
+    FlowTimer::StepId m_scanHandOff = 0;
+    FlowTimer::StepId m_checkSettle = 0;
 };

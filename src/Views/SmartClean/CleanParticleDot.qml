@@ -1,10 +1,10 @@
 import QtQuick
 import Tidewisp.Kit
 
-// One CleanParticle of a CleanParticleList, drawn as a filled circle at its
+// One particle of a SmartCleanParticleModel, drawn as a filled circle at its
 // offset from the centre of the parent, moving and fading with the curves the
 // emitters set on the record.
-//     Item { Repeater { model: page.particles.model; delegate: CleanParticleDot {} } }
+//     Item { Repeater { model: viewModel.particles; delegate: CleanParticleDot {} } }
 Rectangle {
     id: dot
 

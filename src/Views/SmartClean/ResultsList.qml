@@ -33,7 +33,7 @@ ListView {
         }
     }
 
-    // A tile header's click: opens or closes the tile (a spring of 0.35 s).
+    // A tile header's click: opens or closes the tile (see openSpring).
     function toggleExpanded(row) {
         model.toggleExpandedAt(row)
     }
@@ -66,23 +66,24 @@ ListView {
     // whose collection would stall a frame now and then.
     reuseItems: true
 
-    // Opening a tile springs the rows below down (about 0.35 s) and fades its
-    // rows in once the rows below are mostly out of their way; closing fades
-    // its rows out quickly while the rows below move back up.
+    // Opening or closing a tile is one change on a spring of 0.35 s and 0.8:
+    // the rows below move on it and the tile's own rows fade in or out on it.
+    readonly property var openSpring: ({ response: 0.35, dampingFraction: 0.8 })
+
     add: Transition {
+        // A spring starts from the value it finds.
         SequentialAnimation {
             PropertyAction { property: "opacity"; value: 0 }
-            PauseAnimation { duration: 120 }
-            NumberAnimation { property: "opacity"; to: 1; duration: 200; easing.type: Easing.OutCubic }
+            Spring { property: "opacity"; to: 1; curve: root.openSpring }
         }
     }
     remove: Transition {
-        NumberAnimation { property: "opacity"; to: 0; duration: 100 }
+        Spring { property: "opacity"; to: 0; curve: root.openSpring }
     }
     displaced: Transition {
-        NumberAnimation { property: "y"; duration: 380; easing.type: Easing.OutCubic }
+        Spring { property: "y"; curve: root.openSpring }
         // A row caught mid-fade when the list moves again ends fully shown.
-        NumberAnimation { property: "opacity"; to: 1; duration: 150 }
+        Spring { property: "opacity"; to: 1; curve: root.openSpring }
     }
 
     header: Item {
@@ -117,15 +118,15 @@ ListView {
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileOpenTop
-            TileOpenPart {}
+            TileOpenSegment {}
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileNoFiles
-            TileOpenPart {}
+            TileOpenSegment {}
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileOpenBottom
-            TileOpenPart {}
+            TileOpenSegment {}
         }
     }
 }

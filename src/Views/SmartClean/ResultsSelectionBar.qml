@@ -64,6 +64,7 @@ Item {
         width: root.width - 48
         opacity: root.reveal
         visible: root.reveal > 0
+        spacing: TidewispTheme.standardSpacing
 
         Text {
             objectName: "selectAllSafeButton"

@@ -9,22 +9,22 @@ import Tidewisp.Kit
 // follows the clean's progress with three dots riding on its head and the
 // percentage in its middle, sparks flying out of it, and below it the bytes
 // handled so far over a thin progress bar with a moving highlight.
-// Reads the page's cleanProgress, cleaningBytes and particles; holds no
-// button (the page header offers Cancel).
+// Reads the view model's cleanProgress, cleaningBytes and particles; holds
+// no button (the page header offers Cancel).
 Item {
     id: root
     objectName: "smartCleanCleaningView"
 
-    property Item page
     property SmartCleanViewModel viewModel
 
-    readonly property real progress: page ? page.cleanProgress : 0
+    // The clean's fraction and the bytes handled so far (the view model's).
+    property real progress: viewModel ? viewModel.cleanProgress : 0
     // The same value as drawn (the arc, its dots and the bar), following the
     // page's spring of each progress step.
     property real drawnProgress: progress
-    readonly property real bytes: page ? page.cleaningBytes : 0
-    readonly property string percentText: viewModel ? viewModel.percentText(progress) : ""
-    readonly property string bytesText: viewModel ? viewModel.byteCountText(bytes) : ""
+    property real bytes: viewModel ? viewModel.cleaningBytes : 0
+    readonly property string percentText: Formatter.percentText(progress)
+    readonly property string bytesText: Formatter.byteCountText(bytes)
     readonly property bool effectsSupported: GlassTheme.effectsSupported(GraphicsInfo.api)
 
     // The bar's width, and where its fill ends and its highlight lies.
@@ -63,7 +63,7 @@ Item {
                 layer.effect: Effects.FastBlur { radius: 1 }
 
                 Repeater {
-                    model: root.page ? root.page.particles.model : null
+                    model: root.viewModel ? root.viewModel.particles : null
                     delegate: CleanParticleDot {}
                 }
             }

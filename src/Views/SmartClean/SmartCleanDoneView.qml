@@ -7,61 +7,27 @@ import Tidewisp.Kit
 
 // The Smart Clean page's done state: a check mark on a hexagon that pops in
 // with a burst of 20 coloured particles, then "All Clean! ✨", the bytes freed
-// and a closing line, in English or Arabic. Each time it is shown it swells
-// the page's doneCheckScale to 1.2 and settles it back to 1, and starts the
-// celebration burst in the page's particle list. Holds no button (the page
-// header offers Scan Again).
+// and a closing line, in English or Arabic. The page drives the check's scale
+// and the view model the burst (both start when the done state begins).
+// Holds no button (the page header offers Scan Again).
 Item {
     id: root
     objectName: "smartCleanDoneView"
 
-    property Item page
     property SmartCleanViewModel viewModel
+    property SmartCleanTexts texts
+    // The check's scale, as the page animates it.
+    property real checkScale: 1
 
-    readonly property bool arabic: AppState.isArabic
-    readonly property string headline: arabic ? "نظيف تماماً! ✨" : "All Clean! ✨"
-    readonly property string freedPrefix: arabic ? "تم تحرير" : "Freed up"
-    readonly property string freedSuffix: arabic ? "من المساحة" : "of space"
-    readonly property string closingLine: arabic ? "جهازك يعمل بسلاسة أكبر الآن." : "Your Mac is running smoother now."
+    readonly property string headline: texts ? texts.doneHeadline : ""
+    readonly property string freedPrefix: texts ? texts.doneFreedPrefix : ""
+    readonly property string freedSuffix: texts ? texts.doneFreedSuffix : ""
+    readonly property string closingLine: texts ? texts.doneClosingLine : ""
     readonly property string freedText: viewModel ? viewModel.cleanedBytesText : ""
-    readonly property real checkScale: page ? page.doneCheckScale : 1
     readonly property bool effectsSupported: GlassTheme.effectsSupported(GraphicsInfo.api)
 
     implicitWidth: 400
     implicitHeight: 500
-
-    // The appearance sequence: the check pops past full size, settles 0.3 s
-    // later, and the particles burst.
-    Component.onCompleted: {
-        if (!page)
-            return
-        pop.start()
-        steps.after(0.3, () => {
-            pop.stop()
-            settleSpring.start()
-        })
-        page.particles.spawnCelebrationParticles()
-    }
-
-    Spring {
-        id: pop
-        target: root.page
-        property: "doneCheckScale"
-        to: 1.2
-        response: 0.5
-        dampingFraction: 0.4
-    }
-    DelayedSteps {
-        id: steps
-    }
-    Spring {
-        id: settleSpring
-        target: root.page
-        property: "doneCheckScale"
-        to: 1.0
-        response: 0.3
-        dampingFraction: 0.6
-    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -80,7 +46,7 @@ Item {
             Item {
                 anchors.fill: parent
                 Repeater {
-                    model: root.page ? root.page.particles.model : null
+                    model: root.viewModel ? root.viewModel.particles : null
                     delegate: CleanParticleDot {}
                 }
             }
@@ -137,7 +103,7 @@ Item {
                 strokeWidth: 1.5
             }
 
-            // The check mark, scaled by the page's doneCheckScale, glowing.
+            // The check mark, scaled by checkScale, glowing.
             Item {
                 objectName: "doneCheck"
                 anchors.centerIn: parent

@@ -19,10 +19,10 @@ Item {
     property real ringRotation: 0
     property real ring2Rotation: 0
 
-    readonly property string titleText: AppState.isArabic ? "جاهز للتنظيف" : "Ready to Clean"
-    readonly property string subtitleText: AppState.isArabic
-        ? "افحص جهازك لإيجاد الملفات غير الضرورية وذاكرة التخزين المؤقت\nوالبيانات التي يمكن إزالتها بأمان."
-        : "Scan your Mac to find junk files, caches,\nand unnecessary data that can be safely removed."
+    // The page's words, in the application's language.
+    property SmartCleanTexts texts
+    readonly property string titleText: texts ? texts.idleTitle : ""
+    readonly property string subtitleText: texts ? texts.idleSubtitle : ""
 
     Column {
         id: content

@@ -8,13 +8,12 @@ import Tidewisp.Kit
 // Caution" and "Protected" sections with their category tiles), and the
 // selection bar while anything is selected. All of it reads and changes the
 // page's SmartCleanViewModel.
-//     SmartCleanResultsView { page: root; viewModel: root.viewModel }
+//     SmartCleanResultsView { viewModel: root.viewModel }
 Item {
     id: root
     objectName: "smartCleanResultsView"
 
-    // The page (SmartCleanView) and its view model.
-    property Item page
+    // The page's view model.
     property SmartCleanViewModel viewModel
 
     // The flattened rows (tests and tools reach the list through these).

@@ -10,19 +10,19 @@ Item {
     id: root
     objectName: "smartCleanScanningView"
 
-    // The page's view model (for its number formats).
+    // The page's view model.
     property SmartCleanViewModel viewModel
-    // The page's simulated progress, 0 to 1: the percentage shows it at once.
-    property real progress: 0
+    // The simulated progress, 0 to 1: the percentage shows it at once.
+    property real progress: viewModel ? viewModel.scanProgress : 0
     // The same value as drawn, following the page's animations of it (the
     // arc, its head and the halo).
     property real drawnProgress: progress
     // The text the scan reported last.
-    property string scanPath
+    property string scanPath: viewModel ? viewModel.currentScanPath : ""
     // Degrees of the spinner (the page's idle ring rotation).
     property real spinnerRotation: 0
 
-    readonly property string percentText: viewModel ? viewModel.percentText(progress) : ""
+    readonly property string percentText: Formatter.percentText(progress)
 
 
     Column {

@@ -6,161 +6,80 @@ import Tidewisp.Kit
 // and cleaning to done. Its header carries the title, the state's subtitle and
 // the state's buttons; below it the state's view fills the page.
 //
-// The page is built anew (with a new view model) every time the user selects
-// it. Leaving it does not stop a running scan or clean; the engine finishes
-// and the discarded view model ignores the outcome. Every delayed step and
-// loop here runs on a timer owned by the page, so none outlives it, and each
-// loop ends by itself once the page has left the state it belongs to.
+// The flow (state, progress figures, particles and every delay) lives in the
+// page's SmartCleanViewModel; this file maps its state to a view and animates
+// the values with the curves the view model names. The page is built anew
+// (with a new view model) every time the user selects it. Leaving it does not
+// stop a running scan or clean; the engine finishes and the discarded view
+// model ignores the outcome.
 Item {
     id: root
     objectName: "SmartCleanView"
 
-    enum SmartCleanState { Idle, Scanning, Results, Cleaning, Done }
-
     readonly property SmartCleanViewModel viewModel: SmartCleanViewModel {}
+    readonly property SmartCleanTexts texts: SmartCleanTexts { arabic: AppState.isArabic }
 
-    property bool includeBrowserData: false
-    property int pageState: SmartCleanView.Idle
-    // Simulated scan progress, 0 to 1 (the engine reports no fraction).
-    property real scanProgress: 0
-    // scanProgress as drawn: it follows with the curve of the step that
-    // changed it (0.15 s ease-out per tick, a spring to 1 at the end).
+    // The view model's values as drawn: scanProgress follows with the curve
+    // of the step that changed it (0.15 s ease-out per tick, the state spring
+    // to 1 at the end); cleanProgress follows each step with a spring of 0.3 s.
     property real scanProgressShown: 0
-    property real cleanProgress: 0
-    // cleanProgress as drawn: it follows each step with a spring of 0.3 s.
     property real cleanProgressShown: 0
-    property real cleaningBytes: 0
-    property bool appearAnimation: false
     property real idleIconScale: 0.01
     property real idleRingRotation: 0
     property real idleRing2Rotation: 0
-    // Written by the done view, kept for the page's life.
+    // The done check's scale: pops past full size, then settles.
     property real doneCheckScale: 0
-    readonly property CleanParticleList particles: CleanParticleList {}
 
-    // The spring of the state change under way.
-    property var stateSpring: springStandard
-    readonly property var springStandard: ({ response: 0.6, dampingFraction: 0.8 })
-    readonly property var springCleanEnd: ({ response: 0.6, dampingFraction: 0.7 })
-
-    readonly property string titleText: AppState.isArabic ? "تنظيف ذكي" : "Smart Clean"
-    readonly property string subtitleText: ["Scan your Mac for junk files", "Looking for files to clean...",
-                                            "Review and select files to clean", "Cleaning in progress...",
-                                            "Cleaning complete!"][pageState]
     // The state view on screen (the entering one while states change).
-    readonly property Item currentView: [idleSlot, scanningSlot, resultsSlot, cleaningSlot, doneSlot][pageState].view
+    readonly property Item currentView: [idleSlot, scanningSlot, resultsSlot, cleaningSlot,
+                                         doneSlot][root.viewModel.pageState].view
 
-    // Which scan the simulated progress and the hand-off belong to: a scan
-    // started later makes the steps of an earlier one stop.
-    property int _scanChain: 0
-
-    function changeState(newState, spring) {
-        stateSpring = spring
-        pageState = newState
-    }
-
-    // --- Scanning ------------------------------------------------------------
-
-    function startScan() {
-        const chain = ++_scanChain
-        setScanProgress(0, "none")
-        changeState(SmartCleanView.Scanning, springStandard)
-        tickScanProgress(chain)
-        viewModel.startScan(includeBrowserData)
-    }
-
-    // Every 0.15 s the bar creeps up by 0.01 to 0.04 and halts at 0.95.
-    function tickScanProgress(chain) {
-        steps.after(0.15, () => {
-            if (chain !== _scanChain || pageState !== SmartCleanView.Scanning || scanProgress >= 0.95)
-                return
-            const increment = 0.01 + Math.random() * 0.03
-            setScanProgress(Math.min(scanProgress + increment, 0.95), "easeOut")
-            tickScanProgress(chain)
-        })
-    }
-
-    function setScanProgress(value, curve) {
-        scanProgress = value
-        progressEase.stop()
-        progressSpring.stop()
-        if (curve === "easeOut") {
-            progressEase.to = value
-            progressEase.start()
-        } else if (curve === "spring") {
-            progressSpring.to = value
-            progressSpring.start()
-        } else {
-            scanProgressShown = value
-        }
-    }
-
-    // --- Cleaning ------------------------------------------------------------
-
-    function startCleaning() {
-        if (!viewModel.hasSelection)
-            return
-        particles.removeAll()
-        changeState(SmartCleanView.Cleaning, springStandard)
-        cleanProgress = 0
-        cleanProgressSpring.stop()
-        cleanProgressShown = 0
-        cleaningBytes = 0
-        spawnParticleLoop()
-        viewModel.cleanSelected()
-    }
-
-    // A spark at once, then one every 0.2 s while cleaning.
-    function spawnParticleLoop() {
-        if (pageState !== SmartCleanView.Cleaning)
-            return
-        particles.spawnCleaningParticle()
-        steps.after(0.2, spawnParticleLoop)
-    }
+    Component.onCompleted: viewModel.appear()
 
     Connections {
         target: root.viewModel
 
-        function onScanCompleted(found) {
-            const chain = root._scanChain
-            root.setScanProgress(1, "spring")
-            steps.after(0.3, () => {
-                if (chain === root._scanChain)
-                    root.changeState(found ? SmartCleanView.Results : SmartCleanView.Idle, root.springStandard)
-            })
+        function onScanProgressChanged() {
+            const vm = root.viewModel
+            progressEase.stop()
+            progressSpring.stop()
+            if (vm.scanProgressCurve === SmartCleanViewModel.EaseOut) {
+                progressEase.to = vm.scanProgress
+                progressEase.start()
+            } else if (vm.scanProgressCurve === SmartCleanViewModel.Spring) {
+                progressSpring.to = vm.scanProgress
+                progressSpring.start()
+            } else {
+                root.scanProgressShown = vm.scanProgress
+            }
         }
 
-        function onCleanProgressed(fraction, bytes) {
-            root.cleanProgress = fraction
-            root.cleaningBytes = bytes
-            cleanProgressSpring.to = fraction
-            cleanProgressSpring.start()
+        function onCleanProgressChanged() {
+            const vm = root.viewModel
+            cleanProgressSpring.stop()
+            if (vm.cleanProgress === 0) {
+                root.cleanProgressShown = 0
+            } else {
+                cleanProgressSpring.to = vm.cleanProgress
+                cleanProgressSpring.start()
+            }
         }
 
-        function onCleanCompleted(bytes) {
-            steps.after(0.5, () => {
-                root.particles.removeAll()
-                if (root.viewModel.hasError) {
-                    root.changeState(SmartCleanView.Results, root.springCleanEnd)
-                } else {
-                    root.viewModel.cleanedBytes = bytes
-                    root.changeState(SmartCleanView.Done, root.springCleanEnd)
-                }
-            })
+        function onAppearedChanged() {
+            if (root.viewModel.appeared)
+                iconSpring.start()
         }
-    }
 
-    // --- Appearance ----------------------------------------------------------
-
-    Component.onCompleted: {
-        steps.after(0.1, () => {
-            iconSpring.start()
-            root.appearAnimation = true
-        })
-    }
-
-    DelayedSteps {
-        id: steps
+        function onDoneCheckPhaseChanged() {
+            const phase = root.viewModel.doneCheckPhase
+            if (phase === SmartCleanViewModel.Pop) {
+                settleSpring.stop()
+                popSpring.start()
+            } else if (phase === SmartCleanViewModel.Settle) {
+                popSpring.stop()
+                settleSpring.start()
+            }
+        }
     }
 
     NumberAnimation {
@@ -175,7 +94,7 @@ Item {
         id: progressSpring
         target: root
         property: "scanProgressShown"
-        curve: root.springStandard
+        curve: root.viewModel.stateSpring
         // A spring rests within a hair of its target; land on it.
         onRunningChanged: if (!running) root.scanProgressShown = to
     }
@@ -195,6 +114,22 @@ Item {
         response: 0.8
         dampingFraction: 0.6
         onRunningChanged: if (!running) root.idleIconScale = 1
+    }
+    Spring {
+        id: popSpring
+        target: root
+        property: "doneCheckScale"
+        to: 1.2
+        response: 0.5
+        dampingFraction: 0.4
+    }
+    Spring {
+        id: settleSpring
+        target: root
+        property: "doneCheckScale"
+        to: 1.0
+        response: 0.3
+        dampingFraction: 0.6
     }
 
     // The rings turn for the page's life; they are only drawn by the idle and
@@ -229,7 +164,7 @@ Item {
         objectName: "smartCleanHeader"
         anchors { top: parent.top; left: parent.left; right: parent.right }
         height: Math.max(titleBlock.height, actions.height) + 48
-        Behavior on height { Spring { curve: root.stateSpring } }
+        Behavior on height { Spring { curve: root.viewModel.stateSpring } }
 
         Column {
             id: titleBlock
@@ -240,7 +175,7 @@ Item {
             Text {
                 objectName: "smartCleanTitle"
                 anchors.left: parent.left
-                text: root.titleText
+                text: root.texts.title
                 font: Fonts.rounded(22, Font.Bold)
                 color: TidewispTheme.textPrimary
                 textFormat: Text.PlainText
@@ -248,7 +183,7 @@ Item {
             NumericText {
                 objectName: "smartCleanSubtitle"
                 anchors.left: parent.left
-                text: root.subtitleText
+                text: root.texts.subtitle(root.viewModel.pageState)
                 rollSeconds: 0.3
                 font: Fonts.ui(13)
                 color: TidewispTheme.textSecondary
@@ -262,96 +197,104 @@ Item {
             width: currentActions ? currentActions.width : 0
             height: currentActions ? currentActions.height : 0
             readonly property Item currentActions: [idleActions, scanningActions, resultsActions,
-                                                    cleaningActions, doneActions][root.pageState]
+                                                    cleaningActions, doneActions][root.viewModel.pageState]
 
             ActionGroup {
                 id: idleActions
-                forState: SmartCleanView.Idle
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                current: root.viewModel.pageState === SmartCleanViewModel.Idle
+                curve: root.viewModel.stateSpring
                 Column {
                     spacing: 8
                     BrowserDataCheckbox {
                         objectName: "includeBrowserDataCheckbox"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        checked: root.includeBrowserData
-                        onToggled: root.includeBrowserData = !root.includeBrowserData
+                        text: root.texts.includeBrowserData
+                        checked: root.viewModel.includeBrowserData
+                        onToggled: root.viewModel.includeBrowserData = !root.viewModel.includeBrowserData
                     }
                     ActionButton {
                         objectName: "scanNowButton"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        title: "Scan Now"
+                        title: root.texts.scanNow
                         icon: "magnifyingglass"
                         color: TidewispTheme.accent
-                        action: () => root.startScan()
+                        action: () => root.viewModel.scanNow()
                     }
                 }
             }
 
             ActionGroup {
                 id: scanningActions
-                forState: SmartCleanView.Scanning
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                current: root.viewModel.pageState === SmartCleanViewModel.Scanning
+                curve: root.viewModel.stateSpring
                 ActionButton {
                     objectName: "cancelScanButton"
-                    title: "Cancel"
+                    title: root.texts.cancel
                     icon: "xmark"
                     color: SystemColors.gray
                     isOutlined: true
-                    action: () => {
-                        root.viewModel.cancel()
-                        root.changeState(SmartCleanView.Idle, root.springStandard)
-                    }
+                    action: () => root.viewModel.cancelScan()
                 }
             }
 
             ActionGroup {
                 id: resultsActions
-                forState: SmartCleanView.Results
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                current: root.viewModel.pageState === SmartCleanViewModel.Results
+                curve: root.viewModel.stateSpring
                 Row {
                     spacing: 10
                     ActionButton {
                         objectName: "cancelResultsButton"
                         anchors.verticalCenter: parent.verticalCenter
-                        title: "Cancel"
+                        title: root.texts.cancel
                         icon: "xmark"
                         color: SystemColors.gray
                         isOutlined: true
-                        action: () => root.changeState(SmartCleanView.Idle, root.springStandard)
+                        action: () => root.viewModel.returnToIdle()
                     }
                     ActionButton {
                         objectName: "cleanButton"
                         anchors.verticalCenter: parent.verticalCenter
-                        title: "Clean (" + root.viewModel.totalCleanableBytesText + ")"
+                        title: root.viewModel.cleanButtonTitle
                         icon: "trash.fill"
                         color: SystemColors.orange
                         isDestructive: true
                         isDisabled: !root.viewModel.hasSelection
-                        action: () => root.startCleaning()
+                        action: () => root.viewModel.startCleaning()
                     }
                 }
             }
 
             ActionGroup {
                 id: cleaningActions
-                forState: SmartCleanView.Cleaning
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                current: root.viewModel.pageState === SmartCleanViewModel.Cleaning
+                curve: root.viewModel.stateSpring
                 ActionButton {
                     objectName: "cancelCleanButton"
-                    title: "Cancel"
+                    title: root.texts.cancel
                     icon: "xmark"
                     color: SystemColors.gray
                     isOutlined: true
-                    action: () => root.viewModel.cancel()
+                    action: () => root.viewModel.cancelCleaning()
                 }
             }
 
             ActionGroup {
                 id: doneActions
-                forState: SmartCleanView.Done
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                current: root.viewModel.pageState === SmartCleanViewModel.Done
+                curve: root.viewModel.stateSpring
                 ActionButton {
                     objectName: "scanAgainButton"
-                    title: "Scan Again"
+                    title: root.texts.scanAgain
                     icon: "arrow.counterclockwise"
                     color: TidewispTheme.accent
                     isOutlined: true
-                    action: () => root.changeState(SmartCleanView.Idle, root.springStandard)
+                    action: () => root.viewModel.returnToIdle()
                 }
             }
         }
@@ -372,11 +315,13 @@ Item {
 
         StateSlot {
             id: idleSlot
-            forState: SmartCleanView.Idle
+            current: root.viewModel.pageState === SmartCleanViewModel.Idle
+            curve: root.viewModel.stateSpring
             enterScale: 0.92
             leaveScale: 1.05
             content: SmartCleanIdleView {
-                appearAnimation: root.appearAnimation
+                texts: root.texts
+                appearAnimation: root.viewModel.appeared
                 iconScale: root.idleIconScale
                 ringRotation: root.idleRingRotation
                 ring2Rotation: root.idleRing2Rotation
@@ -384,134 +329,45 @@ Item {
         }
         StateSlot {
             id: scanningSlot
-            forState: SmartCleanView.Scanning
+            current: root.viewModel.pageState === SmartCleanViewModel.Scanning
+            curve: root.viewModel.stateSpring
             enterScale: 0.95
             content: SmartCleanScanningView {
                 viewModel: root.viewModel
-                progress: root.scanProgress
                 drawnProgress: root.scanProgressShown
-                scanPath: root.viewModel.currentScanPath
                 spinnerRotation: root.idleRingRotation
             }
         }
         StateSlot {
             id: resultsSlot
-            forState: SmartCleanView.Results
+            current: root.viewModel.pageState === SmartCleanViewModel.Results
+            curve: root.viewModel.stateSpring
             enterFromBottom: true
             content: SmartCleanResultsView {
-                page: root
                 viewModel: root.viewModel
             }
         }
         StateSlot {
             id: cleaningSlot
-            forState: SmartCleanView.Cleaning
+            current: root.viewModel.pageState === SmartCleanViewModel.Cleaning
+            curve: root.viewModel.stateSpring
             enterScale: 0.9
             leaveScale: 1.1
             content: SmartCleanCleaningView {
-                page: root
                 viewModel: root.viewModel
                 drawnProgress: root.cleanProgressShown
             }
         }
         StateSlot {
             id: doneSlot
-            forState: SmartCleanView.Done
+            current: root.viewModel.pageState === SmartCleanViewModel.Done
+            curve: root.viewModel.stateSpring
             enterScale: 0.5
             content: SmartCleanDoneView {
-                page: root
                 viewModel: root.viewModel
+                texts: root.texts
+                checkScale: root.doneCheckScale
             }
-        }
-    }
-
-    // One state's view in the state area: made when the state begins, it
-    // enters with a fade and its scale (or a rise from the bottom edge) and
-    // leaves with a fade and its scale, both on the state change's spring,
-    // and is destroyed once it has left.
-    component StateSlot: Item {
-        id: slot
-
-        property int forState
-        property real enterScale: 1
-        property real leaveScale: 1
-        property bool enterFromBottom: false
-        property Component content
-
-        readonly property bool current: root.pageState === forState
-        property bool present: current
-        readonly property Item view: loader.item
-        property real rise: 0
-
-        anchors.fill: parent
-        visible: present
-        transform: Translate { y: slot.rise }
-
-        Loader {
-            id: loader
-            anchors.fill: parent
-            active: slot.present
-            sourceComponent: slot.content
-        }
-
-        onCurrentChanged: {
-            if (current) {
-                leave.stop()
-                if (!present) {
-                    opacity = 0
-                    scale = enterScale
-                    rise = enterFromBottom ? height : 0
-                    present = true
-                }
-                enter.start()
-            } else {
-                enter.stop()
-                leave.start()
-            }
-        }
-
-        ParallelAnimation {
-            id: enter
-            Spring { target: slot; property: "opacity"; to: 1; curve: root.stateSpring }
-            Spring { target: slot; property: "scale"; to: 1; curve: root.stateSpring }
-            Spring { target: slot; property: "rise"; to: 0; curve: root.stateSpring }
-            onRunningChanged: if (!running && slot.current) {
-                slot.opacity = 1
-                slot.scale = 1
-                slot.rise = 0
-            }
-        }
-        ParallelAnimation {
-            id: leave
-            Spring { target: slot; property: "opacity"; to: 0; curve: root.stateSpring }
-            Spring { target: slot; property: "scale"; to: slot.leaveScale; curve: root.stateSpring }
-            onRunningChanged: if (!running && !slot.current) slot.present = false
-        }
-    }
-
-    // The buttons of one state; they fade in and out with the state. The
-    // current state's buttons take clicks from the moment the state begins
-    // (while their fade-in has not drawn a frame yet) and lie above the
-    // buttons of the state left behind, which take none while they fade out.
-    component ActionGroup: Item {
-        id: group
-
-        property int forState
-        default property alias content: holder.data
-        readonly property bool current: root.pageState === forState
-
-        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-        width: holder.childrenRect.width
-        height: holder.childrenRect.height
-        z: current ? 1 : 0
-        opacity: current ? 1 : 0
-        visible: current || opacity > 0
-        enabled: current
-        Behavior on opacity { Spring { curve: root.stateSpring } }
-
-        Item {
-            id: holder
-            anchors.fill: parent
         }
     }
 
@@ -520,13 +376,14 @@ Item {
         id: box
 
         property bool checked: false
+        property string text
         signal toggled()
 
         implicitWidth: boxRow.implicitWidth
         implicitHeight: boxRow.implicitHeight
         activeFocusOnTab: true
         Accessible.role: Accessible.CheckBox
-        Accessible.name: "Include Browser Data"
+        Accessible.name: box.text
         Accessible.checkable: true
         Accessible.checked: checked
         Accessible.onToggleAction: box.toggled()
@@ -564,7 +421,7 @@ Item {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "Include Browser Data"
+                    text: box.text
                     font: Fonts.ui(12)
                     color: TidewispTheme.textPrimary
                     textFormat: Text.PlainText

@@ -11,18 +11,9 @@ Item {
     width: 600
     height: 600
 
-    // Stands in for the page: the fields the cleaning view reads.
-    Item {
-        id: page
-        property real cleanProgress: 0
-        property real cleaningBytes: 0
-        readonly property CleanParticleList particles: CleanParticleList {}
-    }
-
     SmartCleanCleaningView {
         id: view
         anchors.fill: parent
-        page: page
         viewModel: SmartCleanViewModel {}
     }
 
@@ -43,8 +34,8 @@ Item {
         }
 
         function test_progressFigures(data) {
-            page.cleanProgress = data.progress
-            page.cleaningBytes = 1500000 * data.progress
+            view.progress = data.progress
+            view.bytes = 1500000 * data.progress
             tryCompare(findChild(view, "cleaningPercent"), "text", data.percent)
             for (let i = 0; i < 3; ++i)
                 compare(findChild(view, "trailingDot" + i).opacity, data.dots)
@@ -59,7 +50,7 @@ Item {
             const dial = findChild(view, "cleaningDial")
             const third = findChild(view, "trailingDot2")
             const first = findChild(view, "trailingDot0")
-            page.cleanProgress = 0.055
+            view.progress = 0.055
             // The third dot lags 6 % of a turn: still at 12 o'clock.
             fuzzyCompare(third.x + third.width / 2, dial.width / 2, 0.001)
             fuzzyCompare(third.y + third.height / 2, dial.height / 2 - 85, 0.001)
@@ -68,14 +59,14 @@ Item {
             compare(first.width, 4)
             compare(third.width, 2)
             fuzzyCompare(third.color.a, 0.2, 0.01)
-            page.cleanProgress = 0.07
+            view.progress = 0.07
             verify(third.x + third.width / 2 > dial.width / 2 + 1)
         }
 
         function test_byteCountIsTheFormattersText() {
-            page.cleaningBytes = 0
+            view.bytes = 0
             tryCompare(findChild(view, "cleaningBytes"), "text", "Zero KB")
-            page.cleaningBytes = 2450000000
+            view.bytes = 2450000000
             tryCompare(findChild(view, "cleaningBytes"), "text", "2.45 GB")
         }
     }

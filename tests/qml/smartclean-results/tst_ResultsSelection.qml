@@ -228,5 +228,47 @@ TestCase {
         mouseMove(view, 5, 5)
         tryCompare(view.list, "hoveredItemId", "")
     }
+
+    // Opening a tile moves the rows below on a spring (0.35 s, 0.8): the
+    // next tile swings a little past its new place and settles on it; the
+    // opened rows fade in on the same spring (closing runs the same
+    // transitions the other way).
+    function test_openingATileSpringsTheRowsBelow() {
+        FakeCleaner.addItem("App Cache", [
+            { name: "a.cache", path: "/c/a.cache", size: 3000, safety: Models.Safe },
+            { name: "b.cache", path: "/c/b.cache", size: 2000, safety: Models.Safe } ])
+        FakeCleaner.addItem("Log Files", [{ name: "x.log", path: "/l/x.log", size: 1000, safety: Models.Safe }])
+        const view = scanned()
+        const next = tileHeader(view, 1)
+        const before = next.y
+        const ys = []
+        const follow = (function () { ys.push(next.y) })
+        next.yChanged.connect(follow)
+        view.resultsModel.setExpanded(itemId(view, 0), true)
+        const opened = fileRow(view, 0, 0)
+        verify(opened.opacity < 1, "the opened rows fade in")
+        // Its place: right under the opened tile's bottom edge (added rows
+        // are laid out at once, only the displaced ones move).
+        const edge = view.list.itemAtIndex(view.resultsModel.headerRowOf(itemId(view, 1)) - 1)
+        verify(edge)
+        const after = edge.y + edge.height
+        tryVerify(() => ys.length > 2 && Math.abs(next.y - after) < 0.01, 30000, "the rows below have moved")
+        verify(after > before + 40, "moved down: " + before + " -> " + after)
+        verify(Math.max.apply(null, ys) > after + 0.05, "swings past its place: " + Math.max.apply(null, ys) + " > " + after)
+        tryCompare(opened, "opacity", 1, 30000)
+
+        next.yChanged.disconnect(follow)
+    }
+
+    // "Select All Safe" and "Deselect All" stand the kit's standard spacing apart.
+    function test_selectionBarButtonsStandTheStandardSpacingApart() {
+        FakeCleaner.addItem("App Cache", [{ name: "a.cache", path: "/c/a.cache", size: 3000, safety: Models.Safe }])
+        const view = scanned()
+        const safe = findChild(view, "selectAllSafeButton")
+        const none = findChild(view, "deselectAllButton")
+        tryVerify(() => safe.width > 0 && none.x > safe.x, 30000)
+        compare(none.x - (safe.x + safe.width), TidewispTheme.standardSpacing)
+        compare(TidewispTheme.standardSpacing, 8)
+    }
 }
 }

@@ -76,35 +76,36 @@ Item {
             waitForRendering(page)
             mouseClick(findChild(page, "scanNowButton"))
             FakeCleaner.finishScan()
-            tryCompare(page, "pageState", SmartCleanView.Results)
+            tryCompare(page.viewModel, "pageState", SmartCleanViewModel.Results)
             tryCompare(findChild(page, "cancelScanButton"), "visible", false)
             wait(900)
             const results = page.currentView
             if (stage === "results") {
                 results.resultsModel.setExpanded(page.viewModel.scanResults[1].idString, true)
                 mouseMove(root, 5, 640)
-                wait(400)
+                // The rows below spring out of the way (0.35 s, frames stepped).
+                wait(1500)
                 return page
             }
             if (stage === "banner") {
                 mouseClick(findChild(page, "cleanButton"))
                 FakeCleaner.reportClean(1, 6)
                 FakeCleaner.failClean("Could not move “com.example.music” to the Trash: Permission denied\nCould not remove “com.example.music”: Operation not permitted")
-                tryCompare(page, "pageState", SmartCleanView.Results)
+                tryCompare(page.viewModel, "pageState", SmartCleanViewModel.Results)
                 wait(1000)
                 page.currentView.resultsModel.setExpanded(page.viewModel.scanResults[4].idString, true)
                 wait(400)
                 return page
             }
             mouseClick(findChild(page, "cleanButton"))
-            tryCompare(page, "pageState", SmartCleanView.Cleaning)
+            tryCompare(page.viewModel, "pageState", SmartCleanViewModel.Cleaning)
             FakeCleaner.reportClean(3, 5)
             wait(1800)
             if (stage === "cleaning")
                 return page
             FakeCleaner.reportClean(5, 5)
             FakeCleaner.finishClean(4682500000)
-            tryCompare(page, "pageState", SmartCleanView.Done)
+            tryCompare(page.viewModel, "pageState", SmartCleanViewModel.Done)
             wait(750)
             return page
         }

@@ -28,6 +28,18 @@ MainWindow {
         return null
     }
 
+    // The scanning view, drawn over the idle page with the figures above
+    // (nothing is scanned, so the page itself stays idle).
+    Component {
+        id: scanningShot
+        SmartCleanScanningView {
+            anchors.fill: parent
+            progress: window.progress
+            drawnProgress: window.progress
+            scanPath: window.path
+        }
+    }
+
     Timer {
         interval: 50
         repeat: true
@@ -37,13 +49,11 @@ MainWindow {
             if (!page)
                 return
             if (window.shot === "scanning") {
-                page.pageState = SmartCleanView.Scanning
-                page.scanProgress = window.progress
-                page.scanProgressShown = window.progress
-                const view = window.find(page, "smartCleanScanningView")
-                if (!view)
+                const area = window.find(page, "smartCleanStateArea")
+                if (!area || !page.currentView)
                     return
-                view.scanPath = window.path
+                page.currentView.visible = false
+                scanningShot.createObject(area, { viewModel: page.viewModel })
             }
             running = false
         }

@@ -33,10 +33,10 @@ TestCase {
             property alias dots: dots
             width: 300
             height: 300
-            CleanParticleList { id: list }
+            SmartCleanParticleModel { id: list }
             Repeater {
                 id: dots
-                model: list.model
+                model: list
                 delegate: CleanParticleDot {}
             }
         }
@@ -101,104 +101,49 @@ TestCase {
         compare(line.text, view.scanPath)
     }
 
-    function test_cleaningParticleFliesFadesAndGoes() {
+    // The particles' records and timings are checked step by step in C++
+    // (SmartCleanParticles); here the dots draw what the records say.
+    function test_cleaningSparkIsDrawnOnItsWay() {
         const area = createTemporaryObject(particlesComponent, test)
         const list = area.list
         list.spawnCleaningParticle()
         compare(list.count, 1)
-        const p = list.model.get(0)
-        verify(p.targetX >= -100 && p.targetX <= 100 && p.targetY >= -100 && p.targetY <= 100)
-        verify(p.size >= 1 && p.size <= 3)
-        // Flying to its target over 1.5 s while fading in to 0.6.
-        compare(p.x, p.targetX)
-        compare(p.opacity, 0.6)
-        compare(p.moveSeconds, 1.5)
+        compare(area.dots.count, 1)
+        const p = list.get(0)
         const dot = area.dots.itemAt(0)
+        compare(dot.width, p.size)
+        compare(dot.color, p.color)
+        // Flying to its target over 1.5 s while fading in to 0.6.
         verify(Math.abs(dot.transform[0].x) < Math.abs(p.targetX) || p.targetX === 0, "drawn on its way")
-
-        // A particle emptied early: its later steps leave the next one alone.
-        // Its fade (1.5 s) and removal (2.5 s) steps fall 0.5 s and 1.5 s
-        // after the next one is made; the next one's own come no sooner than
-        // 1.5 s and 2.5 s after it.
-        wait(1000)
-        list.removeAll()
-        const made = Date.now()
-        list.spawnCleaningParticle()
-        const second = list.model.get(0).particleId
-        let fadedAt = -1
-        let removedAt = -1
-        const onData = (function () {
-            if (fadedAt < 0 && list.count === 1 && list.model.get(0).particleId === second
-                    && list.model.get(0).opacity === 0)
-                fadedAt = Date.now() - made
+        verify(dot.opacity < 0.6, "fading in")
+        let furthest = 0
+        let brightest = 0
+        const onMove = (function () {
+            furthest = Math.max(furthest, Math.abs(dot.transform[0].x))
+            brightest = Math.max(brightest, dot.opacity)
         })
-        const onCount = (function () {
-            if (removedAt < 0 && list.count === 0)
-                removedAt = Date.now() - made
-        })
-        list.model.dataChanged.connect(onData)
-        list.countChanged.connect(onCount)
-        tryVerify(() => removedAt >= 0, 10000)
-        list.model.dataChanged.disconnect(onData)
-        list.countChanged.disconnect(onCount)
-        verify(fadedAt >= 1500, "faded by its own step: " + fadedAt)
-        verify(removedAt >= 2500, "removed by its own step: " + removedAt)
+        dot.transform[0].xChanged.connect(onMove)
+        dot.opacityChanged.connect(onMove)
+        // Removed by its own step; the dot goes with it.
+        tryCompare(area.dots, "count", 0, 30000)
+        verify(furthest > 0 && furthest <= Math.abs(p.targetX) + 1e-6, "flew towards its target: " + furthest)
+        verify(brightest > 0 && brightest <= 0.6 + 1e-6, "faded in to at most 0.6: " + brightest)
     }
 
-    function test_celebrationBurst() {
+    function test_celebrationBurstFliesOutAndIsCleared() {
         const area = createTemporaryObject(particlesComponent, test)
         const list = area.list
-        const started = Date.now()
         list.spawnCelebrationParticles()
-        compare(list.count, 20)
-        const target0 = Qt.point(list.model.get(0).targetX, list.model.get(0).targetY)
-        for (let i = 0; i < 20; ++i) {
-            const p = list.model.get(i)
-            compare(p.x, 0)
-            compare(p.opacity, 0)
-            const distance = Math.hypot(p.targetX, p.targetY)
-            verify(distance >= 40 - 1e-9 && distance <= 120 + 1e-9, "distance " + distance)
-            verify(p.size >= 2 && p.size <= 5)
-        }
-        // The flight, the fade and the clearing, each timed from the call;
-        // a particle joining after the flight fades and goes with the burst.
-        const times = {}
+        compare(area.dots.count, 20)
+        const target = Qt.point(list.get(0).targetX, list.get(0).targetY)
         const dot = area.dots.itemAt(0)
-        let dotX = dot.transform[0].x
-        const onDot = (function () { dotX = dot.transform[0].x })
+        compare(dot.transform[0].x, 0)
+        let furthest = 0
+        const onDot = (function () { furthest = Math.max(furthest, Math.abs(dot.transform[0].x)) })
         dot.transform[0].xChanged.connect(onDot)
-        const onData = (function () {
-            if (list.count === 0)
-                return
-            const now = Date.now() - started
-            if (times.flight === undefined && list.model.get(19).opacity === 0.8) {
-                times.flight = now
-                list.spawnCleaningParticle()
-                compare(list.count, 21)
-            }
-            if (times.fade === undefined && list.count === 21 && list.model.get(0).opacity === 0
-                    && list.model.get(20).opacity === 0) {
-                times.fade = now
-            }
-        })
-        const onCount = (function () {
-            if (times.clear === undefined && list.count === 0)
-                times.clear = Date.now() - started
-        })
-        list.model.dataChanged.connect(onData)
-        list.countChanged.connect(onCount)
-        tryVerify(() => times.clear !== undefined, 10000)
-        list.model.dataChanged.disconnect(onData)
-        list.countChanged.disconnect(onCount)
-
-        verify(times.flight >= 100, "flight " + times.flight)
-        verify(times.fade >= 1200, "fade " + times.fade)
-        verify(times.clear >= 2000, "clear " + times.clear)
-        // The drawn dot flew out to its target (0.1 s after the flight step,
-        // over 1 s) unless a loaded machine left it less time than that.
-        if (times.clear - times.flight >= 1500)
-            fuzzyCompare(dotX, target0.x, 0.01)
-        else
-            console.warn("burst squeezed by load; flight not checked")
+        // The dot goes with the list; its connection with it.
+        tryCompare(list, "count", 0, 30000)
+        verify(furthest > 0, "the dot moved out")
+        verify(furthest <= Math.abs(target.x) + 1e-6, "no further than its target")
     }
 }
