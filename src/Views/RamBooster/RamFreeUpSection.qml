@@ -32,11 +32,11 @@ RamSectionCard {
                     root.viewModel.freeUpRAM()
             }
 
+            // No ids inside: the control defers its contentItem.
             contentItem: Item {
-                implicitWidth: label.width + 64
-                implicitHeight: label.height + 28
+                implicitWidth: children[0].implicitWidth + 64
+                implicitHeight: children[0].implicitHeight + 28
                 Row {
-                    id: label
                     anchors.centerIn: parent
                     spacing: 10
                     RamSpinner {
