@@ -46,11 +46,11 @@ Item {
 
         function init() {
             FakeCleaner.reset()
-            AppState.currentLanguage = AppStateType.English
+            AppState.currentLanguage = AppState.English
         }
 
         function cleanup() {
-            AppState.currentLanguage = AppStateType.English
+            AppState.currentLanguage = AppState.English
         }
 
         function makePage() {
@@ -315,7 +315,7 @@ Item {
             tryCompare(page.viewModel.particles, "count", 0, hangGuard)
 
             // In Arabic the three lines change, the byte count does not.
-            AppState.currentLanguage = AppStateType.Arabic
+            AppState.currentLanguage = AppState.Arabic
             compare(findChild(done, "doneHeadline").text, "نظيف تماماً! ✨")
             compare(findChild(done, "doneFreedPrefix").text, "تم تحرير")
             compare(findChild(done, "doneFreedBytes").text, "1.5 MB")
@@ -417,7 +417,7 @@ Item {
         }
 
         function test_arabicTitleAndIdleTexts() {
-            AppState.currentLanguage = AppStateType.Arabic
+            AppState.currentLanguage = AppState.Arabic
             const page = makePage()
             compare(find(page, "smartCleanTitle").text, "تنظيف ذكي")
             compare(find(page, "idleTitle").text, "جاهز للتنظيف")
@@ -426,7 +426,7 @@ Item {
             compare(find(page, "smartCleanSubtitle").text, "Scan your Mac for junk files")
             compare(find(page, "scanNowButton").title, "Scan Now")
             compare(find(page, "includeBrowserDataCheckbox").text, "Include Browser Data")
-            AppState.currentLanguage = AppStateType.English
+            AppState.currentLanguage = AppState.English
             compare(find(page, "idleTitle").text, "Ready to Clean")
             compare(find(page, "smartCleanTitle").text, "Smart Clean")
         }

@@ -372,7 +372,7 @@ TEST(SmartCleanParticles, CleaningSparkFliesFadesAndGoesOnItsOwnSteps)
     EXPECT_EQ(p.targetX, 100);
     EXPECT_EQ(p.targetY, -100);
     EXPECT_EQ(p.size, 2);
-    EXPECT_EQ(p.color, SystemColors::orange());
+    EXPECT_EQ(p.color, QColor(SystemColors::orange().hex()));
     // Flying to its target over 1.5 s while fading in to 0.6.
     EXPECT_EQ(p.x, p.targetX);
     EXPECT_EQ(p.opacity, 0.6);
