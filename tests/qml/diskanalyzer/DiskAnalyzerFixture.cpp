@@ -13,31 +13,12 @@
 #include <QTemporaryDir>
 #include <QtQml>
 
+#include "Gate.h"
+
 #include <condition_variable>
 #include <mutex>
 
 namespace {
-
-class Gate
-{
-public:
-    void open()
-    {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-    void wait()
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_open; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_open = false;
-};
 
 class DiskAnalyzerFixture : public QObject
 {
@@ -113,7 +94,7 @@ public:
                     o.counter->store(n);
                     o.progress(n, root + "/inner");
                 }
-                gate->wait();
+                gate->pass();
                 DiskDeepScan::Outcome out;
                 out.files = files;
                 for (const QVariant &f : folders) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Gate.h"
+
 #include <condition_variable>
 #include <mutex>
 
@@ -17,28 +19,6 @@ using TestSupport::FixtureTree;
 using TestSupport::waitUntil;
 
 namespace {
-
-// A gate a fake walk waits at until the test opens it.
-class Gate
-{
-public:
-    void open()
-    {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-    void wait()
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_open; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_open = false;
-};
 
 // A walk that reports `files` counted files in steps of 2,000 from `folder`,
 // then waits at its gate (when given) and returns `result`.
@@ -58,7 +38,7 @@ struct FakeWalk
         }
         options.counter->store(files);
         if (gate)
-            gate->wait();
+            gate->pass();
         sawCancel->store(options.policy.cancel && options.policy.cancel->load());
         return {result, files, sawCancel->load()};
     }
@@ -232,7 +212,7 @@ TEST(DiskAnalyzerViewModel, ANewerScanDropsTheOlderOnesPostsAndResult)
                 ++firstPosts;
                 progress(n, folder);
             };
-            firstGate->wait();
+            firstGate->pass();
             FakeWalk unblocked = first;
             unblocked.gate = nullptr;
             return unblocked(root, late);
@@ -276,7 +256,7 @@ TEST(DiskAnalyzerViewModel, TheOlderWalkIsToldToStop)
     std::atomic<bool> stopped = false;
     h.env.walk = [&](const QByteArray &root, const DiskDeepScan::Options &options) {
         if (root == "/first") {
-            gate->wait();
+            gate->pass();
             stopped = options.policy.cancel && options.policy.cancel->load();
         }
         return DiskDeepScan::Outcome{};
