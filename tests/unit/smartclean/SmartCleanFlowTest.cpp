@@ -1,6 +1,7 @@
 // The Smart Clean page's flow in its view model, with the engine played by
 // the test and time stepped by a manual timer: every delay is checked to the
 // millisecond (nothing before it, the step at it).
+#include "SmartCleanRecords.h"
 #include "FakeCleanerEngine.h"
 #include "ManualFlowTimer.h"
 #include "TestSupport.h"
@@ -26,19 +27,6 @@ using Curve = SmartCleanViewModel::ProgressCurve;
 using Phase = SmartCleanViewModel::CheckPhase;
 
 namespace {
-
-CleanableFile file(const QString &name, qint64 size, SafetyLevel level)
-{
-    return CleanableFile(name, QStringLiteral("/fixture/") + name, size, level);
-}
-
-CleanableItem item(CleanCategory category, QList<CleanableFile> files)
-{
-    qint64 size = 0;
-    for (const CleanableFile &f : files)
-        size += f.size;
-    return CleanableItem(category, QStringLiteral("/fixture"), size, std::move(files));
-}
 
 const QList<CleanableItem> kItems{
     item(CleanCategory::Logs, {file("a.log", 300000, SafetyLevel::Safe), file("b.log", 200000, SafetyLevel::Safe)}),

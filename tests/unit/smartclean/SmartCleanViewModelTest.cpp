@@ -1,3 +1,4 @@
+#include "SmartCleanRecords.h"
 #include "FakeCleanerEngine.h"
 #include "TestSupport.h"
 
@@ -16,19 +17,6 @@
 using TestSupport::waitUntil;
 
 namespace {
-
-CleanableFile file(const QString &name, qint64 size, SafetyLevel level)
-{
-    return CleanableFile(name, QStringLiteral("/fixture/") + name, size, level);
-}
-
-CleanableItem item(CleanCategory category, QList<CleanableFile> files)
-{
-    qint64 size = 0;
-    for (const CleanableFile &f : files)
-        size += f.size;
-    return CleanableItem(category, QStringLiteral("/fixture"), size, std::move(files));
-}
 
 // Posts made by the view model (progress texts, clean progress) have run.
 void drainMainQueue()

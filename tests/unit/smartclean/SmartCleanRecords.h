@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Models/Models.h"
+
+// Scan records for the Smart Clean tests: files under "/fixture", an item
+// whose size is its files' sum.
+inline CleanableFile file(const QString &name, qint64 size, SafetyLevel level)
+{
+    return CleanableFile(name, QStringLiteral("/fixture/") + name, size, level);
+}
+
+inline CleanableItem item(CleanCategory category, QList<CleanableFile> files)
+{
+    qint64 size = 0;
+    for (const CleanableFile &f : files)
+        size += f.size;
+    return CleanableItem(category, QStringLiteral("/fixture"), size, std::move(files));
+}
