@@ -314,19 +314,22 @@ void AppDelegate::registerLoginItem()
         setLoginItemEnabled(true);
 }
 
-void AppDelegate::setLoginItemEnabled(bool enabled)
+AppDelegate::LoginItemChange AppDelegate::setLoginItemEnabled(bool enabled)
 {
     if (!isInstalled()) {
         logger().info(QStringLiteral("Skipping login item registration — not running from /Applications"));
-        return;
+        return LoginItemChange::Skipped;
     }
     const Bundle bundle = Bundle::main();
     const LoginItem item;
     QString error;
     const bool ok = enabled ? item.registerApp(bundleExecutable(bundle), bundle.pathForResource(QStringLiteral("AppIcon"), QStringLiteral("png")), &error)
                             : item.unregisterApp(&error);
-    if (!ok)
+    if (!ok) {
         logger().error(QStringLiteral("Login item error: %1").arg(error));
+        return LoginItemChange::Failed;
+    }
+    return LoginItemChange::Done;
 }
 
 bool AppDelegate::isLoginItemEnabled()

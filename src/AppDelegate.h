@@ -119,11 +119,21 @@ public:
     // True once a termination request was granted.
     bool terminationGranted() const { return m_terminationGranted; }
 
+    // What a change of the login item came to.
+    enum class LoginItemChange {
+        Done,    // the entry was written or removed
+        Skipped, // not installed: nothing touched
+        Failed,  // the entry could not be written or removed
+    };
+    Q_ENUM(LoginItemChange)
+
     // Login item (Settings' switch and launch). Only an installed copy (main
     // bundle under "/Applications/") touches it; otherwise the info record
     // "Skipping login item registration — not running from /Applications" is
-    // logged. A failure is logged as "Login item error: <reason>".
-    Q_INVOKABLE static void setLoginItemEnabled(bool enabled);
+    // logged and the answer is Skipped. A failure is logged as "Login item
+    // error: <reason>" and answered Failed, so the switch can show what is
+    // really registered. Main thread; never throws.
+    Q_INVOKABLE static LoginItemChange setLoginItemEnabled(bool enabled);
     // False when not installed; otherwise whether the autostart entry is on.
     Q_INVOKABLE static bool isLoginItemEnabled();
 

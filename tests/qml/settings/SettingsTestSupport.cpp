@@ -1,0 +1,48 @@
+// The Settings page's QML tests keep their user defaults in a config folder
+// of their own, so a language chosen here never reaches another test binary;
+// the singleton SettingsTestSupport (import Tidewisp.Test) reads and clears it.
+#include "QmlTestHooks.h"
+
+#include "Platform/Defaults.h"
+
+#include <QDir>
+#include <QObject>
+#include <QTemporaryDir>
+#include <QtQml>
+
+namespace {
+
+QTemporaryDir &configFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+class SettingsTestSupport : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The stored text of `key`, or "<absent>".
+    Q_INVOKABLE QString stored(const QString &key) const
+    {
+        return Defaults::standard().stringValue(key).value_or(QStringLiteral("<absent>"));
+    }
+    // Forgets every key the page writes.
+    Q_INVOKABLE void clear() const
+    {
+        for (const char *key : {"launchAtLogin", "showMenuBar", "autoCleanEnabled", "cleanFrequency",
+                                "confirmBeforeDelete", "keepBackup30Days", "trackDataUsage", "appLanguage"})
+            Defaults::standard().remove(QString::fromLatin1(key));
+    }
+};
+
+const bool registered = QmlTestHooks::addApplicationHook([] {
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configFolder().path()));
+    qmlRegisterSingletonType<SettingsTestSupport>("Tidewisp.Test", 1, 0, "SettingsTestSupport",
+                                                  [](QQmlEngine *, QJSEngine *) -> QObject * { return new SettingsTestSupport; });
+});
+
+} // namespace
+
+#include "SettingsTestSupport.moc"

@@ -1,0 +1,125 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Tidewisp.Engine
+import Tidewisp.Shell
+import Tidewisp.Settings
+import Tidewisp.Test
+import "../support"
+
+// The Settings page in the navigation shell, on a config folder of its own:
+// the cards' entrance, the Frequency row, and the language picker relabelling
+// and mirroring the window at once.
+Item {
+    id: host
+    width: 1000
+    height: 900
+
+    Component {
+        id: shellComponent
+        ContentView {
+            width: 1000
+            height: 900
+        }
+    }
+
+    PageTestCase {
+        id: test
+        name: "SettingsView"
+        when: windowShown
+
+        function init() {
+            AppState.currentLanguage = AppState.English
+            SettingsTestSupport.clear()
+            AppState.selectedPage = AppState.Settings
+        }
+
+        function cleanup() {
+            AppState.currentLanguage = AppState.English
+            SettingsTestSupport.clear()
+        }
+
+        function makePage() {
+            const shell = createTemporaryObject(shellComponent, host)
+            verify(shell)
+            tryVerify(() => shell.currentPage !== null && shell.currentPage.objectName === "SettingsView")
+            return shell
+        }
+
+        // Picks option `index` of the picker named `name` by clicking it.
+        function choose(page, name, index) {
+            const picker = find(page, name)
+            verify(picker, name)
+            mouseClick(picker)
+            tryVerify(() => picker.isOpen, hangGuard, name + " open")
+            const option = find(picker.Overlay.overlay, "pickerOption_" + index)
+            verify(option, "option " + index)
+            mouseClick(option)
+            tryVerify(() => !picker.isOpen, hangGuard, name + " closed")
+        }
+
+        function test_theCardsRiseInByTheirIndex() {
+            const names = ["generalSection", "cleaningSection", "safetySection", "dataUsageSection", "aboutSection"]
+            const order = []
+            const shell = makePage()
+            const page = shell.currentPage
+            for (const name of names) {
+                const section = find(page, name)
+                verify(section, name)
+                verify(section.shown < 1, name + " starts hidden")
+                if (section.shown > 0)
+                    order.push(name)
+                section.shownChanged.connect(() => {
+                    if (order.indexOf(name) < 0)
+                        order.push(name)
+                })
+            }
+            compare(names.map(n => find(page, n).index), [0, 1, 2, 3, 5])
+            tryVerify(() => names.every(n => find(page, n).shown === 1), hangGuard, "every card in place")
+            compare(order, names)
+        }
+
+        function test_theFrequencyRowFollowsEnableAutoClean() {
+            const page = makePage().currentPage
+            verify(!find(page, "frequencyRow"), "no row while auto clean is off")
+            click(page, "autoCleanSwitch")
+            tryVerify(() => find(page, "frequencyRow") !== null, hangGuard)
+            compare(find(find(page, "frequencyPicker"), "pickerLabel").text, "Weekly")
+            choose(page, "frequencyPicker", 2)
+            compare(SettingsTestSupport.stored("cleanFrequency"), "Monthly")
+
+            click(page, "autoCleanSwitch")
+            compare(SettingsTestSupport.stored("autoCleanEnabled"), "false")
+            tryVerify(() => find(page, "frequencyRow") === null, hangGuard)
+            click(page, "autoCleanSwitch")
+            tryVerify(() => find(page, "frequencyRow") !== null, hangGuard)
+            compare(find(find(page, "frequencyPicker"), "pickerLabel").text, "Monthly")
+        }
+
+        function test_theLanguagePickerRelabelsAndMirrorsTheWindowAtOnce() {
+            const shell = makePage()
+            const page = shell.currentPage
+            const title = find(page, "settingsTitle")
+            const toggle = find(page, "launchAtLoginSwitch")
+            verify(toggle.mapToItem(page, 0, 0).x > page.width / 2, "switch at the trailing (right) end")
+
+            choose(page, "languagePicker", 1)
+            // The same event: no frame has passed for the change to arrive.
+            compare(AppState.isArabic, true)
+            compare(SettingsTestSupport.stored("appLanguage"), "ar")
+            compare(title.text, "الإعدادات")
+            compare(find(page, "generalSection").title, "عام")
+            compare(find(page, "dataUsageSection").title, "Data Usage")
+            compare(find(find(page, "languagePicker"), "pickerLabel").text, "العربية")
+            verify(shell.LayoutMirroring.enabled)
+            verify(shell.sidebar.x > shell.pageArea.x, "sidebar on the right")
+            // Rows are laid out again at the next polish, before the next frame.
+            tryVerify(() => toggle.mapToItem(page, 0, 0).x < page.width / 2, hangGuard, "switch at the trailing (left) end")
+            verify(shell.currentPage === page, "the page stays")
+
+            choose(page, "languagePicker", 0)
+            compare(SettingsTestSupport.stored("appLanguage"), "en")
+            compare(title.text, "Settings")
+        }
+    }
+}
