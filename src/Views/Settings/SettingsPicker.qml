@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
@@ -98,7 +99,7 @@ Item {
             strokeWidth: 1
             strokeColor: Qt.rgba(1, 1, 1, 0.14)
         }
-        contentItem: Column {
+        Column {
             Repeater {
                 model: root.options
                 delegate: Item {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -25,8 +26,12 @@ Item {
         state: AppState
     }
 
-    // After the first layout: the cards are made hidden and then rise in.
-    Component.onCompleted: Qt.callLater(() => root.isVisible = true)
+    // Once built: the cards are made hidden and then rise in.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: root.isVisible = true
+    }
 
     Flickable {
         id: scroll
@@ -112,22 +117,18 @@ Item {
                         onSwitched: on => root.viewModel.autoCleanEnabled = on
                     }
                 }
-                Loader {
-                    objectName: "frequencyRowSlot"
-                    Layout.fillWidth: true
-                    active: root.viewModel.frequencyRowShown
-                    visible: active
-                    sourceComponent: SettingsRow {
-                        objectName: "frequencyRow"
-                        icon: "calendar"
-                        title: root.texts.frequency
-                        SettingsPicker {
-                            objectName: "frequencyPicker"
-                            width: 120
-                            options: root.viewModel.frequencyOptions
-                            value: root.viewModel.cleanFrequency
-                            onActivated: value => root.viewModel.cleanFrequency = value
-                        }
+                // Laid out only while auto clean is on; the choice stays stored.
+                SettingsRow {
+                    objectName: "frequencyRow"
+                    visible: root.viewModel.frequencyRowShown
+                    icon: "calendar"
+                    title: root.texts.frequency
+                    SettingsPicker {
+                        objectName: "frequencyPicker"
+                        width: 120
+                        options: root.viewModel.frequencyOptions
+                        value: root.viewModel.cleanFrequency
+                        onActivated: value => root.viewModel.cleanFrequency = value
                     }
                 }
             }

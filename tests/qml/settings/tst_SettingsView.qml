@@ -81,18 +81,19 @@ Item {
 
         function test_theFrequencyRowFollowsEnableAutoClean() {
             const page = makePage().currentPage
-            verify(!find(page, "frequencyRow"), "no row while auto clean is off")
+            const row = find(page, "frequencyRow")
+            verify(!row.visible, "no row while auto clean is off")
             click(page, "autoCleanSwitch")
-            tryVerify(() => find(page, "frequencyRow") !== null, hangGuard)
+            tryVerify(() => row.visible, hangGuard)
             compare(find(find(page, "frequencyPicker"), "pickerLabel").text, "Weekly")
             choose(page, "frequencyPicker", 2)
             compare(SettingsTestSupport.stored("cleanFrequency"), "Monthly")
 
             click(page, "autoCleanSwitch")
             compare(SettingsTestSupport.stored("autoCleanEnabled"), "false")
-            tryVerify(() => find(page, "frequencyRow") === null, hangGuard)
+            tryVerify(() => !row.visible, hangGuard)
             click(page, "autoCleanSwitch")
-            tryVerify(() => find(page, "frequencyRow") !== null, hangGuard)
+            tryVerify(() => row.visible, hangGuard)
             compare(find(find(page, "frequencyPicker"), "pickerLabel").text, "Monthly")
         }
 
