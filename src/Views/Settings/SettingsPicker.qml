@@ -90,6 +90,7 @@ Item {
     Popup {
         id: menu
         objectName: "pickerMenu"
+        x: root.LayoutMirroring.enabled ? root.width - width : 0
         y: root.height + 4
         width: Math.max(root.width, 110)
         padding: 4
@@ -100,6 +101,10 @@ Item {
             strokeColor: Qt.rgba(1, 1, 1, 0.14)
         }
         Column {
+            // The list lies in the window's overlay, outside the page's
+            // mirroring: it follows the picker's.
+            LayoutMirroring.enabled: root.LayoutMirroring.enabled
+            LayoutMirroring.childrenInherit: true
             Repeater {
                 model: root.options
                 delegate: Item {
