@@ -1,9 +1,11 @@
 // The Settings page's QML tests keep their user defaults in a config folder
 // of their own, so a language chosen here never reaches another test binary;
-// the singleton SettingsTestSupport (import Tidewisp.Test) reads and clears it.
+// the singleton SettingsTestSupport (import Tidewisp.Test) reads and clears it,
+// and makes view models whose login-item writer always fails.
 #include "QmlTestHooks.h"
 
 #include "Platform/Defaults.h"
+#include "ViewModels/SettingsViewModel.h"
 
 #include <QDir>
 #include <QObject>
@@ -27,6 +29,17 @@ public:
     Q_INVOKABLE QString stored(const QString &key) const
     {
         return Defaults::standard().stringValue(key).value_or(QStringLiteral("<absent>"));
+    }
+    // A view model on the shared state whose login-item changes all fail
+    // (the engine owns it).
+    Q_INVOKABLE SettingsViewModel *failingLoginViewModel(AppState *state) const
+    {
+        SettingsViewModel::Environment env;
+        env.isLoginItemEnabled = [] { return false; };
+        env.setLoginItemEnabled = [](bool) { return AppDelegate::LoginItemChange::Failed; };
+        auto *model = new SettingsViewModel(env);
+        model->setState(state);
+        return model;
     }
     // Forgets every key the page writes.
     Q_INVOKABLE void clear() const

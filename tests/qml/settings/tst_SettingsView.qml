@@ -23,6 +23,14 @@ Item {
         }
     }
 
+    Component {
+        id: pageComponent
+        SettingsView {
+            width: 760
+            height: 900
+        }
+    }
+
     PageTestCase {
         id: test
         name: "SettingsView"
@@ -95,6 +103,21 @@ Item {
             click(page, "autoCleanSwitch")
             tryVerify(() => row.visible, hangGuard)
             compare(find(find(page, "frequencyPicker"), "pickerLabel").text, "Monthly")
+        }
+
+        function test_aFailedLoginItemChangeShowsTheSwitchOffAgain() {
+            const page = createTemporaryObject(pageComponent, host,
+                                               { viewModel: SettingsTestSupport.failingLoginViewModel(AppState) })
+            verify(page)
+            const toggle = find(page, "launchAtLoginSwitch")
+            compare(toggle.isOn, false)
+            click(page, "launchAtLoginSwitch")
+            compare(toggle.isOn, false)
+            compare(SettingsTestSupport.stored("launchAtLogin"), "false")
+            // Another switch of the page keeps what was clicked.
+            click(page, "showMenuBarSwitch")
+            compare(find(page, "showMenuBarSwitch").isOn, false)
+            compare(SettingsTestSupport.stored("showMenuBar"), "false")
         }
 
         function test_theLanguagePickerRelabelsAndMirrorsTheWindowAtOnce() {
