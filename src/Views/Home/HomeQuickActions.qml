@@ -37,19 +37,20 @@ ColumnLayout {
             model: HomeDisplay.quickActionCards(false).length
 
             delegate: QuickActionCard {
+                id: cardItem
                 required index
-                readonly property var card: root.actions[index]
-                objectName: "quickAction" + index
+                readonly property var card: root.actions[cardItem.index]
+                objectName: "quickAction" + cardItem.index
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 Layout.alignment: Qt.AlignVCenter
-                icon: card.icon
-                title: card.title
-                subtitle: card.subtitle
-                gradient: TidewispTheme.diagonal(card.gradientStart, card.gradientEnd)
+                icon: cardItem.card.icon
+                title: cardItem.card.title
+                subtitle: cardItem.card.subtitle
+                gradient: TidewispTheme.diagonal(cardItem.card.gradientStart, cardItem.card.gradientEnd)
                 isVisible: root.isVisible
-                action: () => Animations.withAnimation(TidewispTheme.animationSpring,
-                                                       () => AppState.selectedPage = card.page)
+                onAction: Animations.withAnimation(TidewispTheme.animationSpring,
+                                                   () => AppState.selectedPage = cardItem.card.page)
             }
         }
     }

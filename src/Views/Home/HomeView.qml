@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tidewisp.Engine
-import Tidewisp.Kit
 
 // The Home page: the health header, the CPU and RAM cards side by side, the
 // storage and network cards and the quick actions, in one scrolling column.
@@ -31,7 +30,12 @@ Item {
     readonly property alias healthHeader: healthHeader
     readonly property alias quickActions: quickActions
 
-    Component.onCompleted: Qt.callLater(() => root.isVisible = true)
+    // Appears once built: every card has taken its hidden start by then.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: root.isVisible = true
+    }
 
     Flickable {
         id: scroll

@@ -7,7 +7,7 @@ import Tidewisp.Kit
 // of at most two lines, on the card glass. Under the pointer the card grows
 // to 1.02 and its tile's accent shadow widens from 4 to 8, both on the glass
 // spring. It enters with the staggered entrance at position index + 4, once
-// `isVisible` turns true. A click runs `action`.
+// `isVisible` turns true. A click emits `action`.
 Item {
     id: root
 
@@ -19,8 +19,8 @@ Item {
     // Position in the row, from 0.
     property int index: 0
     property bool isVisible: false
-    // Runs once per click.
-    property var action: null
+    // Once per click.
+    signal action()
     // Pointer over the card; false when the card is made.
     property bool isHovered: false
 
@@ -32,7 +32,7 @@ Item {
     property real hoverAmount: isHovered ? 1 : 0
     Behavior on hoverAmount { Spring { curve: GlassTheme.spring } }
     readonly property real shadowRadius: 4 + 4 * hoverAmount
-    readonly property real effectsSupported: GlassTheme.effectsSupported(GraphicsInfo.api)
+    readonly property bool effectsSupported: GlassTheme.effectsSupported(GraphicsInfo.api)
 
     implicitWidth: entrance.implicitWidth
     implicitHeight: entrance.implicitHeight
@@ -40,12 +40,7 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.description: subtitle
-    Accessible.onPressAction: root.click()
-
-    function click() {
-        if (root.action)
-            root.action()
-    }
+    Accessible.onPressAction: root.action()
 
     StaggeredAnimation {
         id: entrance
@@ -89,7 +84,7 @@ Item {
                         anchors.fill: parent
                         radius: 10
                         gradient: root.gradient
-                        mirrored: LayoutMirroring.enabled
+                        mirrored: root.LayoutMirroring.enabled
                     }
                     SymbolImage {
                         anchors.centerIn: parent
@@ -127,7 +122,7 @@ Item {
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
                 onContainsMouseChanged: root.isHovered = containsMouse
-                onClicked: root.click()
+                onClicked: root.action()
             }
         }
     }
