@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Layouts
+import Tidewisp.Engine
+import Tidewisp.Kit
+
+// The RAM card: the memory in use of the machine's total, and a bar whose
+// two green parts grow with the share in use (capped at a full bar).
+HomeCard {
+    id: root
+
+    required property HomeTexts texts
+    property real ramUsage: 0
+    // The machine's installed memory in bytes.
+    property real physicalMemory: 0
+
+    ColumnLayout {
+        spacing: 8
+
+        HomeCardHeader {
+            icon: "memorychip"
+            title: root.texts.ram
+            color: TidewispTheme.success
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 3
+
+            Text {
+                objectName: "ramUsed"
+                Layout.alignment: Qt.AlignBaseline
+                text: HomeDisplay.ramUsedText(root.physicalMemory, root.ramUsage)
+                font: Fonts.rounded(20, Font.Bold)
+                color: TidewispTheme.textPrimary
+                textFormat: Text.PlainText
+            }
+            Text {
+                Layout.alignment: Qt.AlignBaseline
+                text: root.texts.gigabytes
+                font: Fonts.ui(10)
+                color: TidewispTheme.textSecondary
+                textFormat: Text.PlainText
+            }
+            Item { Layout.fillWidth: true }
+            Text {
+                objectName: "ramTotal"
+                Layout.alignment: Qt.AlignBaseline
+                text: HomeDisplay.ramTotalText(root.physicalMemory)
+                font: Fonts.ui(10)
+                color: TidewispTheme.textMuted
+                textFormat: Text.PlainText
+            }
+        }
+
+        Item {
+            id: bar
+            objectName: "memoryBar"
+            Layout.fillWidth: true
+            implicitHeight: 5
+            clip: true
+
+            readonly property var segments: HomeDisplay.memorySegments(width, root.ramUsage)
+
+            Row {
+                anchors.fill: parent
+                spacing: 2
+
+                ContinuousRectangle {
+                    objectName: "memoryUsed"
+                    width: bar.segments[0]
+                    height: parent.height
+                    radius: 2
+                    color: TidewispTheme.success
+                }
+                ContinuousRectangle {
+                    objectName: "memoryShare"
+                    width: bar.segments[1]
+                    height: parent.height
+                    radius: 2
+                    color: TidewispTheme.opacity(TidewispTheme.success, 0.35)
+                }
+                ContinuousRectangle {
+                    width: Math.max(0, bar.width - bar.segments[0] - bar.segments[1] - 2 * parent.spacing)
+                    height: parent.height
+                    radius: 2
+                    color: Qt.rgba(1, 1, 1, 0.06)
+                }
+            }
+        }
+    }
+}

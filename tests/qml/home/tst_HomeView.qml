@@ -1,0 +1,122 @@
+import QtQuick
+import QtTest
+import Tidewisp.Engine
+import Tidewisp.Home
+import Tidewisp.Kit
+import "../support"
+
+// The Home page's quick actions (page switches, entrance, hover) and its
+// language split, on the inert shared state.
+Item {
+    id: host
+    width: 770
+    height: 900
+
+    LayoutMirroring.enabled: AppState.isArabic
+    LayoutMirroring.childrenInherit: true
+
+    Component {
+        id: pageComponent
+        HomeView {
+            width: host.width
+            height: host.height
+        }
+    }
+
+    PageTestCase {
+        id: test
+        name: "HomeView"
+        when: windowShown
+
+        function init() {
+            AppState.currentLanguage = AppState.English
+            AppState.selectedPage = AppState.Home
+        }
+
+        function makePage() {
+            const page = createTemporaryObject(pageComponent, host, { physicalMemory: 17179869184 })
+            verify(page)
+            return page
+        }
+
+        function card(page, i) {
+            return find(page, "quickAction" + i)
+        }
+
+        function waitForEntrance(page) {
+            for (let i = 0; i < 3; ++i)
+                tryCompare(card(page, i).entrance, "shown", 1, hangGuard)
+        }
+
+        function test_eachQuickActionSelectsItsPageOnTheSharedSpring() {
+            const page = makePage()
+            waitForEntrance(page)
+            const expected = [AppState.SmartClean, AppState.AppUninstaller, AppState.SystemMonitor]
+            for (let i = 0; i < 3; ++i) {
+                AppState.selectedPage = AppState.Home
+                let curveOfChange = "none"
+                const seeChange = () => curveOfChange = Animations.transaction
+                AppState.selectedPageChanged.connect(seeChange)
+                mouseClick(card(page, i))
+                AppState.selectedPageChanged.disconnect(seeChange)
+                compare(AppState.selectedPage, expected[i], "card " + i)
+                verify(curveOfChange === TidewispTheme.animationSpring, JSON.stringify(curveOfChange))
+            }
+            compare(Animations.transaction, null)
+        }
+
+        function test_cardsEnterAtStaggerPositionsFourFiveSix() {
+            const page = makePage()
+            // Made hidden; the page turns them visible once it has appeared.
+            compare(page.isVisible, false)
+            for (let i = 0; i < 3; ++i) {
+                compare(card(page, i).staggerIndex, 4 + i)
+                compare(card(page, i).entrance.shown, 0)
+            }
+            fuzzyCompare(card(page, 0).staggerDelay, 0.24, 1e-9)
+            fuzzyCompare(card(page, 2).staggerDelay, 0.36, 1e-9)
+            tryCompare(page, "isVisible", true)
+            waitForEntrance(page)
+        }
+
+        function test_hoverGrowsTheCardAndWidensTheTileShadow() {
+            const page = makePage()
+            waitForEntrance(page)
+            const c = card(page, 1)
+            const body = find(c, "quickActionBody")
+            compare(c.shadowRadius, 4)
+            mouseMove(c, c.width / 2, c.height / 2)
+            tryCompare(c, "isHovered", true)
+            tryVerify(() => Math.abs(body.scale - 1.02) < 1e-3 && Math.abs(c.shadowRadius - 8) < 0.01, hangGuard)
+            mouseMove(page, 1, 1)
+            tryCompare(c, "isHovered", false)
+            tryVerify(() => Math.abs(body.scale - 1) < 1e-3 && Math.abs(c.shadowRadius - 4) < 0.01, hangGuard)
+            compare(find(page, "quickAction0").isHovered, false)
+        }
+
+        function test_arabicTranslatesMessageLabelAndActionsOnlyAndMirrors() {
+            const page = makePage()
+            waitForEntrance(page)
+            const cardBefore = card(page, 0)
+            AppState.currentLanguage = AppState.Arabic
+            compare(find(page, "statusMessage").text, "حرج — نظّف الآن!")
+            compare(find(page, "healthScoreLabel").text, "معدل الصحة")
+            compare(find(page, "quickActionsTitle").text, "إجراءات سريعة")
+            const titles = [0, 1, 2].map(i => find(card(page, i), "quickActionTitle").text)
+            compare(titles, ["تنظيف ذكي", "التطبيقات", "المراقب"])
+            compare(find(card(page, 2), "quickActionSubtitle").text, "الأداء في الوقت الحقيقي")
+            // The cards keep their English words.
+            compare(find(page, "statusLabel").text, "Needs Attention")
+            compare(find(page, "cleanedLine").text, "Cleaned: 0.0 GB")
+            compare(find(find(page, "cpuCard"), "miniStatValue").text, "0%")
+            compare(find(page, "ramTotal").text, "/ 16 GB")
+            // Re-worded in place, laid out right to left: Smart Clean at the right.
+            verify(card(page, 0) === cardBefore)
+            const x = i => card(page, i).mapToItem(page, 0, 0).x
+            tryVerify(() => x(0) > x(2), hangGuard, "Smart Clean laid out at the right")
+            AppState.currentLanguage = AppState.English
+            compare(find(page, "quickActionTitle").text, "Smart Clean")
+            tryVerify(() => x(0) < x(2), hangGuard, "and back at the left")
+        }
+    }
+}
