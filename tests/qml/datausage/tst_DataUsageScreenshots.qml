@@ -50,6 +50,8 @@ Item {
             if (iface.length > 0)
                 view.viewModel.selectInterface(iface)
             shoot(name)
+            view.destroy()
+            tryVerify(() => root.children.length === 2, 30000)
         }
 
         function test_shots() {
