@@ -25,7 +25,6 @@ Item {
             widest = Math.max(widest, metrics.advanceWidth(label))
         return Math.ceil(widest)
     }
-    readonly property alias plot: plot
 
     implicitHeight: 220
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Tidewisp.Kit
 
 // A row of pills, spacing 8, in a horizontal scroller without indicators; it
 // scrolls only when the pills are wider than the view. `pills` are the view
