@@ -21,6 +21,8 @@ Flickable {
 
     Row {
         id: row
+        // Right to left, pills that fit start at the trailing edge.
+        x: root.LayoutMirroring.enabled ? Math.max(0, root.width - implicitWidth) : 0
         spacing: 8
         Repeater {
             model: root.pills.length

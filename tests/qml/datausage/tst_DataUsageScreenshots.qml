@@ -6,13 +6,19 @@ import Tidewisp.DataUsage
 import Tidewisp.Test
 
 // Not a test: renders the view on the fixture's two months of traffic (Week;
-// Month with a 50 GB cap; Month with Wi-Fi alone and a 10 GB cap) and on an
-// empty store (Week) to PNGs when TIDEWISP_SHOTS names a folder; run it under
-// Xvfb with the OpenGL backend. Skipped otherwise.
+// Month with a 50 GB cap; Month with Wi-Fi alone and a 10 GB cap, also right
+// to left; Year; Day) and on an empty store (Week) to PNGs when
+// TIDEWISP_SHOTS names a folder; run it under Xvfb with the OpenGL backend.
+// Skipped otherwise.
 Item {
     id: root
     width: 820
     height: 640
+
+    // Right to left, as the window is laid out in Arabic.
+    property bool mirrored: false
+    LayoutMirroring.enabled: mirrored
+    LayoutMirroring.childrenInherit: true
 
     property Item glassBackdrop: backdrop
     GlassBackdrop {
@@ -61,6 +67,9 @@ Item {
             shootView("twoMonths", 0, DataUsageViewModel.Year, "", "year")
             shootView("twoMonths", 0, DataUsageViewModel.Day, "", "day")
             shootView("empty", 0, DataUsageViewModel.Week, "", "empty-week")
+            root.mirrored = true
+            shootView("twoMonths", 10, DataUsageViewModel.Month, "wlan0", "month-wifi-cap10-rtl")
+            root.mirrored = false
         }
     }
 }
