@@ -136,7 +136,7 @@ void DataUsageViewModel::setPlotSize(const QSizeF &size)
     if (size == m_plotSize)
         return;
     m_plotSize = size;
-    emit changed();
+    emit geometryChanged();
 }
 
 quint64 DataUsageViewModel::filteredDown(const std::optional<DailyUsage> &record) const
@@ -332,6 +332,7 @@ void DataUsageViewModel::recompute()
     m_layout = DataUsageChart::layout(down, chartPoints(ChartKind::Upload),
                                       m_range == UsageRange::Month ? cap : std::nullopt);
     emit changed();
+    emit geometryChanged();
 }
 
 QVariantList DataUsageViewModel::rangePills() const
@@ -386,6 +387,14 @@ QVariantList DataUsageViewModel::yTicks() const
         out.append(QVariantMap{{QStringLiteral("value"), tick.value},
                                {QStringLiteral("label"), tick.label},
                                {QStringLiteral("y"), DataUsageChart::yPixel(tick.value, m_layout.top, m_plotSize.height())}});
+    return out;
+}
+
+QStringList DataUsageViewModel::yTickLabels() const
+{
+    QStringList out;
+    for (const DataUsageChart::Tick &tick : m_layout.ticks)
+        out.append(tick.label);
     return out;
 }
 

@@ -30,7 +30,8 @@
 // the view looks up in the kit's palette, and the two series colours.
 //
 // Main thread only. Every derived property is recomputed when the store, the
-// range, the interface or the plot size changes, and `changed` is emitted then.
+// range or the interface changes, and `changed` is emitted then, followed by
+// `geometryChanged`; a new plot size moves only the pixel fields.
 class DataUsageViewModel : public QObject
 {
     Q_OBJECT
@@ -41,8 +42,10 @@ class DataUsageViewModel : public QObject
     // The chosen interface's name; empty with `allInterfaces`.
     Q_PROPERTY(QString selectedInterface READ selectedInterfaceName NOTIFY changed)
     Q_PROPERTY(bool allInterfaces READ allInterfaces NOTIFY changed)
-    // The chart's plot area in pixels; the pixel fields below are placed in it.
-    Q_PROPERTY(QSizeF plotSize READ plotSize WRITE setPlotSize NOTIFY changed)
+    // The chart's plot area in pixels; the pixel fields below are placed in it
+    // and follow it alone (geometryChanged), so a view may size its plot by
+    // what the rest says (the tick labels) without a loop.
+    Q_PROPERTY(QSizeF plotSize READ plotSize WRITE setPlotSize NOTIFY geometryChanged)
 
     // Summary card.
     Q_PROPERTY(QString summaryTitle READ summaryTitle NOTIFY changed)
@@ -70,16 +73,18 @@ class DataUsageViewModel : public QObject
     Q_PROPERTY(QString emptySymbol READ emptySymbol CONSTANT)
     // [{ label, series ("download"/"upload"), value, from, to, x, y, width, height }],
     // value space (megabytes) and pixels of the plot.
-    Q_PROPERTY(QVariantList bars READ bars NOTIFY changed)
+    Q_PROPERTY(QVariantList bars READ bars NOTIFY geometryChanged)
     // [{ value, label, y }]: the y axis from 0 up, with their grid lines' rows.
-    Q_PROPERTY(QVariantList yTicks READ yTicks NOTIFY changed)
+    Q_PROPERTY(QVariantList yTicks READ yTicks NOTIFY geometryChanged)
+    // The same ticks' labels alone, in that order.
+    Q_PROPERTY(QStringList yTickLabels READ yTickLabels NOTIFY changed)
     // [{ label, x, shown }]: one per category, left to right; `shown` thins
     // the labels so they never overlap.
-    Q_PROPERTY(QVariantList xLabels READ xLabels NOTIFY changed)
+    Q_PROPERTY(QVariantList xLabels READ xLabels NOTIFY geometryChanged)
     Q_PROPERTY(double yTop READ yTop NOTIFY changed)
     Q_PROPERTY(bool capRuleVisible READ capRuleVisible NOTIFY changed)
     Q_PROPERTY(double capRuleValue READ capRuleValue NOTIFY changed)
-    Q_PROPERTY(double capRuleY READ capRuleY NOTIFY changed)
+    Q_PROPERTY(double capRuleY READ capRuleY NOTIFY geometryChanged)
     Q_PROPERTY(QString capRuleText READ capRuleText NOTIFY changed)
 
 public:
@@ -183,6 +188,7 @@ public:
     static QString emptySymbol() { return QStringLiteral("chart.xyaxis.line"); }
     QVariantList bars() const;
     QVariantList yTicks() const;
+    QStringList yTickLabels() const;
     QVariantList xLabels() const;
     double yTop() const { return m_layout.top; }
     bool capRuleVisible() const { return m_layout.capLevel.has_value(); }
@@ -196,6 +202,8 @@ public:
 
 signals:
     void changed();
+    // The pixel fields moved: after every `changed`, and when plotSize changes.
+    void geometryChanged();
 
 private:
     void recompute();

@@ -567,7 +567,15 @@ TEST(DataUsageChart, BarsTicksAndLabelsInPlotPixels)
     // Before the view has a plot, everything sits at 0.
     EXPECT_EQ(v.vm.bars().first().toMap().value(QStringLiteral("width")).toDouble(), 0);
 
+    // A new plot moves only the pixels: a view sizing its plot by the tick
+    // labels must not hear `changed` from its own size.
+    QSignalSpy changed(&v.vm, &DataUsageViewModel::changed);
+    QSignalSpy moved(&v.vm, &DataUsageViewModel::geometryChanged);
     v.vm.setPlotSize(QSizeF(400, 200));
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(moved.count(), 1);
+    EXPECT_EQ(v.vm.yTickLabels(), (QStringList{QStringLiteral("0 MB"), QStringLiteral("2 MB"), QStringLiteral("4 MB"),
+                                               QStringLiteral("6 MB"), QStringLiteral("8 MB")}));
     EXPECT_EQ(v.vm.yTop(), 8); // 8 MB in steps of 2
     const QVariantList bars = v.vm.bars();
     ASSERT_EQ(bars.size(), 4);

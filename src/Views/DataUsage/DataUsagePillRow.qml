@@ -1,0 +1,40 @@
+import QtQuick
+
+// A row of pills, spacing 8, in a horizontal scroller without indicators; it
+// scrolls only when the pills are wider than the view. `pills` are the view
+// model's records ({ label, icon?, selected }); a click reports the pill's index.
+Flickable {
+    id: root
+
+    property var pills: []
+    // objectName prefix of the pills: prefix + index.
+    property string pillName: "pill"
+    signal picked(int index)
+
+    implicitHeight: row.implicitHeight
+    contentWidth: row.implicitWidth
+    contentHeight: row.implicitHeight
+    flickableDirection: Flickable.HorizontalFlick
+    boundsBehavior: Flickable.StopAtBounds
+    interactive: contentWidth > width
+    clip: true
+
+    Row {
+        id: row
+        // Right to left, pills that fit start at the trailing edge.
+        x: root.LayoutMirroring.enabled ? Math.max(0, root.width - implicitWidth) : 0
+        spacing: 8
+        Repeater {
+            model: root.pills.length
+            delegate: DataUsagePill {
+                required property int index
+                readonly property var pill: root.pills[index] || ({})
+                objectName: root.pillName + index
+                label: pill.label !== undefined ? pill.label : (pill.title || "")
+                icon: pill.icon || ""
+                isSelected: pill.selected === true
+                onClicked: root.picked(index)
+            }
+        }
+    }
+}
