@@ -46,7 +46,6 @@ MenuBarViewModel::MenuBarViewModel(Environment environment, QObject *parent)
                 QCoreApplication::exit(0);
         };
     }
-    m_physicalMemory = m_env.physicalMemory();
 }
 
 MenuBarViewModel::~MenuBarViewModel()
@@ -84,6 +83,7 @@ void MenuBarViewModel::setOnScreen(bool on)
     emit onScreenChanged();
     if (on) {
         if (!m_ram) {
+            m_physicalMemory = m_env.physicalMemory();
             m_ram = m_env.makeRamViewModel(this);
             connect(m_ram, &RamBoosterViewModel::memoryInfoChanged, this, &MenuBarViewModel::displayChanged);
             connect(m_ram, &RamBoosterViewModel::topAppsChanged, this, &MenuBarViewModel::displayChanged);

@@ -49,7 +49,7 @@ class MenuBarViewModel : public QObject
     // The RAM card: "8.0", "/ 16 GB", the bar's used and available shares and
     // the first three top apps as { id, name, icon, memoryText }.
     Q_PROPERTY(QString freeMemoryText READ freeMemoryText NOTIFY displayChanged)
-    Q_PROPERTY(QString physicalMemoryText READ physicalMemoryText CONSTANT)
+    Q_PROPERTY(QString physicalMemoryText READ physicalMemoryText NOTIFY displayChanged)
     Q_PROPERTY(QList<double> memoryFractions READ memoryFractions NOTIFY displayChanged)
     Q_PROPERTY(QVariantList topApps READ topApps NOTIFY displayChanged)
     // The network card.
@@ -68,8 +68,8 @@ public:
     {
         // Free RAM's half second; default FlowTimer::makeReal().
         std::shared_ptr<FlowTimer> timer;
-        // The installed memory in bytes, read once at construction on the
-        // main thread; default MemTotal (0 when unreadable).
+        // The installed memory in bytes, read on the main thread when the
+        // panel first comes on screen; default MemTotal (0 when unreadable).
         std::function<quint64()> physicalMemory;
         // Makes the panel's own view model, owned by `parent`; default a
         // RamBoosterViewModel on the real machine.
@@ -96,7 +96,8 @@ public:
     void setAppState(AppState *state);
     RamBoosterViewModel *ramViewModel() const { return m_ram; }
     bool onScreen() const { return m_onScreen; }
-    // A change to true: makes the view model when there is none, then
+    // A change to true: the first time, reads the installed memory and
+    // makes the view model; then
     // AppState.refreshSystemInfo(), the view model's refresh() and
     // stopMonitoring(). A change to false: stopMonitoring(). No effect when
     // the value does not change.

@@ -1,6 +1,5 @@
 import QtQuick
 import Tidewisp.Engine
-import Tidewisp.Kit
 
 // The CPU card: load, temperature and fan speed from the shared state.
 MenuBarCard {

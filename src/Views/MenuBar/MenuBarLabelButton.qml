@@ -15,6 +15,11 @@ GlassButtonStyle {
     isOutlined: false
     isActive: false
     r: 12
+    // Compact, as the panel is: as tall as the footer's small buttons.
+    leftPadding: 4
+    rightPadding: 4
+    topPadding: 6
+    bottomPadding: 6
 
     // No ids inside: the control defers its contentItem.
     contentItem: Item {

@@ -1,6 +1,5 @@
 import QtQuick
 import Tidewisp.Engine
-import Tidewisp.Kit
 
 // The network card: upload and download rates, split by a hairline.
 MenuBarCard {

@@ -15,6 +15,8 @@ QtObject {
     readonly property color other: Qt.rgba(0.95, 0.3, 0.35, 0.7)
     readonly property color warning: SystemColors.orange
 
+    // The memory bar: used, available, and the rest of the track.
+    readonly property var memoryFills: [green, Qt.rgba(green.r, green.g, green.b, 0.35), white(0.06)]
     // The five storage segments and legend dots, in bar order.
     readonly property var storageColors: [system, apps, docs, mail, other]
 

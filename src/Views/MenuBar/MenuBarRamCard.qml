@@ -53,19 +53,19 @@ MenuBarCard {
         width: parent.width
         height: 5
         clip: true
+        // Used, available, and the rest of the track.
         readonly property var segments: MenuBarDisplay.barLayout(width, root.viewModel.memoryFractions, 2)
-        readonly property var fills: [MenuBarPalette.green, TidewispTheme.opacity(MenuBarPalette.green, 0.35),
-                                      MenuBarPalette.white(0.06)]
 
         Repeater {
-            model: memoryBar.segments.length
+            model: memoryBar.segments
             ContinuousRectangle {
                 required property int index
-                x: memoryBar.segments[index].x
-                width: memoryBar.segments[index].width
-                height: memoryBar.height
+                required property var modelData
+                x: modelData.x
+                width: modelData.width
+                height: parent ? parent.height : 0
                 radius: 2
-                color: memoryBar.fills[index]
+                color: MenuBarPalette.memoryFills[index]
             }
         }
     }

@@ -11,7 +11,6 @@ T.AbstractButton {
 
     implicitWidth: 26
     implicitHeight: 26
-    hoverEnabled: true
 
     background: GlassBackground {
         surface: GlassSurface.button
@@ -22,7 +21,7 @@ T.AbstractButton {
             anchors.centerIn: parent
             name: control.symbol
             size: 10
-            color: MenuBarPalette.white(control.hovered ? 0.8 : 0.55)
+            color: MenuBarPalette.white(0.55)
         }
     }
 }

@@ -36,12 +36,14 @@ MenuBarCard {
             color: MenuBarPalette.white(0.06)
         }
         Repeater {
-            model: 5
+            // The rest of the bar is the track above.
+            model: usageBar.segments.slice(0, 5)
             ContinuousRectangle {
                 required property int index
-                x: usageBar.segments[index].x
-                width: usageBar.segments[index].width
-                height: usageBar.height
+                required property var modelData
+                x: modelData.x
+                width: modelData.width
+                height: parent ? parent.height : 0
                 radius: 2
                 color: MenuBarPalette.storageColors[index]
             }
