@@ -70,6 +70,13 @@ bool TidewispApp::start()
     if (!m_mainWindow || !m_trayPanel)
         return false;
 
+    // The panel grows when its top apps arrive: it stays by the icon and
+    // inside the screen.
+    connect(m_trayPanel, &QWindow::heightChanged, this, [this] {
+        if (m_trayPanel && m_trayPanel->isVisible())
+            placeTrayPanel();
+    });
+
     m_tray = std::make_unique<QSystemTrayIcon>();
     m_tray->setIcon(menuBarImage());
     m_tray->setToolTip(QStringLiteral("Tidewisp"));
@@ -105,6 +112,14 @@ void TidewispApp::toggleTrayPanel()
         m_trayPanel->hide();
         return;
     }
+    placeTrayPanel();
+    m_trayPanel->show();
+    m_trayPanel->raise();
+    m_trayPanel->requestActivate();
+}
+
+void TidewispApp::placeTrayPanel()
+{
     // Under the icon when the tray host tells where it is; else the top right.
     const QRect anchor = m_tray ? m_tray->geometry() : QRect();
     QScreen *screen = anchor.isValid() ? QGuiApplication::screenAt(anchor.center()) : nullptr;
@@ -112,7 +127,4 @@ void TidewispApp::toggleTrayPanel()
         screen = QGuiApplication::primaryScreen();
     const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
     m_trayPanel->setPosition(TrayPanelPlacement::position(anchor, m_trayPanel->size(), avail));
-    m_trayPanel->show();
-    m_trayPanel->raise();
-    m_trayPanel->requestActivate();
 }

@@ -46,6 +46,8 @@ public:
 
 private:
     QQuickWindow *loadWindow(const char *url);
+    // Moves the panel to where TrayPanelPlacement puts it for its size.
+    void placeTrayPanel();
 
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<AppState> m_appState;
