@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtQml>
 
 #include <atomic>

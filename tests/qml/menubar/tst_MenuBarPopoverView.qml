@@ -116,7 +116,8 @@ Item {
             MenuBarTestBench.setApps([])
             click(panel.view, "refreshButton")
             tryVerify(() => !list.visible, hangGuard, "the list went")
-            verify(panel.view.implicitHeight < height)
+            // The columns lay out again at the next polish.
+            tryVerify(() => panel.view.implicitHeight < height, hangGuard, "the panel got shorter")
         }
     }
 }

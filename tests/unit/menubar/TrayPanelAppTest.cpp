@@ -60,8 +60,7 @@ TEST_F(TrayPanelApp, OpensWithoutATrayHostAtTheTopRightAsWideAsItsContentAndHide
     // Another window taking the focus sends the panel away.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return panel->isActive(); }));
     app->mainWindow()->requestActivate();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !panel->isVisible(); }));
-    EXPECT_FALSE(model->onScreen());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !panel->isVisible() && !model->onScreen(); }));
     EXPECT_FALSE(model->ramViewModel()->hasMonitorTimer());
 }
 
