@@ -114,6 +114,11 @@ public:
     // window in window-list order.
     Q_INVOKABLE void showApp();
 
+    // Enters `policy` and nothing else: no window is shown or hidden, and
+    // the record that the main window has been shown stays (the tray panel
+    // shows the main window itself). No effect when already in it.
+    void setActivationPolicy(ActivationPolicy policy);
+
     bool hasShownMainWindow() const { return m_hasShownMainWindow; }
     ActivationPolicy activationPolicy() const { return m_activationPolicy; }
     // True once a termination request was granted.
@@ -154,7 +159,6 @@ protected:
 private:
     void forceDarkAppearance();
     void registerLoginItem();
-    void setActivationPolicy(ActivationPolicy policy);
     void markShownMainWindow();
     Defaults &defaults() const;
 

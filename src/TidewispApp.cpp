@@ -4,6 +4,7 @@
 #include "AppState.h"
 #include "Platform/Desktop/AppIconLookup.h"
 #include "Platform/UpdateCheck.h"
+#include "Platform/Desktop/TrayPanelPlacement.h"
 #include "Platform/Desktop/WindowActivation.h"
 #include "Utilities/EngineSetup.h"
 #include "Services/UpdateManager.h"
@@ -69,6 +70,13 @@ bool TidewispApp::start()
     if (!m_mainWindow || !m_trayPanel)
         return false;
 
+    // The panel grows when its top apps arrive: it stays by the icon and
+    // inside the screen.
+    connect(m_trayPanel, &QWindow::heightChanged, this, [this] {
+        if (m_trayPanel && m_trayPanel->isVisible())
+            placeTrayPanel();
+    });
+
     m_tray = std::make_unique<QSystemTrayIcon>();
     m_tray->setIcon(menuBarImage());
     m_tray->setToolTip(QStringLiteral("Tidewisp"));
@@ -104,18 +112,19 @@ void TidewispApp::toggleTrayPanel()
         m_trayPanel->hide();
         return;
     }
+    placeTrayPanel();
+    m_trayPanel->show();
+    m_trayPanel->raise();
+    m_trayPanel->requestActivate();
+}
+
+void TidewispApp::placeTrayPanel()
+{
     // Under the icon when the tray host tells where it is; else the top right.
-    QRect anchor = m_tray ? m_tray->geometry() : QRect();
+    const QRect anchor = m_tray ? m_tray->geometry() : QRect();
     QScreen *screen = anchor.isValid() ? QGuiApplication::screenAt(anchor.center()) : nullptr;
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
-    int x = anchor.isValid() ? anchor.center().x() - m_trayPanel->width() / 2 : avail.right() - m_trayPanel->width() - 8;
-    int y = anchor.isValid() ? anchor.bottom() + 4 : avail.top() + 4;
-    x = std::clamp(x, avail.left(), std::max(avail.left(), avail.right() - m_trayPanel->width()));
-    y = std::clamp(y, avail.top(), std::max(avail.top(), avail.bottom() - m_trayPanel->height()));
-    m_trayPanel->setPosition(x, y);
-    m_trayPanel->show();
-    m_trayPanel->raise();
-    m_trayPanel->requestActivate();
+    m_trayPanel->setPosition(TrayPanelPlacement::position(anchor, m_trayPanel->size(), avail));
 }

@@ -33,7 +33,11 @@ public:
     QQuickWindow *trayPanel() const { return m_trayPanel; }
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
 
-    // Shows or hides the tray panel, placing it under the tray icon.
+    // Hides the tray panel when it is shown; otherwise places it under the
+    // tray icon (TrayPanelPlacement; the top right of the primary screen
+    // when the tray host gives no place, or there is no tray host), shows,
+    // raises and activates it. Main thread. Also what tests call to open the
+    // panel without a tray host.
     Q_INVOKABLE void toggleTrayPanel();
 
     // Shows the update checker's dialog (loaded the first time), in front.
@@ -42,6 +46,8 @@ public:
 
 private:
     QQuickWindow *loadWindow(const char *url);
+    // Moves the panel to where TrayPanelPlacement puts it for its size.
+    void placeTrayPanel();
 
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<AppState> m_appState;

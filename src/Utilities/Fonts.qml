@@ -11,7 +11,8 @@ QtObject {
     property string language: "en"
     readonly property bool isArabic: language === "ar"
 
-    readonly property string uiFamily: isArabic ? arabicFamily : "Inter"
+    readonly property string uiFamily: isArabic ? arabicFamily : latinFamily
+    readonly property string latinFamily: "Inter"
     readonly property string roundedFamily: "Quicksand"
     readonly property string monoFamily: "JetBrains Mono"
     readonly property string arabicFamily: "Noto Sans Arabic UI"
@@ -19,6 +20,10 @@ QtObject {
     // The system font.
     function ui(size, weight) {
         return Qt.font({ family: uiFamily, pixelSize: size, weight: weight === undefined ? Font.Normal : weight })
+    }
+    // The system font of views that stay English in both languages.
+    function latin(size, weight) {
+        return Qt.font({ family: latinFamily, pixelSize: size, weight: weight === undefined ? Font.Normal : weight })
     }
     // The rounded design (large figures, the health score).
     function rounded(size, weight) {

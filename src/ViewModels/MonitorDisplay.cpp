@@ -191,13 +191,20 @@ QString MonitorDisplay::storageWhole(double gigabytes)
 QList<MonitorDisplay::Segment> MonitorDisplay::storageSegments(double barWidth, const QList<double> &fractions)
 {
     constexpr int kFixed = 5;
-    constexpr double kGap = 2;
+    QList<double> fixed = fractions.mid(0, kFixed);
+    while (fixed.size() < kFixed)
+        fixed.append(0.0);
+    return rowSegments(barWidth, fixed, 2);
+}
+
+QList<MonitorDisplay::Segment> MonitorDisplay::rowSegments(double barWidth, const QList<double> &fractions, double gap)
+{
     QList<Segment> segments;
     double x = 0;
-    for (int i = 0; i < kFixed; ++i) {
-        const double width = barWidth * (i < fractions.size() ? fractions[i] : 0.0);
+    for (double fraction : fractions) {
+        const double width = barWidth * fraction;
         segments.append({x, width});
-        x += width + kGap;
+        x += width + gap;
     }
     segments.append({x, std::max(0.0, barWidth - x)});
     return segments;

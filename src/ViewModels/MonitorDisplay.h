@@ -103,6 +103,11 @@ public:
         double width;
     };
     static QList<Segment> storageSegments(double barWidth, const QList<double> &fractions);
+    // A row of bars laid out from the leading edge of a bar `barWidth` wide,
+    // `gap` points apart: one segment of barWidth x fraction per fraction (no
+    // clamping; a zero width still takes its gap), then the rest of the bar,
+    // never less than 0. A row wider than the bar runs past its trailing end.
+    static QList<Segment> rowSegments(double barWidth, const QList<double> &fractions, double gap);
     // For QML: [{ x, width }] of the six segments.
     Q_INVOKABLE QVariantList storageBar(double barWidth, const QVariantList &fractions) const;
 

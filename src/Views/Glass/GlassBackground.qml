@@ -26,7 +26,10 @@ Item {
     // backdrop (blurred here, over the backdrop's blur).
     property Item blurSource: null
 
-    readonly property real radius: GlassSurface.radius(surface)
+    // The surface's own corner radius unless set (0 or more).
+    property real cornerRadius: -1
+
+    readonly property real radius: cornerRadius >= 0 ? cornerRadius : GlassSurface.radius(surface)
     readonly property bool isTinted: isActive && surface === GlassSurface.active
     // The GlassBackdrop found among the ancestors (re-read when reparented).
     property Item foundBackdrop: null

@@ -12,8 +12,9 @@ Window {
     readonly property var appState: AppState
 
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
-    width: 340
-    height: 560
+    // As wide and as tall as its content.
+    width: view.implicitWidth
+    height: view.implicitHeight
     color: TidewispTheme.windowBackground
 
     Item {
@@ -27,6 +28,7 @@ Window {
         }
 
         MenuBarPopoverView {
+            id: view
             anchors.fill: parent
         }
 

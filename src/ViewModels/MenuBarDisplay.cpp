@@ -1,0 +1,128 @@
+#include "ViewModels/MenuBarDisplay.h"
+
+#include "Platform/Format.h"
+#include "ViewModels/MonitorDisplay.h"
+
+#include <QVariantMap>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr double kGiB = 1073741824.0;
+constexpr double kGB = 1e9;
+
+// The capacity in units of 10^9, as the shares divide by it.
+double capacityGB(qint64 capacity)
+{
+    return double(capacity) / kGB;
+}
+
+qint64 saturatingSum(std::initializer_list<qint64> values)
+{
+    qint64 sum = 0;
+    for (qint64 v : values) {
+        if (__builtin_add_overflow(sum, v, &sum))
+            sum = v > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    }
+    return sum;
+}
+
+} // namespace
+
+MenuBarDisplay::MenuBarDisplay(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString MenuBarDisplay::loadText(double cpuUsage)
+{
+    return Format::printf("%.0f%%", cpuUsage * 100);
+}
+
+QString MenuBarDisplay::temperatureText(double celsius)
+{
+    return MonitorDisplay::temperatureValue(celsius);
+}
+
+QString MenuBarDisplay::fanText(int rpm)
+{
+    if (rpm >= 1)
+        return Format::printf("%d", rpm);
+    return QStringLiteral("N/A");
+}
+
+QString MenuBarDisplay::freeMemoryText(const MemoryInfo &info)
+{
+    return Format::printf("%.1f", double(info.availableBytes()) / kGiB);
+}
+
+QString MenuBarDisplay::physicalMemoryText(quint64 bytes)
+{
+    return Format::printf("/ %llu GB", static_cast<unsigned long long>(bytes >> 30));
+}
+
+QList<double> MenuBarDisplay::memoryFractions(const MemoryInfo &info)
+{
+    if (info.totalBytes == 0)
+        return {0.0, 0.0};
+    const double total = double(info.totalBytes);
+    return {double(info.usedBytes()) / total, double(info.availableBytes()) / total};
+}
+
+QString MenuBarDisplay::appMemoryText(quint64 bytes)
+{
+    QString text = Format::byteCount(qint64(std::min<quint64>(bytes, quint64(std::numeric_limits<qint64>::max()))),
+                                     Format::ByteStyle::Memory);
+    text.replace(QStringLiteral(" GB"), QStringLiteral("G"));
+    text.replace(QStringLiteral(" MB"), QStringLiteral("M"));
+    return text;
+}
+
+QString MenuBarDisplay::rateText(quint64 bytesPerSecond)
+{
+    if (bytesPerSecond == 0)
+        return QStringLiteral("0 B/s");
+    const double kilobytes = double(bytesPerSecond) / 1024.0;
+    if (kilobytes < 1024.0)
+        return Format::printf("%.1f KB/s", kilobytes);
+    return Format::printf("%.1f MB/s", kilobytes / 1024.0);
+}
+
+double MenuBarDisplay::storagePercent(qint64 used, qint64 capacity)
+{
+    return capacity > 0 ? double(used) / double(capacity) : 0.0;
+}
+
+QList<double> MenuBarDisplay::storageFractions(qint64 used, qint64 capacity, qint64 system, qint64 apps, qint64 docs,
+                                               qint64 mail)
+{
+    const double total = capacityGB(capacity);
+    if (total <= 0)
+        return {0.0, 0.0, 0.0, 0.0, 0.0};
+    QList<double> out;
+    for (qint64 category : {system, apps, docs, mail})
+        out.append((double(category) / kGB) / total);
+    const double categories = double(saturatingSum({system, apps, docs, mail})) / kGB;
+    out.append(std::max(double(used) / kGB - categories, 0.0) / total);
+    return out;
+}
+
+QString MenuBarDisplay::freeSpaceText(qint64 used, qint64 capacity)
+{
+    return Format::printf("%.0f GB free", capacityGB(capacity) - double(used) / kGB);
+}
+
+bool MenuBarDisplay::freeSpaceWarns(qint64 used, qint64 capacity)
+{
+    return storagePercent(used, capacity) > 0.85;
+}
+
+QVariantList MenuBarDisplay::barLayout(double width, const QList<double> &fractions, double gap) const
+{
+    QVariantList out;
+    for (const MonitorDisplay::Segment &segment : MonitorDisplay::rowSegments(width, fractions, gap))
+        out.append(QVariantMap{{QStringLiteral("x"), segment.x}, {QStringLiteral("width"), segment.width}});
+    return out;
+}

@@ -1,0 +1,41 @@
+import QtQuick
+import Tidewisp.Engine
+
+// The network card: upload and download rates, split by a hairline.
+MenuBarCard {
+    id: root
+
+    required property MenuBarViewModel viewModel
+    required property MenuBarTexts texts
+
+    Row {
+        width: parent.width
+        height: Math.max(upload.implicitHeight, 28)
+
+        MenuBarNetworkItem {
+            id: upload
+            objectName: "uploadItem"
+            width: (parent.width - 1) / 2
+            height: parent.height
+            icon: "arrow.up"
+            label: root.texts.upload
+            value: root.viewModel.uploadText
+            color: MenuBarPalette.blue
+        }
+        Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 1
+            height: 28
+            color: MenuBarPalette.white(0.06)
+        }
+        MenuBarNetworkItem {
+            objectName: "downloadItem"
+            width: (parent.width - 1) / 2
+            height: parent.height
+            icon: "arrow.down"
+            label: root.texts.download
+            value: root.viewModel.downloadText
+            color: MenuBarPalette.green
+        }
+    }
+}

@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Layouts
+import Tidewisp.Engine
+import Tidewisp.Kit
+
+// The RAM card: free memory over the installed amount, the memory bar (used,
+// available, the rest), the three apps using the most memory, and Free RAM.
+MenuBarCard {
+    id: root
+
+    required property MenuBarViewModel viewModel
+    required property MenuBarTexts texts
+
+    MenuBarCardHeader {
+        icon: "bolt.fill"
+        title: root.texts.ram
+        color: MenuBarPalette.green
+    }
+
+    RowLayout {
+        width: parent.width
+        spacing: 3
+        Text {
+            objectName: "freeMemory"
+            Layout.alignment: Qt.AlignBaseline
+            text: root.viewModel.freeMemoryText
+            textFormat: Text.PlainText
+            font: Fonts.rounded(20, Font.Bold)
+            color: "white"
+        }
+        Text {
+            Layout.alignment: Qt.AlignBaseline
+            text: root.texts.gbFree
+            textFormat: Text.PlainText
+            font: Fonts.latin(10)
+            color: MenuBarPalette.white(0.4)
+        }
+        Item { Layout.fillWidth: true }
+        Text {
+            objectName: "physicalMemory"
+            Layout.alignment: Qt.AlignBaseline
+            text: root.viewModel.physicalMemoryText
+            textFormat: Text.PlainText
+            font: Fonts.latin(10)
+            color: MenuBarPalette.white(0.35)
+        }
+    }
+
+    // Clipped: the gaps between the parts can push the row past the end.
+    Item {
+        id: memoryBar
+        objectName: "memoryBar"
+        width: parent.width
+        height: 5
+        clip: true
+        // Used, available, and the rest of the track.
+        readonly property var segments: MenuBarDisplay.barLayout(width, root.viewModel.memoryFractions, 2)
+
+        Repeater {
+            model: memoryBar.segments
+            ContinuousRectangle {
+                required property int index
+                required property var modelData
+                x: modelData.x
+                width: modelData.width
+                height: parent ? parent.height : 0
+                radius: 2
+                color: MenuBarPalette.memoryFills[index]
+            }
+        }
+    }
+
+    Column {
+        objectName: "topApps"
+        width: parent.width
+        spacing: 3
+        visible: root.viewModel.topApps.length > 0
+        Repeater {
+            model: root.viewModel.topApps
+            MenuBarAppRow {
+                required property var modelData
+                width: parent ? parent.width : 0
+                name: modelData.name
+                icon: modelData.icon
+                memoryText: modelData.memoryText
+            }
+        }
+    }
+
+    MenuBarLabelButton {
+        objectName: "freeRamButton"
+        tint: MenuBarPalette.green
+        symbol: "bolt.fill"
+        text: root.texts.freeRam
+        onClicked: root.viewModel.freeRam()
+    }
+}

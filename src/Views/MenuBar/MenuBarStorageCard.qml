@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Layouts
+import Tidewisp.Engine
+import Tidewisp.Kit
+
+// The storage card: the startup drive's five-part usage bar over the free
+// part, its legend with the free space (orange above 85 % used), and Clean.
+MenuBarCard {
+    id: root
+
+    required property MenuBarViewModel viewModel
+    required property MenuBarTexts texts
+
+    surface: GlassSurface.sidebar
+    isActive: true
+
+    MenuBarCardHeader {
+        icon: "internaldrive"
+        title: root.texts.volume
+        color: MenuBarPalette.orange
+    }
+
+    Item {
+        id: usageBar
+        objectName: "storageBar"
+        width: parent.width
+        height: 8
+        clip: true
+        // The four categories and the rest of the used space; the free part
+        // is the track showing through.
+        readonly property var segments: MenuBarDisplay.barLayout(width, root.viewModel.storageFractions, 1)
+
+        ContinuousRectangle {
+            anchors.fill: parent
+            radius: 3
+            color: MenuBarPalette.white(0.06)
+        }
+        Repeater {
+            // The rest of the bar is the track above.
+            model: usageBar.segments.slice(0, 5)
+            ContinuousRectangle {
+                required property int index
+                required property var modelData
+                x: modelData.x
+                width: modelData.width
+                height: parent ? parent.height : 0
+                radius: 2
+                color: MenuBarPalette.storageColors[index]
+            }
+        }
+    }
+
+    RowLayout {
+        width: parent.width
+        spacing: 7
+        Repeater {
+            model: [root.texts.system, root.texts.apps, root.texts.docs, root.texts.mail, root.texts.other]
+            MenuBarLegendDot {
+                required property int index
+                required property string modelData
+                color: MenuBarPalette.storageColors[index]
+                label: modelData
+            }
+        }
+        Item { Layout.fillWidth: true }
+        Text {
+            objectName: "freeSpace"
+            text: root.viewModel.freeSpaceText
+            textFormat: Text.PlainText
+            font: Fonts.rounded(11, Font.Bold)
+            color: root.viewModel.freeSpaceWarns ? MenuBarPalette.warning : MenuBarPalette.blue
+        }
+    }
+
+    MenuBarLabelButton {
+        objectName: "cleanButton"
+        tint: TidewispTheme.accent
+        appIconSize: 15
+        text: root.texts.clean
+        onClicked: root.viewModel.clean()
+    }
+}

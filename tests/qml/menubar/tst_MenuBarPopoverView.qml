@@ -1,0 +1,123 @@
+import QtQuick
+import QtQuick.Window
+import QtTest
+import Tidewisp.Engine
+import Tidewisp.Kit
+import Tidewisp.MenuBar
+import Tidewisp.Test
+import "../support"
+
+// The tray panel on a fake machine whose half second moves only when the
+// test advances it: Free RAM's way to the main window and its delayed
+// free-up, and the top apps' names shown as they are.
+Item {
+    id: root
+    width: 400
+    height: 300
+
+    // A main window, hidden as the app is while it lives in the tray.
+    Component {
+        id: mainWindowComponent
+        Window {
+            flags: Qt.Window
+            width: 300
+            height: 200
+            visible: false
+        }
+    }
+
+    // The panel in a tool window of its own, to show and hide.
+    Component {
+        id: panelComponent
+        Window {
+            id: panelWindow
+            property alias view: panelView
+            property MenuBarViewModel model: null
+            flags: Qt.Tool | Qt.FramelessWindowHint
+            width: 350
+            height: Math.max(100, panelView.implicitHeight)
+            visible: false
+            MenuBarPopoverView {
+                id: panelView
+                anchors.fill: parent
+                viewModel: panelWindow.model
+            }
+        }
+    }
+
+    TextMetrics {
+        id: literal
+        font: Fonts.latin(9)
+        text: "<b>x</b>"
+    }
+
+    PageTestCase {
+        id: testCase
+        name: "MenuBarPopoverView"
+        when: windowShown
+
+        function openPanel(apps) {
+            const model = MenuBarTestBench.make(root, apps)
+            const panel = createTemporaryObject(panelComponent, root, { model: model })
+            verify(panel !== null)
+            panel.show()
+            tryVerify(() => model.onScreen && model.ramViewModel !== null, hangGuard, "the panel came on screen")
+            return panel
+        }
+
+        function test_freeRamWithTheMainWindowHiddenFreesOnceHalfASecondLaterEvenAfterThePanelClosed() {
+            const main = createTemporaryObject(mainWindowComponent, root)
+            const panel = openPanel(["Browser"])
+            const model = panel.model
+            AppState.selectedPage = AppState.Home
+            const before = MenuBarTestBench.freeUpCalls
+
+            click(panel.view, "freeRamButton")
+            compare(AppState.selectedPage, AppState.RamBooster)
+            verify(main.visible, "the main window is shown")
+
+            MenuBarTestBench.advance(100)
+            panel.hide()
+            tryVerify(() => !model.onScreen, hangGuard, "the panel left the screen")
+            MenuBarTestBench.advance(399)
+            compare(MenuBarTestBench.freeUpCalls, before)
+            verify(!model.ramViewModel.isFreeing)
+
+            MenuBarTestBench.advance(1)
+            verify(model.ramViewModel.isFreeing, "the panel's own view model frees")
+            tryVerify(() => { MenuBarTestBench.poll(); return MenuBarTestBench.freeUpCalls === before + 1 },
+                      hangGuard, "one free-up")
+            tryVerify(() => !model.ramViewModel.isFreeing, hangGuard, "the free-up ended")
+            MenuBarTestBench.advance(10000)
+            compare(MenuBarTestBench.freeUpCalls, before + 1)
+        }
+
+        function test_topAppsShowTheirNamesAsPlainTextAndOnlyTheFirstThree_data() {
+            return [
+                { tag: "markup in a name", apps: ["<b>x</b>"], rows: 1 },
+                { tag: "five apps", apps: ["<b>x</b>", "b", "c", "d", "e"], rows: 3 },
+            ]
+        }
+        function test_topAppsShowTheirNamesAsPlainTextAndOnlyTheFirstThree(data) {
+            const panel = openPanel(data.apps)
+            const list = find(panel.view, "topApps")
+            verify(list !== null)
+            tryVerify(() => list.visible && panel.model.topApps.length === data.rows, hangGuard, "the apps arrived")
+            const name = find(list, "appName")
+            compare(name.text, "<b>x</b>")
+            compare(name.textFormat, Text.PlainText)
+            // Drawn as its eight characters, not as a bold "x".
+            fuzzyCompare(name.contentWidth, literal.advanceWidth, 1)
+            compare(find(list, "appMemory").text, "1.5G")
+
+            // The refresh button reads them again; with none the list and
+            // its room go.
+            const height = panel.view.implicitHeight
+            MenuBarTestBench.setApps([])
+            click(panel.view, "refreshButton")
+            tryVerify(() => !list.visible, hangGuard, "the list went")
+            // The columns lay out again at the next polish.
+            tryVerify(() => panel.view.implicitHeight < height, hangGuard, "the panel got shorter")
+        }
+    }
+}
