@@ -111,7 +111,8 @@ Item {
                     visible: status === Image.Ready
                     source: root.iconSource
                     // Twice the frame, for double-density screens.
-                    sourceSize: Qt.size(72, 72)
+                    sourceSize.width: 72
+                    sourceSize.height: 72
                     fillMode: Image.PreserveAspectFit
                     asynchronous: true
                     smooth: true
@@ -122,7 +123,7 @@ Item {
                 Rectangle {
                     objectName: "appIconFallback"
                     anchors.fill: parent
-                    visible: root.iconSource.toString() === "" || iconImage.status === Image.Error
+                    visible: iconImage.status === Image.Null || iconImage.status === Image.Error
                     radius: 8
                     color: Qt.rgba(TidewispTheme.accent.r, TidewispTheme.accent.g, TidewispTheme.accent.b, 0.2)
                     SymbolImage {

@@ -72,6 +72,9 @@ Item {
             const tile = tileNamed(page, name)
             mouseClick(findChild(tile, "tileChevron"))
             tryVerify(() => tileNamed(page, name).isExpanded && !tileNamed(page, name).isLoadingFiles, 30000)
+            // The rows' columns place them when the frame is polished: clicks
+            // and hovers need the places they will be drawn at.
+            waitForRendering(tileNamed(page, name))
             return tileNamed(page, name)
         }
 
