@@ -213,6 +213,22 @@ QString Bundle::resourcePath() const
     return m_path;
 }
 
+QString Bundle::iconFilePath() const
+{
+    const QString name = stringForKey(QStringLiteral("CFBundleIconFile")).value_or(QString());
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+        return {};
+    QStringList candidates{name};
+    if (QFileInfo(name).suffix().isEmpty())
+        candidates << name + QStringLiteral(".icns") << name + QStringLiteral(".png");
+    for (const QString &file : std::as_const(candidates)) {
+        const QString path = resourcePath() + QLatin1Char('/') + file;
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
 QString Bundle::pathForResource(const QString &name, const QString &type) const
 {
     if (name.isEmpty())

@@ -41,6 +41,14 @@ public:
     QString pathForResource(const QString &name, const QString &type) const;
     // The same lookup, for callers that want a location for `name`.`ext`.
     QString urlForResource(const QString &name, const QString &ext) const;
+    // The bundle's icon file: the resource CFBundleIconFile names, as it is,
+    // then with ".icns" and with ".png" added when the name has no
+    // extension. "" when the key is missing or not a string, when the name
+    // is not a plain file name (a "/" or a leading "." could leave the
+    // resource folder), and when no regular file of that name exists (a
+    // folder, a pipe or a device would never decode, and a pipe would block
+    // its reader). Reads only the folder listing; any thread.
+    QString iconFilePath() const;
 
     // The bundle folder for an executable in `executableDir`: the .app folder
     // when it is …/Name.app/Contents/MacOS, else `executableDir` itself.

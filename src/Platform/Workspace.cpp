@@ -7,9 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-void showItemsOnSessionBus(const QString &fileUri, std::function<void(bool)> done)
+void Workspace::showItemsOnSessionBus(const QString &fileUri, std::function<void(bool)> done)
 {
     QDBusMessage message = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
@@ -27,8 +25,6 @@ void showItemsOnSessionBus(const QString &fileUri, std::function<void(bool)> don
                          w->deleteLater();
                      });
 }
-
-} // namespace
 
 Workspace::Workspace(Environment environment)
     : m_env(std::move(environment))

@@ -45,6 +45,13 @@ public:
     // selectFile). Pure.
     static QUrl parentFolderUrl(const QString &path);
 
+    // The default showItems: org.freedesktop.FileManager1.ShowItems([fileUri],
+    // "") on the session bus, asynchronously (the file manager may be started
+    // by the bus for it). `done(true)` once the call is answered without an
+    // error; `done(false)` when it fails or no session bus is connected (then
+    // at once). Main thread.
+    static void showItemsOnSessionBus(const QString &fileUri, std::function<void(bool answered)> done);
+
 private:
     Environment m_env;
 };

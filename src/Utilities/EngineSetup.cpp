@@ -1,5 +1,6 @@
 #include "Utilities/EngineSetup.h"
 
+#include "Platform/Desktop/BundleIconProvider.h"
 #include "Platform/Desktop/Symbols.h"
 #include "Utilities/FontFallbacks.h"
 
@@ -13,6 +14,8 @@ void prepareEngine(QQmlEngine &engine)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     if (!engine.imageProvider(QStringLiteral("symbol")))
         engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider); // the engine owns it
+    if (!engine.imageProvider(QLatin1String(BundleIconProvider::providerId)))
+        engine.addImageProvider(QLatin1String(BundleIconProvider::providerId), new BundleIconProvider);
 }
 
 } // namespace Tidewisp

@@ -5,8 +5,8 @@ class QQmlEngine;
 namespace Tidewisp {
 
 // Makes `engine` ready for the program's QML: the modules' import path, the
-// "image://symbol/..." provider (owned by the engine; added once) and the
-// fonts' fallbacks. Call on the main thread before the engine loads anything;
+// "image://symbol/..." and "image://bundleicon/..." providers (owned by the
+// engine; each added once) and the fonts' fallbacks. Call on the main thread before the engine loads anything;
 // it never loads QML itself.
 void prepareEngine(QQmlEngine &engine);
 

@@ -1,5 +1,7 @@
 #include "ViewModels/AppsListModel.h"
 
+#include "Platform/Desktop/BundleIconProvider.h"
+
 #include <QSet>
 
 bool AppsListModel::Row::sameShown(const Row &other) const
@@ -64,6 +66,8 @@ QVariant AppsListModel::data(const QModelIndex &index, int role) const
         return row.relatedShare;
     case SelectedFilesTextRole:
         return row.selectedFilesText;
+    case IconSourceRole:
+        return BundleIconProvider::urlFor(row.app.iconPathText());
     default:
         return {};
     }
@@ -90,6 +94,7 @@ QHash<int, QByteArray> AppsListModel::roleNames() const
         {BundleShareRole, "bundleShare"},
         {RelatedShareRole, "relatedShare"},
         {SelectedFilesTextRole, "selectedFilesText"},
+        {IconSourceRole, "iconSource"},
     };
 }
 

@@ -40,6 +40,7 @@ public:
         BundleShareRole,            // bundle / size, not clamped
         RelatedShareRole,           // leftovers / size, not clamped: may pass 1
         SelectedFilesTextRole,      // "3 selected"; empty when none is
+        IconSourceRole,             // the bundle's icon as an image URL; empty without iconPath
     };
     Q_ENUM(Role)
 

@@ -72,7 +72,7 @@ public:
     {
         // The clean-up after a removal request; empty: FlowTimer::makeReal().
         std::shared_ptr<FlowTimer> timer;
-        // Shows a leftover in the file manager; empty: Workspace::revealInFileManager,
+        // Shows a leftover in the file manager; empty: Workspace::selectFile,
         // falling back to QDesktopServices::openUrl on the parent folder.
         std::function<bool(const QString &path)> reveal;
     };

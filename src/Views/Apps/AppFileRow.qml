@@ -67,6 +67,7 @@ Item {
         radius: 5
         color: Qt.rgba(root.kindColor.r, root.kindColor.g, root.kindColor.b, 0.18)
         SymbolImage {
+            objectName: "fileKindSymbol"
             anchors.centerIn: parent
             name: root.file.kindSymbol
             size: 10
@@ -131,6 +132,7 @@ Item {
             anchors.centerIn: parent
             spacing: 3
             SymbolImage {
+                objectName: "safetyBadgeSymbol"
                 anchors.verticalCenter: parent.verticalCenter
                 name: root.file.badgeSymbol
                 size: 8

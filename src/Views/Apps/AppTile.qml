@@ -28,6 +28,8 @@ Item {
     required property real bundleShare
     required property real relatedShare
     required property string selectedFilesText
+    // The bundle's own icon ("image://bundleicon/..."); empty without one.
+    required property url iconSource
     property bool isRemoving: false
     property AppsTexts texts: null
 
@@ -96,18 +98,40 @@ Item {
                 }
             }
 
-            Rectangle {
+            Item {
                 id: icon
                 anchors { left: mark.right; leftMargin: 3 + 12; verticalCenter: parent.verticalCenter }
                 width: 36
                 height: 36
-                radius: 8
-                color: Qt.rgba(TidewispTheme.accent.r, TidewispTheme.accent.g, TidewispTheme.accent.b, 0.2)
-                SymbolImage {
-                    anchors.centerIn: parent
-                    name: "app.fill"
-                    size: 16
-                    color: TidewispTheme.accent
+
+                Image {
+                    id: iconImage
+                    objectName: "appIconImage"
+                    anchors.fill: parent
+                    visible: status === Image.Ready
+                    source: root.iconSource
+                    // Twice the frame, for double-density screens.
+                    sourceSize.width: 72
+                    sourceSize.height: 72
+                    fillMode: Image.PreserveAspectFit
+                    asynchronous: true
+                    smooth: true
+                    mipmap: true
+                }
+
+                // No icon, or one that does not decode: the accent tile.
+                Rectangle {
+                    objectName: "appIconFallback"
+                    anchors.fill: parent
+                    visible: iconImage.status === Image.Null || iconImage.status === Image.Error
+                    radius: 8
+                    color: Qt.rgba(TidewispTheme.accent.r, TidewispTheme.accent.g, TidewispTheme.accent.b, 0.2)
+                    SymbolImage {
+                        anchors.centerIn: parent
+                        name: "app.fill"
+                        size: 16
+                        color: TidewispTheme.accent
+                    }
                 }
             }
 
@@ -411,6 +435,7 @@ Item {
                             required property int index
                             width: fileList.width
                             AppFileRow {
+                                objectName: "appFileRow"
                                 width: parent.width
                                 file: fileEntry.modelData
                                 revealTip: root.texts ? root.texts.showInFileManager : ""

@@ -9,7 +9,9 @@
 #include "Services/AppUninstallerService.h"
 #include "ViewModels/AppUninstallerViewModel.h"
 
+#include <QDesktopServices>
 #include <QObject>
+#include <QUrl>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QVariantMap>
@@ -26,6 +28,7 @@ struct Shared
     {
         QString name;
         qint64 size = 0;
+        QString bundle; // a fixture bundle (then also its icon's bundle), else ""
         QList<AppFileItem> leftovers;
     };
 
@@ -49,9 +52,13 @@ public:
         std::unique_lock lock(m_shared->mutex);
         m_shared->wake.wait(lock, [this] { return !m_shared->readingHeld; });
         QList<InstalledApp> out;
-        for (const Shared::App &app : m_shared->apps)
-            out.append(InstalledApp(app.name, "/Applications/" + app.name + ".app", app.size, std::nullopt,
+        for (const Shared::App &app : m_shared->apps) {
+            // As discovery does it: a bundle on disk is its own icon's path.
+            const QString path = app.bundle.isEmpty() ? "/Applications/" + app.name + ".app" : app.bundle;
+            out.append(InstalledApp(app.name, path, app.size,
+                                    app.bundle.isEmpty() ? std::nullopt : std::optional<QString>(path),
                                     "com.example." + app.name));
+        }
         return out;
     }
     qint64 totalAppSize(const InstalledApp &app) const override { return app.size; }
@@ -92,6 +99,9 @@ private:
 class FakeApps : public QObject
 {
     Q_OBJECT
+    // What the desktop was asked to open with file URLs (a folder button's
+    // fallback when no file manager answers on the bus); nothing is opened.
+    Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY changed)
     Q_PROPERTY(int removalCount READ removalCount NOTIFY changed)
     Q_PROPERTY(QStringList uninstalled READ uninstalled NOTIFY changed)
     Q_PROPERTY(QStringList deleted READ deleted NOTIFY changed)
@@ -99,7 +109,8 @@ class FakeApps : public QObject
     Q_PROPERTY(int searchCount READ searchCount NOTIFY changed)
 
 public:
-    // `apps`: maps with "name", "size" and optionally "files" (maps with
+    // `apps`: maps with "name", "size", optionally "bundle" (a folder under
+    // tests/fixtures/app-icons, e.g. "Ember.app", whose icon the tile shows) and "files" (maps with
     // "name", "size", "safety" (Models.Safe ...) and "type" (Models.Cache ...)).
     // `failing`: the name of an app whose uninstall fails.
     Q_INVOKABLE AppUninstallerViewModel *makeViewModel(const QVariantList &apps, const QString &failing = {})
@@ -112,6 +123,8 @@ public:
             Shared::App app;
             app.name = map.value("name").toString();
             app.size = map.value("size").toLongLong();
+            if (map.contains("bundle"))
+                app.bundle = qEnvironmentVariable("TIDEWISP_FIXTURES") + "/app-icons/" + map.value("bundle").toString();
             for (const QVariant &file : map.value("files").toList()) {
                 const QVariantMap f = file.toMap();
                 const QString name = f.value("name").toString();
@@ -175,19 +188,31 @@ public:
         return m_shared->deleted;
     }
 
+    FakeApps() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "recordOpened"); }
     ~FakeApps() override
     {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         if (m_shared)
             holdReading(false);
     }
 
+    QStringList openedUrls() const { return m_opened; }
+
 signals:
     void changed();
+
+public slots:
+    void recordOpened(const QUrl &url)
+    {
+        m_opened.append(url.toString());
+        emit changed();
+    }
 
 private:
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
     QList<std::function<void()>> m_pending;
     int m_removalCount = 0;
+    QStringList m_opened;
 };
 
 const bool registered = QmlTestHooks::addApplicationHook([] {

@@ -32,7 +32,8 @@ Item {
 
     readonly property var fixtureApps: [
         // Every kind (type) and every rating (safety) of a leftover.
-        { name: "Xcode", size: 12400000000, files: [
+        // Real icon files in fixture bundles (one that does not decode: the symbol).
+        { name: "Xcode", size: 12400000000, bundle: "Sea Glass.app", files: [
             { name: "com.apple.dt.Xcode", size: 2100000000, type: 0, safety: 0 },
             { name: "Xcode Support", size: 860000000, type: 2, safety: 1 },
             { name: "com.apple.dt.Xcode.container", size: 340000000, type: 5, safety: 1 },
@@ -43,9 +44,9 @@ Item {
             { name: "com.apple.dt.Xcode.plist", size: 120000, type: 1, safety: 1 },
             { name: "com.apple.dt.Xcode.agent.plist", size: 4000, type: 7, safety: 1 } ] },
         { name: "Photo Studio Pro", size: 2800000000 },
-        { name: "Slack", size: 540000000, files: [ { name: "com.tinyspeck.slackmacgap", size: 310000000 } ] },
+        { name: "Slack", size: 540000000, bundle: "Ember.app", files: [ { name: "com.tinyspeck.slackmacgap", size: 310000000 } ] },
         { name: "Calendar Sync <b>beta</b>", size: 86000000 },
-        { name: "Notes", size: 42000000 },
+        { name: "Notes", size: 42000000, bundle: "Cracked.app" },
         { name: "iTerm", size: 98000000 },
         { name: "Zoom", size: 310000000 },
         { name: "Maps", size: 12500000 }

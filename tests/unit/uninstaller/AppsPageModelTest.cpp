@@ -97,7 +97,7 @@ struct Page
         viewModel = std::make_unique<AppUninstallerViewModel>(env);
         auto timer = std::make_shared<ManualFlowTimer>();
         clock = timer.get();
-        page = std::make_unique<AppsPageModel>(AppsPageModel::Environment{timer});
+        page = std::make_unique<AppsPageModel>(AppsPageModel::Environment{timer, {}});
         page->setViewModel(viewModel.get());
         viewModel->refreshApps();
         drainWork();
@@ -386,7 +386,7 @@ TEST(AppsPage, EndToEndRemovalMovesBundlesAndChosenLeftoversToTheTrash)
     vmEnv.runRemoval = [](std::function<void()> work) { work(); };
     AppUninstallerViewModel viewModel(vmEnv);
     auto timer = std::make_shared<ManualFlowTimer>();
-    AppsPageModel page(AppsPageModel::Environment{timer});
+    AppsPageModel page(AppsPageModel::Environment{timer, {}});
     page.setViewModel(&viewModel);
     viewModel.refreshApps();
     drainWork();
