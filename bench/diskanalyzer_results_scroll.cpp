@@ -16,8 +16,8 @@
 //     bench_diskanalyzer_results_scroll [--step 33] [--runs 3] [--folders 5000]
 // With BENCH_SLOW set it also lists every frame over 16 ms and where it was.
 
+#include "ListScroll.h"
 #include "LoadAverage.h"
-#include "Median.h"
 
 #include "AppState.h"
 #include "Utilities/EngineSetup.h"
@@ -43,7 +43,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = ListScroll::Clock;
 
 const char *kResultsQml = R"(
 import QtQuick
@@ -111,77 +111,24 @@ std::unique_ptr<DiskAnalyzerViewModel> scannedViewModel(int folders)
     return vm;
 }
 
-struct Result
-{
-    std::vector<double> frames; // milliseconds
-    double contentHeight = 0;
-    QString renderer;
-};
-
-// Shows `window` and waits (at most 5 s) until the platform exposes it: on a
-// real display a frame grabbed before that waits for an expose that never comes.
-void showExposed(QQuickWindow &window)
-{
-    window.show();
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (!window.isExposed() && Clock::now() < deadline)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
-QString rendererName(QQuickWindow &window)
-{
-    const QSGRendererInterface *ri = window.rendererInterface();
-    if (!ri)
-        return QStringLiteral("unknown");
-    switch (ri->graphicsApi()) {
-    case QSGRendererInterface::Software:
-        return QStringLiteral("software");
-    case QSGRendererInterface::OpenGL:
-        return QStringLiteral("OpenGL");
-    default:
-        return QStringLiteral("other (%1)").arg(int(ri->graphicsApi()));
-    }
-}
+using ListScroll::Result;
 
 // Loads `qml` into a 1000 x 650 window, then scrolls its list to the end.
 Result scroll(QQmlEngine &engine, const char *qml, const QVariantMap &properties, double step)
 {
-    Result result;
     QQmlComponent component(&engine);
     component.setData(QByteArray(qml), QUrl(QStringLiteral("qrc:/bench/view.qml")));
     QObject *root = component.createWithInitialProperties(properties);
     if (!root) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return result;
+        return {};
     }
     QQuickWindow window;
     window.resize(1000, 650);
     window.setColor(QColor(26, 38, 64));
     qobject_cast<QQuickItem *>(root)->setParentItem(window.contentItem());
-    showExposed(window);
-    auto *list = root->findChild<QQuickItem *>(QStringLiteral("diskAnalyzerResultsList"));
-    window.grabWindow(); // the first frame builds the rows on screen
-    result.renderer = rendererName(window);
-    QMetaObject::invokeMethod(list, "forceLayout");
-
-    const double originY = list->property("originY").toDouble();
-    double y = list->property("contentY").toDouble();
-    for (;;) {
-        const double end = list->property("contentHeight").toDouble() - list->height() + originY;
-        if (y >= end)
-            break;
-        y = std::min(y + step, end);
-        const auto t0 = Clock::now();
-        list->setProperty("contentY", y);
-        const QImage frame = window.grabWindow();
-        const auto t1 = Clock::now();
-        if (frame.isNull())
-            std::fprintf(stderr, "empty frame\n");
-        result.frames.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        if (qEnvironmentVariableIsSet("BENCH_SLOW") && result.frames.back() > 16)
-            std::fprintf(stderr, "slow frame %zu at %.0f: %.1f ms\n", result.frames.size(), y, result.frames.back());
-    }
-    result.contentHeight = list->property("contentHeight").toDouble();
+    ListScroll::showExposed(window);
+    Result result = ListScroll::scrollToEnd(window, root->findChild<QQuickItem *>(QStringLiteral("diskAnalyzerResultsList")), step);
     delete root;
     return result;
 }
@@ -197,7 +144,7 @@ double selectAllOnce(QQmlEngine &engine, DiskAnalyzerViewModel &vm)
     QQuickWindow window;
     window.resize(1000, 650);
     qobject_cast<QQuickItem *>(root)->setParentItem(window.contentItem());
-    showExposed(window);
+    ListScroll::showExposed(window);
     auto *list = root->findChild<QQuickItem *>(QStringLiteral("diskAnalyzerResultsList"));
     window.grabWindow();
     list->setProperty("contentY", 100'000);
@@ -217,10 +164,8 @@ void report(const char *name, const Result &r)
         std::printf("%-34s  no frames\n", name);
         return;
     }
-    const double max = *std::max_element(r.frames.begin(), r.frames.end());
-    const long over16 = std::count_if(r.frames.begin(), r.frames.end(), [](double f) { return f > 16.0; });
     std::printf("%-34s  %5zu frames  %7.0f pt  median %6.2f ms  worst %6.2f ms  >16 ms %4ld\n", name, r.frames.size(),
-                r.contentHeight, median(r.frames), max, over16);
+                r.contentHeight, median(r.frames), ListScroll::worst(r), ListScroll::framesOver(r, 16));
 }
 
 } // namespace
@@ -238,15 +183,7 @@ int main(int argc, char *argv[])
         else if (std::strcmp(argv[i], "--folders") == 0)
             folders = std::atoi(argv[++i]);
     }
-    // Only with no display at all does it fall back to the offscreen
-    // platform, and there to the software renderer unless a backend was asked for.
-    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && noDisplay)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const bool backendAsked = !qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND")
-                              || !qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND");
-    if (!backendAsked && qgetenv("QT_QPA_PLATFORM") == "offscreen")
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    ListScroll::choosePlatform();
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
@@ -273,9 +210,8 @@ int main(int argc, char *argv[])
                 continue;
             renderer = lists[k].renderer;
             medians[k].push_back(median(lists[k].frames));
-            worst[k].push_back(*std::max_element(lists[k].frames.begin(), lists[k].frames.end()));
-            over16[k].push_back(double(std::count_if(lists[k].frames.begin(), lists[k].frames.end(),
-                                                     [](double f) { return f > 16.0; })));
+            worst[k].push_back(ListScroll::worst(lists[k]));
+            over16[k].push_back(double(ListScroll::framesOver(lists[k], 16)));
         }
         selectAll.push_back(selectAllOnce(engine, *vm));
         std::printf("  \"Select All\" over %d folders, with its frame: %.2f ms\n", folders, selectAll.back());

@@ -1,9 +1,8 @@
 #include "ViewModels/DiskAnalyzerListModel.h"
 
-#include "ViewModels/DiskAnalyzerRow.h"
 #include "ViewModels/DiskAnalyzerViewModel.h"
+#include "ViewModels/KeyedRowSync.h"
 
-#include <QSet>
 
 DiskAnalyzerListModel::DiskAnalyzerListModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -49,68 +48,33 @@ void DiskAnalyzerListModel::syncRows()
     const int countBefore = count();
     static const std::vector<DiskItemPtr> kNone;
     const std::vector<DiskItemPtr> &next = m_viewModel ? m_viewModel->shownItems() : kNone;
-    QSet<QUuid> nextIds;
-    nextIds.reserve(qsizetype(next.size()));
-    for (const DiskItemPtr &item : next)
-        nextIds.insert(item->id);
-
-    // Rows that went, in runs from the back so earlier rows keep their numbers.
-    for (int i = count() - 1; i >= 0;) {
-        if (nextIds.contains(m_rows[size_t(i)].item->id)) {
-            --i;
-            continue;
-        }
-        const int last = i;
-        while (i >= 0 && !nextIds.contains(m_rows[size_t(i)].item->id))
-            --i;
-        beginRemoveRows({}, i + 1, last);
-        m_rows.erase(m_rows.begin() + (i + 1), m_rows.begin() + (last + 1));
-        endRemoveRows();
-    }
-
-    // A level only loses rows (a deletion) or is another level altogether;
-    // should the rows that stayed not keep the list's order, they are laid anew.
-    size_t k = 0;
-    bool inOrder = true;
-    for (const Row &row : m_rows) {
-        while (k < next.size() && next[k]->id != row.item->id)
-            ++k;
-        if (k == next.size()) {
-            inOrder = false;
-            break;
-        }
-        ++k;
-    }
-    if (!inOrder)
-        removeAll();
-
-    // Rows that came, in runs at their places; rows that stayed take the
-    // level's record (the same one, unless the tree replaced it).
     const DiskSelection *selection = m_viewModel ? &m_viewModel->selection() : nullptr;
-    size_t at = 0;
-    for (size_t j = 0; j < next.size();) {
-        if (at < m_rows.size() && m_rows[at].item->id == next[j]->id) {
-            if (m_rows[at].item != next[j]) {
-                m_rows[at].item = next[j];
-                emit dataChanged(index(int(at)), index(int(at)));
-            }
-            ++at;
-            ++j;
-            continue;
+    // A level only loses rows (a deletion) or is another level altogether.
+    KeyedRowSync::sync<QUuid>(
+        [this] { return count(); }, [this](int row) { return m_rows[size_t(row)].item->id; },
+        qsizetype(next.size()), [&next](qsizetype k) { return next[size_t(k)]->id; },
+        [this](int first, int last) {
+            beginRemoveRows({}, first, last);
+            m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+            endRemoveRows();
+        },
+        [&](int at, qsizetype from, qsizetype to) {
+            beginInsertRows({}, at, at + int(to - from) - 1);
+            std::vector<Row> run;
+            run.reserve(size_t(to - from));
+            for (qsizetype k = from; k < to; ++k)
+                run.push_back({next[size_t(k)], selection && selection->isSelected(next[size_t(k)]->id), std::nullopt});
+            m_rows.insert(m_rows.begin() + at, run.begin(), run.end());
+            endInsertRows();
+        });
+    // Rows that stayed take the level's record: the same one, unless the
+    // tree replaced it.
+    for (int i = 0; i < count(); ++i) {
+        if (m_rows[size_t(i)].item != next[size_t(i)]) {
+            m_rows[size_t(i)].item = next[size_t(i)];
+            m_rows[size_t(i)].shown.reset();
+            emit dataChanged(index(i), index(i));
         }
-        const QUuid stop = at < m_rows.size() ? m_rows[at].item->id : QUuid();
-        size_t end = j;
-        while (end < next.size() && (stop.isNull() || next[end]->id != stop))
-            ++end;
-        beginInsertRows({}, int(at), int(at + (end - j)) - 1);
-        std::vector<Row> run;
-        run.reserve(end - j);
-        for (size_t n = j; n < end; ++n)
-            run.push_back({next[n], selection && selection->isSelected(next[n]->id)});
-        m_rows.insert(m_rows.begin() + qsizetype(at), run.begin(), run.end());
-        endInsertRows();
-        at += end - j;
-        j = end;
     }
     syncSelection();
     if (count() != countBefore)
@@ -143,6 +107,8 @@ void DiskAnalyzerListModel::syncTotal()
     if (total == m_total)
         return;
     m_total = total;
+    for (Row &row : m_rows)
+        row.shown.reset();
     if (!m_rows.empty())
         emit dataChanged(index(0), index(count() - 1), {PercentTextRole, BarFractionRole, BarColorKeyRole});
 }
@@ -177,7 +143,9 @@ QVariant DiskAnalyzerListModel::rowData(int row, int role) const
     default:
         break;
     }
-    const DiskAnalyzerRow shown = DiskAnalyzerRow::of(item, m_total);
+    if (!r.shown)
+        r.shown = DiskAnalyzerRow::of(item, m_total);
+    const DiskAnalyzerRow &shown = *r.shown;
     switch (role) {
     case IconRole:
         return shown.icon;
@@ -232,14 +200,8 @@ void DiskAnalyzerListModel::openAt(int row)
 
 QVariant DiskAnalyzerListModel::get(int row, const QString &roleName) const
 {
-    if (row < 0 || row >= count())
-        return {};
-    const QHash<int, QByteArray> names = roleNames();
-    for (auto it = names.cbegin(); it != names.cend(); ++it) {
-        if (it.value() == roleName.toUtf8())
-            return rowData(row, it.key());
-    }
-    return {};
+    const int role = KeyedRowSync::roleNamed(*this, roleName);
+    return row < 0 || row >= count() || role < 0 ? QVariant() : rowData(row, role);
 }
 
 int DiskAnalyzerListModel::rowOf(const QString &name) const

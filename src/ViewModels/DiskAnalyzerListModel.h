@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Models/DiskItem.h"
+#include "ViewModels/DiskAnalyzerRow.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
 #include <vector>
 
 class DiskAnalyzerViewModel;
@@ -87,6 +89,9 @@ private:
     {
         DiskItemPtr item;
         bool selected = false; // what the row last showed
+        // Its texts and bar against the current root total, made when first
+        // asked for (a row scrolled into view).
+        mutable std::optional<DiskAnalyzerRow> shown;
     };
 
     void syncRows();

@@ -22,6 +22,11 @@ Item {
     required property bool isSelected
 
     property DiskAnalyzerListModel listModel
+    // Set while the list keeps the row aside for reuse: it then answers to
+    // no row's name.
+    property bool pooled: false
+    ListView.onPooled: pooled = true
+    ListView.onReused: pooled = false
 
     readonly property bool mirrored: LayoutMirroring.enabled
     readonly property color barColor: barColorKey === "teal" ? SystemColors.teal : TidewispTheme[barColorKey]
@@ -109,7 +114,7 @@ Item {
                 Layout.fillWidth: true
                 spacing: 6
                 Text {
-                    objectName: "resultName" + root.index
+                    objectName: root.pooled ? "" : "resultName" + root.index
                     Layout.fillWidth: implicitWidth > width
                     Layout.maximumWidth: implicitWidth
                     text: root.name

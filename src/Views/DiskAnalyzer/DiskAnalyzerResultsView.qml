@@ -135,6 +135,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         bottomMargin: 24
         spacing: 2
+        reuseItems: true
 
         // A level opened or gone back to shows from its top, its rows
         // coming in on the navigation's spring.
@@ -147,9 +148,10 @@ Item {
         }
 
         delegate: DiskAnalyzerFolderRow {
+            id: folderRow
             x: 24
             width: list.width - 48
-            objectName: "folderRow" + index
+            objectName: folderRow.pooled ? "" : "folderRow" + folderRow.index
             listModel: folderModel
         }
     }

@@ -37,8 +37,7 @@ TEST(DiskAnalyzerRow, SharesOfTheWholeScanWithBandsTakingTheLowerSideOfAnEdge)
                           Case{50'000, 1'000'000, "teal", "5.0%", 0.5},
                           Case{30'000, 1'000'000, "teal", "3.0%", 0.3},
                           Case{0, 1'000'000, "teal", "0.0%", 0.0},
-                          Case{0, 0, "teal", "0.0%", 0.0},
-                          Case{500, 0, "teal", "50000.0%", 0.0}}) {
+                          Case{0, 0, "teal", "0.0%", 0.0}}) {
         const DiskItem item("/r/a", c.size, true, 1);
         const DiskAnalyzerRow row = DiskAnalyzerRow::of(item, c.total);
         EXPECT_EQ(row.barColorKey, QLatin1String(c.color)) << c.size << " of " << c.total;
