@@ -122,7 +122,10 @@ Item {
             verify(vm.navigateInto("/home/user/Library/Caches"))
             verify(vm.navigateInto("/home/user/Library/Caches/com.example.browser"))
             vm.selectPath("/home/user/Library/Caches/com.example.browser/Code Cache")
-            wait(1200)
+            // The results screen has risen into place, then the crumbs and rows settle.
+            const slot = findChild(page, "diskAnalyzerResultsView").parent.parent
+            tryVerify(() => slot.rise === 0 && slot.opacity === 1, 30000)
+            wait(800)
             shoot(name)
         }
 
