@@ -1,5 +1,6 @@
 #include "ViewModels/DiskAnalyzerRow.h"
 
+#include "Models/FileCategory.h"
 #include "Platform/Format.h"
 
 #include <algorithm>
@@ -67,9 +68,7 @@ qint64 DiskAnalyzerRow::rootTotal(const std::vector<DiskItemPtr> &rootItems)
 
 QString DiskAnalyzerRow::fileIcon(const QString &name)
 {
-    const QStringView last = QStringView(name).mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-    const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
-    const QString extension = dot < 0 ? QString() : last.mid(dot + 1).toString().toLower();
+    const QString extension = extensionKey(name);
     if (!extension.isEmpty()) {
         for (const IconEntry &entry : kIcons) {
             for (QLatin1StringView candidate : QLatin1StringView(entry.extensions).tokenize(QLatin1Char(' '))) {

@@ -138,11 +138,10 @@ Item {
         reuseItems: true
 
         // A level opened or gone back to shows from its top, its rows
-        // coming in on the navigation's spring.
-        Connections {
-            target: root.viewModel
-            function onNavigationChanged() { list.positionViewAtBeginning() }
-        }
+        // coming in on the navigation's spring; a deletion, which lists the
+        // same level again, leaves the list where the user has it.
+        readonly property string shownLevel: root.viewModel.navigationNames.join("/")
+        onShownLevelChanged: positionViewAtBeginning()
         add: Transition {
             Spring { property: "opacity"; from: 0; to: 1; curve: root.navigationSpring }
         }
