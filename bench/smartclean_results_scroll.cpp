@@ -15,8 +15,8 @@
 //     bench_smartclean_results_scroll [--step 33] [--runs 3]
 // With BENCH_SLOW set it also lists every frame over 16 ms and where it was.
 
+#include "ListScroll.h"
 #include "LoadAverage.h"
-#include "Median.h"
 
 #include "AppState.h"
 #include "Utilities/EngineSetup.h"
@@ -42,7 +42,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = ListScroll::Clock;
 
 // Delivers three items of 500 files (safe, caution, protected) at once.
 class ThreeTilesEngine : public CleanerEngine
@@ -120,44 +120,7 @@ Item {
 }
 )";
 
-struct Result
-{
-    std::vector<double> frames; // milliseconds
-    double contentHeight = 0;
-    QString renderer;           // the scene graph's graphics interface
-};
-
-// Shows `window` and lets the platform expose it: on a real display (Xvfb
-// included) a frame grabbed before that waits for an expose that never comes.
-// Gives up after 5 s; the offscreen platform exposes at once.
-void showExposed(QQuickWindow &window)
-{
-    window.show();
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (!window.isExposed() && Clock::now() < deadline)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!window.isExposed())
-        std::fprintf(stderr, "the window was not exposed\n");
-}
-
-QString rendererName(QQuickWindow &window)
-{
-    const QSGRendererInterface *ri = window.rendererInterface();
-    if (!ri)
-        return QStringLiteral("unknown");
-    switch (ri->graphicsApi()) {
-    case QSGRendererInterface::Software:
-        return QStringLiteral("software");
-    case QSGRendererInterface::OpenGL:
-        return QStringLiteral("OpenGL");
-    case QSGRendererInterface::Vulkan:
-        return QStringLiteral("Vulkan");
-    case QSGRendererInterface::Null:
-        return QStringLiteral("null");
-    default:
-        return QStringLiteral("other (%1)").arg(int(ri->graphicsApi()));
-    }
-}
+using ListScroll::Result;
 
 double percentile(std::vector<double> v, double p)
 {
@@ -170,7 +133,6 @@ double percentile(std::vector<double> v, double p)
 
 Result scroll(QQmlEngine &engine, const char *qml, double step)
 {
-    Result result;
     QQmlComponent component(&engine);
     component.setData(QByteArray(qml), QUrl(QStringLiteral("qrc:/bench/view.qml")));
     if (component.isLoading())
@@ -178,37 +140,15 @@ Result scroll(QQmlEngine &engine, const char *qml, double step)
     QObject *root = component.create();
     if (!root) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return result;
+        return {};
     }
     QQuickWindow window;
     window.resize(1000, 650);
     window.setColor(QColor(26, 38, 64));
     auto *item = qobject_cast<QQuickItem *>(root);
     item->setParentItem(window.contentItem());
-    showExposed(window);
-    auto *list = root->property("list").value<QQuickItem *>();
-    window.grabWindow(); // first frame: builds the rows on screen
-    result.renderer = rendererName(window);
-    QMetaObject::invokeMethod(list, "forceLayout");
-
-    const double originY = list->property("originY").toDouble();
-    double y = list->property("contentY").toDouble();
-    for (;;) {
-        const double end = list->property("contentHeight").toDouble() - list->height() + originY;
-        if (y >= end)
-            break;
-        y = std::min(y + step, end);
-        const auto t0 = Clock::now();
-        list->setProperty("contentY", y);
-        const QImage frame = window.grabWindow();
-        const auto t1 = Clock::now();
-        if (frame.isNull())
-            std::fprintf(stderr, "empty frame\n");
-        result.frames.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        if (qEnvironmentVariableIsSet("BENCH_SLOW") && result.frames.back() > 16)
-            std::fprintf(stderr, "slow frame %zu at %.0f: %.1f ms\n", result.frames.size(), y, result.frames.back());
-    }
-    result.contentHeight = list->property("contentHeight").toDouble();
+    ListScroll::showExposed(window);
+    Result result = ListScroll::scrollToEnd(window, root->property("list").value<QQuickItem *>(), step);
     delete root;
     return result;
 }
@@ -225,7 +165,7 @@ double selectAllOnce(QQmlEngine &engine)
     QQuickWindow window;
     window.resize(1000, 650);
     qobject_cast<QQuickItem *>(root)->setParentItem(window.contentItem());
-    showExposed(window);
+    ListScroll::showExposed(window);
     window.grabWindow();
     QObject *model = root->findChild<QObject *>(QStringLiteral("smartCleanResultsView"))->property("resultsModel").value<QObject *>();
     // The second tile (caution files, none selected after the scan).
@@ -256,9 +196,9 @@ void report(const char *name, const Result &r)
         std::printf("%-34s  no frames\n", name);
         return;
     }
-    const double max = *std::max_element(r.frames.begin(), r.frames.end());
-    const long over16 = std::count_if(r.frames.begin(), r.frames.end(), [](double f) { return f > 16.0; });
-    const long over50 = std::count_if(r.frames.begin(), r.frames.end(), [](double f) { return f > 50.0; });
+    const double max = ListScroll::worst(r);
+    const long over16 = ListScroll::framesOver(r, 16);
+    const long over50 = ListScroll::framesOver(r, 50);
     std::printf("%-34s  %5zu frames  %7.0f pt  median %6.2f ms  max %6.2f ms  >16 ms %4ld  p95 %6.2f ms  p99 %6.2f ms  >50 ms %ld\n",
                 name, r.frames.size(), r.contentHeight, median(r.frames), max, over16, percentile(r.frames, 0.95),
                 percentile(r.frames, 0.99), over50);
@@ -276,18 +216,7 @@ int main(int argc, char *argv[])
         else if (std::strcmp(argv[i], "--runs") == 0)
             runs = std::atoi(argv[++i]);
     }
-    // The platform and the scene graph's backend follow the environment, so
-    // the list can be measured on the renderer users get (under Xvfb:
-    // QSG_RHI_BACKEND=opengl). Only with no display at all does it fall back
-    // to the offscreen platform, and there to the software renderer unless a
-    // backend was asked for.
-    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && noDisplay)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const bool backendAsked = !qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND")
-                              || !qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND");
-    if (!backendAsked && qgetenv("QT_QPA_PLATFORM") == "offscreen")
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    ListScroll::choosePlatform();
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
@@ -315,9 +244,8 @@ int main(int argc, char *argv[])
                 continue;
             renderer = lists[k].renderer;
             medians[k].push_back(median(lists[k].frames));
-            maxima[k].push_back(*std::max_element(lists[k].frames.begin(), lists[k].frames.end()));
-            over16[k].push_back(double(std::count_if(lists[k].frames.begin(), lists[k].frames.end(),
-                                                     [](double f) { return f > 16.0; })));
+            maxima[k].push_back(ListScroll::worst(lists[k]));
+            over16[k].push_back(double(ListScroll::framesOver(lists[k], 16)));
         }
         selectAll.push_back(selectAllOnce(engine));
         std::printf("  \"Select All\" on an open tile of 500 files, with its frame: %.2f ms\n", selectAll.back());

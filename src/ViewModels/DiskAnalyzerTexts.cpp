@@ -23,6 +23,7 @@ constexpr Tidewisp::PageTexts::Entry kTable[] = {
     {"Items", "Items"},
     {"Files", "Files"},
     {"Distribution", "Distribution"},
+    {"Root", "Root"},
 };
 
 } // namespace

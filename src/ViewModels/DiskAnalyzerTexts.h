@@ -34,6 +34,7 @@ class DiskAnalyzerTexts : public Tidewisp::PageTexts
     Q_PROPERTY(QString items READ items NOTIFY languageChanged)
     Q_PROPERTY(QString files READ files NOTIFY languageChanged)
     Q_PROPERTY(QString distribution READ distribution NOTIFY languageChanged)
+    Q_PROPERTY(QString rootCrumb READ rootCrumb NOTIFY languageChanged)
 
 public:
     enum Key {
@@ -56,6 +57,7 @@ public:
         Items,
         Files,
         Distribution,
+        RootCrumb,
     };
 
     explicit DiskAnalyzerTexts(QObject *parent = nullptr);
@@ -79,6 +81,7 @@ public:
     QString items() const { return text(Items); }
     QString files() const { return text(Files); }
     QString distribution() const { return text(Distribution); }
+    QString rootCrumb() const { return text(RootCrumb); }
 
     // The table, in Key order.
     static std::span<const Entry> table();

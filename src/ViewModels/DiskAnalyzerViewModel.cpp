@@ -569,10 +569,16 @@ void DiskAnalyzerViewModel::scanAgain()
 bool DiskAnalyzerViewModel::navigateInto(const QString &path)
 {
     const QByteArray bytes = QFile::encodeName(path);
-    const DiskItemPtr item = m_tree ? m_tree->find(bytes) : nullptr;
-    if (!item || !item->isDirectory)
+    const std::vector<DiskItemPtr> &shown = shownItems();
+    const auto listed = std::find_if(shown.cbegin(), shown.cend(), [&bytes](const DiskItemPtr &i) { return i->path == bytes; });
+    return navigateInto(listed != shown.cend() ? *listed : m_tree ? m_tree->find(bytes) : nullptr);
+}
+
+bool DiskAnalyzerViewModel::navigateInto(const DiskItemPtr &item)
+{
+    if (!item || !item->isDirectory || !m_tree)
         return false;
-    std::vector<DiskItemPtr> children = m_tree->loadChildren(bytes);
+    std::vector<DiskItemPtr> children = m_tree->loadChildren(item->path);
     flattenItems(children);
     std::vector<DiskItemPtr> opened = m_navigationPath;
     opened.push_back(std::make_shared<const DiskItem>(item->path, item->size, true, item->fileCount, std::move(children)));
@@ -636,14 +642,6 @@ QVariantList DiskAnalyzerViewModel::rootItemList() const
 {
     QVariantList out;
     for (const DiskItemPtr &item : m_rootItems)
-        out.append(QVariant::fromValue(*item));
-    return out;
-}
-
-QVariantList DiskAnalyzerViewModel::shownItemList() const
-{
-    QVariantList out;
-    for (const DiskItemPtr &item : shownItems())
         out.append(QVariant::fromValue(*item));
     return out;
 }

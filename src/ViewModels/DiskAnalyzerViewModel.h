@@ -91,8 +91,6 @@ class DiskAnalyzerViewModel : public QObject
     // The tree and the selection.
     Q_PROPERTY(QVariantList rootItems READ rootItemList NOTIFY rootItemsChanged)
     Q_PROPERTY(int rootItemCount READ rootItemCount NOTIFY rootItemsChanged)
-    // The list the results show: the last opened folder's, else rootItems.
-    Q_PROPERTY(QVariantList shownItems READ shownItemList NOTIFY shownItemsChanged)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
     Q_PROPERTY(qint64 totalSelectedSize READ totalSelectedSize NOTIFY selectionChanged)
@@ -275,10 +273,19 @@ public:
     Q_INVOKABLE void scanVolume(const QString &volumeId);
     // "Scan Again": back to the target selection; the results stay.
     Q_INVOKABLE void scanAgain();
-    // Opens a folder of the shown list (by path): its current sub-folders
-    // are listed and indexed. False when it is not a folder of the scan.
+    // Opens a folder: appends a copy of it (a fresh id, its path, name and
+    // size) to the opened folders, its current sub-folders (the tree's own
+    // records, so their ids and selection carry over) as the copy's children,
+    // and indexes them. The shown list (shownItemsChanged) becomes those
+    // sub-folders. Does nothing and gives false for a null item or one that
+    // is not a folder (a row that has become a file).
+    bool navigateInto(const DiskItemPtr &item);
+    // navigateInto of the shown list's item at `path`, else of the scan's
+    // folder at `path`; false when there is no such folder.
     Q_INVOKABLE bool navigateInto(const QString &path);
-    // Keeps the first `depth` opened folders (0: the top level).
+    // Keeps the first `depth` opened folders (0: the top level, the Root
+    // crumb; i + 1: crumb i). A depth at or beyond the path's length (the
+    // last crumb) or below 0 changes nothing and emits nothing.
     Q_INVOKABLE void navigateTo(int depth);
     // The delete button: moves the selection to the Trash, words the result
     // ("Deleted N items, freed X", with " Failed to delete M items. Make
@@ -335,7 +342,6 @@ private:
     void finishScan(Built built, const Completion &completion);
 
     QVariantList rootItemList() const;
-    QVariantList shownItemList() const;
     int rootItemCount() const { return int(m_rootItems.size()); }
 
     Environment m_env;

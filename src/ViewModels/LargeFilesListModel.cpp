@@ -1,6 +1,7 @@
 #include "ViewModels/LargeFilesListModel.h"
 
 #include "Platform/Format.h"
+#include "ViewModels/KeyedRowSync.h"
 #include "ViewModels/LargeFilesViewModel.h"
 
 #include <QFileInfo>
@@ -100,69 +101,28 @@ void LargeFilesListModel::sync()
         for (const FoundFile &file : m_viewModel->allFiles())
             largest = std::max(largest, file.size);
     }
-    QSet<QUuid> nextIds;
-    nextIds.reserve(next.size());
-    for (const FoundFile &file : std::as_const(next))
-        nextIds.insert(file.id);
-
-    // Rows that leave, in runs, from the back so earlier rows keep their numbers.
-    for (int i = int(m_rows.size()) - 1; i >= 0;) {
-        if (nextIds.contains(m_rows[size_t(i)].file.id)) {
-            --i;
-            continue;
-        }
-        const int last = i;
-        while (i >= 0 && !nextIds.contains(m_rows[size_t(i)].file.id))
-            --i;
-        beginRemoveRows({}, i + 1, last);
-        m_rows.erase(m_rows.begin() + (i + 1), m_rows.begin() + (last + 1));
-        endRemoveRows();
-    }
-
-    // The rows that stay keep the list's order (a deletion only removes, a
-    // filter only hides); should they not, the rows are laid anew.
-    {
-        qsizetype k = 0;
-        bool inOrder = true;
-        for (const Row &row : m_rows) {
-            while (k < next.size() && next.at(k).id != row.file.id)
-                ++k;
-            if (k == next.size()) {
-                inOrder = false;
-                break;
-            }
-            ++k;
-        }
-        if (!inOrder)
-            removeAll();
-    }
-
-    // Rows that come, in runs, at their places.
+    // A deletion only removes, a filter only hides; a new scan is a new list.
     const QSet<QUuid> &selected = m_viewModel ? m_viewModel->selectedFiles() : QSet<QUuid>();
     QSet<QUuid> inserted;
-    size_t at = 0;
-    for (qsizetype k = 0; k < next.size();) {
-        if (at < m_rows.size() && m_rows[at].file.id == next.at(k).id) {
-            ++at;
-            ++k;
-            continue;
-        }
-        const QUuid stop = at < m_rows.size() ? m_rows[at].file.id : QUuid();
-        qsizetype end = k;
-        while (end < next.size() && (stop.isNull() || next.at(end).id != stop))
-            ++end;
-        std::vector<Row> run;
-        run.reserve(size_t(end - k));
-        for (qsizetype j = k; j < end; ++j) {
-            run.push_back({next.at(j), selected.contains(next.at(j).id), fractionOf(next.at(j), largest)});
-            inserted.insert(next.at(j).id);
-        }
-        beginInsertRows({}, int(at), int(at + run.size()) - 1);
-        m_rows.insert(m_rows.begin() + qsizetype(at), run.begin(), run.end());
-        endInsertRows();
-        at += run.size();
-        k = end;
-    }
+    KeyedRowSync::sync<QUuid>(
+        [this] { return count(); }, [this](int row) { return m_rows[size_t(row)].file.id; }, next.size(),
+        [&next](qsizetype k) { return next.at(k).id; },
+        [this](int first, int last) {
+            beginRemoveRows({}, first, last);
+            m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+            endRemoveRows();
+        },
+        [&](int at, qsizetype from, qsizetype to) {
+            std::vector<Row> run;
+            run.reserve(size_t(to - from));
+            for (qsizetype j = from; j < to; ++j) {
+                run.push_back({next.at(j), selected.contains(next.at(j).id), fractionOf(next.at(j), largest)});
+                inserted.insert(next.at(j).id);
+            }
+            beginInsertRows({}, at, at + int(run.size()) - 1);
+            m_rows.insert(m_rows.begin() + at, run.begin(), run.end());
+            endInsertRows();
+        });
 
     // What changed on rows that stayed: the check mark, the bar's fill; runs
     // of rows with the same changes go out together.
@@ -289,14 +249,8 @@ void LargeFilesListModel::revealAt(int row)
 
 QVariant LargeFilesListModel::get(int row, const QString &roleName) const
 {
-    if (row < 0 || row >= count())
-        return {};
-    const QHash<int, QByteArray> names = roleNames();
-    for (auto it = names.cbegin(); it != names.cend(); ++it) {
-        if (it.value() == roleName.toUtf8())
-            return rowData(row, it.key());
-    }
-    return {};
+    const int role = KeyedRowSync::roleNamed(*this, roleName);
+    return row < 0 || row >= count() || role < 0 ? QVariant() : rowData(row, role);
 }
 
 int LargeFilesListModel::rowOf(const QString &fileId) const

@@ -12,6 +12,8 @@ Item {
 
     required property DiskAnalyzerViewModel viewModel
     required property DiskAnalyzerTexts texts
+    // Openings and crumb jumps.
+    readonly property var navigationSpring: ({ response: 0.35, dampingFraction: 0.8 })
 
     // The summary card.
     Item {
@@ -94,53 +96,62 @@ Item {
         opacity: 0.2
     }
 
+    // The opened folders, while there are any: comes and goes on the
+    // navigation's spring.
+    Item {
+        id: breadcrumbs
+        objectName: "breadcrumbBar"
+        readonly property bool shown: root.viewModel.navigationNames.length > 0
+        property real revealed: shown ? 1 : 0
+        Behavior on revealed { Spring { curve: root.navigationSpring } }
+        anchors { top: summaryDivider.bottom; topMargin: 8; left: parent.left; right: parent.right
+                  leftMargin: 24; rightMargin: 24 }
+        height: (crumbRow.implicitHeight + 8) * revealed
+        opacity: revealed
+        visible: revealed > 0
+        clip: true
+
+        DiskAnalyzerBreadcrumbBar {
+            id: crumbRow
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            viewModel: root.viewModel
+            texts: root.texts
+            curve: root.navigationSpring
+        }
+    }
+
+    DiskAnalyzerListModel {
+        id: folderModel
+        viewModel: root.viewModel
+    }
+
     ListView {
         id: list
         objectName: "diskAnalyzerResultsList"
-        anchors { top: summaryDivider.bottom; topMargin: 8; left: parent.left; right: parent.right
+        anchors { top: breadcrumbs.bottom; left: parent.left; right: parent.right
                   bottom: selectionBar.top }
-        model: root.viewModel.shownItems
+        model: folderModel
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         bottomMargin: 24
         spacing: 2
+        reuseItems: true
 
-        delegate: Item {
-            id: row
-            required property var modelData
-            required property int index
+        // A level opened or gone back to shows from its top, its rows
+        // coming in on the navigation's spring; a deletion, which lists the
+        // same level again, leaves the list where the user has it.
+        readonly property string shownLevel: root.viewModel.navigationNames.join("/")
+        onShownLevelChanged: positionViewAtBeginning()
+        add: Transition {
+            Spring { property: "opacity"; from: 0; to: 1; curve: root.navigationSpring }
+        }
+
+        delegate: DiskAnalyzerFolderRow {
+            id: folderRow
             x: 24
             width: list.width - 48
-            height: 44
-
-            CardSurface {}
-
-            SymbolImage {
-                id: folderIcon
-                anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
-                name: row.modelData.isDirectory ? "folder.fill" : "doc.fill"
-                size: 16
-                color: TidewispTheme.accent
-            }
-            Text {
-                objectName: "resultName" + row.index
-                anchors { left: folderIcon.right; leftMargin: 10; right: sizeText.left; rightMargin: 10
-                          verticalCenter: parent.verticalCenter }
-                text: row.modelData.name
-                elide: Text.ElideRight
-                font: Fonts.ui(13, Font.Medium)
-                color: TidewispTheme.textPrimary
-                horizontalAlignment: Text.AlignLeft
-                textFormat: Text.PlainText
-            }
-            Text {
-                id: sizeText
-                anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
-                text: root.viewModel.byteCountText(row.modelData.size)
-                font: Fonts.rounded(13, Font.DemiBold)
-                color: TidewispTheme.textSecondary
-                textFormat: Text.PlainText
-            }
+            objectName: folderRow.pooled ? "" : "folderRow" + folderRow.index
+            listModel: folderModel
         }
     }
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QObject>
 #include <QQmlEngine>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtQml>
 
@@ -50,6 +51,13 @@ public:
 
     Q_INVOKABLE bool exists(const QString &path) const { return QFileInfo::exists(path); }
 
+    // Writes `bytes` bytes to `path` (below folder()), making its folders.
+    Q_INVOKABLE void writeFile(const QString &path, int bytes) const
+    {
+        if (path.startsWith(folder() + QLatin1Char('/')))
+            write(path, bytes);
+    }
+
     // The names in the fixture home's real Trash.
     Q_INVOKABLE QStringList trashed(const QString &home) const
     {
@@ -63,8 +71,11 @@ public:
     //   volumes: [{name, path, total, available, startup}];
     //   walk: "real" walks the disk; otherwise a fake walk reports
     //         `files` counted files (in posts of 2,000), waits until
-    //         releaseWalks() and gives `folders` ([{name, size}]) under the
-    //         scanned path;
+    //         releaseWalks() and gives `folders` ([{name, size, children,
+    //         file}]) under the scanned path, each with its `children` below
+    //         it; an entry with `file` true has become a file since the walk;
+    //   probe: "real" looks at the disk for what is still there (the fake
+    //          walk's folders then have to exist);
     //   failing: names whose move to the Trash fails; the others are moved
     //            into a folder of the fixture.
     Q_INVOKABLE DiskAnalyzerViewModel *makeViewModel(const QVariantMap &options)
@@ -97,15 +108,18 @@ public:
                 gate->pass();
                 DiskDeepScan::Outcome out;
                 out.files = files;
-                for (const QVariant &f : folders) {
-                    const QByteArray path = root + "/" + f.toMap().value("name").toString().toUtf8();
-                    out.result.dirChildren[root].append(path);
-                    out.result.dirSizes.insert(path, f.toMap().value("size").toLongLong());
-                    out.result.dirFileCounts.insert(path, 1);
-                }
+                addFolders(out.result, root, folders);
                 return out;
             };
-            env.probe = [](const QByteArray &) { return PathProbe{PathProbe::Kind::Folder, 0}; };
+            QSet<QByteArray> fileNames;
+            collectFileNames(folders, fileNames);
+            if (options.value(QStringLiteral("probe")).toString() != QLatin1String("real")) {
+                env.probe = [fileNames](const QByteArray &path) {
+                    const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+                    return fileNames.contains(name) ? PathProbe{PathProbe::Kind::Other, 0}
+                                                    : PathProbe{PathProbe::Kind::Folder, 0};
+                };
+            }
         }
 
         if (options.contains(QStringLiteral("failing"))) {
@@ -133,6 +147,28 @@ public:
     }
 
 private:
+    static void addFolders(ScanResult &result, const QByteArray &parent, const QVariantList &folders)
+    {
+        for (const QVariant &f : folders) {
+            const QVariantMap m = f.toMap();
+            const QByteArray path = parent + "/" + m.value("name").toString().toUtf8();
+            result.dirChildren[parent].append(path);
+            result.dirSizes.insert(path, m.value("size").toLongLong());
+            result.dirFileCounts.insert(path, 1);
+            addFolders(result, path, m.value("children").toList());
+        }
+    }
+
+    static void collectFileNames(const QVariantList &folders, QSet<QByteArray> &names)
+    {
+        for (const QVariant &f : folders) {
+            const QVariantMap m = f.toMap();
+            if (m.value("file").toBool())
+                names.insert(m.value("name").toString().toUtf8());
+            collectFileNames(m.value("children").toList(), names);
+        }
+    }
+
     static void write(const QString &path, int bytes)
     {
         QDir().mkpath(QFileInfo(path).path());

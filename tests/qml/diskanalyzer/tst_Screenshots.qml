@@ -6,7 +6,8 @@ import Tidewisp.Engine
 import Tidewisp.Test
 
 // Not a test: renders the Disk Analyzer's target selection (a volume below and
-// one above 85 % used), its scanning screen and its results to PNGs when
+// one above 85 % used), its scanning screen, its results and a folder opened
+// three levels deep to PNGs when
 // TIDEWISP_SHOTS names a folder (run it under Xvfb with the OpenGL backend);
 // skipped otherwise.
 Item {
@@ -89,6 +90,47 @@ Item {
             wait(900)
             shoot(name.replace("scanning", "results"))
         }
+
+        // Three levels deep (Library > Caches > a browser's cache), with a
+        // folder ticked and two entries that have become files.
+        readonly property var deepTree: [
+            { name: "Movies", size: 48200000000 },
+            { name: "Library", size: 21400000000, children: [
+                { name: "Caches", size: 9600000000, children: [
+                    { name: "com.example.browser", size: 4200000000, children: [
+                        { name: "Cache", size: 3100000000, children: [ { name: "Cache_Data", size: 3000000000 } ] },
+                        { name: "Code Cache", size: 610000000 },
+                        { name: "backup.tar.gz", size: 260000000, file: true },
+                        { name: "GPUCache", size: 140000000 },
+                        { name: "Photo.JPG", size: 52000000, file: true },
+                        { name: "Service Worker", size: 9000000 } ] },
+                    { name: "node-gyp", size: 2100000000 },
+                    { name: "pip", size: 1400000000 } ] },
+                { name: "Application Support", size: 7200000000 },
+                { name: "Logs", size: 2100000000 } ] },
+            { name: "Developer", size: 9800000000 },
+            { name: "Music", size: 4100000000 } ]
+
+        function deep(language, name) {
+            AppState.currentLanguage = language
+            const vm = DiskAnalyzerFixture.makeViewModel({ volumes: [], files: 22000, folders: deepTree })
+            const page = createTemporaryObject(pageComponent, root, { viewModel: vm })
+            vm.scanTarget("/home/user", "Home")
+            DiskAnalyzerFixture.releaseWalks()
+            tryCompare(vm, "pageState", DiskAnalyzerStates.Results, 30000)
+            verify(vm.navigateInto("/home/user/Library"))
+            verify(vm.navigateInto("/home/user/Library/Caches"))
+            verify(vm.navigateInto("/home/user/Library/Caches/com.example.browser"))
+            vm.selectPath("/home/user/Library/Caches/com.example.browser/Code Cache")
+            // The results screen has risen into place, then the crumbs and rows settle.
+            const slot = findChild(page, "diskAnalyzerResultsView").parent.parent
+            tryVerify(() => slot.rise === 0 && slot.opacity === 1, 30000)
+            wait(800)
+            shoot(name)
+        }
+
+        function test_deepEnglish() { deep(AppState.English, "diskanalyzer-deep-en") }
+        function test_deepArabic() { deep(AppState.Arabic, "diskanalyzer-deep-ar") }
 
         function test_targetsEnglish() { targets(AppState.English, "diskanalyzer-targets-en") }
         function test_targetsArabic() { targets(AppState.Arabic, "diskanalyzer-targets-ar") }

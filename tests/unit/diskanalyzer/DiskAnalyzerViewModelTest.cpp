@@ -1,4 +1,5 @@
 #include "ViewModels/DiskAnalyzerViewModel.h"
+#include "ViewModels/DiskAnalyzerListModel.h"
 
 #include "ManualFlowTimer.h"
 #include "TestSupport.h"
@@ -6,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -601,4 +603,89 @@ TEST(DiskAnalyzerViewModel, QuickScanTargetsResolveThroughTheHomeFolders)
         EXPECT_EQ(t.value("icon").toString(), expectedIcons.at(i));
         EXPECT_EQ(t.value("colorKey").toString(), expectedColours.at(i));
     }
+}
+
+// The folder list follows openings, jumps back, selections and a deletion
+// with row changes only: never a reset, and only the rows that change.
+TEST(DiskAnalyzerListModel, FollowsTheViewModelWithRowChanges)
+{
+    Harness h;
+    ScanResult cache = cacheOf("/r", {{"Library", 6000}, {"Movies", 3000}, {"b", 1000}});
+    cache.dirChildren["/r/Library"] = {"/r/Library/Caches", "/r/Library/Logs"};
+    cache.dirSizes.insert("/r/Library/Caches", 4000);
+    cache.dirSizes.insert("/r/Library/Logs", 1000);
+    h.env.walk = FakeWalk{0, "/r", cache, nullptr};
+    auto gone = std::make_shared<QSet<QByteArray>>();
+    h.env.probe = [gone](const QByteArray &path) {
+        return gone->contains(path) ? PathProbe{} : PathProbe{PathProbe::Kind::Folder, 0};
+    };
+    h.env.deletion.moveToTrash = [gone](const QByteArray &path) {
+        gone->insert(path);
+        return true;
+    };
+    DiskAnalyzerViewModel vm(h.env);
+    DiskAnalyzerListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setViewModel(&vm);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    auto rows = [&model](const char *role) {
+        QStringList out;
+        for (int i = 0; i < model.count(); ++i)
+            out.append(model.get(i, QLatin1String(role)).toString());
+        return out;
+    };
+
+    ASSERT_EQ(scanAndWait(vm, QStringLiteral("/r")), true);
+    EXPECT_EQ(rows("name"), (QStringList{"Library", "Movies", "b"}));
+    EXPECT_EQ(rows("percentText"), (QStringList{"60.0%", "30.0%", "10.0%"}));
+    EXPECT_EQ(rows("barColorKey"), (QStringList{"danger", "warning", "accent"}));
+    EXPECT_EQ(rows("countText"), (QStringList{"2 items", "0 items", "0 items"}));
+
+    // A selection reaches the one row it changes.
+    changed.clear();
+    ASSERT_TRUE(vm.selectPath(QStringLiteral("/r/Library")));
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 0);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 0);
+    EXPECT_EQ(changed[0][2].value<QList<int>>(), QList<int>{DiskAnalyzerListModel::IsSelectedRole});
+
+    // Opening: the old level's rows go, the opened one's come, selected with
+    // their parent, their shares still of the whole scan.
+    inserted.clear();
+    removed.clear();
+    model.openAt(0);
+    EXPECT_EQ(vm.breadcrumb(), QStringLiteral("Library"));
+    EXPECT_EQ(rows("name"), (QStringList{"Caches", "Logs"}));
+    EXPECT_EQ(rows("isSelected"), (QStringList{"true", "true"}));
+    EXPECT_EQ(rows("percentText"), (QStringList{"40.0%", "10.0%"}));
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_EQ(inserted.size(), 1);
+    model.toggleAt(1); // the check box selects only
+    EXPECT_EQ(rows("isSelected"), (QStringList{"true", "false"}));
+    EXPECT_EQ(vm.breadcrumb(), QStringLiteral("Library"));
+
+    // Back to the top, then delete the selected top-level folder: only its row goes.
+    vm.navigateTo(0);
+    ASSERT_EQ(rows("name"), (QStringList{"Library", "Movies", "b"}));
+    vm.deselectAll();
+    ASSERT_TRUE(vm.selectPath(QStringLiteral("/r/Movies")));
+    inserted.clear();
+    removed.clear();
+    changed.clear();
+    vm.performDelete();
+    EXPECT_EQ(rows("name"), (QStringList{"Library", "b"}));
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 1);
+    EXPECT_EQ(removed[0][2].toInt(), 1);
+    EXPECT_EQ(inserted.size(), 0);
+    // The root total fell to 7,000: every share is of the new total.
+    EXPECT_EQ(rows("percentText"), (QStringList{"85.7%", "14.3%"}));
+    EXPECT_FALSE(changed.isEmpty());
+
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_EQ(layouts.size(), 0);
 }
