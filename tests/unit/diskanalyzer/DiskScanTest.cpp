@@ -48,8 +48,9 @@ void makeFile(const QByteArray &path, qint64 size)
         fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     }
     ASSERT_GE(fd, 0) << path.constData();
-    if (size > 0)
+    if (size > 0) {
         ASSERT_EQ(::ftruncate(fd, size), 0);
+    }
     ::close(fd);
 }
 

@@ -189,8 +189,9 @@ TEST(ProcessList, OnlyTheGivenUsersProcessesByRealUserId)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.uid ? int(*c.uid) : -1);
         EXPECT_EQ(pids(ProcessList::list(proc, 4096, c.uid)), c.listed);
-        if (c.uid)
+        if (c.uid) {
             EXPECT_EQ(pids(RamBoosterService::getAllProcesses(proc, 4096, *c.uid)), c.allProcesses);
+        }
     }
 
     // Grouped by application, user 1000 sees its own browser only.
