@@ -20,35 +20,48 @@ Item {
 
     // [{ x, width }] per share, then the rest of the bar.
     readonly property var segments: MenuBarDisplay.barLayout(width, fractions, gap)
+    // The segments drawn, each with its fill: one per fill colour.
+    readonly property var drawn: segments.slice(0, fills.length).map((s, i) => ({ x: s.x, width: s.width, fill: fills[i] }))
 
-    // Square where effects cannot draw the mask (the software renderer).
+    // Where effects draw masks the content is drawn through the rounded
+    // outline; elsewhere (the software renderer) it is cut square.
+    readonly property bool masked: GlassTheme.effectsSupported(GraphicsInfo.api)
     clip: true
-    layer.enabled: GlassTheme.effectsSupported(GraphicsInfo.api)
-    layer.effect: OpacityMask {
-        maskSource: ContinuousRectangle {
-            width: bar.width
-            height: bar.height
-            radius: bar.clipRadius
-            color: "white"
-        }
-    }
 
-    ContinuousRectangle {
+    Item {
+        id: content
         anchors.fill: parent
-        visible: bar.trackColor.a > 0
-        radius: bar.trackRadius
-        color: bar.trackColor
-    }
-    Repeater {
-        model: Math.min(bar.fills.length, bar.segments.length)
+        visible: !bar.masked
+
         ContinuousRectangle {
-            required property int index
-            objectName: "segment" + index
-            x: bar.segments[index].x
-            width: bar.segments[index].width
-            height: bar.height
-            radius: 2
-            color: bar.fills[index]
+            anchors.fill: parent
+            visible: bar.trackColor.a > 0
+            radius: bar.trackRadius
+            color: bar.trackColor
         }
+        Repeater {
+            model: bar.drawn
+            ContinuousRectangle {
+                required property var modelData
+                x: modelData.x
+                width: modelData.width
+                height: parent ? parent.height : 0
+                radius: 2
+                color: modelData.fill
+            }
+        }
+    }
+    ContinuousRectangle {
+        id: outline
+        anchors.fill: parent
+        visible: false
+        radius: bar.clipRadius
+        color: "white"
+    }
+    OpacityMask {
+        anchors.fill: parent
+        visible: bar.masked
+        source: content
+        maskSource: outline
     }
 }
