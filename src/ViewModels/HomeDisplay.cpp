@@ -6,6 +6,7 @@
 #include "ViewModels/Formatter.h"
 #include "ViewModels/HomeTexts.h"
 #include "ViewModels/MonitorDisplay.h"
+#include "ViewModels/StorageBarViewModel.h"
 
 #include <QVariantMap>
 
@@ -91,12 +92,7 @@ QString HomeDisplay::cleanedText(qint64 bytes)
 
 QString HomeDisplay::rateText(quint64 bytesPerSecond)
 {
-    if (bytesPerSecond == 0)
-        return QStringLiteral("0 B/s");
-    const double kilobytes = double(bytesPerSecond) / 1024.0;
-    if (kilobytes < 1024.0)
-        return Format::printf("%.1f KB/s", kilobytes);
-    return Format::printf("%.1f MB/s", kilobytes / 1024.0);
+    return Formatter::rateText(bytesPerSecond);
 }
 
 QString HomeDisplay::cpuLoadText(double fraction)
@@ -130,9 +126,7 @@ QList<double> HomeDisplay::memorySegments(double width, double fraction)
 
 double HomeDisplay::storagePercent(qint64 used, qint64 capacity)
 {
-    if (capacity < 1)
-        return 0;
-    return double(used) / double(capacity);
+    return StorageBarViewModel::percentOf(used, capacity);
 }
 
 QString HomeDisplay::storageUsedText(qint64 used)
@@ -152,7 +146,7 @@ QString HomeDisplay::storagePercentText(double share)
 
 QString HomeDisplay::storagePercentColor(double share)
 {
-    return share > 0.85 ? QStringLiteral("warning") : QStringLiteral("accent");
+    return StorageBarViewModel::isCriticalPercent(share) ? QStringLiteral("warning") : QStringLiteral("accent");
 }
 
 QList<double> HomeDisplay::storageSegments(double width, double share)

@@ -1,7 +1,9 @@
 #include "ViewModels/MenuBarDisplay.h"
 
 #include "Platform/Format.h"
+#include "ViewModels/Formatter.h"
 #include "ViewModels/MonitorDisplay.h"
+#include "ViewModels/StorageBarViewModel.h"
 
 #include <QVariantMap>
 
@@ -38,7 +40,7 @@ MenuBarDisplay::MenuBarDisplay(QObject *parent)
 
 QString MenuBarDisplay::loadText(double cpuUsage)
 {
-    return Format::printf("%.0f%%", cpuUsage * 100);
+    return Formatter::percentText(cpuUsage);
 }
 
 QString MenuBarDisplay::temperatureText(double celsius)
@@ -82,17 +84,12 @@ QString MenuBarDisplay::appMemoryText(quint64 bytes)
 
 QString MenuBarDisplay::rateText(quint64 bytesPerSecond)
 {
-    if (bytesPerSecond == 0)
-        return QStringLiteral("0 B/s");
-    const double kilobytes = double(bytesPerSecond) / 1024.0;
-    if (kilobytes < 1024.0)
-        return Format::printf("%.1f KB/s", kilobytes);
-    return Format::printf("%.1f MB/s", kilobytes / 1024.0);
+    return Formatter::rateText(bytesPerSecond);
 }
 
 double MenuBarDisplay::storagePercent(qint64 used, qint64 capacity)
 {
-    return capacity > 0 ? double(used) / double(capacity) : 0.0;
+    return StorageBarViewModel::percentOf(used, capacity);
 }
 
 QList<double> MenuBarDisplay::storageFractions(qint64 used, qint64 capacity, qint64 system, qint64 apps, qint64 docs,
@@ -116,7 +113,7 @@ QString MenuBarDisplay::freeSpaceText(qint64 used, qint64 capacity)
 
 bool MenuBarDisplay::freeSpaceWarns(qint64 used, qint64 capacity)
 {
-    return storagePercent(used, capacity) > 0.85;
+    return StorageBarViewModel::isCriticalPercent(storagePercent(used, capacity));
 }
 
 QVariantList MenuBarDisplay::barLayout(double width, const QList<double> &fractions, double gap) const

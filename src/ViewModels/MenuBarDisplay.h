@@ -22,7 +22,7 @@ public:
     explicit MenuBarDisplay(QObject *parent = nullptr);
 
     // The processor load (a fraction) as "%.0f%%" of its hundredfold
-    // (0.999 reads "100%"), not clamped.
+    // (0.999 reads "100%"), not clamped: Formatter::percentText.
     static QString loadText(double cpuUsage);
     // "%.0f°C" from 0 up, "N/A" below 0 or for NaN.
     static QString temperatureText(double celsius);
@@ -46,10 +46,12 @@ public:
 
     // A rate in bytes per second: "0 B/s" for 0; otherwise kilobytes of 1024
     // as "%.1f KB/s" below 1024 of them (500 reads "0.5 KB/s"), else
-    // megabytes as "%.1f MB/s" (no larger unit).
+    // megabytes as "%.1f MB/s" (no larger unit): Formatter::rateText, as
+    // Home shows rates.
     static QString rateText(quint64 bytesPerSecond);
 
-    // used / capacity, not clamped; 0 when the capacity is not above 0.
+    // used / capacity, not clamped; 0 when the capacity is not above 0
+    // (StorageBarViewModel::percentOf, the sidebar's and Home's share).
     static double storagePercent(qint64 used, qint64 capacity);
     // The usage bar's five shares of the capacity, in bar order: system,
     // apps, docs, mail (each bytes / capacity, in units of 10^9), then the
@@ -60,7 +62,8 @@ public:
     // Capacity less used, each in units of 10^9, as "%.0f GB free"; not
     // clamped, so more used than capacity reads negative.
     static QString freeSpaceText(qint64 used, qint64 capacity);
-    // True when storagePercent is above 0.85 (exactly 85 % stays false).
+    // True when storagePercent is above 0.85 (exactly 85 % stays false),
+    // the sidebar's warning threshold.
     static bool freeSpaceWarns(qint64 used, qint64 capacity);
 
     // For QML: [{ x, width }] of a row of bars `width` wide, one per

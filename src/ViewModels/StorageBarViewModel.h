@@ -35,9 +35,14 @@ public:
     // More than 85 % used: the card turns to the warning colours.
     bool isCritical() const { return isCriticalPercent(percent()); }
 
+    // The startup volume's used share, as the sidebar, Home and the tray
+    // panel read it: used / capacity, not clamped; 0 when the capacity is
+    // below 1 byte. Pure, any thread.
     static double percentOf(qint64 used, qint64 capacity);
     static QString usageTextOf(qint64 used, qint64 capacity);
     static QString percentTextOf(double percent);
+    // True above 0.85 (exactly 0.85 is false): the share at which the
+    // sidebar, Home and the tray panel warn. Pure, any thread.
     static bool isCriticalPercent(double percent);
 
 signals:

@@ -20,6 +20,7 @@ RowLayout {
         objectName: "openButton"
         tint: TidewispTheme.accent
         labelSize: 11
+        labelInset: 0
         text: root.texts.openApp
         onClicked: root.viewModel.openApp()
     }

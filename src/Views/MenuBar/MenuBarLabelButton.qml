@@ -2,7 +2,8 @@ import QtQuick
 import Tidewisp.Kit
 
 // A glass button of the tray panel with a white label: the title, after a
-// symbol or the app's icon when one is given, padded 6 points at the sides.
+// symbol or the app's icon when one is given, `labelInset` points in at the
+// sides; the style adds its own insets around that.
 GlassButtonStyle {
     id: control
 
@@ -11,19 +12,16 @@ GlassButtonStyle {
     // The app's icon before the title, at this size; 0 for none.
     property real appIconSize: 0
     property int labelSize: 10
+    // Room at each side of the label, inside the style's own.
+    property real labelInset: 6
 
     isOutlined: false
     isActive: false
     r: 12
-    // Compact, as the panel is: as tall as the footer's small buttons.
-    leftPadding: 4
-    rightPadding: 4
-    topPadding: 6
-    bottomPadding: 6
 
     // No ids inside: the control defers its contentItem.
     contentItem: Item {
-        implicitWidth: children[0].implicitWidth + 12
+        implicitWidth: children[0].implicitWidth + 2 * control.labelInset
         implicitHeight: children[0].implicitHeight
         Row {
             anchors.centerIn: parent

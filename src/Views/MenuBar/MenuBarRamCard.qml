@@ -46,28 +46,16 @@ MenuBarCard {
         }
     }
 
-    // Clipped: the gaps between the parts can push the row past the end.
-    Item {
-        id: memoryBar
+    // Used, available, and the rest of the track; the gaps can push the
+    // row past the end, where the outline cuts it.
+    MenuBarSegmentBar {
         objectName: "memoryBar"
         width: parent.width
         height: 5
-        clip: true
-        // Used, available, and the rest of the track.
-        readonly property var segments: MenuBarDisplay.barLayout(width, root.viewModel.memoryFractions, 2)
-
-        Repeater {
-            model: memoryBar.segments
-            ContinuousRectangle {
-                required property int index
-                required property var modelData
-                x: modelData.x
-                width: modelData.width
-                height: parent ? parent.height : 0
-                radius: 2
-                color: MenuBarPalette.memoryFills[index]
-            }
-        }
+        fractions: root.viewModel.memoryFractions
+        gap: 2
+        fills: MenuBarPalette.memoryFills
+        clipRadius: 2
     }
 
     Column {

@@ -20,34 +20,18 @@ MenuBarCard {
         color: MenuBarPalette.orange
     }
 
-    Item {
-        id: usageBar
+    // The four categories and the rest of the used space; the free part is
+    // the track showing through.
+    MenuBarSegmentBar {
         objectName: "storageBar"
         width: parent.width
         height: 8
-        clip: true
-        // The four categories and the rest of the used space; the free part
-        // is the track showing through.
-        readonly property var segments: MenuBarDisplay.barLayout(width, root.viewModel.storageFractions, 1)
-
-        ContinuousRectangle {
-            anchors.fill: parent
-            radius: 3
-            color: MenuBarPalette.white(0.06)
-        }
-        Repeater {
-            // The rest of the bar is the track above.
-            model: usageBar.segments.slice(0, 5)
-            ContinuousRectangle {
-                required property int index
-                required property var modelData
-                x: modelData.x
-                width: modelData.width
-                height: parent ? parent.height : 0
-                radius: 2
-                color: MenuBarPalette.storageColors[index]
-            }
-        }
+        fractions: root.viewModel.storageFractions
+        gap: 1
+        fills: MenuBarPalette.storageColors
+        trackColor: MenuBarPalette.white(0.06)
+        trackRadius: 3
+        clipRadius: 4
     }
 
     RowLayout {

@@ -92,6 +92,26 @@ Item {
             compare(MenuBarTestBench.freeUpCalls, before + 1)
         }
 
+        // The glass style's own insets (16 at the sides, 10 above and
+        // below) around each label; Free RAM's and Clean's labels carry 6
+        // more at the sides, "Open Tidewisp" none.
+        function test_labelButtonsKeepTheStyleInsets_data() {
+            return [
+                { tag: "Free RAM", name: "freeRamButton", inset: 6 },
+                { tag: "Clean", name: "cleanButton", inset: 6 },
+                { tag: "Open Tidewisp", name: "openButton", inset: 0 },
+            ]
+        }
+        function test_labelButtonsKeepTheStyleInsets(data) {
+            const panel = openPanel([])
+            const button = find(panel.view, data.name)
+            verify(button !== null)
+            compare([button.leftPadding, button.rightPadding, button.topPadding, button.bottomPadding],
+                    [16, 16, 10, 10])
+            const label = button.contentItem.children[0]
+            compare(button.implicitWidth, label.implicitWidth + 2 * data.inset + 32)
+        }
+
         function test_topAppsShowTheirNamesAsPlainTextAndOnlyTheFirstThree_data() {
             return [
                 { tag: "markup in a name", apps: ["<b>x</b>"], rows: 1 },

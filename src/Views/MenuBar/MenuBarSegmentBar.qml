@@ -1,0 +1,67 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Tidewisp.Engine
+import Tidewisp.Kit
+
+// A bar of the tray panel: one rounded segment per share of the width, laid
+// from the leading edge `gap` apart, in `fills`; the track (when its colour
+// is not transparent) shows through the rest. The whole bar is cut to a
+// rounded outline of `clipRadius`, so the gaps pushing a full row past the
+// end lose their overflow and the ends stay round.
+Item {
+    id: bar
+
+    property var fractions: []
+    property real gap: 1
+    property var fills: []
+    property color trackColor: "transparent"
+    property real trackRadius: 0
+    property real clipRadius: 2
+
+    // [{ x, width }] per share, then the rest of the bar.
+    readonly property var segments: MenuBarDisplay.barLayout(width, fractions, gap)
+    // The segments drawn, each with its fill: one per fill colour.
+    readonly property var drawn: segments.slice(0, fills.length).map((s, i) => ({ x: s.x, width: s.width, fill: fills[i] }))
+
+    // Where effects draw masks the content is drawn through the rounded
+    // outline; elsewhere (the software renderer) it is cut square.
+    readonly property bool masked: GlassTheme.effectsSupported(GraphicsInfo.api)
+    clip: true
+
+    Item {
+        id: content
+        anchors.fill: parent
+        visible: !bar.masked
+
+        ContinuousRectangle {
+            anchors.fill: parent
+            visible: bar.trackColor.a > 0
+            radius: bar.trackRadius
+            color: bar.trackColor
+        }
+        Repeater {
+            model: bar.drawn
+            ContinuousRectangle {
+                required property var modelData
+                x: modelData.x
+                width: modelData.width
+                height: parent ? parent.height : 0
+                radius: 2
+                color: modelData.fill
+            }
+        }
+    }
+    ContinuousRectangle {
+        id: outline
+        anchors.fill: parent
+        visible: false
+        radius: bar.clipRadius
+        color: "white"
+    }
+    OpacityMask {
+        anchors.fill: parent
+        visible: bar.masked
+        source: content
+        maskSource: outline
+    }
+}
