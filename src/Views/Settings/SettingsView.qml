@@ -89,7 +89,7 @@ Item {
                 SettingsRow {
                     icon: "globe"
                     title: root.texts.language
-                    SettingsPicker {
+                    PopUpPicker {
                         objectName: "languagePicker"
                         width: 140
                         options: root.viewModel.languageOptions
@@ -123,7 +123,7 @@ Item {
                     visible: root.viewModel.frequencyRowShown
                     icon: "calendar"
                     title: root.texts.frequency
-                    SettingsPicker {
+                    PopUpPicker {
                         objectName: "frequencyPicker"
                         width: 120
                         options: root.viewModel.frequencyOptions
@@ -183,7 +183,7 @@ Item {
                 SettingsRow {
                     icon: "speedometer"
                     title: root.texts.monthlyDataCap
-                    SettingsPicker {
+                    PopUpPicker {
                         objectName: "capPicker"
                         width: 120
                         options: root.viewModel.capOptions
