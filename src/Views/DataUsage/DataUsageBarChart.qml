@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
+import Qt5Compat.GraphicalEffects
 import Tidewisp.Engine
 import Tidewisp.Kit
 
@@ -82,6 +84,18 @@ Item {
         height: root.height - metrics.height - 4
         clip: true
 
+        // The plot's rounded outline cuts the grid and the bars where effects
+        // draw masks; the software renderer cuts it square.
+        layer.enabled: GlassTheme.effectsSupported(GraphicsInfo.api)
+        layer.effect: OpacityMask {
+            maskSource: ContinuousRectangle {
+                width: plot.width
+                height: plot.height
+                radius: 8
+                color: "white"
+            }
+        }
+
         // Grid: a line per y tick and per labelled category.
         Repeater {
             model: root.ticks.length
@@ -106,8 +120,11 @@ Item {
             }
         }
 
-        // The bars: kept by position, so a new sample moves them rather
-        // than building them again.
+        // The bars: kept by position while their number stays, so a change
+        // moves them rather than building them again. Moves and new bars
+        // ease by the curve of the animation transaction under way (a range
+        // pill's choice, which makes every bar anew, fades them in); outside
+        // one (an interface choice, a new sample) they show at once.
         Repeater {
             model: root.bars.length
             delegate: Rectangle {
@@ -122,8 +139,23 @@ Item {
                 radius: Math.min(3, width / 2, height / 2)
                 antialiasing: true
                 color: bar.series === "download" ? root.viewModel.downloadColor : root.viewModel.uploadColor
-                Behavior on y { EaseInOut { curve: TidewispTheme.animationFast } }
-                Behavior on height { EaseInOut { curve: TidewispTheme.animationFast } }
+                Behavior on y {
+                    EaseInOut { curve: Animations.transaction; seconds: curve ? curve.duration : 0 }
+                }
+                Behavior on height {
+                    EaseInOut { curve: Animations.transaction; seconds: curve ? curve.duration : 0 }
+                }
+                EaseInOut on opacity {
+                    id: fadeIn
+                    running: false
+                    from: 0
+                    to: 1
+                    curve: Animations.transaction
+                }
+                Component.onCompleted: {
+                    if (Animations.transaction)
+                        fadeIn.start()
+                }
             }
         }
 

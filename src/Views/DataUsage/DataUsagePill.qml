@@ -23,6 +23,8 @@ Item {
         tinted: root.isSelected
         tint: TidewispTheme.accent
         tintOpacity: 0.3
+        // A range pill's choice runs in an animation; an interface pill's does not.
+        animated: Animations.transaction !== null
     }
 
     Row {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // A row of pills, spacing 8, in a horizontal scroller without indicators; it

@@ -87,9 +87,10 @@ Item {
                 color: TidewispTheme.textMuted
                 textFormat: Text.PlainText
             }
-            LargeFilesSizePicker {
+            PopUpPicker {
                 id: picker
                 objectName: "sizePicker"
+                width: 85
                 anchors.verticalCenter: parent.verticalCenter
                 options: root.texts.sizeOptions
                 value: root.viewModel ? root.viewModel.minimumSizeMB : 100

@@ -54,17 +54,16 @@ Item {
             font: Fonts.ui(11, Font.Medium)
             color: TidewispTheme.textMuted
         }
-        RamLiveSwitch {
-            id: liveSwitch
+        ToggleSwitch {
             objectName: "ramLiveSwitch"
             anchors.verticalCenter: parent.verticalCenter
-            checked: root.monitoring
-            // The switch's own value is ignored: the view model decides, and
-            // the switch follows its state again.
-            onToggled: {
+            implicitWidth: 28
+            implicitHeight: 16
+            // The view model decides; the switch shows its state.
+            isOn: root.monitoring
+            onSwitched: {
                 if (root.viewModel)
                     root.viewModel.toggleMonitoring()
-                liveSwitch.checked = Qt.binding(() => root.monitoring)
             }
         }
     }

@@ -5,7 +5,7 @@ import Tidewisp.Kit
 // One row of a card: the symbol, the title and, at the trailing end, the
 // control given as the row's child.
 //     SettingsRow { icon: "power"; title: texts.launchAtLogin
-//                   SettingsSwitch { ... } }
+//                   ToggleSwitch { ... } }
 Item {
     id: root
 

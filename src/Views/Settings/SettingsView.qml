@@ -71,7 +71,7 @@ Item {
                 SettingsRow {
                     icon: "power"
                     title: root.texts.launchAtLogin
-                    SettingsSwitch {
+                    ToggleSwitch {
                         objectName: "launchAtLoginSwitch"
                         isOn: root.viewModel.launchAtLogin
                         onSwitched: on => root.viewModel.launchAtLogin = on
@@ -80,7 +80,7 @@ Item {
                 SettingsRow {
                     icon: "menubar.rectangle"
                     title: root.texts.showInMenuBar
-                    SettingsSwitch {
+                    ToggleSwitch {
                         objectName: "showMenuBarSwitch"
                         isOn: root.viewModel.showMenuBar
                         onSwitched: on => root.viewModel.showMenuBar = on
@@ -89,7 +89,7 @@ Item {
                 SettingsRow {
                     icon: "globe"
                     title: root.texts.language
-                    SettingsPicker {
+                    PopUpPicker {
                         objectName: "languagePicker"
                         width: 140
                         options: root.viewModel.languageOptions
@@ -111,7 +111,7 @@ Item {
                 SettingsRow {
                     icon: "clock.arrow.circlepath"
                     title: root.texts.enableAutoClean
-                    SettingsSwitch {
+                    ToggleSwitch {
                         objectName: "autoCleanSwitch"
                         isOn: root.viewModel.autoCleanEnabled
                         onSwitched: on => root.viewModel.autoCleanEnabled = on
@@ -123,7 +123,7 @@ Item {
                     visible: root.viewModel.frequencyRowShown
                     icon: "calendar"
                     title: root.texts.frequency
-                    SettingsPicker {
+                    PopUpPicker {
                         objectName: "frequencyPicker"
                         width: 120
                         options: root.viewModel.frequencyOptions
@@ -145,7 +145,7 @@ Item {
                 SettingsRow {
                     icon: "checkmark.circle"
                     title: root.texts.confirmBeforeDeleting
-                    SettingsSwitch {
+                    ToggleSwitch {
                         objectName: "confirmBeforeDeleteSwitch"
                         isOn: root.viewModel.confirmBeforeDelete
                         onSwitched: on => root.viewModel.confirmBeforeDelete = on
@@ -154,7 +154,7 @@ Item {
                 SettingsRow {
                     icon: "externaldrive.badge.timemachine"
                     title: root.texts.keepBackup
-                    SettingsSwitch {
+                    ToggleSwitch {
                         objectName: "keepBackupSwitch"
                         isOn: root.viewModel.keepBackup30Days
                         onSwitched: on => root.viewModel.keepBackup30Days = on
@@ -174,7 +174,7 @@ Item {
                 SettingsRow {
                     icon: "antenna.radiowaves.left.and.right"
                     title: root.texts.trackDataUsage
-                    SettingsSwitch {
+                    ToggleSwitch {
                         objectName: "trackDataUsageSwitch"
                         isOn: root.viewModel.trackDataUsage
                         onSwitched: on => root.viewModel.trackDataUsage = on
@@ -183,7 +183,7 @@ Item {
                 SettingsRow {
                     icon: "speedometer"
                     title: root.texts.monthlyDataCap
-                    SettingsPicker {
+                    PopUpPicker {
                         objectName: "capPicker"
                         width: 120
                         options: root.viewModel.capOptions

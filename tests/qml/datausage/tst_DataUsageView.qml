@@ -127,6 +127,28 @@ PageTestCase {
         compare(text(view, "yLabel0"), "0 MB")
     }
 
+    // An interface choice moves the bars at once; a range pill's choice
+    // makes them anew, fading in over its animation.
+    function test_onlyARangeChoiceAnimatesTheBars() {
+        const view = makeView("twoMonths")
+        pickRange(view, "Week")
+        const plot = find(view, "chartPlot")
+        tryVerify(() => plot.width > 0 && view.viewModel.plotSize.width === plot.width)
+        const bar = find(view, "bar0")
+        tryVerify(() => bar.opacity === 1, hangGuard, "faded in")
+        const before = bar.y
+        tap(view, "interfacePill3") // Wi-Fi
+        verify(Math.abs(view.viewModel.bars[0].y - before) > 1, "the first bar moves")
+        compare(bar.y, view.viewModel.bars[0].y)
+        compare(bar.opacity, 1)
+
+        pickRange(view, "Month")
+        const fresh = find(view, "bar0")
+        verify(fresh.opacity < 1, "fades in")
+        compare(fresh.y, view.viewModel.bars[0].y)
+        tryVerify(() => fresh.opacity === 1, hangGuard, "faded in")
+    }
+
     function test_interfacePillsFilterTheFigures() {
         const view = makeView("twoMonths")
         const labels = view.viewModel.interfacePills.map(p => p.label)

@@ -65,9 +65,10 @@ Item {
         function choosePickerValue(page, value) {
             const picker = findChild(page, "sizePicker")
             mouseClick(picker)
-            const menu = findChild(picker, "sizePickerMenu")
+            const menu = findChild(picker, "pickerMenu")
             tryCompare(menu, "opened", true, 30000)
-            const option = findChild(menu.contentItem, "sizeOption_" + value)
+            const index = picker.options.findIndex(o => o.value === value)
+            const option = findChild(menu.contentItem, "pickerOption_" + index)
             verify(option)
             mouseClick(option)
         }

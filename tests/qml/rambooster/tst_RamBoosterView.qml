@@ -62,24 +62,24 @@ Item {
             const toggle = findChild(page, "ramLiveSwitch")
             const word = findChild(page, "ramStatusWord")
             compare(word.text, "Live")
-            verify(toggle.checked)
+            verify(toggle.isOn)
 
             mouseClick(toggle)
             compare(vm.isMonitoring, false)
             compare(word.text, "Paused")
-            compare(toggle.checked, false)
+            compare(toggle.isOn, false)
             const samples = vm.pressureHistory.length
             RamTestBench.advance(60000)
             compare(vm.pressureHistory.length, samples) // no timed samples while paused
 
             // The switch follows the view model again after the user's flip.
             vm.toggleMonitoring()
-            compare(toggle.checked, true)
+            compare(toggle.isOn, true)
             compare(word.text, "Live")
             mouseClick(toggle)
             compare(vm.isMonitoring, false)
             vm.startMonitoring()
-            compare(toggle.checked, true)
+            compare(toggle.isOn, true)
         }
 
         function test_pickerAppearsAtTheThirdSampleAndSetsTheCadence() {

@@ -1,18 +1,22 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
-import Tidewisp.Engine
 import Tidewisp.Kit
 
-// The size picker of the header: the chosen option's label with a chevron;
-// a click opens the list of options under it, and picking one emits
-// `activated(value)` (the owner decides what a change does).
+// `Picker` in the pop-up style: the chosen option's label with the up-and-down
+// chevrons; a click lists the options under it, the chosen one ticked, and
+// picking one emits `activated(value)` (the owner decides what a change does).
+// A value none of the options holds shows an empty label and ticks nothing.
+// Right to left, the chevrons and the list follow the mirrored layout.
+//     PopUpPicker { width: 120; options: vm.capOptions; value: vm.dataCapGB
+//                   onActivated: value => vm.chooseDataCap(value) }
 Item {
     id: root
 
-    // { label, value }, in order.
+    // [{ value, label }], in order.
     property var options: []
-    property int value: 0
+    property var value
     readonly property string currentLabel: {
         for (const option of root.options) {
             if (option.value === root.value)
@@ -22,18 +26,19 @@ Item {
     }
     readonly property bool isOpen: menu.visible
 
-    signal activated(int value)
+    signal activated(var value)
 
     function openMenu() {
         menu.open()
     }
 
-    function pick(value: int) {
+    function pick(value) {
         menu.close()
         root.activated(value)
     }
 
-    implicitWidth: 85
+    // The owner sizes the picker (the options' widest label is not measured).
+    implicitWidth: 120
     implicitHeight: 24
     activeFocusOnTab: true
     Accessible.role: Accessible.ComboBox
@@ -43,19 +48,23 @@ Item {
     ContinuousRectangle {
         anchors.fill: parent
         radius: 6
+        mirrored: root.LayoutMirroring.enabled
         color: Qt.rgba(1, 1, 1, mouse.pressed ? 0.14 : mouse.containsMouse ? 0.11 : 0.08)
         strokeWidth: 1
         strokeColor: Qt.rgba(1, 1, 1, root.activeFocus ? 0.5 : 0.12)
     }
     Text {
-        anchors { left: parent.left; leftMargin: 9; verticalCenter: parent.verticalCenter }
+        objectName: "pickerLabel"
+        anchors { left: parent.left; leftMargin: 9; right: chevrons.left; rightMargin: 6; verticalCenter: parent.verticalCenter }
         text: root.currentLabel
         font: Fonts.ui(12)
         color: TidewispTheme.textPrimary
+        horizontalAlignment: Text.AlignLeft
+        elide: Text.ElideRight
         textFormat: Text.PlainText
     }
-    // The pop-up picker's up-and-down chevrons.
     Shape {
+        id: chevrons
         anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
         width: 6
         height: 10
@@ -84,7 +93,8 @@ Item {
 
     Popup {
         id: menu
-        objectName: "sizePickerMenu"
+        objectName: "pickerMenu"
+        x: root.LayoutMirroring.enabled ? root.width - width : 0
         y: root.height + 4
         width: Math.max(root.width, 110)
         padding: 4
@@ -94,13 +104,18 @@ Item {
             strokeWidth: 1
             strokeColor: Qt.rgba(1, 1, 1, 0.14)
         }
-        contentItem: Column {
+        Column {
+            // The list lies in the window's overlay, outside the page's
+            // mirroring: it follows the picker's.
+            LayoutMirroring.enabled: root.LayoutMirroring.enabled
+            LayoutMirroring.childrenInherit: true
             Repeater {
                 model: root.options
                 delegate: Item {
                     id: option
                     required property var modelData
-                    objectName: "sizeOption_" + modelData.value
+                    required property int index
+                    objectName: "pickerOption_" + index
                     width: menu.availableWidth
                     height: 24
                     Rectangle {

@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Templates as T
 import Tidewisp.Kit
 
-// The page's switch: it shows `isOn` and, when clicked, asks for the other
-// value through `switched(on)`; it keeps no state of its own, so a value the
-// owner puts back shows at once.
+// `Toggle` in the switch style, accent-tinted when on: it shows `isOn` and,
+// when clicked, asks for the other value through `switched(on)`; it keeps no
+// state of its own, so a value the owner puts back (or never takes) shows at
+// once. 38 x 22 unless sized; the knob follows the height.
+//     ToggleSwitch { isOn: vm.showMenuBar; onSwitched: on => vm.showMenuBar = on }
 T.AbstractButton {
     id: control
 
