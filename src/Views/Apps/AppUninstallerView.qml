@@ -77,7 +77,7 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: texts.refresh
             Accessible.onPressAction: root.viewModel.refreshApps()
-            AppsGlassShape { radius: 7 }
+            GlassCapsule { radius: 7 }
             SymbolImage {
                 anchors.centerIn: parent
                 name: "arrow.clockwise"

@@ -77,7 +77,7 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: root.okText
                 Accessible.onPressAction: root.dismissed()
-                AppsGlassShape {
+                GlassCapsule {
                     radius: 8
                     tinted: true
                     tint: TidewispTheme.accent

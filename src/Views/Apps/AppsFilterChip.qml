@@ -20,7 +20,7 @@ Item {
     Accessible.checked: active
     Accessible.onPressAction: root.clicked()
 
-    AppsGlassShape {
+    GlassCapsule {
         tinted: root.active
         tint: TidewispTheme.accent
         tintOpacity: 0.3

@@ -132,7 +132,7 @@ Item {
             Accessible.name: removeText.text
             Accessible.onPressAction: if (enabled) root.removeClicked()
 
-            AppsGlassShape {
+            GlassCapsule {
                 tinted: true
                 tint: TidewispTheme.danger
                 tintOpacity: 0.4
