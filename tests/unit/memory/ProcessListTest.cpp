@@ -3,6 +3,9 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -189,8 +192,13 @@ TEST(ProcessList, OnlyTheGivenUsersProcessesByRealUserId)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.uid ? int(*c.uid) : -1);
         EXPECT_EQ(pids(ProcessList::list(proc, 4096, c.uid)), c.listed);
-        if (c.uid)
+        if (c.uid) {
             EXPECT_EQ(pids(RamBoosterService::getAllProcesses(proc, 4096, *c.uid)), c.allProcesses);
+            // Through the owner cache: the same, cold and warm.
+            ProcessList::OwnerCache owners;
+            EXPECT_EQ(pids(ProcessList::list(proc, 4096, *c.uid, owners)), c.listed);
+            EXPECT_EQ(pids(ProcessList::list(proc, 4096, *c.uid, owners)), c.listed);
+        }
     }
 
     // Grouped by application, user 1000 sees its own browser only.
@@ -204,4 +212,50 @@ TEST(ProcessList, OnlyTheGivenUsersProcessesByRealUserId)
         }
     }
     EXPECT_EQ(browserProcesses, 1);
+}
+
+// The owner cache spares the status file of a process seen before, and only
+// of that same process: another start time (a reused pid) reads it again;
+// processes gone leave the cache.
+TEST(ProcessList, OwnerCacheHoldsOnlyForTheSameProcessAndOwner)
+{
+    FixtureTree tree;
+    const auto stat = [](const char *start) {
+        return QByteArray("40 (tool) S 1 40 40 0 -1 4194560 1 0 0 0 1 1 0 0 20 0 2 0 ") + start
+            + " 8192 3 18446744073709551615 1 1 0 0 0 0 0 0 0 0 0 0 17 0 0 0 0 0 0 0 0 0 0 0 0 0";
+    };
+    const auto status = [](int uid) { return QByteArray("Name:\ttool\nUid:\t") + QByteArray::number(uid) + "\t0\t0\t0\n"; };
+    tree.write(QStringLiteral("40/stat"), stat("500"));
+    tree.write(QStringLiteral("40/status"), status(1000));
+    tree.write(QStringLiteral("41/stat"), stat("501"));
+    tree.write(QStringLiteral("41/status"), status(1001));
+    const QString proc = tree.path();
+    const auto listed = [&](ProcessList::OwnerCache &owners) {
+        QList<qint32> out;
+        for (const auto &e : ProcessList::list(proc, 4096, 1000, owners))
+            out.append(e.pid);
+        return out;
+    };
+
+    ProcessList::OwnerCache owners;
+    EXPECT_EQ(listed(owners), QList<qint32>({40}));
+    EXPECT_EQ(owners.size(), 2);
+    // Same start, same owner: the status is not read again.
+    tree.write(QStringLiteral("40/status"), status(1001));
+    tree.write(QStringLiteral("41/status"), status(1000));
+    EXPECT_EQ(listed(owners), QList<qint32>({40}));
+    // A new process under pid 41: read again.
+    tree.write(QStringLiteral("41/stat"), stat("900"));
+    EXPECT_EQ(listed(owners), QList<qint32>({40, 41}));
+    // Pid 40 gone: dropped from the cache; a fresh cache reads everything.
+    QDir(tree.filePath(QStringLiteral("40"))).removeRecursively();
+    EXPECT_EQ(listed(owners), QList<qint32>({41}));
+    EXPECT_EQ(owners.size(), 1);
+    ProcessList::OwnerCache fresh;
+    EXPECT_EQ(listed(fresh), QList<qint32>({41}));
+    // An unreadable status is not remembered as anyone's.
+    QFile::remove(tree.filePath(QStringLiteral("41/status")));
+    ProcessList::OwnerCache none;
+    EXPECT_TRUE(listed(none).isEmpty());
+    EXPECT_EQ(none.size(), 0);
 }
