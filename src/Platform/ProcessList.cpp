@@ -148,7 +148,8 @@ namespace {
 
 // The entry of a process whose stat says `fields`: its executable's link is
 // read here.
-Entry entryFrom(qint32 pid, const QString &dir, const StatFields &fields, long pageSize)
+Entry entryFrom(qint32 pid, const QString &dir, const StatFields &fields, long pageSize,
+                const std::optional<QString> &knownExe = std::nullopt)
 {
     Entry e;
     e.pid = pid;
@@ -165,7 +166,9 @@ Entry entryFrom(qint32 pid, const QString &dir, const StatFields &fields, long p
     // A hostile or corrupt rss cannot wrap around.
     e.rssBytes = fields.rssPages > UINT64_MAX / page ? UINT64_MAX : fields.rssPages * page;
 
-    if (const auto target = readLink(QFile::encodeName(dir + QStringLiteral("/exe")))) {
+    if (knownExe) {
+        e.exePath = *knownExe;
+    } else if (const auto target = readLink(QFile::encodeName(dir + QStringLiteral("/exe")))) {
         QByteArray path = *target;
         // The kernel marks an executable replaced or removed since start; the
         // mark is not part of its path.
@@ -270,16 +273,28 @@ void OwnerCache::store(qint32 pid, quint64 startTicks, quint32 owner, quint32 re
     m_known.insert(pid, {startTicks, owner, realUid});
 }
 
+std::optional<QString> OwnerCache::findExecutable(qint32 pid, quint64 startTicks, const QByteArray &comm) const
+{
+    std::lock_guard guard(m_lock);
+    const auto it = m_executables.constFind(pid);
+    if (it == m_executables.cend() || it->startTicks != startTicks || it->comm != comm)
+        return std::nullopt;
+    return it->path;
+}
+
+void OwnerCache::storeExecutable(qint32 pid, quint64 startTicks, const QByteArray &comm, const QString &path)
+{
+    std::lock_guard guard(m_lock);
+    m_executables.insert(pid, {startTicks, comm, path});
+}
+
 void OwnerCache::keepOnly(const QList<qint32> &pids)
 {
     // `pids` is sorted (listPids).
+    const auto gone = [&pids](qint32 pid) { return !std::binary_search(pids.cbegin(), pids.cend(), pid); };
     std::lock_guard guard(m_lock);
-    for (auto it = m_known.begin(); it != m_known.end();) {
-        if (std::binary_search(pids.cbegin(), pids.cend(), it.key()))
-            ++it;
-        else
-            it = m_known.erase(it);
-    }
+    m_known.removeIf([&](const auto &it) { return gone(it.key()); });
+    m_executables.removeIf([&](const auto &it) { return gone(it.key()); });
 }
 
 qsizetype OwnerCache::size() const
@@ -315,7 +330,12 @@ QList<Entry> list(const QString &procRoot, long pageSize, quint32 realUid, Owner
         }
         if (uid != realUid)
             continue;
-        out.append(entryFrom(pid, dir, *fields, page));
+        std::optional<QString> exe = fields->startTicks ? cache.findExecutable(pid, *fields->startTicks, fields->comm)
+                                                        : std::nullopt;
+        Entry e = entryFrom(pid, dir, *fields, page, exe);
+        if (!exe && fields->startTicks)
+            cache.storeExecutable(pid, *fields->startTicks, fields->comm, e.exePath);
+        out.append(std::move(e));
     }
     cache.keepOnly(pids);
     return out;

@@ -76,13 +76,20 @@ QList<Entry> list(const QString &procRoot, long pageSize, std::optional<quint32>
 // not seen. An id read earlier holds while the process keeps its start time
 // (a reused pid is another process) and the owner the proc file system shows
 // for it (its effective user id, which setuid() and a set-user-id exec
-// change). Any thread; entries of processes gone are dropped at each listing.
+// change). The same goes for the executable's path, the second costliest
+// reading, which holds while the process keeps its start time and its stat
+// name (an exec renames it). Any thread; entries of processes gone are
+// dropped at each listing.
 class OwnerCache
 {
 public:
     // The cached real user id of `pid`, or nullopt when unknown or stale.
     std::optional<quint32> find(qint32 pid, quint64 startTicks, quint32 owner) const;
     void store(qint32 pid, quint64 startTicks, quint32 owner, quint32 realUid);
+    // The cached executable path of `pid` ("" when it had none), or nullopt
+    // when unknown or stale.
+    std::optional<QString> findExecutable(qint32 pid, quint64 startTicks, const QByteArray &comm) const;
+    void storeExecutable(qint32 pid, quint64 startTicks, const QByteArray &comm, const QString &path);
     // Drops every process not in `pids`.
     void keepOnly(const QList<qint32> &pids);
     qsizetype size() const;
@@ -94,14 +101,22 @@ private:
         quint32 owner = 0;
         quint32 realUid = 0;
     };
+    struct Executable
+    {
+        quint64 startTicks = 0;
+        QByteArray comm;
+        QString path;
+    };
     mutable std::mutex m_lock;
     QHash<qint32, Known> m_known;
+    QHash<qint32, Executable> m_executables;
 };
 
-// list() with `realUid` set, the owners of processes seen before taken from
-// `cache` (and the new ones stored in it): the same result as list() while
-// no process changes only its real user id. Reads each process's stat before
-// its status. Any thread; reads only.
+// list() with `realUid` set, the owners and executables of processes seen
+// before taken from `cache` (and the new ones stored in it): the same result
+// as list() while no process changes only its real user id, or its
+// executable without its name. Reads each process's stat before its status.
+// Any thread; reads only.
 QList<Entry> list(const QString &procRoot, long pageSize, quint32 realUid, OwnerCache &cache);
 
 } // namespace ProcessList

@@ -214,14 +214,14 @@ TEST(ProcessList, OnlyTheGivenUsersProcessesByRealUserId)
     EXPECT_EQ(browserProcesses, 1);
 }
 
-// The owner cache spares the status file of a process seen before, and only
-// of that same process: another start time (a reused pid) reads it again;
-// processes gone leave the cache.
+// The owner cache spares the status file (and the executable's link) of a
+// process seen before, and only of that same process: another start time (a
+// reused pid) reads it again; processes gone leave the cache.
 TEST(ProcessList, OwnerCacheHoldsOnlyForTheSameProcessAndOwner)
 {
     FixtureTree tree;
-    const auto stat = [](const char *start) {
-        return QByteArray("40 (tool) S 1 40 40 0 -1 4194560 1 0 0 0 1 1 0 0 20 0 2 0 ") + start
+    const auto stat = [](const char *start, const char *name = "tool") {
+        return QByteArray("40 (") + name + ") S 1 40 40 0 -1 4194560 1 0 0 0 1 1 0 0 20 0 2 0 " + start
             + " 8192 3 18446744073709551615 1 1 0 0 0 0 0 0 0 0 0 0 17 0 0 0 0 0 0 0 0 0 0 0 0 0";
     };
     const auto status = [](int uid) { return QByteArray("Name:\ttool\nUid:\t") + QByteArray::number(uid) + "\t0\t0\t0\n"; };
@@ -240,6 +240,20 @@ TEST(ProcessList, OwnerCacheHoldsOnlyForTheSameProcessAndOwner)
     ProcessList::OwnerCache owners;
     EXPECT_EQ(listed(owners), QList<qint32>({40}));
     EXPECT_EQ(owners.size(), 2);
+
+    // The executable likewise, while the stat name stays; an exec renames it.
+    const auto nameOf40 = [&] { return ProcessList::list(proc, 4096, 1000, owners).value(0).name; };
+    tree.symlink(QStringLiteral("/usr/bin/tool-a"), QStringLiteral("40/exe"));
+    ProcessList::OwnerCache named;
+    EXPECT_EQ(ProcessList::list(proc, 4096, 1000, named).value(0).name, QStringLiteral("tool-a"));
+    QFile::remove(tree.filePath(QStringLiteral("40/exe")));
+    tree.symlink(QStringLiteral("/usr/bin/tool-b"), QStringLiteral("40/exe"));
+    EXPECT_EQ(ProcessList::list(proc, 4096, 1000, named).value(0).name, QStringLiteral("tool-a"));
+    tree.write(QStringLiteral("40/stat"), stat("500", "tool-b"));
+    EXPECT_EQ(ProcessList::list(proc, 4096, 1000, named).value(0).name, QStringLiteral("tool-b"));
+    // `owners` saw 40 without an executable: that holds too.
+    tree.write(QStringLiteral("40/stat"), stat("500"));
+    EXPECT_EQ(nameOf40(), QStringLiteral("tool"));
     // Same start, same owner: the status is not read again.
     tree.write(QStringLiteral("40/status"), status(1001));
     tree.write(QStringLiteral("41/status"), status(1000));
