@@ -23,8 +23,9 @@ inline std::string monitorPass(SystemInfoService &service)
     const MemoryInfo memory = RamBoosterService::getMemoryInfo();
     const auto temperature = service.getTemperature();
     const auto fan = service.getFanSpeed();
-    const auto top = service.getTopProcesses(10);
-    const int threads = service.getThreadCount();
+    const SystemInfoService::ProcessOverview processes = service.getProcessOverview(10);
+    const auto &top = processes.top;
+    const int threads = processes.threads;
     const auto net = service.getNetworkStats();
     const auto interfaces = service.getNetworkInterfaces();
     const auto storage = service.getStorageInfo();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
+#include <mutex>
 #include <optional>
 
 // The process table read from a proc file system (<procRoot>/<pid>/status,
@@ -21,6 +23,7 @@ struct StatFields
     quint64 utimeTicks = 0;     // user time, clock ticks
     quint64 stimeTicks = 0;     // system time, clock ticks
     qint32 threads = 0;         // num_threads
+    std::optional<quint64> startTicks; // starttime, clock ticks after boot; nullopt when not a number
     quint64 virtualBytes = 0;   // vsize
     quint64 rssPages = 0;       // rss (negative values read as 0)
 };
@@ -66,5 +69,54 @@ std::optional<Entry> readProcess(qint32 pid, const QString &procRoot = QStringLi
 // that ends or cannot be read while listing, is left out. Empty when the root
 // cannot be listed. `pageSize` 0 means the system's. Any thread; reads only.
 QList<Entry> list(const QString &procRoot, long pageSize, std::optional<quint32> realUid);
+
+// The real user ids list() has read, kept from one listing to the next: a
+// process's status file is the costliest file of the process to produce, and
+// a sampler that lists every two seconds needs it only for processes it has
+// not seen. An id read earlier holds while the process keeps its start time
+// (a reused pid is another process) and the owner the proc file system shows
+// for it (its effective user id, which setuid() and a set-user-id exec
+// change). The same goes for the executable's path, the second costliest
+// reading, which holds while the process keeps its start time and its stat
+// name (an exec renames it). Any thread; entries of processes gone are
+// dropped at each listing.
+class OwnerCache
+{
+public:
+    // The cached real user id of `pid`, or nullopt when unknown or stale.
+    std::optional<quint32> find(qint32 pid, quint64 startTicks, quint32 owner) const;
+    void store(qint32 pid, quint64 startTicks, quint32 owner, quint32 realUid);
+    // The cached executable path of `pid` ("" when it had none), or nullopt
+    // when unknown or stale.
+    std::optional<QString> findExecutable(qint32 pid, quint64 startTicks, const QByteArray &comm) const;
+    void storeExecutable(qint32 pid, quint64 startTicks, const QByteArray &comm, const QString &path);
+    // Drops every process not in `pids`.
+    void keepOnly(const QList<qint32> &pids);
+    qsizetype size() const;
+
+private:
+    struct Known
+    {
+        quint64 startTicks = 0;
+        quint32 owner = 0;
+        quint32 realUid = 0;
+    };
+    struct Executable
+    {
+        quint64 startTicks = 0;
+        QByteArray comm;
+        QString path;
+    };
+    mutable std::mutex m_lock;
+    QHash<qint32, Known> m_known;
+    QHash<qint32, Executable> m_executables;
+};
+
+// list() with `realUid` set, the owners and executables of processes seen
+// before taken from `cache` (and the new ones stored in it): the same result
+// as list() while no process changes only its real user id, or its
+// executable without its name. Reads each process's stat before its status.
+// Any thread; reads only.
+QList<Entry> list(const QString &procRoot, long pageSize, quint32 realUid, OwnerCache &cache);
 
 } // namespace ProcessList

@@ -77,8 +77,11 @@ SystemInfoService::SystemInfoService(Environment environment)
     if (!m_env.processes) {
         if (!m_env.userId)
             m_env.userId = ProcessList::currentUserId();
-        m_env.processes = [root = m_env.procRoot, uid = *m_env.userId]() -> std::optional<QList<ProcessSample>> {
-            const QList<ProcessList::Entry> entries = ProcessList::list(root, 0, uid);
+        // The Monitor lists every two seconds: the owners of processes seen
+        // before are not read again.
+        m_env.processes = [root = m_env.procRoot, uid = *m_env.userId,
+                           owners = std::make_shared<ProcessList::OwnerCache>()]() -> std::optional<QList<ProcessSample>> {
+            const QList<ProcessList::Entry> entries = ProcessList::list(root, 0, uid, *owners);
             QList<ProcessSample> out;
             out.reserve(entries.size());
             for (const ProcessList::Entry &e : entries)
@@ -388,13 +391,31 @@ QList<AppProcessInfo> SystemInfoService::getTopProcesses(int limit) const
     if (limit <= 0)
         return {};
     const auto processes = listProcesses();
+    return processes ? topOf(*processes, limit) : QList<AppProcessInfo>();
+}
+
+int SystemInfoService::getThreadCount() const
+{
+    const auto processes = listProcesses();
+    return processes ? threadsOf(*processes) : 0;
+}
+
+SystemInfoService::ProcessOverview SystemInfoService::getProcessOverview(int limit) const
+{
+    const auto processes = listProcesses();
     if (!processes)
         return {};
+    return {limit > 0 ? topOf(*processes, limit) : QList<AppProcessInfo>(), threadsOf(*processes)};
+}
 
+QList<AppProcessInfo> SystemInfoService::topOf(const QList<ProcessSample> &processes, int limit)
+{
+    if (limit <= 0)
+        return {};
     // Kernel threads stand where the kernel's own task stands: never listed.
     QList<const ProcessSample *> kept;
-    kept.reserve(processes->size());
-    for (const ProcessSample &p : *processes) {
+    kept.reserve(processes.size());
+    for (const ProcessSample &p : processes) {
         if (p.pid <= 0 || p.kernelThread || p.name.isEmpty() || p.name == QLatin1String("kernel_task"))
             continue;
         kept.append(&p);
@@ -418,15 +439,12 @@ QList<AppProcessInfo> SystemInfoService::getTopProcesses(int limit) const
     return out;
 }
 
-int SystemInfoService::getThreadCount() const
+int SystemInfoService::threadsOf(const QList<ProcessSample> &processes)
 {
-    const auto processes = listProcesses();
-    if (!processes)
-        return 0;
     // Kernel threads stand where the kernel's own task (identifier 0) stands,
     // which the count leaves out.
     qint64 sum = 0;
-    for (const ProcessSample &p : *processes) {
+    for (const ProcessSample &p : processes) {
         if (p.pid > 0 && !p.kernelThread)
             sum += std::max(p.threads, 0);
     }

@@ -237,6 +237,16 @@ public:
     // cannot be read.
     int getThreadCount() const;
 
+    // getTopProcesses(limit) and getThreadCount() from one reading of the
+    // process list, as the Monitor's pass asks for both: the same results
+    // for the same list, at half the cost.
+    struct ProcessOverview
+    {
+        QList<AppProcessInfo> top;
+        int threads = 0;
+    };
+    ProcessOverview getProcessOverview(int limit) const;
+
     // Time since boot: "42m", "5h 12m" or "3d 4h". An unreadable boot time
     // counts from 1970.
     QString getUptime() const;
@@ -279,6 +289,8 @@ private:
     QList<NetInterfaces::Entry> countedLinks(const QList<NetInterfaces::Entry> &entries, Reading reading) const;
     NetLinkKind kindOf(const QString &name) const;
     std::optional<QList<ProcessSample>> listProcesses() const;
+    static QList<AppProcessInfo> topOf(const QList<ProcessSample> &processes, int limit);
+    static int threadsOf(const QList<ProcessSample> &processes);
 
     Environment m_env;
 

@@ -1,20 +1,30 @@
 #include "Utilities/GradientArc.h"
 
-#include "Utilities/GradientValue.h"
-
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 GradientArc::GradientArc(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
-    connect(this, &GradientArc::progressChanged, this, [this] { update(); });
-    connect(this, &GradientArc::lookChanged, this, [this] { update(); });
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleMs);
+    connect(&m_settle, &QTimer::timeout, this, [this] {
+        if (std::clamp<qreal>(m_progress, 0, 1) != m_paintedProgress)
+            update();
+    });
+    connect(this, &GradientArc::lookChanged, this, &GradientArc::lookHasChanged);
+}
+
+void GradientArc::lookHasChanged()
+{
+    m_trackStale = true;
+    update();
 }
 
 void GradientArc::setProgress(qreal p)
@@ -25,6 +35,18 @@ void GradientArc::setProgress(qreal p)
         return;
     m_progress = p;
     emit progressChanged();
+
+    const qreal next = std::clamp<qreal>(p, 0, 1);
+    const qreal diameter = std::min(width(), height()) - m_lineWidth;
+    const qreal moved = std::abs(next - m_paintedProgress) * std::numbers::pi * std::max<qreal>(diameter, 0);
+    // Appearing, vanishing and closing change the caps: always drawn.
+    const bool capsChange = (next <= 0) != (m_paintedProgress <= 0) || (next >= 1) != (m_paintedProgress >= 1);
+    if (capsChange || moved >= kRepaintStep) {
+        m_settle.stop();
+        update();
+    } else {
+        m_settle.start();
+    }
 }
 
 void GradientArc::setLineWidth(qreal w)
@@ -37,7 +59,15 @@ void GradientArc::setLineWidth(qreal w)
 
 void GradientArc::setGradient(const QVariant &g)
 {
+    // Bindings hand in a new JS object for the same gradient whenever they
+    // re-evaluate: only a different gradient is a change.
+    const GradientValue parsed = GradientValue::fromVariant(g);
+    const bool same = parsed.isValid() == m_parsedGradient.isValid() && parsed.start == m_parsedGradient.start
+        && parsed.end == m_parsedGradient.end && parsed.stops == m_parsedGradient.stops;
     m_gradient = g;
+    if (same && parsed.isValid())
+        return;
+    m_parsedGradient = parsed;
     emit lookChanged();
 }
 
@@ -68,8 +98,26 @@ void GradientArc::setMirrored(bool on)
 void GradientArc::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
+    if (newGeometry.size() != oldGeometry.size()) {
+        m_trackStale = true;
         update();
+    }
+}
+
+const QImage &GradientArc::track(const QRectF &circle, const QSize &pixels, qreal dpr)
+{
+    if (m_trackStale || m_track.size() != pixels || m_track.devicePixelRatio() != dpr) {
+        m_track = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_track.setDevicePixelRatio(dpr);
+        m_track.fill(Qt::transparent);
+        QPainter p(&m_track);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(m_trackColor, m_lineWidth, Qt::SolidLine, Qt::FlatCap));
+        p.drawEllipse(circle);
+        m_trackStale = false;
+    }
+    return m_track;
 }
 
 void GradientArc::paint(QPainter *painter)
@@ -83,17 +131,22 @@ void GradientArc::paint(QPainter *painter)
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setBrush(Qt::NoBrush);
 
+    const qreal fraction = std::clamp<qreal>(m_progress, 0, 1);
+    m_paintedProgress = fraction;
+
     if (m_trackColor.alpha() > 0) {
-        QPen track(m_trackColor, m_lineWidth, Qt::SolidLine, Qt::FlatCap);
-        painter->setPen(track);
-        painter->drawEllipse(circle);
+        // The track never moves: stamped from an image drawn at the
+        // painter's scale, so that a moving arc costs one stroke a frame.
+        const qreal scale = painter->deviceTransform().m11();
+        const QSize pixels(int(std::ceil(bounds.width() * scale)), int(std::ceil(bounds.height() * scale)));
+        if (scale > 0 && !pixels.isEmpty())
+            painter->drawImage(bounds.topLeft(), track(circle.translated(-bounds.topLeft()), pixels, scale));
     }
 
-    const qreal fraction = std::clamp<qreal>(m_progress, 0, 1);
     if (fraction <= 0)
         return;
     QPen arc(Qt::white, m_lineWidth, Qt::SolidLine, Qt::RoundCap);
-    const GradientValue g = GradientValue::fromVariant(m_gradient);
+    const GradientValue &g = m_parsedGradient;
     if (g.isValid())
         arc.setBrush(g.turnedAnticlockwise().toLinearGradient(circle, m_mirrored));
     else

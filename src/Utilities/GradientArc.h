@@ -2,8 +2,12 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
+#include <QImage>
 #include <QQuickPaintedItem>
+#include <QTimer>
 #include <QVariant>
+
+#include "Utilities/GradientValue.h"
 
 // A progress ring: a full track circle and over it an arc from 12 o'clock,
 // clockwise, of `progress` of the circle, stroked with round caps in a colour
@@ -19,6 +23,12 @@
 // bottom-left to top-right). `mirrored` swaps leading and trailing of the
 // gradient for right-to-left layouts; the arc keeps running clockwise, as a
 // clock does in every script.
+//
+// Drawing is the costly part of a moving ring (a spring moves `progress` every
+// frame, and every repaint costs the window a frame), so a change of
+// `progress` that moves the arc's end by less than kRepaintStep pixels is
+// drawn only once `progress` has rested for kSettleMs: the arc is never left
+// off by more than that while moving and is exact once it rests.
 class GradientArc : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -31,6 +41,10 @@ class GradientArc : public QQuickPaintedItem
     Q_PROPERTY(bool mirrored READ mirrored WRITE setMirrored NOTIFY lookChanged)
 
 public:
+    // Pixels along the arc's centre line.
+    static constexpr qreal kRepaintStep = 0.5;
+    static constexpr int kSettleMs = 100;
+
     explicit GradientArc(QQuickItem *parent = nullptr);
 
     // Fraction of the circle covered by the arc; values outside 0..1 (a spring
@@ -52,6 +66,9 @@ public:
     void setMirrored(bool on);
 
     void paint(QPainter *painter) override;
+    // The progress the last paint drew (clamped to 0..1). Read it on the main
+    // thread; paint() writes it while the main thread waits for the sync.
+    qreal paintedProgress() const { return m_paintedProgress; }
 
 signals:
     void progressChanged();
@@ -61,7 +78,16 @@ protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
+    // The track for the current size and look, drawn once.
+    const QImage &track(const QRectF &circle, const QSize &pixels, qreal dpr);
+    void lookHasChanged();
+
     qreal m_progress = 0;
+    qreal m_paintedProgress = 0;
+    QTimer m_settle;
+    GradientValue m_parsedGradient;
+    QImage m_track;
+    bool m_trackStale = true;
     qreal m_lineWidth = 8;
     QVariant m_gradient;
     QColor m_color = Qt::white;

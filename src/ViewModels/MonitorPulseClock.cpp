@@ -4,6 +4,7 @@
 #include <QPointF>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -61,7 +62,10 @@ void MonitorPulseClock::setStepMs(int ms)
 void MonitorPulseClock::step()
 {
     const double phase = phaseAt(m_clock.elapsed());
-    if (phase == m_phase)
+    // Near either end of a breath the curve is nearly flat: a step that moves
+    // the dot by less than the eye can tell would still cost the window a
+    // whole frame.
+    if (std::abs(phase - m_phase) < kMinPhaseStep)
         return;
     m_phase = phase;
     emit phaseChanged();

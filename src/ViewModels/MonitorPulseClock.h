@@ -9,8 +9,8 @@
 // kit's (0 to 1 and back, ease-in-out, 0.8 s each way, forever), but a Qt
 // Quick animation ticks every frame and so redraws the whole window 60 times
 // a second for a 7-point dot; this clock moves `phase` on a plain timer,
-// `stepMs` apart (66 ms, about 15 steps a second), so the window draws only
-// when the dot has changed.
+// `stepMs` apart (66 ms, about 15 steps a second), and only by visible
+// amounts, so the window draws only when the dot has changed.
 //
 // Main thread only. `phase` stays where it is while stopped; starting again
 // begins a new breath at 0.
@@ -24,6 +24,9 @@ class MonitorPulseClock : public QObject
 
 public:
     static constexpr int kHalfPeriodMs = 800;
+    // The smallest change of `phase` a step publishes: the dot's opacity
+    // spans 0.2 of the phase's range, so this is one level in 255 of it.
+    static constexpr double kMinPhaseStep = 0.02;
 
     explicit MonitorPulseClock(QObject *parent = nullptr);
 

@@ -19,8 +19,8 @@ SystemMonitorViewModel::Environment withDefaults(SystemMonitorViewModel::Environ
 {
     // The shared service is made only when a reading needs it, so a view
     // model over fakes never touches the machine.
-    const bool complete = env.cpuUsage && env.temperature && env.fanSpeed && env.topProcesses && env.threadCount
-        && env.networkStats && env.networkInterfaces && env.storageInfo && env.storageCategories && env.batteryInfo
+    const bool processesGiven = env.processOverview || (env.topProcesses && env.threadCount);
+    const bool complete = env.cpuUsage && env.temperature && env.fanSpeed && processesGiven && env.networkStats && env.networkInterfaces && env.storageInfo && env.storageCategories && env.batteryInfo
         && env.uptime && env.cpuModel;
     SystemInfoService *service = env.service;
     if (!service && !complete)
@@ -33,10 +33,24 @@ SystemMonitorViewModel::Environment withDefaults(SystemMonitorViewModel::Environ
         env.temperature = [service] { return service->getTemperature(); };
     if (!env.fanSpeed)
         env.fanSpeed = [service] { return service->getFanSpeed(); };
-    if (!env.topProcesses)
-        env.topProcesses = [service](int limit) { return service->getTopProcesses(limit); };
-    if (!env.threadCount)
-        env.threadCount = [service] { return service->getThreadCount(); };
+    if (!env.processOverview) {
+        if (!env.topProcesses && !env.threadCount) {
+            // Both from one walk of the process list: it is the costliest
+            // reading of the pass.
+            env.processOverview = [service](int limit) { return service->getProcessOverview(limit); };
+        } else {
+            if (!env.topProcesses)
+                env.topProcesses = [service](int limit) { return service->getTopProcesses(limit); };
+            if (!env.threadCount)
+                env.threadCount = [service] { return service->getThreadCount(); };
+            env.processOverview = [top = env.topProcesses, count = env.threadCount](int limit) {
+                SystemInfoService::ProcessOverview overview;
+                overview.top = top(limit);
+                overview.threads = count();
+                return overview;
+            };
+        }
+    }
     if (!env.networkStats)
         env.networkStats = [service] { return service->getNetworkStats(); };
     if (!env.networkInterfaces)
@@ -207,10 +221,11 @@ void SystemMonitorViewModel::runPass(const std::shared_ptr<const Pass> &pass)
 
     if (pass->ownerGone())
         return;
-    QList<AppProcessInfo> processes = env.topProcesses(kMaxProcesses);
+    SystemInfoService::ProcessOverview overview = env.processOverview(kMaxProcesses);
+    QList<AppProcessInfo> processes = std::move(overview.top);
     if (processes.size() > kMaxProcesses)
         processes.resize(kMaxProcesses);
-    const int threads = env.threadCount();
+    const int threads = overview.threads;
     pass->back.post([vm, processes = std::move(processes), threads]() mutable {
         vm->applyProcesses(std::move(processes), threads);
     });

@@ -108,6 +108,10 @@ public:
         std::function<MemoryInfo()> memoryInfo; // default RamBoosterService::getMemoryInfo()
         std::function<std::optional<double>()> temperature;
         std::function<std::optional<int>()> fanSpeed;
+        // The processes step reads `processOverview` alone. Unset, it is
+        // topProcesses then threadCount when either is set, else the
+        // service's one reading of the process list for both.
+        std::function<SystemInfoService::ProcessOverview(int limit)> processOverview;
         std::function<QList<AppProcessInfo>(int limit)> topProcesses;
         std::function<int()> threadCount;
         std::function<SystemInfoService::NetworkStats()> networkStats;

@@ -3,6 +3,9 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -191,6 +194,10 @@ TEST(ProcessList, OnlyTheGivenUsersProcessesByRealUserId)
         EXPECT_EQ(pids(ProcessList::list(proc, 4096, c.uid)), c.listed);
         if (c.uid) {
             EXPECT_EQ(pids(RamBoosterService::getAllProcesses(proc, 4096, *c.uid)), c.allProcesses);
+            // Through the owner cache: the same, cold and warm.
+            ProcessList::OwnerCache owners;
+            EXPECT_EQ(pids(ProcessList::list(proc, 4096, *c.uid, owners)), c.listed);
+            EXPECT_EQ(pids(ProcessList::list(proc, 4096, *c.uid, owners)), c.listed);
         }
     }
 
@@ -205,4 +212,64 @@ TEST(ProcessList, OnlyTheGivenUsersProcessesByRealUserId)
         }
     }
     EXPECT_EQ(browserProcesses, 1);
+}
+
+// The owner cache spares the status file (and the executable's link) of a
+// process seen before, and only of that same process: another start time (a
+// reused pid) reads it again; processes gone leave the cache.
+TEST(ProcessList, OwnerCacheHoldsOnlyForTheSameProcessAndOwner)
+{
+    FixtureTree tree;
+    const auto stat = [](const char *start, const char *name = "tool") {
+        return QByteArray("40 (") + name + ") S 1 40 40 0 -1 4194560 1 0 0 0 1 1 0 0 20 0 2 0 " + start
+            + " 8192 3 18446744073709551615 1 1 0 0 0 0 0 0 0 0 0 0 17 0 0 0 0 0 0 0 0 0 0 0 0 0";
+    };
+    const auto status = [](int uid) { return QByteArray("Name:\ttool\nUid:\t") + QByteArray::number(uid) + "\t0\t0\t0\n"; };
+    tree.write(QStringLiteral("40/stat"), stat("500"));
+    tree.write(QStringLiteral("40/status"), status(1000));
+    tree.write(QStringLiteral("41/stat"), stat("501"));
+    tree.write(QStringLiteral("41/status"), status(1001));
+    const QString proc = tree.path();
+    const auto listed = [&](ProcessList::OwnerCache &owners) {
+        QList<qint32> out;
+        for (const auto &e : ProcessList::list(proc, 4096, 1000, owners))
+            out.append(e.pid);
+        return out;
+    };
+
+    ProcessList::OwnerCache owners;
+    EXPECT_EQ(listed(owners), QList<qint32>({40}));
+    EXPECT_EQ(owners.size(), 2);
+
+    // The executable likewise, while the stat name stays; an exec renames it.
+    const auto nameOf40 = [&] { return ProcessList::list(proc, 4096, 1000, owners).value(0).name; };
+    tree.symlink(QStringLiteral("/usr/bin/tool-a"), QStringLiteral("40/exe"));
+    ProcessList::OwnerCache named;
+    EXPECT_EQ(ProcessList::list(proc, 4096, 1000, named).value(0).name, QStringLiteral("tool-a"));
+    QFile::remove(tree.filePath(QStringLiteral("40/exe")));
+    tree.symlink(QStringLiteral("/usr/bin/tool-b"), QStringLiteral("40/exe"));
+    EXPECT_EQ(ProcessList::list(proc, 4096, 1000, named).value(0).name, QStringLiteral("tool-a"));
+    tree.write(QStringLiteral("40/stat"), stat("500", "tool-b"));
+    EXPECT_EQ(ProcessList::list(proc, 4096, 1000, named).value(0).name, QStringLiteral("tool-b"));
+    // `owners` saw 40 without an executable: that holds too.
+    tree.write(QStringLiteral("40/stat"), stat("500"));
+    EXPECT_EQ(nameOf40(), QStringLiteral("tool"));
+    // Same start, same owner: the status is not read again.
+    tree.write(QStringLiteral("40/status"), status(1001));
+    tree.write(QStringLiteral("41/status"), status(1000));
+    EXPECT_EQ(listed(owners), QList<qint32>({40}));
+    // A new process under pid 41: read again.
+    tree.write(QStringLiteral("41/stat"), stat("900"));
+    EXPECT_EQ(listed(owners), QList<qint32>({40, 41}));
+    // Pid 40 gone: dropped from the cache; a fresh cache reads everything.
+    QDir(tree.filePath(QStringLiteral("40"))).removeRecursively();
+    EXPECT_EQ(listed(owners), QList<qint32>({41}));
+    EXPECT_EQ(owners.size(), 1);
+    ProcessList::OwnerCache fresh;
+    EXPECT_EQ(listed(fresh), QList<qint32>({41}));
+    // An unreadable status is not remembered as anyone's.
+    QFile::remove(tree.filePath(QStringLiteral("41/status")));
+    ProcessList::OwnerCache none;
+    EXPECT_TRUE(listed(none).isEmpty());
+    EXPECT_EQ(none.size(), 0);
 }

@@ -1,5 +1,7 @@
 #include "ViewModels/MonitorPulseClock.h"
 
+#include <cmath>
+
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +30,13 @@ TEST(MonitorPulseClock, StepsOnlyWhileRunning)
     MonitorPulseClock clock;
     clock.setStepMs(10);
     int steps = 0;
-    QObject::connect(&clock, &MonitorPulseClock::phaseChanged, [&] { ++steps; });
+    double last = 0;
+    QObject::connect(&clock, &MonitorPulseClock::phaseChanged, [&] {
+        ++steps;
+        // Every published step is one the eye can see.
+        EXPECT_GE(std::abs(clock.phase() - last), MonitorPulseClock::kMinPhaseStep);
+        last = clock.phase();
+    });
     clock.setRunning(true);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return steps >= 3; }));
     EXPECT_GT(clock.phase(), 0);

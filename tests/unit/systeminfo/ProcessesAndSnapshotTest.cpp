@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 using TestSupport::FixtureTree;
@@ -107,7 +108,37 @@ TEST(TopProcesses, OnlyTheUsersOwnProcessesAndTheirThreads)
             top.append(p.pid);
         EXPECT_EQ(top, c.top);
         EXPECT_EQ(service.getThreadCount(), c.threads);
+        const SystemInfoService::ProcessOverview overview = service.getProcessOverview(10);
+        QList<qint32> overviewTop;
+        for (const AppProcessInfo &p : overview.top)
+            overviewTop.append(p.pid);
+        EXPECT_EQ(overviewTop, c.top);
+        EXPECT_EQ(overview.threads, c.threads);
     }
+}
+
+TEST(TopProcesses, TheOverviewGivesBothFromOneReadingOfTheList)
+{
+    auto env = onProc(fixtureProc("processes"));
+    auto reads = std::make_shared<int>(0);
+    env.processes = [inner = env.processes, reads] {
+        ++*reads;
+        return inner();
+    };
+    SystemInfoService service(env);
+    const SystemInfoService::ProcessOverview overview = service.getProcessOverview(3);
+    EXPECT_EQ(*reads, 1);
+    ASSERT_EQ(overview.top.size(), 3);
+    EXPECT_EQ(overview.top[0].pid, 415);
+    EXPECT_EQ(overview.top[2].name, QStringLiteral("a) b (c"));
+    EXPECT_EQ(overview.threads, service.getThreadCount());
+    // A limit of 0 still counts the threads; an unreadable list gives nothing.
+    EXPECT_TRUE(service.getProcessOverview(0).top.isEmpty());
+    EXPECT_EQ(service.getProcessOverview(0).threads, overview.threads);
+    FixtureTree empty;
+    const auto none = SystemInfoService(onProc(empty.filePath("no-proc"))).getProcessOverview(10);
+    EXPECT_TRUE(none.top.isEmpty());
+    EXPECT_EQ(none.threads, 0);
 }
 
 TEST(TopProcesses, ARealMachinesProcessesParse)
