@@ -26,3 +26,13 @@ QString Formatter::itemCountText(qint64 count)
 {
     return Format::printf("%lld items", static_cast<long long>(count));
 }
+
+QString Formatter::rateText(quint64 bytesPerSecond)
+{
+    if (bytesPerSecond == 0)
+        return QStringLiteral("0 B/s");
+    const double kilobytes = double(bytesPerSecond) / 1024.0;
+    if (kilobytes < 1024.0)
+        return Format::printf("%.1f KB/s", kilobytes);
+    return Format::printf("%.1f MB/s", kilobytes / 1024.0);
+}

@@ -24,4 +24,9 @@ public:
     Q_INVOKABLE static QString memoryText(qint64 bytes);
     // "%lld items" (no singular form).
     Q_INVOKABLE static QString itemCountText(qint64 count);
+    // A transfer rate in bytes per second, as Home and the tray panel show
+    // it: 0 gives "0 B/s"; else k = rate / 1024 as "%.1f KB/s" while
+    // k < 1024 (512 reads "0.5 KB/s"), then k / 1024 as "%.1f MB/s", with no
+    // larger step (5e9 reads "4768.4 MB/s").
+    Q_INVOKABLE static QString rateText(quint64 bytesPerSecond);
 };

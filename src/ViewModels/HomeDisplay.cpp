@@ -91,12 +91,8 @@ QString HomeDisplay::cleanedText(qint64 bytes)
 
 QString HomeDisplay::rateText(quint64 bytesPerSecond)
 {
-    if (bytesPerSecond == 0)
-        return QStringLiteral("0 B/s");
-    const double kilobytes = double(bytesPerSecond) / 1024.0;
-    if (kilobytes < 1024.0)
-        return Format::printf("%.1f KB/s", kilobytes);
-    return Format::printf("%.1f MB/s", kilobytes / 1024.0);
+    // The tray panel words a rate the same way.
+    return Formatter::rateText(bytesPerSecond);
 }
 
 QString HomeDisplay::cpuLoadText(double fraction)

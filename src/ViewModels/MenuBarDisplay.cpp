@@ -1,6 +1,7 @@
 #include "ViewModels/MenuBarDisplay.h"
 
 #include "Platform/Format.h"
+#include "ViewModels/Formatter.h"
 #include "ViewModels/MonitorDisplay.h"
 
 #include <QVariantMap>
@@ -82,12 +83,8 @@ QString MenuBarDisplay::appMemoryText(quint64 bytes)
 
 QString MenuBarDisplay::rateText(quint64 bytesPerSecond)
 {
-    if (bytesPerSecond == 0)
-        return QStringLiteral("0 B/s");
-    const double kilobytes = double(bytesPerSecond) / 1024.0;
-    if (kilobytes < 1024.0)
-        return Format::printf("%.1f KB/s", kilobytes);
-    return Format::printf("%.1f MB/s", kilobytes / 1024.0);
+    // Home's network card words a rate the same way.
+    return Formatter::rateText(bytesPerSecond);
 }
 
 double MenuBarDisplay::storagePercent(qint64 used, qint64 capacity)

@@ -77,6 +77,7 @@ HomeCard {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: HomeDisplay.scoreText(root.score)
                     value: root.score
+                    rollCurve: TidewispTheme.animationSpring
                     font: Fonts.rounded(32, Font.Bold)
                     color: TidewispTheme.textPrimary
                 }
@@ -117,7 +118,7 @@ HomeCard {
                 Text {
                     objectName: "statusLabel"
                     text: HomeDisplay.statusLabel(root.score)
-                    font: Fonts.ui(11)
+                    font: Fonts.latin(11)
                     color: TidewispTheme.textSecondary
                     textFormat: Text.PlainText
                 }
@@ -125,7 +126,7 @@ HomeCard {
             Text {
                 objectName: "cleanedLine"
                 text: HomeDisplay.cleanedText(root.cleanedBytes)
-                font: Fonts.ui(11)
+                font: Fonts.latin(11)
                 color: TidewispTheme.textMuted
                 textFormat: Text.PlainText
             }

@@ -37,7 +37,7 @@ HomeCard {
             Text {
                 Layout.alignment: Qt.AlignBaseline
                 text: root.texts.gigabytes
-                font: Fonts.ui(10)
+                font: Fonts.latin(10)
                 color: TidewispTheme.textSecondary
                 textFormat: Text.PlainText
             }
@@ -46,7 +46,7 @@ HomeCard {
                 objectName: "ramTotal"
                 Layout.alignment: Qt.AlignBaseline
                 text: HomeDisplay.ramTotalText(root.physicalMemory)
-                font: Fonts.ui(10)
+                font: Fonts.latin(10)
                 color: TidewispTheme.textMuted
                 textFormat: Text.PlainText
             }

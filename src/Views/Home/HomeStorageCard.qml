@@ -75,7 +75,7 @@ HomeCard {
             }
             Text {
                 text: root.texts.of
-                font: Fonts.ui(10)
+                font: Fonts.latin(10)
                 color: TidewispTheme.textMuted
                 textFormat: Text.PlainText
             }

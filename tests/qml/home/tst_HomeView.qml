@@ -14,6 +14,12 @@ Item {
 
     LayoutMirroring.enabled: AppState.isArabic
     LayoutMirroring.childrenInherit: true
+    // As the shell does: the UI font follows the language.
+    Binding {
+        target: Fonts
+        property: "language"
+        value: AppState.languageCode
+    }
 
     Component {
         id: pageComponent
@@ -94,11 +100,26 @@ Item {
             compare(find(page, "quickAction0").isHovered, false)
         }
 
+        function test_aNewScoreRollsTheDigitsOnTheThemeSpring() {
+            const page = makePage()
+            const digits = page.healthHeader.scoreText
+            verify(digits.rollCurve === TidewispTheme.animationSpring)
+            page.healthHeader.score = 85
+            tryVerify(() => digits.rollCount === 2, hangGuard, "both digits rolled")
+            compare(digits.text, "85")
+            tryVerify(() => Math.abs(page.healthHeader.ring.animatedProgress - 0.85) < 1e-3, hangGuard)
+        }
+
         function test_arabicTranslatesMessageLabelAndActionsOnlyAndMirrors() {
             const page = makePage()
             waitForEntrance(page)
             const cardBefore = card(page, 0)
+            // The English-only cards keep their look, down to their heights.
+            const englishCards = ["cpuCard", "ramCard", "storageCard", "networkCard"]
+            const heights = englishCards.map(n => find(page, n).height)
             AppState.currentLanguage = AppState.Arabic
+            compare(englishCards.map(n => find(page, n).height), heights)
+            compare(find(page, "statusLabel").font.family, Fonts.latinFamily)
             compare(find(page, "statusMessage").text, "حرج — نظّف الآن!")
             compare(find(page, "healthScoreLabel").text, "معدل الصحة")
             compare(find(page, "quickActionsTitle").text, "إجراءات سريعة")
