@@ -99,6 +99,7 @@ HomeCard {
 
             Text {
                 objectName: "statusMessage"
+                horizontalAlignment: Text.AlignLeft // the leading edge, mirrored right to left
                 Layout.fillWidth: true
                 text: HomeDisplay.statusMessage(root.score, root.arabic)
                 font: Fonts.rounded(16, Font.Bold)
@@ -106,7 +107,10 @@ HomeCard {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
             }
+            // Texts that change with the score fill the column's width, so
+            // their place never rests on a width the layout measured before.
             RowLayout {
+                Layout.fillWidth: true
                 spacing: 4
                 Rectangle {
                     objectName: "statusDot"
@@ -117,6 +121,8 @@ HomeCard {
                 }
                 Text {
                     objectName: "statusLabel"
+                    horizontalAlignment: Text.AlignLeft // the leading edge, mirrored right to left
+                    Layout.fillWidth: true
                     text: HomeDisplay.statusLabel(root.score)
                     font: Fonts.latin(11)
                     color: TidewispTheme.textSecondary
@@ -125,6 +131,8 @@ HomeCard {
             }
             Text {
                 objectName: "cleanedLine"
+                horizontalAlignment: Text.AlignLeft // the leading edge, mirrored right to left
+                Layout.fillWidth: true
                 text: HomeDisplay.cleanedText(root.cleanedBytes)
                 font: Fonts.latin(11)
                 color: TidewispTheme.textMuted

@@ -29,6 +29,20 @@ Item {
         }
     }
 
+    // The cards whose figures change together at a refresh.
+    Component {
+        id: storageComponent
+        HomeStorageCard { texts: HomeTexts {} }
+    }
+    Component {
+        id: ramComponent
+        HomeRamCard { texts: HomeTexts {} }
+    }
+    Component {
+        id: headerComponent
+        HomeHealthHeader { texts: HomeTexts {} }
+    }
+
     PageTestCase {
         id: test
         name: "HomeView"
@@ -100,6 +114,35 @@ Item {
             compare(find(page, "quickAction0").isHovered, false)
         }
 
+        // The one-line texts under `item` drawn wider than the width they were given.
+        function textsNarrowerThanTheirContent(item, out) {
+            if (item.visible && item.text !== undefined && item.wrapMode === Text.NoWrap
+                    && item.width + 0.5 < item.implicitWidth)
+                out.push(item.text + ": " + item.width + " < " + item.implicitWidth)
+            for (let i = 0; i < item.children.length; ++i)
+                textsNarrowerThanTheirContent(item.children[i], out)
+            return out
+        }
+
+        // The first refresh lands while the window is still being sized: every
+        // figure still gets its full width, none sticks out of its card.
+        function test_figuresKeepTheirWidthWhenARefreshMeetsAResize() {
+            const cases = [
+                [storageComponent, { used: 225900000000, capacity: 271000000000 }],
+                [ramComponent, { ramUsage: 0.9, physicalMemory: 17179869184 * 8 }],
+                [headerComponent, { score: 85, cleanedBytes: 123456789012 }],
+            ]
+            for (const [component, figures] of cases) {
+                const card = createTemporaryObject(component, host, { width: 150 })
+                waitForRendering(card)
+                for (const k in figures)
+                    card[k] = figures[k]
+                card.width = 700
+                waitForRendering(card)
+                compare(textsNarrowerThanTheirContent(card, []), [])
+            }
+        }
+
         function test_aNewScoreRollsTheDigitsOnTheThemeSpring() {
             const page = makePage()
             const digits = page.healthHeader.scoreText
@@ -120,6 +163,7 @@ Item {
             AppState.currentLanguage = AppState.Arabic
             compare(englishCards.map(n => find(page, n).height), heights)
             compare(find(page, "statusLabel").font.family, Fonts.latinFamily)
+            compare(find(page, "statusLabel").effectiveHorizontalAlignment, Text.AlignRight)
             compare(find(page, "statusMessage").text, "حرج — نظّف الآن!")
             compare(find(page, "healthScoreLabel").text, "معدل الصحة")
             compare(find(page, "quickActionsTitle").text, "إجراءات سريعة")
