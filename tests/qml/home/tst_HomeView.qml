@@ -42,6 +42,14 @@ Item {
         id: headerComponent
         HomeHealthHeader { texts: HomeTexts {} }
     }
+    Component {
+        id: cpuComponent
+        HomeCpuCard { texts: HomeTexts {} }
+    }
+    Component {
+        id: networkComponent
+        HomeNetworkCard { texts: HomeTexts {} }
+    }
 
     PageTestCase {
         id: test
@@ -131,6 +139,8 @@ Item {
                 [storageComponent, { used: 225900000000, capacity: 271000000000 }],
                 [ramComponent, { ramUsage: 0.9, physicalMemory: 17179869184 * 8 }],
                 [headerComponent, { score: 85, cleanedBytes: 123456789012 }],
+                [cpuComponent, { cpuUsage: 0.374, temperature: 45.6 }],
+                [networkComponent, { upload: 5000000000, download: 1048575 }],
             ]
             for (const [component, figures] of cases) {
                 const card = createTemporaryObject(component, host, { width: 150 })
