@@ -4,7 +4,8 @@ import Tidewisp.Kit
 // Text for a changing figure ("42%", "1.2 GB", "3 items"): when `text`
 // changes, each character that differs rolls (the old one slides out and
 // fades while the new one slides in), characters are matched from the end so
-// units stay put while digits change, and widths ease to the new text's.
+// units stay put while digits change, and widths ease to the new text's
+// (or, with `rollCurve`, the rolls and widths follow that spring).
 // Rising figures roll upwards, falling ones downwards; `value`, when set,
 // decides which, else the digits in the text do. Figures always run left to
 // right, in right-to-left layouts too. Text with right-to-left letters in it
@@ -119,7 +120,7 @@ Item {
 
                 // On a spring the width follows springWidth, which springs.
                 property real springWidth: incomingText.implicitWidth
-                Behavior on springWidth { enabled: cell.ready; Spring { curve: root.rollCurve } }
+                Behavior on springWidth { enabled: cell.ready && !!root.rollCurve; Spring { curve: root.rollCurve } }
 
                 width: root.rollCurve ? springWidth : incomingText.implicitWidth
                 height: metrics.height
