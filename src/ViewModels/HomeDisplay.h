@@ -87,14 +87,17 @@ public:
     {
         const char *icon;  // the symbol on the tile
         int page;          // the AppState::Page it selects
-        QColor gradientStart; // top-leading
-        QColor gradientEnd;   // bottom-trailing
+        // The tile: a TidewispTheme gradient by name, or, when that is empty,
+        // the two colours below from top-leading to bottom-trailing.
+        const char *themeGradient;
+        QColor gradientStart;
+        QColor gradientEnd;
         int titleKey;      // HomeTexts keys
         int subtitleKey;
     };
     static QList<QuickAction> quickActions();
-    // For QML: [{ icon, page, title, subtitle, gradientStart, gradientEnd }]
-    // in row order, the words in Arabic when `arabic`.
+    // For QML: [{ icon, page, title, subtitle, themeGradient, gradientStart,
+    // gradientEnd }] in row order, the words in Arabic when `arabic`.
     Q_INVOKABLE static QVariantList quickActionCards(bool arabic);
 
     // The machine's installed memory in bytes (MemTotal), read afresh on

@@ -4,7 +4,8 @@ import Tidewisp.Kit
 // Text for a changing figure ("42%", "1.2 GB", "3 items"): when `text`
 // changes, each character that differs rolls (the old one slides out and
 // fades while the new one slides in), characters are matched from the end so
-// units stay put while digits change, and widths ease to the new text's.
+// units stay put while digits change, and widths ease to the new text's
+// (or, with `rollCurve`, the rolls and widths follow that spring).
 // Rising figures roll upwards, falling ones downwards; `value`, when set,
 // decides which, else the digits in the text do. Figures always run left to
 // right, in right-to-left layouts too. Text with right-to-left letters in it
@@ -23,6 +24,10 @@ Item {
     property int horizontalAlignment: Text.AlignLeft
     // Length of one roll, in seconds.
     property real rollSeconds: Animations.numericTextRoll.duration
+    // A spring ({ response, dampingFraction }, e.g. TidewispTheme.animationSpring)
+    // that drives the rolls and the width changes instead of the timed roll;
+    // null: the timed roll of `rollSeconds`.
+    property var rollCurve: null
 
     readonly property bool rolls: !/[\u0590-\u08FF\uFB1D-\uFDFF\uFE70-\uFEFF]/.test(text)
     // Characters that have rolled so far (tests watch it).
@@ -113,9 +118,13 @@ Item {
                 property real direction: 1
                 property bool ready: false
 
-                width: incomingText.implicitWidth
+                // On a spring the width follows springWidth, which springs.
+                property real springWidth: incomingText.implicitWidth
+                Behavior on springWidth { enabled: cell.ready && !!root.rollCurve; Spring { curve: root.rollCurve } }
+
+                width: root.rollCurve ? springWidth : incomingText.implicitWidth
                 height: metrics.height
-                Behavior on width { enabled: cell.ready; EaseInOut { seconds: root.rollSeconds } }
+                Behavior on width { enabled: cell.ready && !root.rollCurve; EaseInOut { seconds: root.rollSeconds } }
 
                 Component.onCompleted: {
                     incoming = ch
@@ -128,7 +137,14 @@ Item {
                     outgoing = incoming
                     incoming = ch
                     direction = root._rollUp ? 1 : -1
-                    roll.restart()
+                    if (root.rollCurve) {
+                        roll.stop()
+                        rollSpring.stop()
+                        t = 0
+                        rollSpring.start()
+                    } else {
+                        roll.restart()
+                    }
                     root._rollCount++
                 }
 
@@ -151,6 +167,13 @@ Item {
                     opacity: 1 - cell.t
                 }
 
+                Spring {
+                    id: rollSpring
+                    target: cell
+                    property: "t"
+                    to: 1
+                    curve: root.rollCurve
+                }
                 NumberAnimation {
                     id: roll
                     target: cell

@@ -20,7 +20,7 @@ RowLayout {
     }
     Text {
         text: root.title
-        font: Fonts.ui(11, Font.DemiBold)
+        font: Fonts.latin(11, Font.DemiBold)
         color: TidewispTheme.textSecondary
         textFormat: Text.PlainText
     }

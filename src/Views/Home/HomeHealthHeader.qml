@@ -77,6 +77,7 @@ HomeCard {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: HomeDisplay.scoreText(root.score)
                     value: root.score
+                    rollCurve: TidewispTheme.animationSpring
                     font: Fonts.rounded(32, Font.Bold)
                     color: TidewispTheme.textPrimary
                 }
@@ -98,6 +99,7 @@ HomeCard {
 
             Text {
                 objectName: "statusMessage"
+                horizontalAlignment: Text.AlignLeft // the leading edge, mirrored right to left
                 Layout.fillWidth: true
                 text: HomeDisplay.statusMessage(root.score, root.arabic)
                 font: Fonts.rounded(16, Font.Bold)
@@ -105,7 +107,10 @@ HomeCard {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
             }
+            // Texts that change with the score fill the column's width, so
+            // their place never rests on a width the layout measured before.
             RowLayout {
+                Layout.fillWidth: true
                 spacing: 4
                 Rectangle {
                     objectName: "statusDot"
@@ -116,16 +121,20 @@ HomeCard {
                 }
                 Text {
                     objectName: "statusLabel"
+                    horizontalAlignment: Text.AlignLeft // the leading edge, mirrored right to left
+                    Layout.fillWidth: true
                     text: HomeDisplay.statusLabel(root.score)
-                    font: Fonts.ui(11)
+                    font: Fonts.latin(11)
                     color: TidewispTheme.textSecondary
                     textFormat: Text.PlainText
                 }
             }
             Text {
                 objectName: "cleanedLine"
+                horizontalAlignment: Text.AlignLeft // the leading edge, mirrored right to left
+                Layout.fillWidth: true
                 text: HomeDisplay.cleanedText(root.cleanedBytes)
-                font: Fonts.ui(11)
+                font: Fonts.latin(11)
                 color: TidewispTheme.textMuted
                 textFormat: Text.PlainText
             }

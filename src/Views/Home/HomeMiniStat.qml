@@ -25,7 +25,7 @@ RowLayout {
     }
     Text {
         text: root.label
-        font: Fonts.ui(10)
+        font: Fonts.latin(10)
         color: TidewispTheme.textSecondary
         textFormat: Text.PlainText
     }

@@ -37,7 +37,7 @@ Item {
             spacing: 1
             Text {
                 text: root.label
-                font: Fonts.ui(9)
+                font: Fonts.latin(9)
                 color: TidewispTheme.textMuted
                 textFormat: Text.PlainText
             }

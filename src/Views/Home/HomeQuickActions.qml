@@ -47,7 +47,9 @@ ColumnLayout {
                 icon: cardItem.card.icon
                 title: cardItem.card.title
                 subtitle: cardItem.card.subtitle
-                gradient: TidewispTheme.diagonal(cardItem.card.gradientStart, cardItem.card.gradientEnd)
+                gradient: cardItem.card.themeGradient !== ""
+                          ? TidewispTheme[cardItem.card.themeGradient]
+                          : TidewispTheme.diagonal(cardItem.card.gradientStart, cardItem.card.gradientEnd)
                 isVisible: root.isVisible
                 onAction: Animations.withAnimation(TidewispTheme.animationSpring,
                                                    () => AppState.selectedPage = cardItem.card.page)

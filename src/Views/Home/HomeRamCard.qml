@@ -22,31 +22,35 @@ HomeCard {
             color: TidewispTheme.success
         }
 
-        RowLayout {
+        // The used figure and "GB" at the leading edge, the total at the
+        // trailing one, on the used figure's baseline. Anchors, not a
+        // RowLayout: Qt 6.4's layouts can keep a text's old width when it
+        // changes twice just before the card is resized.
+        Item {
             Layout.fillWidth: true
-            spacing: 3
+            implicitHeight: used.implicitHeight
 
             Text {
+                id: used
                 objectName: "ramUsed"
-                Layout.alignment: Qt.AlignBaseline
+                anchors.left: parent.left
                 text: HomeDisplay.ramUsedText(root.physicalMemory, root.ramUsage)
                 font: Fonts.rounded(20, Font.Bold)
                 color: TidewispTheme.textPrimary
                 textFormat: Text.PlainText
             }
             Text {
-                Layout.alignment: Qt.AlignBaseline
+                anchors { left: used.right; leftMargin: 3; baseline: used.baseline }
                 text: root.texts.gigabytes
-                font: Fonts.ui(10)
+                font: Fonts.latin(10)
                 color: TidewispTheme.textSecondary
                 textFormat: Text.PlainText
             }
-            Item { Layout.fillWidth: true }
             Text {
                 objectName: "ramTotal"
-                Layout.alignment: Qt.AlignBaseline
+                anchors { right: parent.right; baseline: used.baseline }
                 text: HomeDisplay.ramTotalText(root.physicalMemory)
-                font: Fonts.ui(10)
+                font: Fonts.latin(10)
                 color: TidewispTheme.textMuted
                 textFormat: Text.PlainText
             }

@@ -62,33 +62,48 @@ HomeCard {
             }
         }
 
-        RowLayout {
+        // Used "of" capacity at the leading edge, the share at the trailing
+        // one. A Row and anchors, not a RowLayout: Qt 6.4's layouts can keep
+        // a text's old width when several texts change just before the card
+        // is resized (the first refresh as the window opens), and the share
+        // would then stick out of the card.
+        Item {
             Layout.fillWidth: true
-            spacing: TidewispTheme.standardSpacing
+            implicitHeight: Math.max(figures.implicitHeight, percent.implicitHeight)
 
-            Text {
-                objectName: "storageUsed"
-                text: HomeDisplay.storageUsedText(root.used)
-                font: Fonts.rounded(10, Font.DemiBold)
-                color: TidewispTheme.textSecondary
-                textFormat: Text.PlainText
+            Row {
+                id: figures
+                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                spacing: TidewispTheme.standardSpacing
+
+                Text {
+                    objectName: "storageUsed"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: HomeDisplay.storageUsedText(root.used)
+                    font: Fonts.rounded(10, Font.DemiBold)
+                    color: TidewispTheme.textSecondary
+                    textFormat: Text.PlainText
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.texts.of
+                    font: Fonts.latin(10)
+                    color: TidewispTheme.textMuted
+                    textFormat: Text.PlainText
+                }
+                Text {
+                    objectName: "storageCapacity"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: HomeDisplay.storageCapacityText(root.capacity)
+                    font: Fonts.rounded(10, Font.DemiBold)
+                    color: TidewispTheme.textMuted
+                    textFormat: Text.PlainText
+                }
             }
             Text {
-                text: root.texts.of
-                font: Fonts.ui(10)
-                color: TidewispTheme.textMuted
-                textFormat: Text.PlainText
-            }
-            Text {
-                objectName: "storageCapacity"
-                text: HomeDisplay.storageCapacityText(root.capacity)
-                font: Fonts.rounded(10, Font.DemiBold)
-                color: TidewispTheme.textMuted
-                textFormat: Text.PlainText
-            }
-            Item { Layout.fillWidth: true }
-            Text {
+                id: percent
                 objectName: "storagePercent"
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 text: HomeDisplay.storagePercentText(root.share)
                 font: Fonts.rounded(12, Font.Bold)
                 color: TidewispTheme[HomeDisplay.storagePercentColor(root.share)]

@@ -30,12 +30,9 @@ Item {
     readonly property alias healthHeader: healthHeader
     readonly property alias quickActions: quickActions
 
-    // Appears once built: every card has taken its hidden start by then.
-    Timer {
-        interval: 0
-        running: true
-        onTriggered: root.isVisible = true
-    }
+    // Appears once built, after every card has taken its hidden start: a
+    // queued call, as the page runs no timer of its own.
+    Component.onCompleted: Qt.callLater(() => root.isVisible = true)
 
     Flickable {
         id: scroll

@@ -14,6 +14,12 @@ Item {
 
     LayoutMirroring.enabled: AppState.isArabic
     LayoutMirroring.childrenInherit: true
+    // As the shell does: the UI font follows the language.
+    Binding {
+        target: Fonts
+        property: "language"
+        value: AppState.languageCode
+    }
 
     Component {
         id: pageComponent
@@ -21,6 +27,28 @@ Item {
             width: host.width
             height: host.height
         }
+    }
+
+    // The cards whose figures change together at a refresh.
+    Component {
+        id: storageComponent
+        HomeStorageCard { texts: HomeTexts {} }
+    }
+    Component {
+        id: ramComponent
+        HomeRamCard { texts: HomeTexts {} }
+    }
+    Component {
+        id: headerComponent
+        HomeHealthHeader { texts: HomeTexts {} }
+    }
+    Component {
+        id: cpuComponent
+        HomeCpuCard { texts: HomeTexts {} }
+    }
+    Component {
+        id: networkComponent
+        HomeNetworkCard { texts: HomeTexts {} }
     }
 
     PageTestCase {
@@ -94,11 +122,58 @@ Item {
             compare(find(page, "quickAction0").isHovered, false)
         }
 
+        // The one-line texts under `item` drawn wider than the width they were given.
+        function textsNarrowerThanTheirContent(item, out) {
+            if (item.visible && item.text !== undefined && item.wrapMode === Text.NoWrap
+                    && item.width + 0.5 < item.implicitWidth)
+                out.push(item.text + ": " + item.width + " < " + item.implicitWidth)
+            for (let i = 0; i < item.children.length; ++i)
+                textsNarrowerThanTheirContent(item.children[i], out)
+            return out
+        }
+
+        // The first refresh lands while the window is still being sized: every
+        // figure still gets its full width, none sticks out of its card.
+        function test_figuresKeepTheirWidthWhenARefreshMeetsAResize() {
+            const cases = [
+                [storageComponent, { used: 225900000000, capacity: 271000000000 }],
+                [ramComponent, { ramUsage: 0.9, physicalMemory: 17179869184 * 8 }],
+                [headerComponent, { score: 85, cleanedBytes: 123456789012 }],
+                [cpuComponent, { cpuUsage: 0.374, temperature: 45.6 }],
+                [networkComponent, { upload: 5000000000, download: 1048575 }],
+            ]
+            for (const [component, figures] of cases) {
+                const card = createTemporaryObject(component, host, { width: 150 })
+                waitForRendering(card)
+                for (const k in figures)
+                    card[k] = figures[k]
+                card.width = 700
+                waitForRendering(card)
+                compare(textsNarrowerThanTheirContent(card, []), [])
+            }
+        }
+
+        function test_aNewScoreRollsTheDigitsOnTheThemeSpring() {
+            const page = makePage()
+            const digits = page.healthHeader.scoreText
+            verify(digits.rollCurve === TidewispTheme.animationSpring)
+            page.healthHeader.score = 85
+            tryVerify(() => digits.rollCount === 2, hangGuard, "both digits rolled")
+            compare(digits.text, "85")
+            tryVerify(() => Math.abs(page.healthHeader.ring.animatedProgress - 0.85) < 1e-3, hangGuard)
+        }
+
         function test_arabicTranslatesMessageLabelAndActionsOnlyAndMirrors() {
             const page = makePage()
             waitForEntrance(page)
             const cardBefore = card(page, 0)
+            // The English-only cards keep their look, down to their heights.
+            const englishCards = ["cpuCard", "ramCard", "storageCard", "networkCard"]
+            const heights = englishCards.map(n => find(page, n).height)
             AppState.currentLanguage = AppState.Arabic
+            compare(englishCards.map(n => find(page, n).height), heights)
+            compare(find(page, "statusLabel").font.family, Fonts.latinFamily)
+            compare(find(page, "statusLabel").effectiveHorizontalAlignment, Text.AlignRight)
             compare(find(page, "statusMessage").text, "حرج — نظّف الآن!")
             compare(find(page, "healthScoreLabel").text, "معدل الصحة")
             compare(find(page, "quickActionsTitle").text, "إجراءات سريعة")

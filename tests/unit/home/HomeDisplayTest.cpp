@@ -211,7 +211,11 @@ TEST_F(HomeDisplayTest, QuickActionsInRowOrderWithTheirPagesAndWords)
         EXPECT_EQ(ar.value("title").toString(), u8(expected[i].titleAr));
         EXPECT_EQ(ar.value("subtitle").toString(), u8(expected[i].subtitleAr));
     }
-    // The two tiles that are not the accent gradient, as sRGB components.
+    // Smart Clean's tile is the theme's accent gradient itself; the other
+    // two are their own, as sRGB components.
+    EXPECT_EQ(english[0].toMap().value("themeGradient").toString(), "accentGradient");
+    EXPECT_EQ(english[1].toMap().value("themeGradient").toString(), "");
+    EXPECT_EQ(english[2].toMap().value("themeGradient").toString(), "");
     EXPECT_EQ(english[1].toMap().value("gradientStart").value<QColor>(), QColor::fromRgbF(1, 0.55f, 0.15f));
     EXPECT_EQ(english[1].toMap().value("gradientEnd").value<QColor>(), QColor::fromRgbF(1, 0.75f, 0.25f));
     EXPECT_EQ(english[2].toMap().value("gradientStart").value<QColor>(), QColor::fromRgbF(0.5f, 0.25f, 0.95f));
