@@ -14,7 +14,7 @@ Item {
 
     implicitHeight: 24
 
-    Rectangle {
+    ContinuousRectangle {
         id: tile
         anchors { left: parent.left; verticalCenter: parent.verticalCenter }
         width: 24
