@@ -1,6 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
-import Tidewisp.Engine
 import Tidewisp.Kit
 
 // One app of the memory-by-app card: the tappable row, the divider below it
@@ -137,12 +138,18 @@ Column {
         }
     }
 
+    // The system separator line on its faint white backing.
     Rectangle {
+        objectName: "ramAppDivider"
         visible: !root.isLast
         x: 16
         width: root.width - 32
         height: 1
         color: Qt.rgba(1, 1, 1, 0.04)
+        Rectangle {
+            anchors.fill: parent
+            color: Qt.rgba(1, 1, 1, 0.1)
+        }
     }
 
     // The processes: the box opens with the spring and the list moves down

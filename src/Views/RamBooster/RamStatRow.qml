@@ -1,5 +1,4 @@
 import QtQuick
-import Tidewisp.Engine
 import Tidewisp.Kit
 
 // One row of the memory breakdown: a tinted icon tile, the label, and the
