@@ -1,6 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
-import Tidewisp.Engine
 import Tidewisp.Kit
 
 // One app of the memory-by-app card: the tappable row, the divider below it
@@ -53,7 +54,7 @@ Column {
             anchors { fill: parent; leftMargin: 16; rightMargin: 16; topMargin: 10; bottomMargin: 10 }
             spacing: 12
 
-            Rectangle {
+            ContinuousRectangle {
                 Layout.preferredWidth: 32
                 Layout.preferredHeight: 32
                 radius: 8
@@ -92,22 +93,20 @@ Column {
             Item {
                 Layout.preferredWidth: 80
                 Layout.preferredHeight: 6
-                Rectangle {
+                ContinuousRectangle {
                     anchors.fill: parent
                     radius: 3
                     color: Qt.rgba(1, 1, 1, 0.04)
                 }
-                Rectangle {
+                ContinuousRectangle {
                     objectName: "ramAppBarFill"
                     anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
                     width: parent.width * root.barFraction
                     radius: 3
                     // Leading to trailing, whichever side leads.
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: AppState.isArabic ? root.barTo : root.barFrom }
-                        GradientStop { position: 1; color: AppState.isArabic ? root.barFrom : root.barTo }
-                    }
+                    mirrored: root.LayoutMirroring.enabled
+                    gradient: ({ start: Qt.point(0, 0.5), end: Qt.point(1, 0.5),
+                                 stops: [ { position: 0, color: root.barFrom }, { position: 1, color: root.barTo } ] })
                 }
             }
             Text {
@@ -131,18 +130,26 @@ Column {
                 size: 9
                 weight: Font.Bold
                 color: TidewispTheme.textMuted
-                rotation: root.expanded ? 90 : 0
+                // Down while unfolded; otherwise toward the trailing side, as
+                // the symbol reads in a right-to-left layout.
+                rotation: root.expanded ? 90 : (root.LayoutMirroring.enabled ? 180 : 0)
                 Behavior on rotation { Spring { response: 0.3; dampingFraction: 0.825 } }
             }
         }
     }
 
+    // The system separator line on its faint white backing.
     Rectangle {
+        objectName: "ramAppDivider"
         visible: !root.isLast
         x: 16
         width: root.width - 32
         height: 1
         color: Qt.rgba(1, 1, 1, 0.04)
+        Rectangle {
+            anchors.fill: parent
+            color: Qt.rgba(1, 1, 1, 0.1)
+        }
     }
 
     // The processes: the box opens with the spring and the list moves down

@@ -45,7 +45,7 @@ Item {
             width: 6
             height: 6
             radius: 3
-            color: root.monitoring ? SystemColors.green : Qt.rgba(0.596, 0.596, 0.616, 0.5)
+            color: root.monitoring ? SystemColors.green : TidewispTheme.opacity(SystemColors.gray, 0.5)
         }
         Text {
             objectName: "ramStatusWord"

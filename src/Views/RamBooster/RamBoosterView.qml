@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Window
 import Tidewisp.Engine
-import Tidewisp.Kit
 
 // The Free Up RAM page: the header with the Live/Paused switch, then, in a
 // scroll area, the memory overview (ring, breakdown, pressure history), the
@@ -21,7 +20,7 @@ Item {
         arabic: AppState.isArabic
     }
     // Turns the ring's hairline once every 20 s while the page is shown.
-    property real ringRotation: 0
+    property real ringRotation
     // Whether anybody can see the page.
     readonly property bool onScreen: root.visible && root.Window.window !== null
                                      && root.Window.window.visible

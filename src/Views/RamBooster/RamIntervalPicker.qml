@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import Tidewisp.Engine
 import Tidewisp.Kit
 
 // A segmented picker: equal segments, the selected one raised.

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Tidewisp.Engine
 import Tidewisp.Kit
@@ -51,7 +53,7 @@ Item {
     }
 
     Repeater {
-        model: [TidewispTheme.accent, Qt.rgba(1, 0.271, 0.227, 0.8), SystemColors.orange]
+        model: [TidewispTheme.accent, TidewispTheme.opacity(SystemColors.red, 0.8), SystemColors.orange]
 
         GradientArc {
             required property int index

@@ -46,7 +46,7 @@ RamSectionCard {
                     width: parent.width
                     label: root.texts ? root.texts.wired : ""
                     value: root.viewModel ? root.viewModel.wiredText : ""
-                    tint: Qt.rgba(1, 0.271, 0.227, 0.8)
+                    tint: TidewispTheme.opacity(SystemColors.red, 0.8)
                     icon: "lock.fill"
                 }
                 RamStatRow {

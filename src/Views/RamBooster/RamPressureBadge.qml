@@ -1,5 +1,4 @@
 import QtQuick
-import Tidewisp.Engine
 import Tidewisp.Kit
 
 // The pressure level: a dot and its word in the level's colour, on a capsule

@@ -1,5 +1,4 @@
 import QtQuick
-import Tidewisp.Engine
 import Tidewisp.Kit
 
 // One row of the memory breakdown: a tinted icon tile, the label, and the
@@ -14,7 +13,7 @@ Item {
 
     implicitHeight: 24
 
-    Rectangle {
+    ContinuousRectangle {
         id: tile
         anchors { left: parent.left; verticalCenter: parent.verticalCenter }
         width: 24

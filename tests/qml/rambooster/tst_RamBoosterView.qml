@@ -21,6 +21,25 @@ Item {
         }
     }
 
+    // The page laid out right to left, as in Arabic.
+    Component {
+        id: mirroredComponent
+        Item {
+            id: mirroredHolder
+            property alias page: mirroredPage
+            property RamBoosterViewModel model: null
+            width: root.width
+            height: root.height
+            LayoutMirroring.enabled: true
+            LayoutMirroring.childrenInherit: true
+            RamBoosterView {
+                id: mirroredPage
+                anchors.fill: parent
+                viewModel: mirroredHolder.model
+            }
+        }
+    }
+
     // The page in a window of its own, to hide and show.
     Component {
         id: windowComponent
@@ -63,6 +82,9 @@ Item {
             const word = findChild(page, "ramStatusWord")
             compare(word.text, "Live")
             verify(toggle.isOn)
+            // The small switch, not the kit's default size.
+            compare(toggle.width, 28)
+            compare(toggle.height, 16)
 
             mouseClick(toggle)
             compare(vm.isMonitoring, false)
@@ -173,6 +195,23 @@ Item {
             mouseClick(buttons[1])
             compare(rows[1].expanded, false)
             tryVerify(() => !boxes[1].visible, 30000)
+        }
+
+        function test_rightToLeftRowsPointAndFillTowardTheTrailingEnd() {
+            const holder = createTemporaryObject(mirroredComponent, root, { model: RamTestBench.make(root) })
+            verify(holder !== null)
+            tryVerify(() => findChild(holder.page, "ramAppRow1") !== null, 30000)
+            // The second group: two processes, about a fifth of the largest.
+            const row = findChild(holder.page, "ramAppRow1")
+            verify(row.multiProcess)
+            const chevron = findChild(row, "ramAppChevron")
+            compare(chevron.rotation, 180) // folded: toward the trailing (left) side
+            const fill = findChild(row, "ramAppBarFill")
+            verify(fill.width > 10 && fill.width < 30)
+            compare(fill.x, 0) // hugging the trailing (left) end of its track
+            verify(fill.mirrored) // its gradient starts at the leading (right) end
+            mouseClick(findChild(row, "ramAppRowButton"))
+            tryVerify(() => Math.abs(chevron.rotation - 90) < 0.5, 30000) // unfolded: down
         }
 
         function test_hiddenWindowStopsSamplingAndReturnKeepsAPause() {
