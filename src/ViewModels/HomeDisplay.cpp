@@ -157,11 +157,11 @@ QList<double> HomeDisplay::storageSegments(double width, double share)
 QList<HomeDisplay::QuickAction> HomeDisplay::quickActions()
 {
     return {
-        {"sparkles", AppState::SmartClean, QColor::fromRgbF(0.25f, 0.45f, 0.95f), QColor::fromRgbF(0.4f, 0.55f, 1.0f),
-         HomeTexts::SmartCleanTitle, HomeTexts::SmartCleanSubtitle},
-        {"archivebox.fill", AppState::AppUninstaller, QColor::fromRgbF(1.0f, 0.55f, 0.15f),
+        {"sparkles", AppState::SmartClean, "accentGradient", {}, {}, HomeTexts::SmartCleanTitle,
+         HomeTexts::SmartCleanSubtitle},
+        {"archivebox.fill", AppState::AppUninstaller, "", QColor::fromRgbF(1.0f, 0.55f, 0.15f),
          QColor::fromRgbF(1.0f, 0.75f, 0.25f), HomeTexts::AppsTitle, HomeTexts::AppsSubtitle},
-        {"chart.bar.fill", AppState::SystemMonitor, QColor::fromRgbF(0.5f, 0.25f, 0.95f),
+        {"chart.bar.fill", AppState::SystemMonitor, "", QColor::fromRgbF(0.5f, 0.25f, 0.95f),
          QColor::fromRgbF(0.3f, 0.5f, 1.0f), HomeTexts::MonitorTitle, HomeTexts::MonitorSubtitle},
     };
 }
@@ -179,6 +179,7 @@ QVariantList HomeDisplay::quickActionCards(bool arabic)
             {QStringLiteral("page"), action.page},
             {QStringLiteral("title"), word(action.titleKey)},
             {QStringLiteral("subtitle"), word(action.subtitleKey)},
+            {QStringLiteral("themeGradient"), QString::fromLatin1(action.themeGradient)},
             {QStringLiteral("gradientStart"), action.gradientStart},
             {QStringLiteral("gradientEnd"), action.gradientEnd},
         });
