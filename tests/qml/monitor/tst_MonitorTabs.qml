@@ -23,6 +23,27 @@ TestCase {
         }
     }
 
+    // A legend entry in a layout mirrored or not, as the page is in Arabic
+    // or in English.
+    Component {
+        id: legendComponent
+        Item {
+            id: frame
+            property bool mirrored: false
+            readonly property alias legend: entry
+            LayoutMirroring.enabled: mirrored
+            LayoutMirroring.childrenInherit: true
+            width: 300
+            height: 40
+            LegendItem {
+                id: entry
+                color: "white"
+                label: "Other Users & Shared"
+                value: "55 GB"
+            }
+        }
+    }
+
     function find(root, name) {
         if (!root)
             return null
@@ -149,5 +170,20 @@ TestCase {
         tryVerify(() => find(bar, "storageSegment0").width > before)
         compare(find(bar, "storageSegment0").width, bar.width * share)
         compare(find(find(page, "freeLegend"), "legendValue").text, "600 GB")
+    }
+
+    // Label and size keep to the leading edge: the left one in English, the
+    // right one (beside the mirrored swatch) in Arabic.
+    function test_legendLinesKeepToTheLeadingEdge() {
+        for (const mirrored of [false, true]) {
+            const frame = createTemporaryObject(legendComponent, test, { mirrored: mirrored })
+            const legend = frame.legend
+            const label = find(legend, "legendLabel")
+            const value = find(legend, "legendValue")
+            tryVerify(() => value.width > 0 && label.width > value.width, 10000)
+            const edge = t => mirrored ? t.mapToItem(legend, t.width, 0).x : t.mapToItem(legend, 0, 0).x
+            tryVerify(() => Math.abs(edge(value) - edge(label)) < 0.5, 10000,
+                      (mirrored ? "right" : "left") + " edges: " + edge(value) + " vs " + edge(label))
+        }
     }
 }
