@@ -131,6 +131,21 @@ TestCase {
         compare(find(find(page, "processRow0"), "processMemory").text, "0 MB")
     }
 
+    // A name longer than its column is cut to one line; the row stays the
+    // page's width and the PID, CPU and RAM columns keep theirs.
+    function test_longNameIsCutAndColumnsKeepTheirWidths() {
+        const page = pageOn(MonitorTab.Processes, spy => spy.setProcesses([
+            { name: "a-process-name-".repeat(30), cpuUsage: 1, ramMB: 10, pid: 7 }]))
+        tryVerify(() => find(page, "processRow0") !== null, 10000)
+        const row = find(page, "processRow0")
+        const name = find(row, "processName")
+        tryVerify(() => name.truncated, 10000)
+        compare(name.lineCount, 1)
+        compare(row.width, page.tabContent.width)
+        compare(find(row, "processPid").width, 60)
+        compare(find(row, "processMemory").width, 80)
+    }
+
     function test_interfaces() {
         const page = pageOn(MonitorTab.Network, spy => spy.setInterfaces([
             { name: "wlp3s0", address: "192.168.1.20", isActive: true },
