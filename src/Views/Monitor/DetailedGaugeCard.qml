@@ -58,9 +58,14 @@ StaggeredAnimation {
             }
         }
 
+        // The edge is a 1-point line centred on the outline: the shape sits
+        // half a point inside a slightly larger item so the outer half of
+        // the line is drawn, not cut off at the card's bounds.
         ContinuousRectangle {
             objectName: "gaugeCardBackground"
             anchors.fill: parent
+            anchors.margins: -inset
+            inset: 0.5
             radius: 14
             color: Qt.rgba(1, 1, 1, 0.03 + 0.03 * root.hoverAmount)
             strokeWidth: 1

@@ -1,9 +1,10 @@
 import QtQuick
-import Tidewisp.Engine
+import QtQuick.Layouts
 import Tidewisp.Kit
 
 // A legend entry under the storage bar: a swatch beside the category's name
-// over its size. No background, no padding.
+// over its size, both at the leading edge (the right one in Arabic). No
+// background, no padding.
 Row {
     id: root
 
@@ -20,10 +21,14 @@ Row {
         radius: 2
         color: root.color
     }
-    Column {
+    // A layout rather than a Column: its alignment mirrors with the page, so
+    // the shorter line keeps to the leading edge in Arabic too.
+    ColumnLayout {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 1
         Text {
+            objectName: "legendLabel"
+            Layout.alignment: Qt.AlignLeft
             text: root.label
             font: Fonts.ui(9)
             color: TidewispTheme.textMuted
@@ -31,6 +36,7 @@ Row {
         }
         Text {
             objectName: "legendValue"
+            Layout.alignment: Qt.AlignLeft
             text: root.value
             font: Fonts.rounded(10, Font.Medium)
             color: TidewispTheme.textSecondary

@@ -1,5 +1,4 @@
 import QtQuick
-import Tidewisp.Kit
 
 // A divider line: the system separator colour, at the opacity the design
 // gives it (30 % unless set).

@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Layouts
 import Tidewisp.Engine
-import Tidewisp.Kit
 
 // The five tab buttons at the leading edge, in MonitorTab's order. Pressing
 // one asks for its tab through `selected(tab)`; the page decides.

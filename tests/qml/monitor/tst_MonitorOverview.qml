@@ -140,4 +140,20 @@ TestCase {
         compare(find(card, "gaugeNumber").text, "130")
         tryCompare(find(card, "gaugeRing"), "animatedProgress", 1, 30000)
     }
+
+    // The pointer over a gauge card brightens its fill and edge (0.03 to 0.06,
+    // 0.08 to 0.2) over the fast curve; leaving puts them back.
+    function test_gaugeCardHover() {
+        const card = createTemporaryObject(gaugeComponent, test)
+        const background = find(card, "gaugeCardBackground")
+        fuzzyCompare(background.color.a, 0.03, 0.005)
+        fuzzyCompare(background.strokeColor.a, 0.08, 0.005)
+        mouseMove(card, card.width / 2, card.height / 2)
+        tryCompare(card, "hoverAmount", 1, 30000)
+        fuzzyCompare(background.color.a, 0.06, 0.005)
+        fuzzyCompare(background.strokeColor.a, 0.2, 0.005)
+        mouseMove(test, test.width - 1, test.height - 1)
+        tryCompare(card, "hoverAmount", 0, 30000)
+        fuzzyCompare(background.color.a, 0.03, 0.005)
+    }
 }

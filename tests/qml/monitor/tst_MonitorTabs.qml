@@ -23,6 +23,27 @@ TestCase {
         }
     }
 
+    // A legend entry in a layout mirrored or not, as the page is in Arabic
+    // or in English.
+    Component {
+        id: legendComponent
+        Item {
+            id: frame
+            property bool mirrored: false
+            readonly property alias legend: entry
+            LayoutMirroring.enabled: mirrored
+            LayoutMirroring.childrenInherit: true
+            width: 300
+            height: 40
+            LegendItem {
+                id: entry
+                color: "white"
+                label: "Other Users & Shared"
+                value: "55 GB"
+            }
+        }
+    }
+
     function find(root, name) {
         if (!root)
             return null
@@ -110,6 +131,21 @@ TestCase {
         compare(find(find(page, "processRow0"), "processMemory").text, "0 MB")
     }
 
+    // A name longer than its column is cut to one line; the row stays the
+    // page's width and the PID, CPU and RAM columns keep theirs.
+    function test_longNameIsCutAndColumnsKeepTheirWidths() {
+        const page = pageOn(MonitorTab.Processes, spy => spy.setProcesses([
+            { name: "a-process-name-".repeat(30), cpuUsage: 1, ramMB: 10, pid: 7 }]))
+        tryVerify(() => find(page, "processRow0") !== null, 10000)
+        const row = find(page, "processRow0")
+        const name = find(row, "processName")
+        tryVerify(() => name.truncated, 10000)
+        compare(name.lineCount, 1)
+        compare(row.width, page.tabContent.width)
+        compare(find(row, "processPid").width, 60)
+        compare(find(row, "processMemory").width, 80)
+    }
+
     function test_interfaces() {
         const page = pageOn(MonitorTab.Network, spy => spy.setInterfaces([
             { name: "wlp3s0", address: "192.168.1.20", isActive: true },
@@ -149,5 +185,20 @@ TestCase {
         tryVerify(() => find(bar, "storageSegment0").width > before)
         compare(find(bar, "storageSegment0").width, bar.width * share)
         compare(find(find(page, "freeLegend"), "legendValue").text, "600 GB")
+    }
+
+    // Label and size keep to the leading edge: the left one in English, the
+    // right one (beside the mirrored swatch) in Arabic.
+    function test_legendLinesKeepToTheLeadingEdge() {
+        for (const mirrored of [false, true]) {
+            const frame = createTemporaryObject(legendComponent, test, { mirrored: mirrored })
+            const legend = frame.legend
+            const label = find(legend, "legendLabel")
+            const value = find(legend, "legendValue")
+            tryVerify(() => value.width > 0 && label.width > value.width, 10000)
+            const edge = t => mirrored ? t.mapToItem(legend, t.width, 0).x : t.mapToItem(legend, 0, 0).x
+            tryVerify(() => Math.abs(edge(value) - edge(label)) < 0.5, 10000,
+                      (mirrored ? "right" : "left") + " edges: " + edge(value) + " vs " + edge(label))
+        }
     }
 }
