@@ -177,11 +177,14 @@ Item {
         }
 
         SymbolImage {
+            objectName: "volumeChevron"
             Layout.alignment: Qt.AlignVCenter
             name: "chevron.right"
             size: 12
             weight: Font.DemiBold
             color: TidewispTheme.textMuted
+            // Points the way the card reads.
+            transform: Scale { origin.x: 6; xScale: root.mirrored ? -1 : 1 }
         }
     }
 
