@@ -225,6 +225,9 @@ Item {
                 waitForRendering(page)
                 grabImage(root).save(shots + "/diskanalyzer-delete-alert.png")
             }
+            // The alert's OK is its cancel button: Escape dismisses it.
+            keyClick(Qt.Key_Escape)
+            compare(vm.showDeleteAlert, false)
         }
     }
 }
