@@ -104,7 +104,8 @@ Item {
                 diameter: 120
                 lineWidth: 3
                 progress: 0.15
-                rotation: root.ringRotation - 90
+                // From 3 o'clock, a 0.15 turn long, turned by the page's angle.
+                rotation: root.ringRotation
                 startColor: TidewispTheme.opacity(TidewispTheme.accentLight, 0.3)
                 middleColor: TidewispTheme.opacity(TidewispTheme.accentLight, 0.3)
                 endColor: TidewispTheme.opacity(TidewispTheme.accentLight, 0.3)
