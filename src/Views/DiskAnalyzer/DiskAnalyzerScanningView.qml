@@ -149,8 +149,9 @@ Item {
                 }
 
                 component PathText: Text {
+                    property real maxWidth
                     anchors.horizontalCenter: parent.horizontalCenter
-                    width: Math.min(implicitWidth, root.width - 120)
+                    width: Math.min(implicitWidth, maxWidth)
                     elide: Text.ElideMiddle
                     font: Fonts.mono(11)
                     color: TidewispTheme.textMuted
@@ -159,11 +160,13 @@ Item {
                 PathText {
                     id: outgoingPath
                     objectName: "scanningPathOutgoing"
+                    maxWidth: root.width - 120
                     opacity: 0
                 }
                 PathText {
                     id: pathText
                     objectName: "scanningPath"
+                    maxWidth: root.width - 120
                     Component.onCompleted: text = pathLine.path
                 }
                 ParallelAnimation {
