@@ -85,6 +85,9 @@ Item {
             mouseClick(findChild(page, "scanButton"))
             tryCompare(page, "pageState", LargeFilesViewModel.Scanning)
             compare(page.currentView.objectName, "largeFilesScanningView")
+            verify(page.currentSlot.opacity < 1, "a scan's start fades the scanning view in")
+            // The track's line and the arc's lie on the same circle.
+            compare(findChild(page.currentView, "scanTrack").width, findChild(page.currentView, "scanArc").width)
             compare(findChild(page, "largeFilesActions").visible, false)
             tryCompare(findChild(page.currentView, "scanPathText"), "text", "/home/user/Movies/Holiday 2024.mov")
             compare(findChild(page, "largeFilesSubtitle").text, "Find and remove large files taking up space")
@@ -191,6 +194,9 @@ Item {
             compare(findChild(rowItem(page, 3), "rowIcon").name, "music.note")
             compare(findChild(rowItem(page, 3), "rowDivider").visible, false)
             compare(findChild(rowItem(page, 2), "rowDivider").visible, true)
+            const divider = findChild(rowItem(page, 2), "rowDivider")
+            fuzzyCompare(divider.color.a * divider.opacity, 0.1 * 0.08, 0.001)
+            compare(findChild(first, "rowSizeBar").children.length, 1) // the fill alone, no track
 
             mouseClick(findChild(rowItem(page, 1), "rowCheckBox"))
             compare(vm.selectedCount, 1)
@@ -268,12 +274,18 @@ Item {
             const vm = page.viewModel
             addFiles(vm)
             scanTo(page, "largeFilesResultsView")
+            const resultsSlot = page.currentSlot
             mouseClick(findChild(page.currentView, "selectAllButton"))
             mouseClick(findChild(page.currentView, "deleteButton"))
             const confirm = findChild(page, "deleteConfirm")
             tryCompare(confirm, "opacity", 1, 30000)
             mouseClick(findChild(confirm, "alertButton_Delete"))
-            waitSettled(page, "largeFilesEmptyView")
+            // Only a scan's start and end play the spring: the empty view
+            // replaces the results at once.
+            compare(page.currentView.objectName, "largeFilesEmptyView")
+            compare(page.currentSlot.opacity, 1)
+            compare(page.currentSlot.rise, 0)
+            compare(resultsSlot.visible, false)
             compare(findChild(page, "largeFilesSubtitle").text, "0 large files found")
         }
     }
