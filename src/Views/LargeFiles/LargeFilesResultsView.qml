@@ -32,6 +32,17 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
+        // A bar wider than the page starts at its leading edge, which is the
+        // right one in a right-to-left layout.
+        readonly property bool mirrored: LayoutMirroring.enabled
+        function showLeadingEdge() {
+            contentX = mirrored ? Math.max(0, contentWidth - width) : 0
+        }
+        onContentWidthChanged: if (mirrored) showLeadingEdge()
+        onWidthChanged: if (mirrored) showLeadingEdge()
+        onMirroredChanged: showLeadingEdge()
+        Component.onCompleted: showLeadingEdge()
+
         Row {
             id: chips
             // From the leading edge: the right one in a right-to-left layout.

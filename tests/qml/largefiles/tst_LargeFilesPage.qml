@@ -175,6 +175,28 @@ Item {
             tryCompare(findChild(results, "selectionSummary"), "visible", false, 30000)
         }
 
+        function test_aChipBarWiderThanThePageStartsAtItsLeadingEdge_data() {
+            return [{ tag: "left to right", mirrored: false }, { tag: "right to left", mirrored: true }]
+        }
+
+        function test_aChipBarWiderThanThePageStartsAtItsLeadingEdge(data) {
+            const page = makePage()
+            page.width = 770 // the page beside the sidebar in the smallest window
+            page.LayoutMirroring.enabled = data.mirrored
+            page.LayoutMirroring.childrenInherit = true
+            const vm = page.viewModel
+            addFiles(vm)
+            vm.addFile("/home/user/Pictures/Panorama.jpg", 300000000, 5)
+            vm.addFile("/home/user/Downloads/backup.zip", 200000000, 5)
+            vm.addFile("/home/user/VM/disk.vdi", 150000000, 5)
+            scanTo(page, "largeFilesResultsView")
+            const bar = findChild(page.currentView, "chipBar")
+            verify(bar.contentWidth > bar.width, "all seven chips overflow")
+            const chip = findChild(page.currentView, "chip_All Files")
+            const x = chip.mapToItem(bar, 0, 0).x
+            verify(x >= 0 && x + chip.width <= bar.width, "All Files is in view at " + x)
+        }
+
         function test_rowsShowTheirFileAndToggleAndReveal() {
             const page = makePage()
             const vm = page.viewModel
