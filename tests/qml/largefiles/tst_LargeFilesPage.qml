@@ -20,6 +20,12 @@ Item {
         }
     }
 
+    // Counts the starts and ends of a list's row transition.
+    Component {
+        id: transitionSpy
+        SignalSpy { signalName: "runningChanged" }
+    }
+
     TestCase {
         id: testCase
         name: "LargeFilesPage"
@@ -148,9 +154,11 @@ Item {
             compare(findChild(findChild(results, "chip_Videos"), "chipCount").text, "2")
             compare(findChild(findChild(results, "chip_Videos"), "chipSize").text, "4.2 GB")
 
+            const removals = createTemporaryObject(transitionSpy, testCase, { target: results.list.remove })
             mouseClick(findChild(results, "chip_Videos"))
             compare(vm.selectedCategory, FileCategory.Videos)
             compare(results.list.count, 2)
+            tryVerify(() => removals.count > 0, 30000, "the rows that leave fade out")
             compare(findChild(results, "fileCountText").text, "2 files")
             const selectButton = findChild(results, "selectAllButton")
             compare(selectButton.text, "Select All")
@@ -257,14 +265,18 @@ Item {
             compare(vm.selectedCount, 2)
             tryCompare(confirm, "visible", false, 30000)
 
+            mouseClick(findChild(results, "chip_All Files")) // the same kind again
             mouseClick(findChild(results, "deleteButton"))
             tryCompare(confirm, "opacity", 1, 30000)
+            const removals = createTemporaryObject(transitionSpy, testCase, { target: results.list.remove })
             mouseClick(findChild(confirm, "alertButton_Delete"))
             compare(vm.deleteCalls, 1)
             compare(confirm.open, false)
             compare(results.list.count, 2)
             compare(findChild(page, "largeFilesSubtitle").text, "2 large files found")
             compare(findChild(page, "failureAlert").open, false)
+            waitForRendering(results.list)
+            compare(removals.count, 0) // moved files leave the list at once
         }
 
         function test_theFailureAlertShowsTheCountOfFilesNotMoved() {
