@@ -180,7 +180,9 @@ Item {
             compare(selectButton.text, "Deselect All")
             mouseClick(selectButton)
             compare(vm.selectedCount, 0)
-            tryCompare(findChild(results, "selectionSummary"), "visible", false, 30000)
+            const summary = findChild(results, "selectionSummary")
+            tryCompare(summary, "visible", false, 30000)
+            tryCompare(summary, "x", summary.parent.width, 30000) // gone past the trailing edge by its width
         }
 
         function test_aChipBarWiderThanThePageStartsAtItsLeadingEdge_data() {
