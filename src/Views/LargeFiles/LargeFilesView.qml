@@ -78,7 +78,13 @@ Item {
             objectName: "largeFilesActions"
             anchors { right: parent.right; rightMargin: 24; verticalCenter: parent.verticalCenter }
             spacing: 8
-            visible: root.viewModel !== null && !root.viewModel.isScanning
+            // Gone while a scan runs: it fades out and back in on the state
+            // change's spring, taking no clicks once the scan has started.
+            readonly property bool shown: root.viewModel !== null && !root.viewModel.isScanning
+            enabled: shown
+            opacity: shown ? 1 : 0
+            visible: shown || opacity > 0.01
+            Behavior on opacity { Spring { curve: root.stateSpring } }
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter

@@ -94,7 +94,10 @@ Item {
             verify(page.currentSlot.opacity < 1, "a scan's start fades the scanning view in")
             // The track's line and the arc's lie on the same circle.
             compare(findChild(page.currentView, "scanTrack").width, findChild(page.currentView, "scanArc").width)
-            compare(findChild(page, "largeFilesActions").visible, false)
+            const actions = findChild(page, "largeFilesActions")
+            compare(actions.enabled, false)
+            verify(actions.visible && actions.opacity > 0, "the picker and the button fade out")
+            tryCompare(actions, "visible", false, 30000)
             tryCompare(findChild(page.currentView, "scanPathText"), "text", "/home/user/Movies/Holiday 2024.mov")
             compare(findChild(page, "largeFilesSubtitle").text, "Find and remove large files taking up space")
 
