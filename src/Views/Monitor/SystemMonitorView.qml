@@ -29,9 +29,12 @@ Item {
                                      && Window.visibility !== Window.Minimized
     readonly property bool isVisible: flow.isVisible
     readonly property alias flow: flow
-    readonly property alias texts: pageTexts
+    // The page's fixed words; the header and the tabs read them.
+    readonly property MonitorTexts texts: MonitorTexts {
+        arabic: AppState.isArabic
+    }
     // The selected tab's content (null for an instant while it is built).
-    readonly property Item tabContent: contentLoader.item
+    readonly property Item tabContent: contentLoader.item as Item
 
     // Pressing a tab: the highlight and the content change together over
     // TidewispTheme.animationFast; the selected tab again changes nothing.
@@ -45,11 +48,6 @@ Item {
     // flow starts it.
     SystemMonitorViewModel {
         id: ownViewModel
-    }
-
-    MonitorTexts {
-        id: pageTexts
-        arabic: AppState.isArabic
     }
 
     MonitorPageFlow {
@@ -66,7 +64,7 @@ Item {
         MonitorHeader {
             objectName: "monitorHeader"
             Layout.fillWidth: true
-            texts: pageTexts
+            texts: root.texts
             uptime: root.viewModel.uptime
             pulsing: root.onScreen
         }
@@ -99,7 +97,7 @@ Item {
                 x: 24
                 y: 24
                 width: scroller.width - 48
-                height: item ? item.implicitHeight : 0
+                height: root.tabContent ? root.tabContent.implicitHeight : 0
                 sourceComponent: [overviewTab, processesTab, networkTab, dataTab, storageTab][root.selectedTab]
 
                 // How many contents have been built; the first one shows at once.
@@ -129,7 +127,7 @@ Item {
         id: overviewTab
         MonitorOverviewTab {
             viewModel: root.viewModel
-            texts: pageTexts
+            texts: root.texts
             isVisible: root.isVisible
         }
     }
@@ -137,7 +135,7 @@ Item {
         id: processesTab
         MonitorProcessesTab {
             viewModel: root.viewModel
-            texts: pageTexts
+            texts: root.texts
             isVisible: root.isVisible
         }
     }
@@ -145,7 +143,7 @@ Item {
         id: networkTab
         MonitorNetworkTab {
             viewModel: root.viewModel
-            texts: pageTexts
+            texts: root.texts
             isVisible: root.isVisible
         }
     }
@@ -157,7 +155,7 @@ Item {
         id: storageTab
         MonitorStorageTab {
             viewModel: root.viewModel
-            texts: pageTexts
+            texts: root.texts
             isVisible: root.isVisible
         }
     }
