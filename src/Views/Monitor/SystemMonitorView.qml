@@ -54,7 +54,12 @@ Item {
         id: flow
         viewModel: root.viewModel
         appState: AppState
-        onScreen: root.onScreen
+    }
+    // Bound by name: written in place, "onScreen" would read as a handler.
+    Binding {
+        target: flow
+        property: "onScreen"
+        value: root.onScreen
     }
 
     ColumnLayout {
