@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
@@ -44,13 +46,15 @@ StaggeredAnimation {
             onHoveredChanged: root.isHovered = hovered
         }
 
-        // The shadow, under the card's outline, 2 points down.
-        Loader {
-            anchors.fill: parent
-            anchors.topMargin: 2
-            anchors.bottomMargin: -2
-            active: GlassTheme.effectsSupported(GraphicsInfo.api)
-            sourceComponent: RectangularGlow {
+        // The shadow, under the card's outline, 2 points down. Made by a
+        // Repeater of none or one rather than a Loader: this Qt's Loader
+        // cannot build a component bound to this file.
+        Repeater {
+            model: GlassTheme.effectsSupported(GraphicsInfo.api) ? 1 : 0
+            delegate: RectangularGlow {
+                anchors.fill: parent
+                anchors.topMargin: 2
+                anchors.bottomMargin: -2
                 glowRadius: 4 + 4 * root.hoverAmount
                 spread: 0
                 cornerRadius: 14 + glowRadius

@@ -29,9 +29,12 @@ Item {
                                      && Window.visibility !== Window.Minimized
     readonly property bool isVisible: flow.isVisible
     readonly property alias flow: flow
-    readonly property alias texts: pageTexts
+    // The page's fixed words; the header and the tabs read them.
+    readonly property MonitorTexts texts: MonitorTexts {
+        arabic: AppState.isArabic
+    }
     // The selected tab's content (null for an instant while it is built).
-    readonly property Item tabContent: contentLoader.item
+    readonly property Item tabContent: contentLoader.item as Item
 
     // Pressing a tab: the highlight and the content change together over
     // TidewispTheme.animationFast; the selected tab again changes nothing.
@@ -47,16 +50,16 @@ Item {
         id: ownViewModel
     }
 
-    MonitorTexts {
-        id: pageTexts
-        arabic: AppState.isArabic
-    }
-
     MonitorPageFlow {
         id: flow
         viewModel: root.viewModel
         appState: AppState
-        onScreen: root.onScreen
+    }
+    // Bound by name: written in place, "onScreen" would read as a handler.
+    Binding {
+        target: flow
+        property: "onScreen"
+        value: root.onScreen
     }
 
     ColumnLayout {
@@ -66,7 +69,7 @@ Item {
         MonitorHeader {
             objectName: "monitorHeader"
             Layout.fillWidth: true
-            texts: pageTexts
+            texts: root.texts
             uptime: root.viewModel.uptime
             pulsing: root.onScreen
         }
@@ -99,7 +102,7 @@ Item {
                 x: 24
                 y: 24
                 width: scroller.width - 48
-                height: item ? item.implicitHeight : 0
+                height: root.tabContent ? root.tabContent.implicitHeight : 0
                 sourceComponent: [overviewTab, processesTab, networkTab, dataTab, storageTab][root.selectedTab]
 
                 // How many contents have been built; the first one shows at once.
@@ -129,7 +132,7 @@ Item {
         id: overviewTab
         MonitorOverviewTab {
             viewModel: root.viewModel
-            texts: pageTexts
+            texts: root.texts
             isVisible: root.isVisible
         }
     }
@@ -137,7 +140,7 @@ Item {
         id: processesTab
         MonitorProcessesTab {
             viewModel: root.viewModel
-            texts: pageTexts
+            texts: root.texts
             isVisible: root.isVisible
         }
     }
@@ -145,7 +148,7 @@ Item {
         id: networkTab
         MonitorNetworkTab {
             viewModel: root.viewModel
-            texts: pageTexts
+            texts: root.texts
             isVisible: root.isVisible
         }
     }
@@ -157,7 +160,7 @@ Item {
         id: storageTab
         MonitorStorageTab {
             viewModel: root.viewModel
-            texts: pageTexts
+            texts: root.texts
             isVisible: root.isVisible
         }
     }
