@@ -9,7 +9,7 @@ namespace Tidewisp {
 // The fixed words of the Apps page in both languages. The chip titles are
 // the filter's own names and read the same in both; the failure text comes
 // from the view model as it is.
-class AppsTexts : public PageTexts
+class AppsTexts : public Tidewisp::PageTexts
 {
     Q_OBJECT
     QML_ELEMENT

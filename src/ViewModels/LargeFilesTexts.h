@@ -12,7 +12,7 @@ namespace Tidewisp {
 // repeats the English one. Texts built around numbers come from
 // LargeFilesViewModel and LargeFilesListModel, not from here.
 //     LargeFilesTexts { id: texts; arabic: AppState.isArabic }
-class LargeFilesTexts : public PageTexts
+class LargeFilesTexts : public Tidewisp::PageTexts
 {
     Q_OBJECT
     QML_ELEMENT

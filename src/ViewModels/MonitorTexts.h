@@ -13,7 +13,7 @@ namespace Tidewisp {
 // the same words. Texts with numbers in them come from MonitorDisplay and
 // the view model; the tab labels are MonitorTab's raw values.
 // Main thread only.
-class MonitorTexts : public PageTexts
+class MonitorTexts : public Tidewisp::PageTexts
 {
     Q_OBJECT
     QML_ELEMENT

@@ -10,9 +10,11 @@ namespace Tidewisp {
 
 // One page's words in both languages, kept in C++ so QML never chooses between
 // two literals itself. A page derives one class with a static table and one
-// read-only property per text:
+// read-only property per text. Name the base with its namespace: moc records
+// the base class as written, and QML's type data loses it otherwise (the lint
+// tool then cannot see `arabic`).
 //
-//   class MonitorTexts : public PageTexts {
+//   class MonitorTexts : public Tidewisp::PageTexts {
 //       Q_OBJECT
 //       QML_ELEMENT
 //       Q_PROPERTY(QString title READ title NOTIFY languageChanged)
