@@ -21,7 +21,7 @@ Item {
 
     readonly property bool blurAvailable: GlassTheme.blurEnabled && GlassTheme.effectsSupported(GraphicsInfo.api)
     // The blurred copy, laid out exactly over the backdrop; null without blur.
-    readonly property Item blurredItem: blurLoader.item
+    readonly property Item blurredItem: blurLoader.item as Item
 
     Item {
         id: painting
