@@ -56,6 +56,7 @@ Row {
             Spring { id: appear; target: entry; property: "opacity"; to: 1; curve: root.curve }
 
             SymbolImage {
+                objectName: "crumbSeparator" + entry.index
                 anchors.verticalCenter: parent.verticalCenter
                 name: "chevron.right"
                 size: 8

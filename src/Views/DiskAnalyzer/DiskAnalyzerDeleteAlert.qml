@@ -1,9 +1,9 @@
 import QtQuick
-import Tidewisp.Engine
 import Tidewisp.Kit
 
 // The delete result alert: a title, the message and one OK button over a dim
-// veil that takes every click while it is up.
+// veil that takes every click and scroll while it is up. OK is its cancel
+// button and its only one, so Escape and Return dismiss it as well.
 Item {
     id: root
 
@@ -17,6 +17,11 @@ Item {
     opacity: shown ? 1 : 0
     Behavior on opacity { NumberAnimation { duration: 150 } }
 
+    onShownChanged: if (shown) forceActiveFocus()
+    Keys.onEscapePressed: if (root.shown) root.dismissed()
+    Keys.onReturnPressed: if (root.shown) root.dismissed()
+    Keys.onEnterPressed: if (root.shown) root.dismissed()
+
     Rectangle {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.35)
@@ -24,6 +29,7 @@ Item {
             anchors.fill: parent
             enabled: root.shown
             hoverEnabled: true
+            onWheel: wheel => wheel.accepted = true
         }
     }
 

@@ -190,6 +190,7 @@ Item {
 
             CardSurface {}
             SymbolImage {
+                objectName: "rowChevronSymbol"
                 anchors.centerIn: parent
                 name: "chevron.right"
                 size: 10

@@ -1,5 +1,4 @@
 import QtQuick
-import Tidewisp.Engine
 import Tidewisp.Kit
 
 // One quick-scan folder as a button: its symbol on a tinted rounded square

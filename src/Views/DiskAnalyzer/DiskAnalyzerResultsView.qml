@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
 import Tidewisp.Engine
 import Tidewisp.Kit
 
@@ -68,9 +69,21 @@ Item {
                     textFormat: Text.PlainText
                 }
                 Item {
+                    id: distributionTrack
                     width: 140
                     height: 6
                     clip: true
+                    // Cut to a rounded outline where effects draw masks, so the
+                    // ends stay round; the software renderer cuts it square.
+                    layer.enabled: GlassTheme.effectsSupported(GraphicsInfo.api)
+                    layer.effect: OpacityMask {
+                        maskSource: ContinuousRectangle {
+                            width: distributionTrack.width
+                            height: distributionTrack.height
+                            radius: 3
+                            color: "white"
+                        }
+                    }
                     Repeater {
                         model: root.viewModel.distributionSegments
                         ContinuousRectangle {

@@ -104,7 +104,8 @@ Item {
                 diameter: 120
                 lineWidth: 3
                 progress: 0.15
-                rotation: root.ringRotation - 90
+                // From 3 o'clock, a 0.15 turn long, turned by the page's angle.
+                rotation: root.ringRotation
                 startColor: TidewispTheme.opacity(TidewispTheme.accentLight, 0.3)
                 middleColor: TidewispTheme.opacity(TidewispTheme.accentLight, 0.3)
                 endColor: TidewispTheme.opacity(TidewispTheme.accentLight, 0.3)
@@ -133,15 +134,46 @@ Item {
         Column {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 10
-            Text {
-                objectName: "scanningPath"
+            // A new folder crossfades with the one before over 0.15 s.
+            Item {
+                id: pathLine
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(implicitWidth, root.width - 120)
-                text: root.viewModel.currentScanPath
-                elide: Text.ElideMiddle
-                font: Fonts.mono(11)
-                color: TidewispTheme.textMuted
-                textFormat: Text.PlainText
+                width: Math.min(pathText.implicitWidth, root.width - 120)
+                height: pathText.implicitHeight
+                readonly property string path: root.viewModel.currentScanPath
+                onPathChanged: {
+                    fade.stop()
+                    outgoingPath.text = pathText.text
+                    pathText.text = path
+                    fade.start()
+                }
+
+                component PathText: Text {
+                    property real maxWidth
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(implicitWidth, maxWidth)
+                    elide: Text.ElideMiddle
+                    font: Fonts.mono(11)
+                    color: TidewispTheme.textMuted
+                    textFormat: Text.PlainText
+                }
+                PathText {
+                    id: outgoingPath
+                    objectName: "scanningPathOutgoing"
+                    maxWidth: root.width - 120
+                    opacity: 0
+                }
+                PathText {
+                    id: pathText
+                    objectName: "scanningPath"
+                    maxWidth: root.width - 120
+                    Component.onCompleted: text = pathLine.path
+                }
+                ParallelAnimation {
+                    id: fade
+                    NumberAnimation { target: outgoingPath; property: "opacity"; from: 1; to: 0; duration: 150; easing.type: Easing.InOutQuad }
+                    NumberAnimation { target: pathText; property: "opacity"; from: 0; to: 1; duration: 150; easing.type: Easing.InOutQuad }
+                }
             }
             ScanDotsAnimation {
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -162,9 +162,12 @@ Item {
         objectName: "diskAnalyzerStateArea"
         anchors { top: divider.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
 
+        // A screen fading out lies above the one coming in; it takes no clicks.
         StateSlot {
             id: selectSlot
-            forState: DiskAnalyzerStates.SelectTarget
+            current: root.pageState === DiskAnalyzerStates.SelectTarget
+            curve: root.springStandard
+            enabled: current
             enterScale: 0.92
             leaveScale: 1.05
             content: DiskAnalyzerTargetSelection {
@@ -174,7 +177,9 @@ Item {
         }
         StateSlot {
             id: scanningSlot
-            forState: DiskAnalyzerStates.Scanning
+            current: root.pageState === DiskAnalyzerStates.Scanning
+            curve: root.springStandard
+            enabled: current
             enterScale: 0.95
             content: DiskAnalyzerScanningView {
                 viewModel: root.viewModel
@@ -185,7 +190,9 @@ Item {
         }
         StateSlot {
             id: resultsSlot
-            forState: DiskAnalyzerStates.Results
+            current: root.pageState === DiskAnalyzerStates.Results
+            curve: root.springStandard
+            enabled: current
             enterFromBottom: true
             content: DiskAnalyzerResultsView {
                 viewModel: root.viewModel
@@ -202,71 +209,5 @@ Item {
         message: root.viewModel.deleteMessage
         buttonTitle: pageTexts.ok
         onDismissed: root.viewModel.dismissDeleteAlert()
-    }
-
-    // One screen in the state area: made when its state begins, it enters
-    // with a fade and its scale (or a rise from the bottom edge) and leaves
-    // with a fade (and its scale) on the state change's spring, and is
-    // destroyed once it has left.
-    component StateSlot: Item {
-        id: slot
-
-        property int forState
-        property real enterScale: 1
-        property real leaveScale: 1
-        property bool enterFromBottom: false
-        property Component content
-
-        readonly property bool current: root.pageState === forState
-        property bool present: current
-        readonly property Item view: loader.item
-        property real rise: 0
-
-        anchors.fill: parent
-        visible: present
-        // A screen fading out lies above the one coming in; it takes no clicks.
-        enabled: current
-        transform: Translate { y: slot.rise }
-
-        Loader {
-            id: loader
-            anchors.fill: parent
-            active: slot.present
-            sourceComponent: slot.content
-        }
-
-        onCurrentChanged: {
-            if (current) {
-                leave.stop()
-                if (!present) {
-                    opacity = 0
-                    scale = enterScale
-                    rise = enterFromBottom ? height : 0
-                    present = true
-                }
-                enter.start()
-            } else {
-                enter.stop()
-                leave.start()
-            }
-        }
-
-        ParallelAnimation {
-            id: enter
-            Spring { target: slot; property: "opacity"; to: 1; curve: root.springStandard }
-            Spring { target: slot; property: "scale"; to: 1; curve: root.springStandard }
-            Spring { target: slot; property: "rise"; to: 0; curve: root.springStandard }
-            onRunningChanged: if (!running && slot.current) {
-                slot.opacity = 1
-                slot.scale = 1
-                slot.rise = 0
-            }
-        }
-        ParallelAnimation {
-            id: leave
-            Spring { target: slot; property: "opacity"; to: 0; curve: root.springStandard }
-            Spring { target: slot; property: "scale"; to: slot.leaveScale; curve: root.springStandard }
-            onRunningChanged: if (!running && !slot.current) slot.present = false
-        }
     }
 }

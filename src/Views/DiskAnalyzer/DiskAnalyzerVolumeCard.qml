@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
-import Tidewisp.Engine
 import Tidewisp.Kit
 
 // One volume as a button: its usage ring with the volume's symbol, the name
@@ -177,11 +176,14 @@ Item {
         }
 
         SymbolImage {
+            objectName: "volumeChevron"
             Layout.alignment: Qt.AlignVCenter
             name: "chevron.right"
             size: 12
             weight: Font.DemiBold
             color: TidewispTheme.textMuted
+            // Points the way the card reads.
+            transform: Scale { origin.x: 6; xScale: root.mirrored ? -1 : 1 }
         }
     }
 

@@ -178,11 +178,6 @@ Item {
                     height: 3
                     clip: true
                     Rectangle {
-                        anchors.fill: parent
-                        radius: 2
-                        color: Qt.rgba(1, 1, 1, 0.06)
-                    }
-                    Rectangle {
                         anchors.left: parent.left
                         width: parent.width * Math.max(0, Math.min(1, root.sizeFraction))
                         height: parent.height
@@ -229,6 +224,7 @@ Item {
         anchors.leftMargin: 56
         height: 1
         visible: !root.isLast
-        color: Qt.rgba(1, 1, 1, 0.08)
+        color: Qt.rgba(1, 1, 1, 0.1)
+        opacity: 0.08
     }
 }

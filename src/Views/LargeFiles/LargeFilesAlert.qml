@@ -1,5 +1,4 @@
 import QtQuick
-import Tidewisp.Engine
 import Tidewisp.Kit
 
 // The page's alert: a dimmed cover over the page with a card holding a title,

@@ -68,13 +68,14 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            // The selection summary slides in from the trailing edge.
+            // The selection summary comes in from the trailing edge and
+            // leaves towards it, by its own width.
             Row {
                 id: summary
                 objectName: "selectionSummary"
                 // The trailing edge is the left one in a right-to-left layout.
                 readonly property bool mirrored: LayoutMirroring.enabled
-                readonly property real slide: root.hasSelection ? 0 : 24
+                readonly property real slide: root.hasSelection ? 0 : width
                 anchors.verticalCenter: parent.verticalCenter
                 x: mirrored ? -slide : parent.width - width + slide
                 spacing: 6

@@ -50,7 +50,7 @@ Item {
             height: 28
             radius: 14
             color: TidewispTheme.opacity(root.tint, root.isSelected ? 0.25 : 0.1)
-            Behavior on color { ColorAnimation { duration: 200 } }
+            Behavior on color { FastColorAnimation {} }
             SymbolImage {
                 anchors.centerIn: parent
                 name: root.icon
@@ -70,6 +70,7 @@ Item {
                 text: root.title
                 font: Fonts.ui(12, root.isSelected ? Font.DemiBold : Font.Medium)
                 color: root.isSelected ? TidewispTheme.textPrimary : TidewispTheme.textSecondary
+                Behavior on color { FastColorAnimation {} }
                 textFormat: Text.PlainText
             }
             Row {
@@ -102,5 +103,12 @@ Item {
     MouseArea {
         anchors.fill: parent
         onClicked: root.trigger()
+    }
+
+    // A chip's click changes the filter on the fast ease-in-out curve.
+    component FastColorAnimation: ColorAnimation {
+        duration: Math.round(TidewispTheme.animationFast.duration * 1000)
+        easing.type: Easing.BezierSpline
+        easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
     }
 }

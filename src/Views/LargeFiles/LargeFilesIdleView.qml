@@ -29,20 +29,22 @@ Item {
             Behavior on scale { Spring { response: 0.6; dampingFraction: 0.7 } }
             Behavior on opacity { Spring { response: 0.6; dampingFraction: 0.7 } }
 
+            // Each outline's line lies on its circle (a border is drawn
+            // inside the rectangle, hence the added line width).
             Rectangle {
                 anchors.centerIn: parent
-                width: 200
-                height: 200
-                radius: 100
+                width: 201.5
+                height: 201.5
+                radius: 100.75
                 color: "transparent"
                 border.width: 1.5
                 border.color: TidewispTheme.opacity(TidewispTheme.accent, 0.06)
             }
             Rectangle {
                 anchors.centerIn: parent
-                width: 260
-                height: 260
-                radius: 130
+                width: 261
+                height: 261
+                radius: 130.5
                 color: "transparent"
                 border.width: 1
                 border.color: TidewispTheme.opacity(TidewispTheme.accent, 0.03)

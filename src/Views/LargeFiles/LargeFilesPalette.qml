@@ -1,6 +1,5 @@
 pragma Singleton
 import QtQuick
-import Tidewisp.Engine
 import Tidewisp.Kit
 
 // The colours the Large Files models name by key: the theme's ("accent",

@@ -1,5 +1,6 @@
 import QtQuick
 import Tidewisp.Engine
+import Tidewisp.Kit
 
 // The results of a scan: the kind chips, the list of the shown kind's files
 // and the bottom bar. Holds no state: the chips set the view model's kind,
@@ -14,7 +15,18 @@ Item {
     readonly property LargeFilesListModel listModel: rows
     readonly property ListView list: fileList
 
+    // A chip's filter change moves the rows on the fast curve: rows that
+    // leave fade out, rows that come fade in, the others slide to their
+    // places. Other changes of the list (a deletion, a new scan) are not
+    // animated; they clear the flag before the list lays itself out.
+    property bool animateRows: false
+
     signal deleteRequested()
+
+    Connections {
+        target: root.viewModel
+        function onAllFilesChanged() { root.animateRows = false }
+    }
 
     LargeFilesListModel {
         id: rows
@@ -31,6 +43,17 @@ Item {
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+
+        // A bar wider than the page starts at its leading edge, which is the
+        // right one in a right-to-left layout.
+        readonly property bool mirrored: LayoutMirroring.enabled
+        function showLeadingEdge() {
+            contentX = mirrored ? Math.max(0, contentWidth - width) : 0
+        }
+        onContentWidthChanged: if (mirrored) showLeadingEdge()
+        onWidthChanged: if (mirrored) showLeadingEdge()
+        onMirroredChanged: showLeadingEdge()
+        Component.onCompleted: showLeadingEdge()
 
         Row {
             id: chips
@@ -54,7 +77,10 @@ Item {
                     totalSizeText: chip.modelData.totalSizeText
                     middleDot: root.texts ? root.texts.middleDot : ""
                     isSelected: root.viewModel !== null && root.viewModel.selectedCategory === chip.modelData.category
-                    action: () => root.viewModel.selectedCategory = chip.modelData.category
+                    action: () => {
+                        root.animateRows = true
+                        root.viewModel.selectedCategory = chip.modelData.category
+                    }
                 }
             }
         }
@@ -78,6 +104,20 @@ Item {
         reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
         footer: Item { width: 1; height: 80 }
+        add: Transition {
+            enabled: root.animateRows
+            EaseInOut { property: "opacity"; from: 0; to: 1; curve: TidewispTheme.animationFast }
+        }
+        remove: Transition {
+            enabled: root.animateRows
+            EaseInOut { property: "opacity"; to: 0; curve: TidewispTheme.animationFast }
+        }
+        displaced: Transition {
+            enabled: root.animateRows
+            EaseInOut { property: "y"; curve: TidewispTheme.animationFast }
+            // A row caught mid-fade by another change ends up fully shown.
+            EaseInOut { property: "opacity"; to: 1; curve: TidewispTheme.animationFast }
+        }
         delegate: LargeFileRow {
             width: fileList.width
             listModel: rows

@@ -33,11 +33,14 @@ Item {
             width: 148
             height: 148
 
+            // The track's line lies on the 140-point circle like the arc's
+            // (a border is drawn inside the rectangle, hence 140 + 8).
             Rectangle {
+                objectName: "scanTrack"
                 anchors.centerIn: parent
-                width: 140
-                height: 140
-                radius: 70
+                width: 148
+                height: 148
+                radius: 74
                 color: "transparent"
                 border.width: 8
                 border.color: Qt.rgba(1, 1, 1, 0.04)

@@ -78,7 +78,13 @@ Item {
             objectName: "largeFilesActions"
             anchors { right: parent.right; rightMargin: 24; verticalCenter: parent.verticalCenter }
             spacing: 8
-            visible: root.viewModel !== null && !root.viewModel.isScanning
+            // Gone while a scan runs: it fades out and back in on the state
+            // change's spring, taking no clicks once the scan has started.
+            readonly property bool shown: root.viewModel !== null && !root.viewModel.isScanning
+            enabled: shown
+            opacity: shown ? 1 : 0
+            visible: shown || opacity > 0.01
+            Behavior on opacity { Spring { curve: root.stateSpring } }
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -237,9 +243,22 @@ Item {
         onChosen: root.viewModel.lastDeleteFailures = 0
     }
 
+    // The state changes that a scan makes (it starts, it ends) play the
+    // spring; a deletion that empties the list only changes the files, so the
+    // empty view simply replaces the results.
+    property int shownState: LargeFilesViewModel.Idle
+    Component.onCompleted: shownState = pageState
+    onPageStateChanged: {
+        const animated = !(shownState === LargeFilesViewModel.Results && pageState === LargeFilesViewModel.Empty)
+        shownState = pageState
+        for (const slot of [idleSlot, scanningSlot, resultsSlot, emptySlot])
+            slot.follow(animated)
+    }
+
     // One state's view: made when its state begins, it comes in with a fade
     // (the results also rise from the bottom edge) and leaves with a fade,
-    // on the state change's spring, and is destroyed once it has left.
+    // on the state change's spring (or at once when the change is not
+    // animated), and is destroyed once it has left.
     component StateSlot: Item {
         id: slot
 
@@ -247,14 +266,20 @@ Item {
         property bool enterFromBottom: false
         property Component content
 
-        readonly property bool current: root.pageState === forState
-        property bool present: current
+        // Whether the slot's state is the page's, as last followed.
+        property bool current: false
+        property bool present: false
         readonly property Item view: loader.item
         property real rise: 0
 
         anchors.fill: parent
         visible: present
         transform: Translate { y: slot.rise }
+
+        Component.onCompleted: {
+            current = root.pageState === forState
+            present = current
+        }
 
         Loader {
             id: loader
@@ -263,17 +288,25 @@ Item {
             sourceComponent: slot.content
         }
 
-        onCurrentChanged: {
-            if (current) {
-                leave.stop()
-                if (!present) {
-                    opacity = 0
-                    rise = enterFromBottom ? height : 0
-                    present = true
+        function follow(animated: bool) {
+            const now = root.pageState === slot.forState
+            if (now === slot.current)
+                return
+            slot.current = now
+            enter.stop()
+            leave.stop()
+            if (!animated) {
+                slot.present = now
+                slot.opacity = 1
+                slot.rise = 0
+            } else if (now) {
+                if (!slot.present) {
+                    slot.opacity = 0
+                    slot.rise = slot.enterFromBottom ? slot.height : 0
+                    slot.present = true
                 }
                 enter.start()
             } else {
-                enter.stop()
                 leave.start()
             }
         }

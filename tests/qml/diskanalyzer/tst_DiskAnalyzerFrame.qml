@@ -112,6 +112,12 @@ Item {
             tryCompare(findChild(page, "diskAnalyzerSubtitle"), "text", "Analyzing disk usage...", 30000)
             verify(vm.scannedRootPath.endsWith("/Downloads"))
             tryCompare(vm, "filesScanned", 10000)
+            // The folder line crossfades from the one before.
+            const pathLine = findChild(page, "scanningPath")
+            compare(pathLine.text, vm.currentScanPath)
+            compare(findChild(page, "scanningPathOutgoing").text, "Preparing...")
+            tryCompare(pathLine, "opacity", 1, 30000)
+            compare(findChild(page, "scanningPathOutgoing").opacity, 0)
             // Sampled by the poll, never sooner than 0.15 s after the start.
             tryCompare(vm, "shownProgress", 10000 / 50000 * 0.92)
             verify(firstSample - clickedAt >= 150, "first sample after " + (firstSample - clickedAt) + " ms")
@@ -225,6 +231,9 @@ Item {
                 waitForRendering(page)
                 grabImage(root).save(shots + "/diskanalyzer-delete-alert.png")
             }
+            // The alert's OK is its cancel button: Escape dismisses it.
+            keyClick(Qt.Key_Escape)
+            compare(vm.showDeleteAlert, false)
         }
     }
 }

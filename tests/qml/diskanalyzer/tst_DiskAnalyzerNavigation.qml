@@ -42,6 +42,7 @@ Item {
 
         function cleanup() {
             DiskAnalyzerFixture.releaseWalks()
+            root.LayoutMirroring.enabled = false
         }
 
         // A page on the results of `folders` (default: the tree above).
@@ -189,6 +190,25 @@ Item {
             compare(findChild(rowNamed(page, "C"), "rowPercent").text, "12.0%")
             compare(rowNamed(page, "C").barColorKey, "accent")
             compare(rowNamed(page, "B2").barColorKey, "teal")
+        }
+
+        // Right to left, every chevron points the way the page reads: the
+        // rows', the crumb separators' and the volume cards'.
+        function test_chevronsPointTheReadingWayRightToLeft() {
+            root.LayoutMirroring.enabled = true
+            root.LayoutMirroring.childrenInherit = true
+            const page = resultsPage({ volumes: [ { name: "Linux", path: "/", total: 1000, available: 500 } ],
+                                       folders: tree })
+            const xScale = item => item.transform[0].xScale
+            compare(xScale(findChild(rowNamed(page, "A"), "rowChevronSymbol")), -1)
+            mouseClick(rowNamed(page, "A"))
+            tryVerify(() => findChild(page, "crumbSeparator0") !== null, 30000)
+            compare(xScale(findChild(page, "crumbSeparator0")), -1)
+            page.viewModel.scanAgain()
+            tryVerify(() => findChild(page, "volumeChevron") !== null, 30000)
+            compare(xScale(findChild(page, "volumeChevron")), -1)
+            root.LayoutMirroring.enabled = false
+            compare(xScale(findChild(page, "volumeChevron")), 1)
         }
 
         // A fixture home on disk: open Library and Caches, tick both caches

@@ -20,6 +20,12 @@ Item {
         }
     }
 
+    // Counts the starts and ends of a list's row transition.
+    Component {
+        id: transitionSpy
+        SignalSpy { signalName: "runningChanged" }
+    }
+
     TestCase {
         id: testCase
         name: "LargeFilesPage"
@@ -85,7 +91,13 @@ Item {
             mouseClick(findChild(page, "scanButton"))
             tryCompare(page, "pageState", LargeFilesViewModel.Scanning)
             compare(page.currentView.objectName, "largeFilesScanningView")
-            compare(findChild(page, "largeFilesActions").visible, false)
+            verify(page.currentSlot.opacity < 1, "a scan's start fades the scanning view in")
+            // The track's line and the arc's lie on the same circle.
+            compare(findChild(page.currentView, "scanTrack").width, findChild(page.currentView, "scanArc").width)
+            const actions = findChild(page, "largeFilesActions")
+            compare(actions.enabled, false)
+            verify(actions.visible && actions.opacity > 0, "the picker and the button fade out")
+            tryCompare(actions, "visible", false, 30000)
             tryCompare(findChild(page.currentView, "scanPathText"), "text", "/home/user/Movies/Holiday 2024.mov")
             compare(findChild(page, "largeFilesSubtitle").text, "Find and remove large files taking up space")
 
@@ -145,9 +157,11 @@ Item {
             compare(findChild(findChild(results, "chip_Videos"), "chipCount").text, "2")
             compare(findChild(findChild(results, "chip_Videos"), "chipSize").text, "4.2 GB")
 
+            const removals = createTemporaryObject(transitionSpy, testCase, { target: results.list.remove })
             mouseClick(findChild(results, "chip_Videos"))
             compare(vm.selectedCategory, FileCategory.Videos)
             compare(results.list.count, 2)
+            tryVerify(() => removals.count > 0, 30000, "the rows that leave fade out")
             compare(findChild(results, "fileCountText").text, "2 files")
             const selectButton = findChild(results, "selectAllButton")
             compare(selectButton.text, "Select All")
@@ -169,7 +183,31 @@ Item {
             compare(selectButton.text, "Deselect All")
             mouseClick(selectButton)
             compare(vm.selectedCount, 0)
-            tryCompare(findChild(results, "selectionSummary"), "visible", false, 30000)
+            const summary = findChild(results, "selectionSummary")
+            tryCompare(summary, "visible", false, 30000)
+            tryCompare(summary, "x", summary.parent.width, 30000) // gone past the trailing edge by its width
+        }
+
+        function test_aChipBarWiderThanThePageStartsAtItsLeadingEdge_data() {
+            return [{ tag: "left to right", mirrored: false }, { tag: "right to left", mirrored: true }]
+        }
+
+        function test_aChipBarWiderThanThePageStartsAtItsLeadingEdge(data) {
+            const page = makePage()
+            page.width = 770 // the page beside the sidebar in the smallest window
+            page.LayoutMirroring.enabled = data.mirrored
+            page.LayoutMirroring.childrenInherit = true
+            const vm = page.viewModel
+            addFiles(vm)
+            vm.addFile("/home/user/Pictures/Panorama.jpg", 300000000, 5)
+            vm.addFile("/home/user/Downloads/backup.zip", 200000000, 5)
+            vm.addFile("/home/user/VM/disk.vdi", 150000000, 5)
+            scanTo(page, "largeFilesResultsView")
+            const bar = findChild(page.currentView, "chipBar")
+            verify(bar.contentWidth > bar.width, "all seven chips overflow")
+            const chip = findChild(page.currentView, "chip_All Files")
+            const x = chip.mapToItem(bar, 0, 0).x
+            verify(x >= 0 && x + chip.width <= bar.width, "All Files is in view at " + x)
         }
 
         function test_rowsShowTheirFileAndToggleAndReveal() {
@@ -191,6 +229,9 @@ Item {
             compare(findChild(rowItem(page, 3), "rowIcon").name, "music.note")
             compare(findChild(rowItem(page, 3), "rowDivider").visible, false)
             compare(findChild(rowItem(page, 2), "rowDivider").visible, true)
+            const divider = findChild(rowItem(page, 2), "rowDivider")
+            fuzzyCompare(divider.color.a * divider.opacity, 0.1 * 0.08, 0.001)
+            compare(findChild(first, "rowSizeBar").children.length, 1) // the fill alone, no track
 
             mouseClick(findChild(rowItem(page, 1), "rowCheckBox"))
             compare(vm.selectedCount, 1)
@@ -229,14 +270,18 @@ Item {
             compare(vm.selectedCount, 2)
             tryCompare(confirm, "visible", false, 30000)
 
+            mouseClick(findChild(results, "chip_All Files")) // the same kind again
             mouseClick(findChild(results, "deleteButton"))
             tryCompare(confirm, "opacity", 1, 30000)
+            const removals = createTemporaryObject(transitionSpy, testCase, { target: results.list.remove })
             mouseClick(findChild(confirm, "alertButton_Delete"))
             compare(vm.deleteCalls, 1)
             compare(confirm.open, false)
             compare(results.list.count, 2)
             compare(findChild(page, "largeFilesSubtitle").text, "2 large files found")
             compare(findChild(page, "failureAlert").open, false)
+            waitForRendering(results.list)
+            compare(removals.count, 0) // moved files leave the list at once
         }
 
         function test_theFailureAlertShowsTheCountOfFilesNotMoved() {
@@ -268,12 +313,18 @@ Item {
             const vm = page.viewModel
             addFiles(vm)
             scanTo(page, "largeFilesResultsView")
+            const resultsSlot = page.currentSlot
             mouseClick(findChild(page.currentView, "selectAllButton"))
             mouseClick(findChild(page.currentView, "deleteButton"))
             const confirm = findChild(page, "deleteConfirm")
             tryCompare(confirm, "opacity", 1, 30000)
             mouseClick(findChild(confirm, "alertButton_Delete"))
-            waitSettled(page, "largeFilesEmptyView")
+            // Only a scan's start and end play the spring: the empty view
+            // replaces the results at once.
+            compare(page.currentView.objectName, "largeFilesEmptyView")
+            compare(page.currentSlot.opacity, 1)
+            compare(page.currentSlot.rise, 0)
+            compare(resultsSlot.visible, false)
             compare(findChild(page, "largeFilesSubtitle").text, "0 large files found")
         }
     }
