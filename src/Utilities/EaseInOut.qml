@@ -1,5 +1,4 @@
 import QtQuick
-import Tidewisp.Kit
 
 // An ease-in-out number animation given by a curve value such as
 // TidewispTheme.animationFast ({ duration } in seconds), or by `seconds`.

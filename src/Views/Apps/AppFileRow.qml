@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Tidewisp.Kit
-import Tidewisp.Engine
 
 // One leftover of an opened tile: mark (not for a "Keep" item), the kind's
 // symbol and title (never the item's name), the path shortened in the middle,

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Tidewisp.Kit
@@ -19,16 +21,13 @@ Item {
 
     property AppUninstallerViewModel viewModel: AppUninstallerViewModel {}
     readonly property AppsPageModel pageModel: page
-    readonly property AppsTexts pageTexts: texts
+    readonly property AppsTexts pageTexts: AppsTexts {
+        arabic: AppState.isArabic
+    }
     readonly property alias appsList: list
     readonly property alias selectionBar: selectionBar
     readonly property alias alert: alert
     readonly property alias loadingView: loadingView
-
-    AppsTexts {
-        id: texts
-        arabic: AppState.isArabic
-    }
 
     AppsPageModel {
         id: page
@@ -53,7 +52,7 @@ Item {
             Text {
                 objectName: "appsTitle"
                 anchors.left: parent.left
-                text: texts.title
+                text: root.pageTexts.title
                 textFormat: Text.PlainText
                 font: Fonts.ui(17, Font.Bold)
                 color: TidewispTheme.textPrimary
@@ -61,7 +60,7 @@ Item {
             Text {
                 objectName: "appsSubtitle"
                 anchors.left: parent.left
-                text: texts.subtitle
+                text: root.pageTexts.subtitle
                 textFormat: Text.PlainText
                 font: Fonts.ui(11)
                 color: TidewispTheme.textSecondary
@@ -75,7 +74,7 @@ Item {
             width: 28
             height: 28
             Accessible.role: Accessible.Button
-            Accessible.name: texts.refresh
+            Accessible.name: root.pageTexts.refresh
             Accessible.onPressAction: root.viewModel.refreshApps()
             GlassCapsule { radius: 7 }
             SymbolImage {
@@ -101,8 +100,8 @@ Item {
         id: search
         objectName: "appsSearchField"
         anchors { top: header.bottom; left: parent.left; right: parent.right; leftMargin: 24; rightMargin: 24 }
-        placeholder: texts.searchPlaceholder
-        clearLabel: texts.clearSearch
+        placeholder: root.pageTexts.searchPlaceholder
+        clearLabel: root.pageTexts.clearSearch
         onTextChanged: page.searchText = text
     }
 
@@ -114,19 +113,19 @@ Item {
 
         AppsFilterChip {
             objectName: "chipAll"
-            title: texts.chipAll
+            title: root.pageTexts.chipAll
             active: page.allChipActive
             onClicked: page.chooseFilter(AppsPageModel.All)
         }
         AppsFilterChip {
             objectName: "chipLarge"
-            title: texts.chipLarge
+            title: root.pageTexts.chipLarge
             active: page.largeChipActive
             onClicked: page.chooseFilter(AppsPageModel.Large)
         }
         AppsFilterChip {
             objectName: "chipSort"
-            title: texts.chipSort
+            title: root.pageTexts.chipSort
             symbol: page.sortSymbol
             active: page.sortChipActive
             onClicked: page.toggleSortBySize()
@@ -144,7 +143,7 @@ Item {
             objectName: "appsLoadingView"
             anchors.fill: parent
             visible: root.viewModel.isLoading
-            text: texts.loading
+            text: root.pageTexts.loading
         }
 
         ListView {
@@ -193,9 +192,9 @@ Item {
         fileCountText: page.fileCountText
         sizeText: page.selectedSizeText
         isRemoving: root.viewModel.isRemoving
-        clearText: texts.clear
-        removeText: texts.remove
-        removingText: texts.removing
+        clearText: root.pageTexts.clear
+        removeText: root.pageTexts.remove
+        removingText: root.pageTexts.removing
         onClearClicked: page.clearSelection()
         onRemoveClicked: page.performRemoval()
     }
@@ -205,9 +204,9 @@ Item {
         objectName: "appsAlert"
         anchors.fill: parent
         shown: root.viewModel.hasErrorMessage
-        title: texts.alertTitle
+        title: root.pageTexts.alertTitle
         message: root.viewModel.errorMessage
-        okText: texts.ok
+        okText: root.pageTexts.ok
         onDismissed: root.viewModel.clearErrorMessage()
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import Tidewisp.Kit
-import Tidewisp.Engine
 
 // The page's alert: a title, the message as it is, and "OK". OK, a click
 // beside the card and Escape all dismiss it.

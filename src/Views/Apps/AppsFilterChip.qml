@@ -1,6 +1,5 @@
 import QtQuick
 import Tidewisp.Kit
-import Tidewisp.Engine
 
 // One filter chip: the optional symbol and the title on the regular glass,
 // or, while active, in white on the accent-tinted glass.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Tidewisp.Kit
-import Tidewisp.Engine
 
 // Shown in place of the list while the applications are read: a spinner and
 // one line, centred in the space it is given.

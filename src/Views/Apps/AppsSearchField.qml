@@ -1,6 +1,5 @@
 import QtQuick
 import Tidewisp.Kit
-import Tidewisp.Engine
 
 // The search field: magnifying glass, the text field with its placeholder and,
 // while there is text, the clear button. `text` follows the field both ways.

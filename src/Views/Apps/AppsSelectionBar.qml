@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Tidewisp.Kit
-import Tidewisp.Engine
 
 // The selection bar: the counts ("2 apps · 1 file") over the selected size,
 // Clear, and Remove, which is disabled and reads "Removing..." with a spinner

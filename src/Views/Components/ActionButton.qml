@@ -61,6 +61,7 @@ Item {
 
     // The shadow of the filled looks.
     Loader {
+        id: shadow
         anchors.fill: parent
         anchors.topMargin: 4
         anchors.bottomMargin: -4
@@ -69,10 +70,17 @@ Item {
             glowRadius: 8
             spread: 0
             cornerRadius: 10 + glowRadius
-            color: root.look === "destructive"
-                   ? (root.isDisabled ? "transparent" : TidewispTheme.opacity(SystemColors.orange, 0.3))
-                   : TidewispTheme.opacity(root.color, 0.3)
         }
+    }
+    // Fed from here: this Qt's Loader cannot load a component bound to its
+    // file, and an unbound one cannot see root.
+    Binding {
+        target: shadow.item
+        property: "color"
+        value: root.look === "destructive"
+               ? (root.isDisabled ? "transparent" : TidewispTheme.opacity(SystemColors.orange, 0.3))
+               : TidewispTheme.opacity(root.color, 0.3)
+        when: shadow.status === Loader.Ready
     }
 
     ContinuousRectangle {

@@ -10,7 +10,7 @@ Item {
     property real size: 80
     // The icon's file, or empty when none loads (nothing is cached).
     readonly property url iconUrl: AppIconLookup.appIconUrl()
-    readonly property bool showsImage: iconUrl.toString() !== "" && image.status !== Image.Error
+    readonly property bool showsImage: String(iconUrl) !== "" && image.status !== Image.Error
 
     implicitWidth: size
     implicitHeight: size
@@ -20,7 +20,8 @@ Item {
         anchors.fill: parent
         visible: root.showsImage
         source: root.iconUrl
-        sourceSize: Qt.size(Math.ceil(root.size), Math.ceil(root.size))
+        sourceSize.width: Math.ceil(root.size)
+        sourceSize.height: Math.ceil(root.size)
         fillMode: Image.PreserveAspectFit
         cache: false
         smooth: true

@@ -28,16 +28,29 @@ ContentModifier {
         },
         // The shadow: a black glow under the card's outline, offset downwards.
         Loader {
+            id: shadow
             anchors.fill: parent
             anchors.topMargin: 2 + 2 * root.hoverAmount
             anchors.bottomMargin: -anchors.topMargin
             active: root.effectsSupported
             sourceComponent: RectangularGlow {
-                glowRadius: 6 + 6 * root.hoverAmount
                 spread: 0
                 cornerRadius: GlassSurface.radius(GlassSurface.card) + glowRadius
-                color: Qt.rgba(0, 0, 0, 0.05 + 0.1 * root.hoverAmount)
             }
+        },
+        // Fed from here: this Qt's Loader cannot load a component bound to
+        // its file, and an unbound one cannot see root.
+        Binding {
+            target: shadow.item
+            property: "glowRadius"
+            value: 6 + 6 * root.hoverAmount
+            when: shadow.status === Loader.Ready
+        },
+        Binding {
+            target: shadow.item
+            property: "color"
+            value: Qt.rgba(0, 0, 0, 0.05 + 0.1 * root.hoverAmount)
+            when: shadow.status === Loader.Ready
         },
         CardSurface {}
     ]

@@ -1,5 +1,4 @@
 import QtQuick
-import Tidewisp.Kit
 
 // The base of the kit's wrapping effects (CardStyle, StaggeredAnimation,
 // PulseEffect): it takes one content item, lays it `padding` points inside

@@ -10,7 +10,7 @@ ContentModifier {
     // Starts false; true from the moment the content is first shown.
     property bool isPulsing: false
     // 0 at rest, 1 at the far end of a breath.
-    property real phase: 0
+    property real phase
 
     scale: 1 + (Animations.pulseScale - 1) * phase
     opacity: 1 - (1 - Animations.pulseOpacity) * phase

@@ -27,7 +27,7 @@ Item {
     // True from the moment the state begins until the view has left.
     property bool present: current
     // The view while present.
-    readonly property Item view: loader.item
+    readonly property Item view: loader.item as Item
     property real rise: 0
 
     property bool _built: false

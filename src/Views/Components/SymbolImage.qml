@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Window
-import Tidewisp.Kit
 
 // A system symbol ("gearshape.fill") drawn from the app's symbol map at `size`
 // points square in `color`. Unknown names show a dashed question-mark square.
@@ -22,7 +21,8 @@ Item {
         visible: root.name.length > 0 && root.size > 0
         // Qt scales sourceSize by the screen's pixel ratio before asking the
         // provider, so the bitmap is sharp on HiDPI without doing it here too.
-        sourceSize: Qt.size(Math.ceil(root.size), Math.ceil(root.size))
+        sourceSize.width: Math.ceil(root.size)
+        sourceSize.height: Math.ceil(root.size)
         source: visible ? "image://symbol/" + encodeURIComponent(root.name)
                           + "?color=" + encodeURIComponent(root.color.toString())
                           + (root.weight !== Font.Normal ? "&weight=" + root.weight : "") : ""

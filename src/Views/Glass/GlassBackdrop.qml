@@ -21,7 +21,7 @@ Item {
 
     readonly property bool blurAvailable: GlassTheme.blurEnabled && GlassTheme.effectsSupported(GraphicsInfo.api)
     // The blurred copy, laid out exactly over the backdrop; null without blur.
-    readonly property Item blurredItem: blurLoader.item
+    readonly property Item blurredItem: blurLoader.item as Item
 
     Item {
         id: painting
@@ -40,8 +40,15 @@ Item {
         active: root.blurAvailable
         visible: false
         sourceComponent: Effects.FastBlur {
-            source: painting
             radius: GlassTheme.blurRadius
         }
+    }
+    // Fed from here: this Qt's Loader cannot load a component bound to its
+    // file, and an unbound one cannot see the painting.
+    Binding {
+        target: blurLoader.item
+        property: "source"
+        value: painting
+        when: blurLoader.status === Loader.Ready
     }
 }

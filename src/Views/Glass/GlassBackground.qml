@@ -96,19 +96,21 @@ Item {
         active: root.effectsSupported && root.sharedBlur !== null
         onLoaded: root.updateSample()
         sourceComponent: Item {
-            readonly property Item sampled: root.sharedBlur
+            id: sharedCut
+            property Item sampled: null
+            property Item mask: null
             property alias sourceRect: region.sourceRect
             ShaderEffectSource {
                 id: region
                 anchors.fill: parent
                 visible: false
-                sourceItem: root.sharedBlur
+                sourceItem: sharedCut.sampled
                 live: true
             }
             OpacityMask {
                 anchors.fill: parent
                 source: region
-                maskSource: mask
+                maskSource: sharedCut.mask
             }
         }
     }
@@ -120,13 +122,15 @@ Item {
         active: root.effectsSupported && root.localSource !== null
         onLoaded: root.updateSample()
         sourceComponent: Item {
-            readonly property Item sampled: root.localSource
+            id: localCut
+            property Item sampled: null
+            property Item mask: null
             property alias sourceRect: localRegion.sourceRect
             ShaderEffectSource {
                 id: localRegion
                 anchors.fill: parent
                 visible: false
-                sourceItem: root.localSource
+                sourceItem: localCut.sampled
                 live: true
             }
             FastBlur {
@@ -139,10 +143,17 @@ Item {
             OpacityMask {
                 anchors.fill: parent
                 source: blurred
-                maskSource: mask
+                maskSource: localCut.mask
             }
         }
     }
+
+    // The layers are fed from here: this Qt's Loader cannot load a component
+    // bound to its file, and an unbound one cannot see root.
+    Binding { target: sharedLayer.item; property: "sampled"; value: root.sharedBlur; when: sharedLayer.status === Loader.Ready }
+    Binding { target: sharedLayer.item; property: "mask"; value: mask; when: sharedLayer.status === Loader.Ready }
+    Binding { target: localLayer.item; property: "sampled"; value: root.localSource; when: localLayer.status === Loader.Ready }
+    Binding { target: localLayer.item; property: "mask"; value: mask; when: localLayer.status === Loader.Ready }
 
     // The glass itself: a faint lift and a rim over the blur, or the tint and
     // hairline of the fallback.

@@ -69,16 +69,24 @@ Item {
 
                     // The accent shadow under the tile, whatever its colours.
                     Loader {
+                        id: glow
                         anchors.fill: parent
                         anchors.topMargin: 2
                         anchors.bottomMargin: -2
                         active: root.effectsSupported
                         sourceComponent: RectangularGlow {
-                            glowRadius: root.shadowRadius
                             spread: 0
                             cornerRadius: 10 + glowRadius
                             color: TidewispTheme.opacity(TidewispTheme.accent, 0.3)
                         }
+                    }
+                    // Fed from here: this Qt's Loader cannot load a component
+                    // bound to its file, and an unbound one cannot see root.
+                    Binding {
+                        target: glow.item
+                        property: "glowRadius"
+                        value: root.shadowRadius
+                        when: glow.status === Loader.Ready
                     }
                     ContinuousRectangle {
                         anchors.fill: parent

@@ -71,7 +71,7 @@ Item {
         anchors { top: titleBar.bottom; bottom: parent.bottom; left: sidebar.right; right: parent.right }
         clip: true
 
-        property Item currentFrame: null
+        property PageFrame currentFrame: null
 
         function show(pageId, animated) {
             if (currentFrame && currentFrame.pageId === pageId)
@@ -102,48 +102,49 @@ Item {
 
     // One page and its transition: in, it grows from 98 % while fading in; out,
     // it fades while the next one comes in above it, and is then destroyed.
+    component PageFrame: Item {
+        id: frame
+        property int pageId: -1
+        property Component content
+        readonly property Item page: loader.item as Item
+        readonly property bool leaving: leaveAnimation.running
+
+        anchors.fill: parent
+        transformOrigin: Item.Center
+
+        function enter() {
+            opacity = 0
+            scale = 0.98
+            enterAnimation.start()
+        }
+        function leave() {
+            enterAnimation.stop()
+            leaveAnimation.start()
+            // Under the page that replaces it, and deaf to the pointer.
+            z = -1
+            enabled = false
+        }
+
+        Loader {
+            id: loader
+            anchors.fill: parent
+            sourceComponent: frame.content
+        }
+
+        ParallelAnimation {
+            id: enterAnimation
+            EaseInOut { target: frame; property: "opacity"; to: 1; seconds: 0.3 }
+            EaseInOut { target: frame; property: "scale"; to: 1; seconds: 0.3 }
+        }
+        SequentialAnimation {
+            id: leaveAnimation
+            EaseInOut { target: frame; property: "opacity"; to: 0; seconds: 0.3 }
+            ScriptAction { script: frame.destroy() }
+        }
+    }
+
     Component {
         id: pageFrame
-
-        Item {
-            id: frame
-            property int pageId: -1
-            property Component content
-            readonly property alias page: loader.item
-            readonly property bool leaving: leaveAnimation.running
-
-            anchors.fill: parent
-            transformOrigin: Item.Center
-
-            function enter() {
-                opacity = 0
-                scale = 0.98
-                enterAnimation.start()
-            }
-            function leave() {
-                enterAnimation.stop()
-                leaveAnimation.start()
-                // Under the page that replaces it, and deaf to the pointer.
-                z = -1
-                enabled = false
-            }
-
-            Loader {
-                id: loader
-                anchors.fill: parent
-                sourceComponent: frame.content
-            }
-
-            ParallelAnimation {
-                id: enterAnimation
-                EaseInOut { target: frame; property: "opacity"; to: 1; seconds: 0.3 }
-                EaseInOut { target: frame; property: "scale"; to: 1; seconds: 0.3 }
-            }
-            SequentialAnimation {
-                id: leaveAnimation
-                EaseInOut { target: frame; property: "opacity"; to: 0; seconds: 0.3 }
-                ScriptAction { script: frame.destroy() }
-            }
-        }
+        PageFrame {}
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import Tidewisp.Kit
 
 // The sidebar's column: its content with a hairline on the trailing edge, so
 // the line always stands between the sidebar and the page (on the left in a

@@ -1,5 +1,4 @@
 import QtQuick
-import Tidewisp.Engine
 import Tidewisp.Kit
 
 // One page row of the sidebar: a symbol and a title on a rounded row that is

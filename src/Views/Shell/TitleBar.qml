@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Window
-import Tidewisp.Engine
 import Tidewisp.Kit
 
 // The main window's own title bar (the window is frameless): the window

@@ -1,6 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Window
-import Tidewisp.Kit
 
 // Thin grips along a frameless window's edges and corners that hand a resize
 // to the window manager. Fills the window; only the grips take the pointer.
