@@ -10,7 +10,7 @@ namespace Tidewisp {
 // same in both languages; the title, the idle screen and the done screen
 // change with it.
 //     SmartCleanTexts { id: texts; arabic: AppState.isArabic }
-class SmartCleanTexts : public PageTexts
+class SmartCleanTexts : public Tidewisp::PageTexts
 {
     Q_OBJECT
     QML_ELEMENT
