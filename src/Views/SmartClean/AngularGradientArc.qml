@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes
-import Tidewisp.Kit
 
 // A circle of `diameter` stroked `lineWidth` wide (the line centred on the
 // circle) and trimmed to the first `progress` of its outline, painted with an
@@ -35,13 +34,17 @@ Item {
 
     // Qt's conical gradient runs anticlockwise on screen: the stops are given
     // in reverse so that the colours run clockwise from 3 o'clock.
+    // An inline component has ids of its own: the arc's values come in as
+    // bindings where it is used.
     component Paint: ConicalGradient {
-        centerX: root._c
-        centerY: root._c
+        id: paint
+        property color fromColor
+        property color throughColor
+        property color toColor
         angle: 0
-        GradientStop { position: 0; color: root.endColor }
-        GradientStop { position: 0.5; color: root.middleColor }
-        GradientStop { position: 1; color: root.startColor }
+        GradientStop { position: 0; color: paint.toColor }
+        GradientStop { position: 0.5; color: paint.throughColor }
+        GradientStop { position: 1; color: paint.fromColor }
     }
 
     // The closed ring.
@@ -51,7 +54,7 @@ Item {
         ShapePath {
             strokeColor: "transparent"
             fillRule: ShapePath.OddEvenFill
-            fillGradient: Paint {}
+            fillGradient: Paint { centerX: root._c; centerY: root._c; fromColor: root.startColor; throughColor: root.middleColor; toColor: root.endColor }
             PathAngleArc { centerX: root._c; centerY: root._c; radiusX: root._outer; radiusY: root._outer; startAngle: 0; sweepAngle: 360; moveToStart: true }
             PathAngleArc { centerX: root._c; centerY: root._c; radiusX: root._inner; radiusY: root._inner; startAngle: 0; sweepAngle: 360; moveToStart: true }
         }
@@ -63,7 +66,7 @@ Item {
         visible: root.progress > 0 && root.progress < 1
         ShapePath {
             strokeColor: "transparent"
-            fillGradient: Paint {}
+            fillGradient: Paint { centerX: root._c; centerY: root._c; fromColor: root.startColor; throughColor: root.middleColor; toColor: root.endColor }
             PathAngleArc {
                 centerX: root._c; centerY: root._c
                 radiusX: root._outer; radiusY: root._outer

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Tidewisp.Engine
 import Tidewisp.Kit
 
 // The header of a category tile (one scanned item), as a row of the results
@@ -30,7 +29,7 @@ Item {
     required property real tileTopFraction
     required property real tileBottomFraction
 
-    readonly property Item list: ListView.view
+    readonly property ResultsListBase list: ListView.view as ResultsListBase
     readonly property real gap: 10
     readonly property bool showsBadge: !isReadOnly && selectedCount >= 1
     readonly property bool showsSelectButton: !isReadOnly && fileCount > 0

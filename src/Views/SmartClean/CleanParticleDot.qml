@@ -1,5 +1,4 @@
 import QtQuick
-import Tidewisp.Kit
 
 // One particle of a SmartCleanParticleModel, drawn as a filled circle at its
 // offset from the centre of the parent, moving and fading with the curves the
@@ -30,11 +29,12 @@ Rectangle {
 
     // Ease-out of `seconds`, starting `delay` seconds after the change.
     component ParticleCurve: SequentialAnimation {
+        id: curve
         property real seconds: 0
         property real delay: 0
-        PauseAnimation { duration: Math.round(delay * 1000) }
+        PauseAnimation { duration: Math.round(curve.delay * 1000) }
         NumberAnimation {
-            duration: Math.round(seconds * 1000)
+            duration: Math.round(curve.seconds * 1000)
             easing.type: Easing.BezierSpline
             easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
         }

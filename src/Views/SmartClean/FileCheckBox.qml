@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes
-import Tidewisp.Engine
 import Tidewisp.Kit
 
 // The platform's check box without a label, in the dark appearance: a small

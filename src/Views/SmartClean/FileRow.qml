@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Tidewisp.Engine
 import Tidewisp.Kit
 
 // One file of an open category tile: its safety dot, a check box (or a lock
@@ -28,7 +27,7 @@ Item {
     required property real tileBottomFraction
 
     // The results list (ResultsList): hover and actions.
-    readonly property Item list: ListView.view
+    readonly property ResultsListBase list: ListView.view as ResultsListBase
 
     property bool isHovered: false
     // False while the row waits in the list's pool to show another file: a

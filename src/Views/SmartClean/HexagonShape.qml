@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes
-import Tidewisp.Kit
 
 // A regular hexagon standing on a corner (corners at the top and bottom
 // centre, vertical sides left and right), centred in the item, its radius half

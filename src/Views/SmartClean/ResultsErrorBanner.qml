@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Tidewisp.Engine
 import Tidewisp.Kit
 
 // The banner over the results after a failed clean: a warning sign, the

@@ -8,52 +8,8 @@ import Tidewisp.Kit
 // open tiles), built lazily as they scroll into view, with 20 points of space
 // at the end. No scroll indicators and no background of its own.
 //     ResultsList { model: SmartCleanResultsModel { viewModel: vm } }
-ListView {
+ResultsListBase {
     id: root
-
-    // Set while a tile or a row changes the selection: those changes animate
-    // (the badge, the selection bar), the bar's own buttons do not.
-    property bool animatesSelection: false
-    property real selectionAnimationSeconds: 0.2
-
-    // The tile under the pointer (its item id), or "".
-    property string hoveredItemId: ""
-    property Item _hoveredRow: null
-
-    // Called by the rows of a tile as the pointer enters and leaves them; a
-    // row leaving only clears what it set itself, whatever order the events
-    // come in and however the rows have moved since.
-    function setHovered(row, itemId, on) {
-        if (on) {
-            _hoveredRow = row
-            hoveredItemId = itemId
-        } else if (_hoveredRow === row) {
-            _hoveredRow = null
-            hoveredItemId = ""
-        }
-    }
-
-    // A tile header's click: opens or closes the tile (see openSpring).
-    function toggleExpanded(row) {
-        model.toggleExpandedAt(row)
-    }
-
-    // The select button, inside an animated change (0.2 s ease-in-out).
-    function toggleTileSelection(row) {
-        _animated(0.2, () => model.toggleTileSelectionAt(row))
-    }
-
-    // A file row's check box, inside an animated change (0.15 s ease-in-out).
-    function toggleFile(row) {
-        _animated(0.15, () => model.toggleFileAt(row))
-    }
-
-    function _animated(seconds, change) {
-        selectionAnimationSeconds = seconds
-        animatesSelection = true
-        change()
-        animatesSelection = false
-    }
 
     clip: true
     boundsBehavior: Flickable.StopAtBounds
@@ -87,7 +43,7 @@ ListView {
     }
 
     header: Item {
-        width: root.width
+        width: ListView.view ? ListView.view.width : 0
         implicitHeight: 16 + legend.implicitHeight
         SafetyLegend {
             id: legend
@@ -98,7 +54,7 @@ ListView {
     }
 
     footer: Item {
-        width: root.width
+        width: ListView.view ? ListView.view.width : 0
         height: 20
     }
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Tidewisp.Engine
 import Tidewisp.Kit
 
 // The bar under the results while files are selected: "Select All Safe",

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Tidewisp.Engine
 import Tidewisp.Kit
 
 // The strip that explains the three safety colours, on the card glass:

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
-import Tidewisp.Kit
 
 // The Smart Clean page's results state: the error banner after a failed
 // clean, the scrolling list (legend, then the "Safe to Delete", "Use

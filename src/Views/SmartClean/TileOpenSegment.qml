@@ -16,7 +16,7 @@ Item {
     required property real tileTopFraction
     required property real tileBottomFraction
 
-    readonly property Item list: ListView.view
+    readonly property ResultsListBase list: ListView.view as ResultsListBase
     // False while the row waits in the list's pool (see FileRow).
     property bool settled: true
 

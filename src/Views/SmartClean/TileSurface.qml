@@ -1,6 +1,5 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
-import Tidewisp.Engine
 import Tidewisp.Kit
 
 // One horizontal slice of a category tile's surface. A tile is drawn as
@@ -100,18 +99,20 @@ Item {
             anchors.fill: parent
             color: root.fillColor
         }
-        Repeater {
-            model: 2
-            Rectangle {
-                required property int index
-                x: index === 0 ? 0 : root.width - 1
-                width: 1
-                height: root.height
-                gradient: Gradient {
-                    GradientStop { position: 0; color: root.edgeColor(root.topFraction) }
-                    GradientStop { position: 1; color: root.edgeColor(root.bottomFraction) }
-                }
-            }
+        SideEdge { x: 0; height: root.height; topColor: root.edgeColor(root.topFraction); bottomColor: root.edgeColor(root.bottomFraction) }
+        SideEdge { x: root.width - 1; height: root.height; topColor: root.edgeColor(root.topFraction); bottomColor: root.edgeColor(root.bottomFraction) }
+    }
+
+    // One side edge of a slice in between, its colour running from the
+    // slice's top to its bottom.
+    component SideEdge: Rectangle {
+        id: edge
+        property color topColor
+        property color bottomColor
+        width: 1
+        gradient: Gradient {
+            GradientStop { position: 0; color: edge.topColor }
+            GradientStop { position: 1; color: edge.bottomColor }
         }
     }
 }
