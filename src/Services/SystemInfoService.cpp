@@ -220,12 +220,39 @@ NetLinkKind SystemInfoService::kindOf(const QString &name) const
     return classifyNetLink(m_env.sysRoot, name);
 }
 
-bool SystemInfoService::isLeftOut(Reading reading, const NetInterfaces::Entry &entry,
-                                  QHash<QString, NetLinkKind> &kinds) const
+NetLinkKind SystemInfoService::knownKindOf(const QString &name, unsigned index) const
 {
+    if (index == 0)
+        return kindOf(name);
+    const double now = m_env.clock();
+    // A clock set back makes the age negative: looked up again.
+    const auto fresh = [now](const KnownKind &k) { return now - k.time >= 0 && now - k.time < kKindRescan; };
+    std::lock_guard guard(m_kindLock);
+    const auto known = m_knownKinds.constFind(name);
+    if (known != m_knownKinds.cend() && known->index == index && fresh(*known))
+        return known->kind;
+    // Links that came and went (containers) leave nothing behind for long.
+    m_knownKinds.removeIf([&](const QHash<QString, KnownKind>::iterator &it) { return !fresh(it.value()); });
+    const NetLinkKind kind = kindOf(name);
+    m_knownKinds.insert(name, {index, now, kind});
+    return kind;
+}
+
+SystemInfoService::ListKinds::ListKinds(const QList<NetInterfaces::Entry> &entries)
+{
+    for (const NetInterfaces::Entry &e : entries) {
+        if (e.family == NetInterfaces::Family::Link && e.index != 0 && !indexes.contains(e.name))
+            indexes.insert(e.name, e.index);
+    }
+}
+
+bool SystemInfoService::isLeftOut(Reading reading, const NetInterfaces::Entry &entry, ListKinds &list) const
+{
+    QHash<QString, NetLinkKind> &kinds = list.kinds;
     auto found = kinds.find(entry.name);
     if (found == kinds.end())
-        found = kinds.insert(entry.name, (entry.flags & IFF_LOOPBACK) ? NetLinkKind::Loopback : kindOf(entry.name));
+        found = kinds.insert(entry.name, (entry.flags & IFF_LOOPBACK) ? NetLinkKind::Loopback
+                                                                       : knownKindOf(entry.name, list.indexes.value(entry.name)));
     const QString &name = entry.name;
     const NetLinkKind kind = *found;
 
@@ -251,7 +278,7 @@ bool SystemInfoService::isLeftOut(Reading reading, const NetInterfaces::Entry &e
 QList<NetInterfaces::Entry> SystemInfoService::countedLinks(const QList<NetInterfaces::Entry> &entries,
                                                             Reading reading) const
 {
-    QHash<QString, NetLinkKind> kinds;
+    ListKinds kinds(entries);
     QList<NetInterfaces::Entry> out;
     for (const NetInterfaces::Entry &e : entries) {
         if (e.family == NetInterfaces::Family::Link && e.hasCounters && !isLeftOut(reading, e, kinds))
@@ -336,7 +363,7 @@ QList<SystemInfoService::InterfaceInfo> SystemInfoService::getNetworkInterfaces(
     if (!entries || entries->isEmpty())
         return {};
 
-    QHash<QString, NetLinkKind> kinds;
+    ListKinds kinds(*entries);
     QHash<QString, QString> addresses;
     QSet<QString> upNames;
     for (const NetInterfaces::Entry &e : *entries) {

@@ -282,12 +282,20 @@ private:
 
     StorageInfo fallbackStorageInfo() const;
     // Whether the reading leaves out the entry's interface. `kinds` holds the
-    // kinds already looked up for one list, so each interface's folder is
-    // read once however many entries it has.
-    bool isLeftOut(Reading reading, const NetInterfaces::Entry &entry, QHash<QString, NetLinkKind> &kinds) const;
+    // kinds already looked up for one list, so each interface is looked up
+    // once however many entries it has.
+    struct ListKinds
+    {
+        explicit ListKinds(const QList<NetInterfaces::Entry> &entries);
+        QHash<QString, unsigned> indexes; // of the link entries that have one
+        QHash<QString, NetLinkKind> kinds;
+    };
+    bool isLeftOut(Reading reading, const NetInterfaces::Entry &entry, ListKinds &kinds) const;
     // The link entries with counters that a counter reading keeps, in order.
     QList<NetInterfaces::Entry> countedLinks(const QList<NetInterfaces::Entry> &entries, Reading reading) const;
     NetLinkKind kindOf(const QString &name) const;
+    // kindOf, kept for a link with a kernel index (0: none, looked up each time).
+    NetLinkKind knownKindOf(const QString &name, unsigned index) const;
     std::optional<QList<ProcessSample>> listProcesses() const;
     static QList<AppProcessInfo> topOf(const QList<ProcessSample> &processes, int limit);
     static int threadsOf(const QList<ProcessSample> &processes);
@@ -310,6 +318,19 @@ private:
     std::mutex m_categoryLock;
     std::optional<CategoryCacheEntry> m_categoryCache;
     SingleFlight<StorageCategories> m_categoryWalk;
+
+    // The kinds of links already looked up, by name, with the kernel index
+    // they had and when they were looked up: a link's folder is read again
+    // only when it is re-created or renamed, or after kKindRescan seconds.
+    struct KnownKind
+    {
+        unsigned index = 0;
+        double time = 0;
+        NetLinkKind kind = NetLinkKind::Unknown;
+    };
+    static constexpr double kKindRescan = 60.0;
+    mutable std::mutex m_kindLock;
+    mutable QHash<QString, KnownKind> m_knownKinds;
 
     // Network rate state.
     std::mutex m_netLock;
