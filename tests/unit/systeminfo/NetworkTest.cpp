@@ -4,6 +4,8 @@
 #include "Platform/NetLinkKind.h"
 #include "Services/SystemInfoService.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 using TestSupport::FixtureTree;
@@ -263,4 +265,44 @@ TEST(InterfaceNames, LinkKindsOfTheFixtureAndOfThisMachine)
     EXPECT_EQ(classifyNetLink(real, "eth0"), NetLinkKind::Ethernet);
     EXPECT_EQ(classifyNetLink(real, "ifb0"), NetLinkKind::Virtual);
     EXPECT_EQ(classifyNetLink(real, "lo"), NetLinkKind::Loopback);
+}
+
+TEST(NetworkCounters, ALinksKindIsLookedUpAgainOnlyWhenItsIndexChangesOrAfterAMinute)
+{
+    FixtureTree sys;
+    sys.write("class/net/eth9/type", "1\n");
+    sys.write("class/net/eth9/flags", "0x1003\n");
+    sys.write("class/net/eth9/uevent", "INTERFACE=eth9\n");
+    const QString device = sys.mkdir("class/net/eth9/device");
+    NetRig rig(sys.path());
+    const auto eth9 = [&](unsigned index) {
+        Entry e = FakeInterfaces::link("eth9", 100, 10);
+        e.index = index;
+        rig.interfaces.set({e});
+        return rig.service->getNetworkStats().totalDownload;
+    };
+    ASSERT_EQ(eth9(3), 100u); // a device: counted
+    ASSERT_TRUE(QDir(device).removeRecursively()); // now a device-less link, left out
+
+    const struct
+    {
+        double advance;
+        unsigned index;
+        quint64 total;
+    } cases[] = {
+        {1, 3, 100},  // same link, kind kept
+        {1, 4, 0},    // re-created: looked up again
+        {30, 4, 0},   // kept: still no device
+    };
+    for (const auto &c : cases) {
+        rig.clock.advance(c.advance);
+        EXPECT_EQ(eth9(c.index), c.total) << c.index;
+    }
+    sys.mkdir("class/net/eth9/device");
+    EXPECT_EQ(eth9(4), 0u) << "within a minute of the last look-up";
+    rig.clock.advance(61);
+    EXPECT_EQ(eth9(4), 100u) << "a minute on";
+    rig.clock.advance(-3600);
+    ASSERT_TRUE(QDir(device).removeRecursively());
+    EXPECT_EQ(eth9(4), 0u) << "a clock set back";
 }
