@@ -26,8 +26,9 @@ inline std::string monitorPass(SystemInfoService &service)
     const SystemInfoService::ProcessOverview processes = service.getProcessOverview(10);
     const auto &top = processes.top;
     const int threads = processes.threads;
-    const auto net = service.getNetworkStats();
-    const auto interfaces = service.getNetworkInterfaces();
+    const SystemInfoService::Network network = service.getNetwork();
+    const auto &net = network.stats;
+    const auto &interfaces = network.interfaces;
     const auto storage = service.getStorageInfo();
     const auto categories = service.getStorageCategories(storage.used);
     const auto battery = service.getBatteryInfo();

@@ -118,7 +118,7 @@ int main(int argc, char **argv)
         {"sensors", [&] { service.getTemperature(); service.getFanSpeed(); }},
         {"top processes", [&] { service.getTopProcesses(10); }},
         {"thread count", [&] { service.getThreadCount(); }},
-        {"network", [&] { service.getNetworkStats(); service.getNetworkInterfaces(); }},
+        {"network", [&] { service.getNetwork(); }},
         {"storage", [&] { service.getStorageCategories(service.getStorageInfo().used); }},
         {"battery, uptime", [&] { service.getBatteryInfo(); service.getUptime(); }},
     };

@@ -289,7 +289,22 @@ QList<NetInterfaces::Entry> SystemInfoService::countedLinks(const QList<NetInter
 
 SystemInfoService::NetworkStats SystemInfoService::getNetworkStats()
 {
+    return statsOf(m_env.interfaces());
+}
+
+QList<SystemInfoService::InterfaceInfo> SystemInfoService::getNetworkInterfaces() const
+{
+    return interfacesOf(m_env.interfaces());
+}
+
+SystemInfoService::Network SystemInfoService::getNetwork()
+{
     const auto entries = m_env.interfaces();
+    return {statsOf(entries), interfacesOf(entries)};
+}
+
+SystemInfoService::NetworkStats SystemInfoService::statsOf(const std::optional<QList<NetInterfaces::Entry>> &entries)
+{
     if (!entries || entries->isEmpty())
         return {};
 
@@ -357,9 +372,9 @@ QString SystemInfoService::displayName(const QString &interfaceName) const
     return interfaceName.toUpper();
 }
 
-QList<SystemInfoService::InterfaceInfo> SystemInfoService::getNetworkInterfaces() const
+QList<SystemInfoService::InterfaceInfo>
+SystemInfoService::interfacesOf(const std::optional<QList<NetInterfaces::Entry>> &entries) const
 {
-    const auto entries = m_env.interfaces();
     if (!entries || entries->isEmpty())
         return {};
 

@@ -209,6 +209,16 @@ public:
     // 0.0.0.0 or "—". Empty when the interface list cannot be read.
     QList<InterfaceInfo> getNetworkInterfaces() const;
 
+    struct Network
+    {
+        NetworkStats stats;
+        QList<InterfaceInfo> interfaces;
+    };
+    // getNetworkStats() and getNetworkInterfaces() from one reading of the
+    // interface list, with the same results and the same stored rate state
+    // as the two calls made one after the other. Any thread.
+    Network getNetwork();
+
     // Processor temperature in degrees Celsius, strictly between 20 and 120,
     // from the first sensor source that has one; nullopt otherwise.
     std::optional<double> getTemperature() const;
@@ -294,6 +304,8 @@ private:
     // The link entries with counters that a counter reading keeps, in order.
     QList<NetInterfaces::Entry> countedLinks(const QList<NetInterfaces::Entry> &entries, Reading reading) const;
     NetLinkKind kindOf(const QString &name) const;
+    NetworkStats statsOf(const std::optional<QList<NetInterfaces::Entry>> &entries);
+    QList<InterfaceInfo> interfacesOf(const std::optional<QList<NetInterfaces::Entry>> &entries) const;
     // kindOf, kept for a link with a kernel index (0: none, looked up each time).
     NetLinkKind knownKindOf(const QString &name, unsigned index) const;
     std::optional<QList<ProcessSample>> listProcesses() const;

@@ -20,7 +20,8 @@ SystemMonitorViewModel::Environment withDefaults(SystemMonitorViewModel::Environ
     // The shared service is made only when a reading needs it, so a view
     // model over fakes never touches the machine.
     const bool processesGiven = env.processOverview || (env.topProcesses && env.threadCount);
-    const bool complete = env.cpuUsage && env.temperature && env.fanSpeed && processesGiven && env.networkStats && env.networkInterfaces && env.storageInfo && env.storageCategories && env.batteryInfo
+    const bool networkGiven = env.network || (env.networkStats && env.networkInterfaces);
+    const bool complete = env.cpuUsage && env.temperature && env.fanSpeed && processesGiven && networkGiven && env.storageInfo && env.storageCategories && env.batteryInfo
         && env.uptime && env.cpuModel;
     SystemInfoService *service = env.service;
     if (!service && !complete)
@@ -51,10 +52,23 @@ SystemMonitorViewModel::Environment withDefaults(SystemMonitorViewModel::Environ
             };
         }
     }
-    if (!env.networkStats)
-        env.networkStats = [service] { return service->getNetworkStats(); };
-    if (!env.networkInterfaces)
-        env.networkInterfaces = [service] { return service->getNetworkInterfaces(); };
+    if (!env.network) {
+        if (!env.networkStats && !env.networkInterfaces) {
+            // One reading of the interface list for the rates and the list.
+            env.network = [service] { return service->getNetwork(); };
+        } else {
+            if (!env.networkStats)
+                env.networkStats = [service] { return service->getNetworkStats(); };
+            if (!env.networkInterfaces)
+                env.networkInterfaces = [service] { return service->getNetworkInterfaces(); };
+            env.network = [stats = env.networkStats, links = env.networkInterfaces] {
+                SystemInfoService::Network network;
+                network.stats = stats();
+                network.interfaces = links();
+                return network;
+            };
+        }
+    }
     if (!env.storageInfo)
         env.storageInfo = [service] { return service->getStorageInfo(); };
     if (!env.storageCategories)
@@ -232,8 +246,9 @@ void SystemMonitorViewModel::runPass(const std::shared_ptr<const Pass> &pass)
 
     if (pass->ownerGone())
         return;
-    const SystemInfoService::NetworkStats stats = env.networkStats();
-    const QList<SystemInfoService::InterfaceInfo> links = env.networkInterfaces();
+    const SystemInfoService::Network reading = env.network();
+    const SystemInfoService::NetworkStats &stats = reading.stats;
+    const QList<SystemInfoService::InterfaceInfo> &links = reading.interfaces;
     Network network;
     network.download = formatSpeed(double(stats.downloadSpeed));
     network.upload = formatSpeed(double(stats.uploadSpeed));

@@ -114,6 +114,10 @@ public:
         std::function<SystemInfoService::ProcessOverview(int limit)> processOverview;
         std::function<QList<AppProcessInfo>(int limit)> topProcesses;
         std::function<int()> threadCount;
+        // The network step reads `network` alone. Unset, it is networkStats
+        // then networkInterfaces when either is set, else the service's one
+        // reading of the interface list for both.
+        std::function<SystemInfoService::Network()> network;
         std::function<SystemInfoService::NetworkStats()> networkStats;
         std::function<QList<SystemInfoService::InterfaceInfo>()> networkInterfaces;
         std::function<SystemInfoService::StorageInfo()> storageInfo;

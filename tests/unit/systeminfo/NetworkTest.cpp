@@ -306,3 +306,21 @@ TEST(NetworkCounters, ALinksKindIsLookedUpAgainOnlyWhenItsIndexChangesOrAfterAMi
     ASSERT_TRUE(QDir(device).removeRecursively());
     EXPECT_EQ(eth9(4), 0u) << "a clock set back";
 }
+
+TEST(NetworkRates, OneReadingForBothGivesWhatTheTwoCallsGive)
+{
+    NetRig one, two;
+    for (NetRig *rig : {&one, &two}) {
+        rig->interfaces.set({FakeInterfaces::link("en0", 1000, 100), FakeInterfaces::ipv4("en0", "10.0.0.2"),
+                             FakeInterfaces::link("en1", 0, 0, 0)});
+    }
+    for (int round = 0; round < 2; ++round) {
+        const SystemInfoService::Network both = one.service->getNetwork();
+        EXPECT_EQ(both.stats, two.service->getNetworkStats()) << round;
+        EXPECT_EQ(both.interfaces, two.service->getNetworkInterfaces()) << round;
+        for (NetRig *rig : {&one, &two}) {
+            rig->clock.advance(2);
+            rig->interfaces.set({FakeInterfaces::link("en0", 5000, 300), FakeInterfaces::ipv4("en0", "10.0.0.2")});
+        }
+    }
+}
