@@ -173,3 +173,37 @@ TEST(MemoryModels, UsedAndAvailableFigures)
     failed.totalBytes = 1000;
     EXPECT_EQ(failed.usedFraction(), 1.0);
 }
+
+TEST(MemInfo, MalformedLinesAreSkippedAlikeByBothReaders)
+{
+    FixtureTree proc;
+    proc.write(QStringLiteral("meminfo"), "MemTotal:   1000 kB\n"
+                                          "MemFree: 100 kB extra\n"
+                                          "MemFree: 0x10 kB\n"
+                                          " : 5 kB\n"
+                                          "Zswap: 7 MB\n"
+                                          "Inactive(anon): -5 kB\n"
+                                          "Active(anon):\t 3 kB\n"
+                                          "Active(anon): 4 kB\r\n"
+                                          "HugePages_Total: 2\n"
+                                          "no colon here 6 kB\n"
+                                          "MemAvailable: 18446744073709551615 kB");
+    const auto fields = MemInfo::readFields(proc.path());
+    ASSERT_TRUE(fields);
+    EXPECT_EQ(fields->size(), 4);
+    EXPECT_EQ(fields->value("HugePages_Total"), 2u); // no unit: kept as written
+    const auto counters = MemInfo::readCounters(proc.path());
+    ASSERT_TRUE(counters);
+    const MemInfo::Counters fromFields = MemInfo::countersFromFields(*fields);
+    for (const MemInfo::Counters &c : {*counters, fromFields}) {
+        EXPECT_EQ(c.total, 1000 * KiB);
+        EXPECT_EQ(c.active, 4 * KiB); // the later line wins
+        EXPECT_EQ(c.free, 0u);
+        EXPECT_EQ(c.compressed, 0u);
+        EXPECT_EQ(c.memAvailable, 1000 * KiB); // saturated, then clipped to the total
+    }
+
+    proc.write(QStringLiteral("meminfo"), "MemTotal 1000 kB\nMemFree: many kB\n");
+    EXPECT_FALSE(MemInfo::readFields(proc.path()));
+    EXPECT_FALSE(MemInfo::readCounters(proc.path()));
+}
