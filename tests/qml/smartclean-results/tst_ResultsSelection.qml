@@ -245,7 +245,11 @@ TestCase {
         const follow = (function () { ys.push(next.y) })
         next.yChanged.connect(follow)
         view.resultsModel.setExpanded(itemId(view, 0), true)
-        const opened = fileRow(view, 0, 0)
+        // Lay the new rows out now, before any frame: waiting for one could
+        // let a slow machine run the whole fade before the first look.
+        view.list.forceLayout()
+        const opened = view.list.itemAtIndex(view.resultsModel.rowOfFile(fileId(view, 0, 0)))
+        verify(opened, "the opened row is laid out at once")
         verify(opened.opacity < 1, "the opened rows fade in")
         // Its place: right under the opened tile's bottom edge (added rows
         // are laid out at once, only the displaced ones move).
