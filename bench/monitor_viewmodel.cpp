@@ -4,7 +4,7 @@
 // Monitor lists), both timed the same way in one run: each side is a process
 // of its own (ours in bench_sampler), started, drained and reaped alike.
 //
-// Three comparisons:
+// Four comparisons:
 // - whole processes: one view-model pass (its first in the process, which
 //   also walks the three storage category folders) against ps, with the bare
 //   service pass (bench_sampler monitor-pass) in the same rounds to show what
@@ -12,8 +12,14 @@
 // - the category cache warm: two view-model passes less one (the first fills
 //   the cache) against ps less `ps --version`, each difference taken round by
 //   round, so that each side's start-up is left out alike;
+// - steady, as the page runs for minutes: 1 + K passes less one, divided by
+//   K, against the same ps figure (ps has no steady state: each look at the
+//   processes is a run of its own);
 // - inside one process, cache warm: the view-model pass against the bare
 //   service pass, median processor time (all threads) of passes timed alone.
+//
+// The peer runs twice: `ps -U <uid>` lists the set the Monitor lists, and
+// `ps -e` every process.
 //
 // Usage: bench_monitor_viewmodel [rounds (default 30)] [steady passes (default 200)]
 
@@ -71,6 +77,7 @@ int main(int argc, char **argv)
     const std::string loadBefore = loadAverage();
     const std::string uid = std::to_string(ProcessList::currentUserId());
 
+    constexpr int kSteadyPasses = 20;
     const std::vector<std::vector<std::string>> commands = {
         {sampler, "monitor-viewmodel", "1"},
         {sampler, "monitor-viewmodel", "2"},
@@ -78,6 +85,8 @@ int main(int argc, char **argv)
         {"ps", "-U", uid, "-o", "pid,rss,nlwp,comm"},
         {sampler, "none"},
         {"ps", "--version"},
+        {sampler, "monitor-viewmodel", std::to_string(1 + kSteadyPasses)},
+        {"ps", "-eo", "pid,rss,nlwp,comm"},
     };
     // One untimed round first, so that neither side meets cold kernel caches.
     runInterleaved(commands, 1);
@@ -88,18 +97,26 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    const RunTimes &vm1 = t[0], &vm2 = t[1], &service = t[2], &ps = t[3], &oursEmpty = t[4], &psEmpty = t[5];
+    const RunTimes &vm1 = t[0], &vm2 = t[1], &service = t[2], &ps = t[3], &oursEmpty = t[4], &psEmpty = t[5],
+                   &vmSteady = t[6], &psAll = t[7];
     std::printf("as processes (medians of %d rounds, the order turned each round)\n", rounds);
     row("ours: bench_sampler monitor-viewmodel 1", vm1.medianCpu(), vm1.medianWall());
     row("ours: bench_sampler monitor-viewmodel 2", vm2.medianCpu(), vm2.medianWall());
     row("service pass alone: bench_sampler monitor-pass", service.medianCpu(), service.medianWall());
+    row("ours: bench_sampler monitor-viewmodel 21", vmSteady.medianCpu(), vmSteady.medianWall());
     row("peer: ps -U <uid> -o pid,rss,nlwp,comm", ps.medianCpu(), ps.medianWall());
+    row("peer: ps -eo pid,rss,nlwp,comm", psAll.medianCpu(), psAll.medianWall());
     row("ours, empty run: bench_sampler none", oursEmpty.medianCpu(), oursEmpty.medianWall());
     row("peer, empty run: ps --version", psEmpty.medianCpu(), psEmpty.medianWall());
     const double warmPass = vm2.medianCpuLess(vm1);
     const double psNet = ps.medianCpuLess(psEmpty);
     row("ours, cache warm: 2 passes less 1 (same round)", warmPass, vm2.medianWallLess(vm1));
-    row("peer less its empty run (same round)", psNet, ps.medianWallLess(psEmpty));
+    const double steadyPass = vmSteady.medianCpuLess(vm1) / kSteadyPasses;
+    const double psAllNet = psAll.medianCpuLess(psEmpty);
+    row("ours, steady: (21 passes less 1) / 20 (same round)", steadyPass,
+        vmSteady.medianWallLess(vm1) / kSteadyPasses);
+    row("peer -U less its empty run (same round)", psNet, ps.medianWallLess(psEmpty));
+    row("peer -e less its empty run (same round)", psAllNet, psAll.medianWallLess(psEmpty));
 
     // Inside one process, as the page's timer runs it: fill the category
     // cache and the kernel's caches first.
@@ -129,14 +146,18 @@ int main(int argc, char **argv)
 
     std::printf("\nours ran one Monitor pass through SystemMonitorViewModel in bench_sampler (monitor-viewmodel 1: the\n"
                 "process's first pass, which also walks the three storage category folders; monitor-viewmodel 2: a\n"
-                "second pass after it, with the category cache warm); the peer ran ps -U %s -o pid,rss,nlwp,comm.\n"
+                "second pass after it, with the category cache warm; monitor-viewmodel 21: twenty more); the peer ran\n"
+                "ps -U %s -o pid,rss,nlwp,comm and ps -eo pid,rss,nlwp,comm.\n"
                 "Every command was started by fork and exec (no shell), its output drained through a pipe, its CPU\n"
                 "(user + system, every thread) taken from wait4 and its wall time from fork to reap; one untimed\n"
                 "round first; differences taken round by round. Medians of %d rounds.\n",
                 uid.c_str(), rounds);
     ratio("view-model pass / ps CPU, whole processes:", vm1.medianCpu(), ps.medianCpu());
     ratio("service pass / ps CPU, whole processes:", service.medianCpu(), ps.medianCpu());
-    ratio("view-model pass, cache warm / ps, each less its floor:", warmPass, psNet);
+    ratio("view-model pass, cache warm / ps -U, each less its floor:", warmPass, psNet);
+    ratio("view-model pass, steady / ps -U less its floor:", steadyPass, psNet);
+    ratio("view-model pass, cache warm / ps -e, each less its floor:", warmPass, psAllNet);
+    ratio("view-model pass, steady / ps -e less its floor:", steadyPass, psAllNet);
     ratio("view-model pass / service pass, in one process:", steadyVm, steadyService);
     std::printf("load average before / after: %s / %s\n", loadBefore.c_str(), loadAverage().c_str());
     return sink == 1 ? 1 : 0;

@@ -8,6 +8,7 @@
 #include <charconv>
 
 #include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -198,10 +199,18 @@ QList<qint32> listPids(const QString &procRoot, bool *readable)
     return pids;
 }
 
-// The text of a file and the owner of its inode, read through one open.
-std::optional<std::pair<QByteArray, quint32>> readWithOwner(const QByteArray &path)
+// A file under a folder opened as `dirFd`: its text, and its inode's owner
+// and number, read through one open.
+struct OwnedText
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    QByteArray text;
+    quint32 owner = 0;
+    quint64 inode = 0;
+};
+
+std::optional<OwnedText> readWithOwner(int dirFd, const char *relative)
+{
+    const int fd = ::openat(dirFd, relative, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return std::nullopt;
     struct stat st = {};
@@ -217,11 +226,16 @@ std::optional<std::pair<QByteArray, quint32>> readWithOwner(const QByteArray &pa
         if (n <= 0)
             break;
         out.append(buffer, qsizetype(n));
+        // A proc file hands over all it has in one read when it fits, and a
+        // regular file comes up short only at its end: no second read to
+        // find the end, which would be a third of the calls a listing makes.
+        if (size_t(n) < sizeof buffer)
+            break;
     }
     ::close(fd);
     if (failed)
         return std::nullopt;
-    return std::make_pair(out, quint32(st.st_uid));
+    return OwnedText{out, quint32(st.st_uid), quint64(st.st_ino)};
 }
 
 } // namespace
@@ -267,10 +281,19 @@ std::optional<quint32> OwnerCache::find(qint32 pid, quint64 startTicks, quint32 
     return it->realUid;
 }
 
-void OwnerCache::store(qint32 pid, quint64 startTicks, quint32 owner, quint32 realUid)
+void OwnerCache::store(qint32 pid, quint64 startTicks, quint32 owner, quint32 realUid, quint64 statInode, bool listed)
 {
     std::lock_guard guard(m_lock);
-    m_known.insert(pid, {startTicks, owner, realUid});
+    m_known.insert(pid, {startTicks, owner, realUid, statInode, listed});
+}
+
+std::optional<OwnerCache::StatIdentity> OwnerCache::leftOut(qint32 pid) const
+{
+    std::lock_guard guard(m_lock);
+    const auto it = m_known.constFind(pid);
+    if (it == m_known.cend() || it->listed)
+        return std::nullopt;
+    return StatIdentity{it->statInode, it->owner};
 }
 
 std::optional<QString> OwnerCache::findExecutable(qint32 pid, quint64 startTicks, const QByteArray &comm) const
@@ -305,38 +328,65 @@ qsizetype OwnerCache::size() const
 
 QList<Entry> list(const QString &procRoot, long pageSize, quint32 realUid, OwnerCache &cache)
 {
-    bool readable = false;
-    const QList<qint32> pids = listPids(procRoot, &readable);
-    if (!readable)
+    // Every file is opened relative to the open root: a listing opens one
+    // file per process, and each would otherwise walk the root's path again.
+    const int rootFd = ::open(QFile::encodeName(procRoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (rootFd < 0)
         return {};
+    QList<qint32> pids;
+    if (DIR *dir = ::fdopendir(::fcntl(rootFd, F_DUPFD_CLOEXEC, 0))) {
+        while (const dirent *ent = ::readdir(dir)) {
+            if (const auto pid = pidFromName(ent->d_name))
+                pids.append(*pid);
+        }
+        ::closedir(dir);
+    } else {
+        ::close(rootFd);
+        return {};
+    }
+    std::sort(pids.begin(), pids.end());
+
     const long page = effectivePageSize(pageSize);
     QList<Entry> out;
     out.reserve(pids.size());
+    char stat[32];
+    char status[32];
     for (const qint32 pid : pids) {
-        const QString dir = procRoot + QLatin1Char('/') + QString::number(pid);
-        const auto stat = readWithOwner(QFile::encodeName(dir + QStringLiteral("/stat")));
-        if (!stat)
+        std::snprintf(stat, sizeof stat, "%d/stat", int(pid));
+        if (const auto known = cache.leftOut(pid)) {
+            struct stat st = {};
+            if (::fstatat(rootFd, stat, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue; // ended
+            if (quint64(st.st_ino) == known->inode && quint32(st.st_uid) == known->owner)
+                continue;
+        }
+        const std::optional<OwnedText> text = readWithOwner(rootFd, stat);
+        if (!text)
             continue;
-        const std::optional<StatFields> fields = parseStat(stat->first);
+        const std::optional<StatFields> fields = parseStat(text->text);
         if (!fields)
             continue;
-        const quint32 owner = stat->second;
+        const quint32 owner = text->owner;
         std::optional<quint32> uid = fields->startTicks ? cache.find(pid, *fields->startTicks, owner) : std::nullopt;
         if (!uid) {
-            const auto status = KernelFile::read(dir + QStringLiteral("/status"));
-            uid = status ? parseRealUid(*status) : std::nullopt;
-            if (uid && fields->startTicks)
-                cache.store(pid, *fields->startTicks, owner, *uid);
+            std::snprintf(status, sizeof status, "%d/status", int(pid));
+            const auto statusText = readWithOwner(rootFd, status);
+            uid = statusText ? parseRealUid(statusText->text) : std::nullopt;
         }
-        if (uid != realUid)
+        const bool listed = uid == realUid && !(fields->flags & kKernelThreadFlag);
+        if (uid && fields->startTicks)
+            cache.store(pid, *fields->startTicks, owner, *uid, text->inode, listed);
+        if (!listed)
             continue;
         std::optional<QString> exe = fields->startTicks ? cache.findExecutable(pid, *fields->startTicks, fields->comm)
                                                         : std::nullopt;
+        const QString dir = exe ? QString() : procRoot + QLatin1Char('/') + QString::number(pid);
         Entry e = entryFrom(pid, dir, *fields, page, exe);
         if (!exe && fields->startTicks)
             cache.storeExecutable(pid, *fields->startTicks, fields->comm, e.exePath);
         out.append(std::move(e));
     }
+    ::close(rootFd);
     cache.keepOnly(pids);
     return out;
 }

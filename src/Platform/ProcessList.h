@@ -78,14 +78,27 @@ QList<Entry> list(const QString &procRoot, long pageSize, std::optional<quint32>
 // for it (its effective user id, which setuid() and a set-user-id exec
 // change). The same goes for the executable's path, the second costliest
 // reading, which holds while the process keeps its start time and its stat
-// name (an exec renames it). Any thread; entries of processes gone are
-// dropped at each listing.
+// name (an exec renames it). A process left out of a listing (another user's,
+// or a kernel thread) is also remembered by its stat file's inode: the proc
+// file system makes new inodes for a new process, so while the inode and its
+// owner stay, it is the same process and stays out without its stat being
+// read. Any thread; entries of processes gone are dropped at each listing.
 class OwnerCache
 {
 public:
     // The cached real user id of `pid`, or nullopt when unknown or stale.
     std::optional<quint32> find(qint32 pid, quint64 startTicks, quint32 owner) const;
-    void store(qint32 pid, quint64 startTicks, quint32 owner, quint32 realUid);
+    // `statInode` is the inode of the process's stat file; `listed` whether
+    // the listing keeps it.
+    void store(qint32 pid, quint64 startTicks, quint32 owner, quint32 realUid, quint64 statInode, bool listed);
+    // The stat file (inode, owner) of `pid` when it was seen and left out;
+    // nullopt when it was listed or is unknown.
+    struct StatIdentity
+    {
+        quint64 inode = 0;
+        quint32 owner = 0;
+    };
+    std::optional<StatIdentity> leftOut(qint32 pid) const;
     // The cached executable path of `pid` ("" when it had none), or nullopt
     // when unknown or stale.
     std::optional<QString> findExecutable(qint32 pid, quint64 startTicks, const QByteArray &comm) const;
@@ -100,6 +113,8 @@ private:
         quint64 startTicks = 0;
         quint32 owner = 0;
         quint32 realUid = 0;
+        quint64 statInode = 0;
+        bool listed = false;
     };
     struct Executable
     {
@@ -112,11 +127,12 @@ private:
     QHash<qint32, Executable> m_executables;
 };
 
-// list() with `realUid` set, the owners and executables of processes seen
-// before taken from `cache` (and the new ones stored in it): the same result
-// as list() while no process changes only its real user id, or its
-// executable without its name. Reads each process's stat before its status.
-// Any thread; reads only.
+// list() with `realUid` set, less kernel threads, the owners and executables
+// of processes seen before taken from `cache` (and the new ones stored in
+// it): the same result as list() while no process changes only its real user
+// id, or its executable without its name. Reads each process's stat before
+// its status; a process left out before and still the same (see OwnerCache)
+// costs one stat(2) of its stat file. Any thread; reads only.
 QList<Entry> list(const QString &procRoot, long pageSize, quint32 realUid, OwnerCache &cache);
 
 } // namespace ProcessList

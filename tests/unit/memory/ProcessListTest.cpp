@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -194,10 +195,11 @@ TEST(ProcessList, OnlyTheGivenUsersProcessesByRealUserId)
         EXPECT_EQ(pids(ProcessList::list(proc, 4096, c.uid)), c.listed);
         if (c.uid) {
             EXPECT_EQ(pids(RamBoosterService::getAllProcesses(proc, 4096, *c.uid)), c.allProcesses);
-            // Through the owner cache: the same, cold and warm.
+            // Through the owner cache, which leaves kernel threads out: the
+            // same, cold and warm.
             ProcessList::OwnerCache owners;
-            EXPECT_EQ(pids(ProcessList::list(proc, 4096, *c.uid, owners)), c.listed);
-            EXPECT_EQ(pids(ProcessList::list(proc, 4096, *c.uid, owners)), c.listed);
+            EXPECT_EQ(pids(ProcessList::list(proc, 4096, *c.uid, owners)), c.allProcesses);
+            EXPECT_EQ(pids(ProcessList::list(proc, 4096, *c.uid, owners)), c.allProcesses);
         }
     }
 
@@ -258,8 +260,16 @@ TEST(ProcessList, OwnerCacheHoldsOnlyForTheSameProcessAndOwner)
     tree.write(QStringLiteral("40/status"), status(1001));
     tree.write(QStringLiteral("41/status"), status(1000));
     EXPECT_EQ(listed(owners), QList<qint32>({40}));
-    // A new process under pid 41: read again.
+    // Left out, 41 is known by its stat file: while that is the same file
+    // with the same owner it is not read again, whatever it now says.
     tree.write(QStringLiteral("41/stat"), stat("900"));
+    EXPECT_EQ(listed(owners), QList<qint32>({40}));
+    // A new process under pid 41 comes with new files (as the kernel makes
+    // them): read again.
+    const QString fresh41 = tree.write(QStringLiteral("41/stat.new"), stat("900"));
+    ASSERT_EQ(::rename(QFile::encodeName(fresh41).constData(),
+                       QFile::encodeName(tree.filePath(QStringLiteral("41/stat"))).constData()),
+              0);
     EXPECT_EQ(listed(owners), QList<qint32>({40, 41}));
     // Pid 40 gone: dropped from the cache; a fresh cache reads everything.
     QDir(tree.filePath(QStringLiteral("40"))).removeRecursively();
