@@ -39,6 +39,7 @@ TEST(Concurrency, ProcessorCategoryAndRateReadingsFromManyThreads)
 
     std::atomic<bool> stop{false};
     std::atomic<int> failures{0};
+    std::atomic<int> steps{0};
 
     // The counters move on: /proc/stat replaced whole (as the kernel's file
     // reads), the interface counters and the clock advance together.
@@ -54,6 +55,7 @@ TEST(Concurrency, ProcessorCategoryAndRateReadingsFromManyThreads)
             clock.advance(0.01);
             if (tick % 500 == 0)
                 clock.advance(301); // let the categories go stale now and then
+            ++steps;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
@@ -87,7 +89,12 @@ TEST(Concurrency, ProcessorCategoryAndRateReadingsFromManyThreads)
             }
         });
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // Run until the machine has moved on 1000 times (ten stale category
+    // caches) and the walks have run, however slow the machine running the
+    // test; the guard only ends a hang.
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((steps.load() < 1000 || walks.load() < 3) && std::chrono::steady_clock::now() < guard)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     stop = true;
     for (auto &t : readers)
         t.join();
