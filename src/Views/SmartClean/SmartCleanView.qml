@@ -16,7 +16,11 @@ Item {
     id: root
     objectName: "SmartCleanView"
 
-    readonly property SmartCleanViewModel viewModel: SmartCleanViewModel {}
+    // The page's own; a test may hand in one whose delays it steps.
+    property SmartCleanViewModel viewModel: ownViewModel
+    SmartCleanViewModel {
+        id: ownViewModel
+    }
     readonly property SmartCleanTexts texts: SmartCleanTexts { arabic: AppState.isArabic }
 
     // The view model's values as drawn: scanProgress follows with the curve

@@ -72,16 +72,21 @@ Item {
             waitForView(page, "smartCleanResultsView")
         }
 
-        // The page after a scan that found the items added to the fake.
-        function pageWithAddedItems() {
+        // The page after a scan that found the items added to the fake; with
+        // `stepped`, on a view model whose delays wait for the test bench.
+        function pageWithAddedItems(stepped) {
             FakeCleaner.addItem("App Cache", [
                 { name: "a.cache", path: "/c/a.cache", size: 1500000, safety: Models.Safe },
                 { name: "b.cache", path: "/c/b.cache", size: 500000, safety: Models.Safe },
                 { name: "c.plist", path: "/c/c.plist", size: 7000, safety: Models.Caution } ])
-            const page = makePage()
+            const page = stepped ? createTemporaryObject(pageComponent, root, { viewModel: SmartCleanTestBench.make(root) })
+                                 : makePage()
+            verify(page)
             click(page, "scanNowButton")
             FakeCleaner.reportScanPath("/c")
             FakeCleaner.finishScan()
+            if (stepped)
+                SmartCleanTestBench.advance(1000) // the scan's last ticks and its hand-off
             waitFor(page.viewModel, "pageState", SmartCleanViewModel.Results)
             waitForView(page, "smartCleanResultsView")
             return page
@@ -279,8 +284,11 @@ Item {
             compare(find(page, "includeBrowserDataCheckbox").checked, true)
         }
 
+        // The check's settle is a step of the flow and its pop an animation:
+        // the steps wait for the test here, so the pop is seen however few
+        // frames a busy machine draws.
         function test_doneScreenShowsTheFreedBytesWithItsPopAndBurst() {
-            const page = pageWithAddedItems()
+            const page = pageWithAddedItems(true)
             startCleaning(page)
             const cleaning = page.currentView
             FakeCleaner.reportClean(1, 2)
@@ -298,6 +306,7 @@ Item {
             const watchCheck = (function () { biggestCheck = Math.max(biggestCheck, page.doneCheckScale) })
             page.doneCheckScaleChanged.connect(watchCheck)
             FakeCleaner.finishClean(1500000)
+            SmartCleanTestBench.advance(500) // the clean's hand-off
             waitFor(page.viewModel, "pageState", SmartCleanViewModel.Done)
             compare(page.viewModel.particles.count, 20, "the burst")
             waitForView(page, "smartCleanDoneView")
@@ -309,9 +318,14 @@ Item {
             compare(findChild(done, "doneClosingLine").text, "Your Mac is running smoother now.")
 
             // The check pops past full size and settles; the burst is gone.
-            tryVerify(() => biggestCheck > 1.1 && Math.abs(page.doneCheckScale - 1) < 0.01, hangGuard)
+            tryVerify(() => biggestCheck > 1.1, hangGuard, "pops")
+            compare(page.viewModel.doneCheckPhase, SmartCleanViewModel.Pop)
+            SmartCleanTestBench.advance(300) // the settle
+            compare(page.viewModel.doneCheckPhase, SmartCleanViewModel.Settle)
+            tryVerify(() => Math.abs(page.doneCheckScale - 1) < 0.01, hangGuard, "settles")
             page.doneCheckScaleChanged.disconnect(watchCheck)
             compare(done.checkScale, page.doneCheckScale)
+            SmartCleanTestBench.advance(2000) // the burst's flight
             tryCompare(page.viewModel.particles, "count", 0, hangGuard)
 
             // In Arabic the three lines change, the byte count does not.
