@@ -289,6 +289,10 @@ QList<NetInterfaces::Entry> SystemInfoService::countedLinks(const QList<NetInter
 
 SystemInfoService::NetworkStats SystemInfoService::getNetworkStats()
 {
+    // The counters are read under the lock with their time: a caller that
+    // waited for it behind another would otherwise store counters older than
+    // that caller's as the baseline, and the next rate would count them twice.
+    std::lock_guard guard(m_netLock);
     return statsOf(m_env.interfaces());
 }
 
@@ -299,8 +303,14 @@ QList<SystemInfoService::InterfaceInfo> SystemInfoService::getNetworkInterfaces(
 
 SystemInfoService::Network SystemInfoService::getNetwork()
 {
-    const auto entries = m_env.interfaces();
-    return {statsOf(entries), interfacesOf(entries)};
+    std::optional<QList<NetInterfaces::Entry>> entries;
+    NetworkStats stats;
+    {
+        std::lock_guard guard(m_netLock); // as in getNetworkStats()
+        entries = m_env.interfaces();
+        stats = statsOf(entries);
+    }
+    return {stats, interfacesOf(entries)};
 }
 
 SystemInfoService::NetworkStats SystemInfoService::statsOf(const std::optional<QList<NetInterfaces::Entry>> &entries)
@@ -319,7 +329,6 @@ SystemInfoService::NetworkStats SystemInfoService::statsOf(const std::optional<Q
     stats.totalDownload = received;
     stats.totalUpload = sent;
 
-    std::lock_guard guard(m_netLock);
     const double now = m_env.clock();
     if (m_isFirstNetRead) {
         m_lastNetInBytes = received;

@@ -304,6 +304,7 @@ private:
     // The link entries with counters that a counter reading keeps, in order.
     QList<NetInterfaces::Entry> countedLinks(const QList<NetInterfaces::Entry> &entries, Reading reading) const;
     NetLinkKind kindOf(const QString &name) const;
+    // Rates against the stored baseline, which it moves on; m_netLock held.
     NetworkStats statsOf(const std::optional<QList<NetInterfaces::Entry>> &entries);
     QList<InterfaceInfo> interfacesOf(const std::optional<QList<NetInterfaces::Entry>> &entries) const;
     // kindOf, kept for a link with a kernel index (0: none, looked up each time).

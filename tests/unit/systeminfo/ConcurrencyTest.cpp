@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -22,11 +23,23 @@ using TestSupport::FixtureTree;
 TEST(Concurrency, ProcessorCategoryAndRateReadingsFromManyThreads)
 {
     FixtureTree tree;
-    FakeClock clock;
-    FakeInterfaces interfaces;
     auto env = isolatedEnvironment(tree.path());
-    env.clock = clock.function();
-    env.interfaces = interfaces.source();
+    // The fake machine's counters and clock are one state, its tick: 1000
+    // received bytes a tick, 1 ms a tick, and 301 s more every 500 ticks
+    // (the categories go stale now and then). A reading takes counters and
+    // clock at one instant, as the kernel's are against intervals of
+    // seconds: the clock answers with the tick this thread's last interface
+    // reading saw, so a reader held up between the two calls still reads
+    // one state.
+    std::atomic<quint64> machineTick{0};
+    static thread_local std::optional<quint64> seenTick;
+    seenTick.reset();
+    const auto timeAt = [](quint64 tick) { return 1'800'000'000.0 + double(tick) / 1000.0 + double(tick / 500) * 301.0; };
+    env.clock = [&machineTick, timeAt] { return timeAt(seenTick ? *seenTick : machineTick.load()); };
+    env.interfaces = [&machineTick]() -> std::optional<QList<NetInterfaces::Entry>> {
+        seenTick = machineTick.load();
+        return QList<NetInterfaces::Entry>{FakeInterfaces::link("en0", quint32(*seenTick * 1000), quint32(*seenTick * 10))};
+    };
     std::atomic<int> walks{0};
     env.folderSize = [&](const QString &) {
         ++walks;
@@ -35,14 +48,13 @@ TEST(Concurrency, ProcessorCategoryAndRateReadingsFromManyThreads)
     };
     tree.write("proc/stat", "cpu0 0 0 0 0 0 0 0 0 0 0\n");
     SystemInfoService service(env);
-    interfaces.set({FakeInterfaces::link("en0", 0, 0)});
 
     std::atomic<bool> stop{false};
     std::atomic<int> failures{0};
     std::atomic<int> steps{0};
 
     // The counters move on: /proc/stat replaced whole (as the kernel's file
-    // reads), the interface counters and the clock advance together.
+    // reads), the interface counters and the clock in one step.
     std::thread machine([&] {
         quint64 tick = 0;
         const QString stat = tree.filePath("proc/stat");
@@ -51,10 +63,7 @@ TEST(Concurrency, ProcessorCategoryAndRateReadingsFromManyThreads)
             tree.write("proc/stat.next", QStringLiteral("cpu0 %1 0 %2 %3 0 0 0 0 0 0\ncpu1 %1 0 0 %3 0 0 0 0 0 0\n")
                                              .arg(tick * 3).arg(tick).arg(tick * 6).toUtf8());
             std::rename(QFile::encodeName(tree.filePath("proc/stat.next")).constData(), QFile::encodeName(stat).constData());
-            interfaces.set({FakeInterfaces::link("en0", quint32(tick * 1000), quint32(tick * 10))});
-            clock.advance(0.01);
-            if (tick % 500 == 0)
-                clock.advance(301); // let the categories go stale now and then
+            machineTick = tick;
             ++steps;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
@@ -80,8 +89,8 @@ TEST(Concurrency, ProcessorCategoryAndRateReadingsFromManyThreads)
         readers.emplace_back([&] {
             while (!stop) {
                 const auto s = service.getNetworkStats();
-                // 1000 received bytes per 10 ticks per 0.01 s at most: never
-                // above 100 kB/s plus the clock's jumps.
+                // 1000 received bytes per 1 ms tick at most: 1 MB/s, less
+                // across the clock's jumps; ten times that is a torn reading.
                 if (s.downloadSpeed > 10'000'000 || s.totalDownload < s.totalUpload)
                     ++failures;
                 service.getNetworkStatsPerInterface();

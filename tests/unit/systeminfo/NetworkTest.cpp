@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "../../fakes/Gate.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using TestSupport::FixtureTree;
 using Entry = NetInterfaces::Entry;
 
@@ -101,6 +107,52 @@ TEST(NetworkRates, AClockSetBackStartsANewBaselineInsteadOfStallingTheRates)
     rig.clock.advance(2);
     rig.interfaces.set({FakeInterfaces::link("en0", 6000, 0)});
     EXPECT_EQ(rig.service->getNetworkStats().downloadSpeed, 2000u);
+}
+
+// Callers at once (the Monitor's pass, the shared state's refresh, the tray
+// panel): one that waits for another's reading reads the counters only after
+// it. Counters read before the wait would be older than the baseline the
+// other leaves, would become the baseline in its place, and the next rate
+// would count the bytes between the two again.
+TEST(NetworkRates, ACallerWaitingForAnotherReadsTheCountersOnlyAfterIt)
+{
+    FixtureTree tree;
+    FakeClock clock;
+    FakeInterfaces interfaces;
+    std::atomic<int> reads{0};
+    Gate held;
+    std::atomic<bool> holdNextClock{false};
+    auto env = isolatedEnvironment(tree.path());
+    env.interfaces = [source = interfaces.source(), &reads] {
+        ++reads;
+        return source();
+    };
+    env.clock = [&] {
+        if (holdNextClock.exchange(false))
+            held.pass();
+        return clock.now();
+    };
+    SystemInfoService service(env);
+    interfaces.set({FakeInterfaces::link("en0", 0, 0)});
+    service.getNetworkStats();
+    ASSERT_EQ(reads.load(), 1);
+
+    clock.advance(1);
+    interfaces.set({FakeInterfaces::link("en0", 1000, 0)});
+    holdNextClock = true;
+    std::thread first([&] { service.getNetworkStats(); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return held.entered() == 1; }));
+    SystemInfoService::NetworkStats second;
+    std::thread secondCaller([&] { second = service.getNetworkStats(); });
+    // However long the first takes, the second reads nothing meanwhile.
+    EXPECT_FALSE(TestSupport::waitUntil([&] { return reads.load() > 2; }, std::chrono::milliseconds(300)));
+    clock.advance(1);
+    interfaces.set({FakeInterfaces::link("en0", 3000, 0)});
+    held.open();
+    first.join();
+    secondCaller.join();
+    EXPECT_EQ(reads.load(), 3);
+    EXPECT_EQ(second.totalDownload, 3000u);
 }
 
 TEST(NetworkRates, AnUnreadableOrEmptyListGivesZerosAndTouchesNoState)
