@@ -183,13 +183,10 @@ Entry entryFrom(qint32 pid, const QString &dir, const StatFields &fields, long p
     return e;
 }
 
-QList<qint32> listPids(const QString &procRoot, bool *readable)
+// The pids of the process folders in `dir`, ascending; closes `dir`.
+QList<qint32> pidsIn(DIR *dir)
 {
     QList<qint32> pids;
-    DIR *dir = ::opendir(QFile::encodeName(procRoot).constData());
-    *readable = dir != nullptr;
-    if (!dir)
-        return pids;
     while (const dirent *ent = ::readdir(dir)) {
         if (const auto pid = pidFromName(ent->d_name))
             pids.append(*pid);
@@ -197,6 +194,13 @@ QList<qint32> listPids(const QString &procRoot, bool *readable)
     ::closedir(dir);
     std::sort(pids.begin(), pids.end());
     return pids;
+}
+
+QList<qint32> listPids(const QString &procRoot, bool *readable)
+{
+    DIR *dir = ::opendir(QFile::encodeName(procRoot).constData());
+    *readable = dir != nullptr;
+    return dir ? pidsIn(dir) : QList<qint32>();
 }
 
 // A file under a folder opened as `dirFd`: its text, and its inode's owner
@@ -333,18 +337,15 @@ QList<Entry> list(const QString &procRoot, long pageSize, quint32 realUid, Owner
     const int rootFd = ::open(QFile::encodeName(procRoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (rootFd < 0)
         return {};
-    QList<qint32> pids;
-    if (DIR *dir = ::fdopendir(::fcntl(rootFd, F_DUPFD_CLOEXEC, 0))) {
-        while (const dirent *ent = ::readdir(dir)) {
-            if (const auto pid = pidFromName(ent->d_name))
-                pids.append(*pid);
-        }
-        ::closedir(dir);
-    } else {
+    const int listFd = ::fcntl(rootFd, F_DUPFD_CLOEXEC, 0);
+    DIR *dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
+    if (!dir) {
+        if (listFd >= 0)
+            ::close(listFd);
         ::close(rootFd);
         return {};
     }
-    std::sort(pids.begin(), pids.end());
+    const QList<qint32> pids = pidsIn(dir);
 
     const long page = effectivePageSize(pageSize);
     QList<Entry> out;
