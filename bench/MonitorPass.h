@@ -4,8 +4,8 @@
 // process started like the peer.
 #pragma once
 
-#include "Services/RamBoosterService.h"
-#include "Services/SystemInfoService.h"
+#include "Services/System/RamBoosterService.h"
+#include "Services/System/SystemInfoService.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // its helper process print what they read the way a peer tool does.
 #pragma once
 
-#include "ViewModels/SystemMonitorViewModel.h"
+#include "Pages/Monitor/SystemMonitorViewModel.h"
 
 #include <QEventLoop>
 #include <QObject>

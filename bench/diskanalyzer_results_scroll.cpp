@@ -21,7 +21,7 @@
 
 #include "AppState.h"
 #include "Utilities/EngineSetup.h"
-#include "ViewModels/DiskAnalyzerViewModel.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerViewModel.h"
 
 #include <QGuiApplication>
 #include <QImage>

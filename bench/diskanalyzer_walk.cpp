@@ -10,10 +10,10 @@
 // The machine may be shared: the load average is printed before and after,
 // and every figure is the median of the rounds.
 
-#include "Services/DiskDeepScan.h"
-#include "Services/DiskItemIndex.h"
-#include "Services/DiskSelection.h"
-#include "Services/DiskTree.h"
+#include "Services/DiskAnalyzer/DiskDeepScan.h"
+#include "Services/DiskAnalyzer/DiskItemIndex.h"
+#include "Services/DiskAnalyzer/DiskSelection.h"
+#include "Services/DiskAnalyzer/DiskTree.h"
 
 #include <QByteArray>
 #include <QFile>

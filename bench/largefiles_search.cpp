@@ -3,7 +3,7 @@
 // the same arguments whose output is read to its end, alternating, warm, in
 // one run. Prints the medians and their ratio.
 
-#include "Services/LargeFileSearch.h"
+#include "Services/LargeFiles/LargeFileSearch.h"
 
 #include <QCoreApplication>
 #include <QDir>

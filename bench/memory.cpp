@@ -15,7 +15,7 @@
 #include "Median.h"
 
 #include "Platform/ProcessList.h"
-#include "Services/RamBoosterService.h"
+#include "Services/System/RamBoosterService.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -20,7 +20,7 @@
 
 #include "AppState.h"
 #include "Utilities/EngineSetup.h"
-#include "Services/CleanerEngine.h"
+#include "Services/Cleaner/CleanerEngine.h"
 
 #include <QGuiApplication>
 #include <QImage>

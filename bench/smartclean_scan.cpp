@@ -3,7 +3,7 @@
 // every walk bound of the scan, so both sides read all of it.
 
 #include "LoadAverage.h"
-#include "Services/CleanerService.h"
+#include "Services/Cleaner/CleanerService.h"
 
 #include <QCoreApplication>
 #include <QDir>

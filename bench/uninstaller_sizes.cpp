@@ -4,7 +4,7 @@
 // run. Every bundle stays below the 50,000-entry cap, so both read all of it,
 // and the byte totals are compared as well as the times.
 
-#include "Services/AppUninstallerService.h"
+#include "Services/Uninstaller/AppUninstallerService.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,15 +2,30 @@
 #                         [FOLDERS <dir>...]      every *.qml directly in them
 #                         [SOURCES <file>...]     C++ of the module (QML_ELEMENT types)
 #                         [LINKS <target>...]     what its C++ links (public)
-#                         [DEPENDENCIES <uri>...]) modules its QML imports, for the tools
+#                         [IMPORTS <uri>...]      modules of ours it uses: each one's library
+#                                                 is linked and its URI declared a dependency
+#                         [DEPENDENCIES <uri>...]) other modules its QML imports (Qt's), for
+#                                                 the tools
 #
 # A static library holding one QML module under qrc:/qt/qml/<uri as path>/.
 # Files are reached by their bare names (qrc:/qt/qml/Tidewisp/Shell/MainWindow.qml),
 # so names are unique within a module, never across modules. A file whose first
 # lines say "pragma Singleton" is registered as a singleton. Every module is
 # listed in the global property TIDEWISP_QML_MODULES for the plugin imports.
+# A module must be defined before the modules that import it, so the modules
+# of the program can never import each other in a cycle.
 function(tidewisp_add_qml_module target)
-  cmake_parse_arguments(ARG "" "URI" "FOLDERS;SOURCES;LINKS;DEPENDENCIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "URI" "FOLDERS;SOURCES;LINKS;IMPORTS;DEPENDENCIES" ${ARGN})
+  set(links ${ARG_LINKS})
+  set(dependencies ${ARG_DEPENDENCIES})
+  foreach(uri IN LISTS ARG_IMPORTS)
+    get_property(imported GLOBAL PROPERTY TIDEWISP_QML_TARGET_${uri})
+    if(NOT imported)
+      message(FATAL_ERROR "${ARG_URI} imports ${uri}, which is not defined yet: define a module before the modules that import it")
+    endif()
+    list(APPEND links ${imported})
+    list(APPEND dependencies ${uri})
+  endforeach()
   set(qml_files)
   foreach(folder IN LISTS ARG_FOLDERS)
     file(GLOB abs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.qml")
@@ -34,8 +49,8 @@ function(tidewisp_add_qml_module target)
   if(ARG_SOURCES)
     list(APPEND extra SOURCES ${ARG_SOURCES})
   endif()
-  if(ARG_DEPENDENCIES)
-    list(APPEND extra DEPENDENCIES ${ARG_DEPENDENCIES})
+  if(dependencies)
+    list(APPEND extra DEPENDENCIES ${dependencies})
   endif()
   qt_add_library(${target} STATIC)
   qt_add_qml_module(${target}
@@ -52,7 +67,8 @@ function(tidewisp_add_qml_module target)
     get_filename_component(dir "${dir}" DIRECTORY)
     target_include_directories(${target} PRIVATE "${dir}")
   endforeach()
-  target_link_libraries(${target} PUBLIC ${ARG_LINKS} Qt6::Qml Qt6::Quick)
+  target_link_libraries(${target} PUBLIC ${links} Qt6::Qml Qt6::Quick)
+  set_property(GLOBAL PROPERTY TIDEWISP_QML_TARGET_${ARG_URI} ${target})
   set_property(GLOBAL APPEND PROPERTY TIDEWISP_QML_MODULES ${target})
   set_property(GLOBAL APPEND PROPERTY TIDEWISP_QML_URIS ${ARG_URI})
 endfunction()

@@ -6,7 +6,7 @@
 #include "Platform/LoginItem.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/Desktop/WindowActivation.h"
-#include "Services/UpdateManager.h"
+#include "Services/Updates/UpdateManager.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 
 #include "Platform/Defaults.h"
 #include "Platform/Dispatch.h"
-#include "Services/DataUsageCap.h"
-#include "Services/NetworkUsageStore.h"
+#include "Services/DataUsage/DataUsageCap.h"
+#include "Services/DataUsage/NetworkUsageStore.h"
 
 #include <cmath>
 #include <map>

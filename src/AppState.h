@@ -3,8 +3,8 @@
 #include "Models/Models.h"
 #include "Platform/Dispatch.h"
 #include "Platform/RunGuard.h"
-#include "Services/NetworkUsageStore.h"
-#include "Services/SystemInfoService.h"
+#include "Services/DataUsage/NetworkUsageStore.h"
+#include "Services/System/SystemInfoService.h"
 
 #include <QDateTime>
 #include <QObject>

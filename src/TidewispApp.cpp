@@ -7,7 +7,7 @@
 #include "Platform/Desktop/TrayPanelPlacement.h"
 #include "Platform/Desktop/WindowActivation.h"
 #include "Utilities/EngineSetup.h"
-#include "Services/UpdateManager.h"
+#include "Services/Updates/UpdateManager.h"
 
 #include <QCursor>
 #include <QDesktopServices>

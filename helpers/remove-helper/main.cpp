@@ -12,7 +12,7 @@
 // the merged output otherwise; 2 for a call it does not understand.
 
 #include "NoFollowRemoval.h"
-#include "Services/RemovalAllowList.h"
+#include "Services/Uninstaller/RemovalAllowList.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -16,9 +16,9 @@
 #include "Models/Models.h"
 #include "Models/UsageData.h"
 #include "Platform/UpdateCheck.h"
-#include "Services/AppVersion.h"
-#include "Services/NetworkUsageStore.h"
-#include "Services/UpdateManager.h"
+#include "Services/Updates/AppVersion.h"
+#include "Services/DataUsage/NetworkUsageStore.h"
+#include "Services/Updates/UpdateManager.h"
 
 #include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>

@@ -1,4 +1,4 @@
-#include "ViewModels/Formatter.h"
+#include "Engine/Formatter.h"
 
 #include "Platform/Format.h"
 

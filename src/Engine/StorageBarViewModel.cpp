@@ -1,6 +1,6 @@
-#include "ViewModels/StorageBarViewModel.h"
+#include "Engine/StorageBarViewModel.h"
 
-#include "ViewModels/Formatter.h"
+#include "Engine/Formatter.h"
 
 #include "Platform/Format.h"
 

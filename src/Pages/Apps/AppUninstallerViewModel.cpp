@@ -1,4 +1,4 @@
-#include "ViewModels/AppUninstallerViewModel.h"
+#include "Pages/Apps/AppUninstallerViewModel.h"
 
 #include "Platform/Format.h"
 #include "Platform/Log.h"

@@ -4,7 +4,7 @@
 #include "Models/Models.h"
 #include "Platform/Dispatch.h"
 #include "Platform/RunGuard.h"
-#include "Services/AppUninstallerService.h"
+#include "Services/Uninstaller/AppUninstallerService.h"
 
 #include <QList>
 #include <QObject>

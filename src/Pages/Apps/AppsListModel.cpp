@@ -1,4 +1,4 @@
-#include "ViewModels/AppsListModel.h"
+#include "Pages/Apps/AppsListModel.h"
 
 #include "Platform/Desktop/BundleIconProvider.h"
 

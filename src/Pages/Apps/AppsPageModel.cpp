@@ -1,4 +1,4 @@
-#include "ViewModels/AppsPageModel.h"
+#include "Pages/Apps/AppsPageModel.h"
 
 #include "Platform/Format.h"
 #include "Platform/Workspace.h"

@@ -2,8 +2,8 @@
 
 #include "Models/Models.h"
 #include "Platform/FlowTimer.h"
-#include "ViewModels/AppUninstallerViewModel.h"
-#include "ViewModels/AppsListModel.h"
+#include "Pages/Apps/AppUninstallerViewModel.h"
+#include "Pages/Apps/AppsListModel.h"
 
 #include <QHash>
 #include <QList>

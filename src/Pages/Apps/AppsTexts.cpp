@@ -1,4 +1,4 @@
-#include "ViewModels/AppsTexts.h"
+#include "Pages/Apps/AppsTexts.h"
 
 namespace Tidewisp {
 

@@ -1,4 +1,4 @@
-#include "ViewModels/DataUsageChart.h"
+#include "Pages/DataUsage/DataUsageChart.h"
 
 #include "Platform/Format.h"
 

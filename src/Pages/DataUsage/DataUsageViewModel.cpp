@@ -1,7 +1,7 @@
-#include "ViewModels/DataUsageViewModel.h"
+#include "Pages/DataUsage/DataUsageViewModel.h"
 
 #include "Platform/Format.h"
-#include "Services/SystemInfoService.h"
+#include "Services/System/SystemInfoService.h"
 
 #include <QVariantMap>
 

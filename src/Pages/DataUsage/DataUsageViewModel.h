@@ -2,8 +2,8 @@
 
 #include <QtQml/qqmlregistration.h>
 #include "Models/UsageData.h"
-#include "Services/NetworkUsageStore.h"
-#include "ViewModels/DataUsageChart.h"
+#include "Services/DataUsage/NetworkUsageStore.h"
+#include "Pages/DataUsage/DataUsageChart.h"
 
 #include <QColor>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "ViewModels/DiskAnalyzerDial.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerDial.h"
 
 #include "Platform/Format.h"
 

@@ -1,7 +1,7 @@
-#include "ViewModels/DiskAnalyzerListModel.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerListModel.h"
 
-#include "ViewModels/DiskAnalyzerViewModel.h"
-#include "ViewModels/KeyedRowSync.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerViewModel.h"
+#include "Engine/KeyedRowSync.h"
 
 
 DiskAnalyzerListModel::DiskAnalyzerListModel(QObject *parent)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Models/DiskItem.h"
-#include "ViewModels/DiskAnalyzerRow.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerRow.h"
 
 #include <QAbstractListModel>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "ViewModels/DiskAnalyzerRow.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerRow.h"
 
 #include "Models/FileCategory.h"
 #include "Platform/Format.h"

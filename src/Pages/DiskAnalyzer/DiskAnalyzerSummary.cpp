@@ -1,4 +1,4 @@
-#include "ViewModels/DiskAnalyzerSummary.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerSummary.h"
 
 #include "Platform/Format.h"
 

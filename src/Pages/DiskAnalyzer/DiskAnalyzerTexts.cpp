@@ -1,4 +1,4 @@
-#include "ViewModels/DiskAnalyzerTexts.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerTexts.h"
 
 namespace {
 

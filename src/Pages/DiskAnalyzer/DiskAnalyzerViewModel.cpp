@@ -1,11 +1,11 @@
-#include "ViewModels/DiskAnalyzerViewModel.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerViewModel.h"
 
 #include "Platform/Format.h"
 #include "Platform/Trash.h"
 #include "Platform/VolumeCapacity.h"
-#include "Services/DiskVolumes.h"
-#include "ViewModels/DiskAnalyzerDial.h"
-#include "ViewModels/DiskAnalyzerSummary.h"
+#include "Services/DiskAnalyzer/DiskVolumes.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerDial.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerSummary.h"
 
 #include <QFile>
 

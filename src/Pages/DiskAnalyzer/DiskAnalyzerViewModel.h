@@ -8,11 +8,11 @@
 #include "Platform/FlowTimer.h"
 #include "Platform/HomeFolders.h"
 #include "Platform/RunGuard.h"
-#include "Services/DiskDeepScan.h"
-#include "Services/DiskDeletion.h"
-#include "Services/DiskItemIndex.h"
-#include "Services/DiskSelection.h"
-#include "Services/DiskTree.h"
+#include "Services/DiskAnalyzer/DiskDeepScan.h"
+#include "Services/DiskAnalyzer/DiskDeletion.h"
+#include "Services/DiskAnalyzer/DiskItemIndex.h"
+#include "Services/DiskAnalyzer/DiskSelection.h"
+#include "Services/DiskAnalyzer/DiskTree.h"
 
 #include <QList>
 #include <QObject>

@@ -3,10 +3,10 @@
 #include "AppState.h"
 #include "Platform/Format.h"
 #include "Platform/MemInfo.h"
-#include "ViewModels/Formatter.h"
-#include "ViewModels/HomeTexts.h"
-#include "ViewModels/MonitorDisplay.h"
-#include "ViewModels/StorageBarViewModel.h"
+#include "Engine/Formatter.h"
+#include "Pages/Home/HomeTexts.h"
+#include "Pages/Monitor/MonitorDisplay.h"
+#include "Engine/StorageBarViewModel.h"
 
 #include <QVariantMap>
 

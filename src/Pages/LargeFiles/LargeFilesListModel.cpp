@@ -1,8 +1,8 @@
-#include "ViewModels/LargeFilesListModel.h"
+#include "Pages/LargeFiles/LargeFilesListModel.h"
 
 #include "Platform/Format.h"
-#include "ViewModels/KeyedRowSync.h"
-#include "ViewModels/LargeFilesViewModel.h"
+#include "Engine/KeyedRowSync.h"
+#include "Pages/LargeFiles/LargeFilesViewModel.h"
 
 #include <QFileInfo>
 #include <QLocale>

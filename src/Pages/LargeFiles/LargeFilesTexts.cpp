@@ -1,4 +1,4 @@
-#include "ViewModels/LargeFilesTexts.h"
+#include "Pages/LargeFiles/LargeFilesTexts.h"
 
 #include <QVariantMap>
 

@@ -1,4 +1,4 @@
-#include "ViewModels/LargeFilesViewModel.h"
+#include "Pages/LargeFiles/LargeFilesViewModel.h"
 
 #include "Platform/Format.h"
 #include "Platform/HomeFolders.h"

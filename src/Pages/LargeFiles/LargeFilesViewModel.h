@@ -8,7 +8,7 @@
 #include "Platform/RunGuard.h"
 #include "Platform/Trash.h"
 #include "Platform/Workspace.h"
-#include "Services/LargeFileSearch.h"
+#include "Services/LargeFiles/LargeFileSearch.h"
 
 #include <QList>
 #include <QObject>

@@ -1,9 +1,9 @@
-#include "ViewModels/MenuBarDisplay.h"
+#include "Pages/MenuBar/MenuBarDisplay.h"
 
 #include "Platform/Format.h"
-#include "ViewModels/Formatter.h"
-#include "ViewModels/MonitorDisplay.h"
-#include "ViewModels/StorageBarViewModel.h"
+#include "Engine/Formatter.h"
+#include "Pages/Monitor/MonitorDisplay.h"
+#include "Engine/StorageBarViewModel.h"
 
 #include <QVariantMap>
 

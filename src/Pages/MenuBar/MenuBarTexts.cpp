@@ -1,4 +1,4 @@
-#include "ViewModels/MenuBarTexts.h"
+#include "Pages/MenuBar/MenuBarTexts.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "ViewModels/MenuBarViewModel.h"
+#include "Pages/MenuBar/MenuBarViewModel.h"
 
 #include "AppDelegate.h"
 #include "Platform/Defaults.h"
 #include "Platform/Desktop/WindowActivation.h"
 #include "Platform/MemInfo.h"
-#include "ViewModels/MenuBarDisplay.h"
-#include "ViewModels/RamBoosterViewModel.h"
+#include "Pages/MenuBar/MenuBarDisplay.h"
+#include "Pages/RamBooster/RamBoosterViewModel.h"
 
 #include <QCoreApplication>
 #include <QVariantMap>

@@ -1,4 +1,4 @@
-#include "ViewModels/NetworkInterface.h"
+#include "Pages/Monitor/NetworkInterface.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
-#include "ViewModels/SystemMonitorViewModel.h"
+#include "Pages/Monitor/SystemMonitorViewModel.h"
 
 #include "Platform/Format.h"
-#include "Services/RamBoosterService.h"
+#include "Services/System/RamBoosterService.h"
 
 #include <mutex>
 #include <utility>

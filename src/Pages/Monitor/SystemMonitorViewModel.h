@@ -5,8 +5,8 @@
 #include "Models/Models.h"
 #include "Platform/Dispatch.h"
 #include "Platform/RunGuard.h"
-#include "Services/SystemInfoService.h"
-#include "ViewModels/NetworkInterface.h"
+#include "Services/System/SystemInfoService.h"
+#include "Pages/Monitor/NetworkInterface.h"
 
 #include <QList>
 #include <QObject>

@@ -1,8 +1,8 @@
-#include "ViewModels/MemoryByAppModel.h"
+#include "Pages/RamBooster/MemoryByAppModel.h"
 
 #include "Platform/Format.h"
-#include "ViewModels/RamBoosterDisplay.h"
-#include "ViewModels/RamBoosterViewModel.h"
+#include "Pages/RamBooster/RamBoosterDisplay.h"
+#include "Pages/RamBooster/RamBoosterViewModel.h"
 
 #include <QVariantMap>
 

@@ -1,4 +1,4 @@
-#include "ViewModels/RamBoosterDisplay.h"
+#include "Pages/RamBooster/RamBoosterDisplay.h"
 
 #include "Platform/Format.h"
 #include "Platform/SystemColors.h"

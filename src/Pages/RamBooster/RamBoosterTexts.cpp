@@ -1,4 +1,4 @@
-#include "ViewModels/RamBoosterTexts.h"
+#include "Pages/RamBooster/RamBoosterTexts.h"
 
 #include <array>
 

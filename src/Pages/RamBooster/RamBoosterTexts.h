@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewModels/PageTexts.h"
+#include "Engine/PageTexts.h"
 
 #include <QtQml/qqmlregistration.h>
 

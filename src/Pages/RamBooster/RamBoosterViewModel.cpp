@@ -1,8 +1,8 @@
-#include "ViewModels/RamBoosterViewModel.h"
+#include "Pages/RamBooster/RamBoosterViewModel.h"
 
 #include "Platform/Format.h"
-#include "Services/RamBoosterService.h"
-#include "ViewModels/RamBoosterDisplay.h"
+#include "Services/System/RamBoosterService.h"
+#include "Pages/RamBooster/RamBoosterDisplay.h"
 
 #include <algorithm>
 #include <cmath>

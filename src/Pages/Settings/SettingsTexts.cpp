@@ -1,4 +1,4 @@
-#include "ViewModels/SettingsTexts.h"
+#include "Pages/Settings/SettingsTexts.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
-#include "ViewModels/SettingsViewModel.h"
+#include "Pages/Settings/SettingsViewModel.h"
 
 #include "Platform/Defaults.h"
 #include "Platform/UpdateCheck.h"
-#include "Services/AppVersion.h"
-#include "Services/NetworkUsageStore.h"
-#include "Services/UpdateManager.h"
+#include "Services/Updates/AppVersion.h"
+#include "Services/DataUsage/NetworkUsageStore.h"
+#include "Services/Updates/UpdateManager.h"
 
 #include <QDesktopServices>
 #include <QVariantMap>

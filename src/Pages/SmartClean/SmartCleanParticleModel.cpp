@@ -1,4 +1,4 @@
-#include "ViewModels/SmartCleanParticleModel.h"
+#include "Pages/SmartClean/SmartCleanParticleModel.h"
 
 #include "Platform/SystemColors.h"
 

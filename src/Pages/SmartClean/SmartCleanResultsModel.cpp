@@ -1,9 +1,9 @@
-#include "ViewModels/SmartCleanResultsModel.h"
+#include "Pages/SmartClean/SmartCleanResultsModel.h"
 
-#include "ViewModels/Formatter.h"
+#include "Engine/Formatter.h"
 
 #include "Platform/Format.h"
-#include "ViewModels/SmartCleanViewModel.h"
+#include "Pages/SmartClean/SmartCleanViewModel.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ViewModels/SmartCleanTexts.h"
+#include "Pages/SmartClean/SmartCleanTexts.h"
 
 #include <array>
 

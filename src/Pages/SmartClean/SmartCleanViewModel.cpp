@@ -1,11 +1,11 @@
-#include "ViewModels/SmartCleanViewModel.h"
+#include "Pages/SmartClean/SmartCleanViewModel.h"
 
-#include "ViewModels/Formatter.h"
+#include "Engine/Formatter.h"
 
 #include "Platform/Dispatch.h"
 #include "Platform/Format.h"
-#include "Services/CleanerEngine.h"
-#include "ViewModels/SmartCleanParticleModel.h"
+#include "Services/Cleaner/CleanerEngine.h"
+#include "Pages/SmartClean/SmartCleanParticleModel.h"
 
 #include <QPointer>
 #include <QRandomGenerator>

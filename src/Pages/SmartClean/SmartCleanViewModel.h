@@ -5,8 +5,8 @@
 #include "Platform/Dispatch.h"
 #include "Platform/FlowTimer.h"
 #include "Platform/RunGuard.h"
-#include "Services/CleanResult.h"
-#include "ViewModels/SmartCleanParticleModel.h"
+#include "Services/Cleaner/CleanResult.h"
+#include "Pages/SmartClean/SmartCleanParticleModel.h"
 
 #include <QDateTime>
 #include <QList>

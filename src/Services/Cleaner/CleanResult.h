@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/CleanError.h"
+#include "Services/Cleaner/CleanError.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "Services/CleanSafety.h"
+#include "Services/Cleaner/CleanSafety.h"
 
 #include <array>
 

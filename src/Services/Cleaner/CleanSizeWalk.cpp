@@ -1,4 +1,4 @@
-#include "Services/CleanSizeWalk.h"
+#include "Services/Cleaner/CleanSizeWalk.h"
 
 #include <QFile>
 

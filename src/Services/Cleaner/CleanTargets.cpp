@@ -1,4 +1,4 @@
-#include "Services/CleanTargets.h"
+#include "Services/Cleaner/CleanTargets.h"
 
 #include <QDir>
 

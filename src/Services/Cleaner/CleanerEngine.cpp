@@ -1,6 +1,6 @@
-#include "Services/CleanerEngine.h"
+#include "Services/Cleaner/CleanerEngine.h"
 
-#include "Services/CleanerService.h"
+#include "Services/Cleaner/CleanerService.h"
 
 namespace {
 CleanerEngine *g_testEngine = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Models/Models.h"
-#include "Services/CleanResult.h"
+#include "Services/Cleaner/CleanResult.h"
 
 #include <QList>
 #include <QSet>

@@ -1,13 +1,13 @@
-#include "Services/CleanerService.h"
+#include "Services/Cleaner/CleanerService.h"
 
 #include "Platform/Dispatch.h"
 #include "Platform/FileRemoval.h"
 #include "Platform/Format.h"
 #include "Platform/Log.h"
 #include "Platform/OrderedJobs.h"
-#include "Services/CleanSafety.h"
-#include "Services/CleanSizeWalk.h"
-#include "Services/CleanTargets.h"
+#include "Services/Cleaner/CleanSafety.h"
+#include "Services/Cleaner/CleanSizeWalk.h"
+#include "Services/Cleaner/CleanTargets.h"
 
 #include <QDir>
 

@@ -4,7 +4,7 @@
 #include "Platform/DeviceNumber.h"
 #include "Platform/HomeFolders.h"
 #include "Platform/Trash.h"
-#include "Services/CleanerEngine.h"
+#include "Services/Cleaner/CleanerEngine.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "Services/DataUsageCap.h"
+#include "Services/DataUsage/DataUsageCap.h"
 
-#include "Services/DataUsageNotifier.h"
-#include "Services/NetworkUsageStore.h"
+#include "Services/DataUsage/DataUsageNotifier.h"
+#include "Services/DataUsage/NetworkUsageStore.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "Services/DataUsageNotifier.h"
+#include "Services/DataUsage/DataUsageNotifier.h"
 
 #include <QUuid>
 

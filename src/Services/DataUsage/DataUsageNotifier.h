@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Notifications.h"
-#include "Services/DataUsageCap.h"
+#include "Services/DataUsage/DataUsageCap.h"
 
 // Posts the data-cap notices as desktop notifications. One shared instance,
 // made on first use.

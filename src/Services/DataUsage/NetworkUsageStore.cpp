@@ -1,4 +1,4 @@
-#include "Services/NetworkUsageStore.h"
+#include "Services/DataUsage/NetworkUsageStore.h"
 
 #include "Platform/FileOps.h"
 #include "Platform/LocalTimeZone.h"

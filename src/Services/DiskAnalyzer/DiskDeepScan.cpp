@@ -1,6 +1,6 @@
-#include "Services/DiskDeepScan.h"
+#include "Services/DiskAnalyzer/DiskDeepScan.h"
 
-#include "Services/DiskScanRules.h"
+#include "Services/DiskAnalyzer/DiskScanRules.h"
 
 #include <algorithm>
 #include <condition_variable>

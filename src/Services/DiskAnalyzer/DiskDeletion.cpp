@@ -1,4 +1,4 @@
-#include "Services/DiskDeletion.h"
+#include "Services/DiskAnalyzer/DiskDeletion.h"
 
 #include "Platform/HomeFolders.h"
 #include "Platform/Trash.h"

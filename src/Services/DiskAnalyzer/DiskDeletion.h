@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/DiskSelection.h"
+#include "Services/DiskAnalyzer/DiskSelection.h"
 
 #include <QByteArray>
 #include <QString>

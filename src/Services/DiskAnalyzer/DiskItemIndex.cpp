@@ -1,4 +1,4 @@
-#include "Services/DiskItemIndex.h"
+#include "Services/DiskAnalyzer/DiskItemIndex.h"
 
 void DiskItemIndex::flattenAllItems(const std::vector<DiskItemPtr> &rootItems)
 {

@@ -1,4 +1,4 @@
-#include "Services/DiskScanRules.h"
+#include "Services/DiskAnalyzer/DiskScanRules.h"
 
 namespace DiskScanRules {
 

@@ -1,4 +1,4 @@
-#include "Services/DiskSelection.h"
+#include "Services/DiskAnalyzer/DiskSelection.h"
 
 #include <algorithm>
 

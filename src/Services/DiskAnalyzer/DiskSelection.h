@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Models/DiskItem.h"
-#include "Services/DiskItemIndex.h"
+#include "Services/DiskAnalyzer/DiskItemIndex.h"
 
 #include <QByteArray>
 #include <QSet>

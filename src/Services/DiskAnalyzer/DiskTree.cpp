@@ -1,4 +1,4 @@
-#include "Services/DiskTree.h"
+#include "Services/DiskAnalyzer/DiskTree.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Services/DiskVolumes.h"
+#include "Services/DiskAnalyzer/DiskVolumes.h"
 
 #include "Platform/VolumeCapacity.h"
 

@@ -1,4 +1,4 @@
-#include "Services/FindLiveReader.h"
+#include "Services/LargeFiles/FindLiveReader.h"
 
 #include "Platform/StrictUtf8.h"
 

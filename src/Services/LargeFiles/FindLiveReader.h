@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/NulRecordParser.h"
+#include "Services/LargeFiles/NulRecordParser.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

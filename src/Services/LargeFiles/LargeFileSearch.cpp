@@ -1,7 +1,7 @@
-#include "Services/LargeFileSearch.h"
+#include "Services/LargeFiles/LargeFileSearch.h"
 
 #include "Platform/StrictUtf8.h"
-#include "Services/FindLiveReader.h"
+#include "Services/LargeFiles/FindLiveReader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Services/NulRecordParser.h"
+#include "Services/LargeFiles/NulRecordParser.h"
 
 #include <cstring>
 #include <utility>

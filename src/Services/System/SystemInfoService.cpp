@@ -1,4 +1,4 @@
-#include "Services/SystemInfoService.h"
+#include "Services/System/SystemInfoService.h"
 
 #include "Platform/Battery.h"
 #include "Platform/BootTime.h"
@@ -7,7 +7,7 @@
 #include "Platform/Dispatch.h"
 #include "Platform/ProcessList.h"
 #include "Platform/Sensors.h"
-#include "Services/RamBoosterService.h"
+#include "Services/System/RamBoosterService.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Services/AppLeftoverLocations.h"
+#include "Services/Uninstaller/AppLeftoverLocations.h"
 
 namespace AppLeftoverLocations {
 

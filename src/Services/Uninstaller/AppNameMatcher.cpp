@@ -1,4 +1,4 @@
-#include "Services/AppNameMatcher.h"
+#include "Services/Uninstaller/AppNameMatcher.h"
 
 #include <QChar>
 

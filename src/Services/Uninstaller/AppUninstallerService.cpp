@@ -1,11 +1,11 @@
-#include "Services/AppUninstallerService.h"
+#include "Services/Uninstaller/AppUninstallerService.h"
 
 #include "Platform/Bundle.h"
 #include "Platform/Dispatch.h"
-#include "Services/AppLeftoverLocations.h"
-#include "Services/AppNameMatcher.h"
-#include "Services/AppSizeWalk.h"
-#include "Services/RemovalAllowList.h"
+#include "Services/Uninstaller/AppLeftoverLocations.h"
+#include "Services/Uninstaller/AppNameMatcher.h"
+#include "Services/Uninstaller/AppSizeWalk.h"
+#include "Services/Uninstaller/RemovalAllowList.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "Platform/HomeFolders.h"
 #include "Platform/PrivilegedRemoval.h"
 #include "Platform/Trash.h"
-#include "Services/RemovalError.h"
+#include "Services/Uninstaller/RemovalError.h"
 
 #include <QList>
 #include <QString>

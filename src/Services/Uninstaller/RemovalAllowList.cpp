@@ -1,4 +1,4 @@
-#include "Services/RemovalAllowList.h"
+#include "Services/Uninstaller/RemovalAllowList.h"
 
 #include <pwd.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "Services/AppVersion.h"
+#include "Services/Updates/AppVersion.h"
 
 #include "Platform/Bundle.h"
 

@@ -1,9 +1,9 @@
-#include "Services/UpdateManager.h"
+#include "Services/Updates/UpdateManager.h"
 
 #include "Platform/Bundle.h"
 #include "Platform/Log.h"
 #include "Platform/UpdateCheck.h"
-#include "Services/AppVersion.h"
+#include "Services/Updates/AppVersion.h"
 
 namespace {
 bool g_isInstallingUpdate = false;

@@ -1,4 +1,4 @@
-// The Apps page's fake engine for QML tests, the singleton FakeApps (import
+// The Apps page's fake engine for QML tests, the singleton AppsTestBench (import
 // Tidewisp.Test). makeViewModel() gives a real AppUninstallerViewModel over a
 // scripted engine: it lists the given applications (new records per
 // reading), finds their given leftovers and only records what it is asked to
@@ -6,8 +6,8 @@
 // ever removed and no privileged tool ever runs.
 #include "QmlTestHooks.h"
 
-#include "Services/AppUninstallerService.h"
-#include "ViewModels/AppUninstallerViewModel.h"
+#include "Services/Uninstaller/AppUninstallerService.h"
+#include "Pages/Apps/AppUninstallerViewModel.h"
 
 #include <QDesktopServices>
 #include <QObject>
@@ -96,7 +96,7 @@ private:
     std::shared_ptr<Shared> m_shared;
 };
 
-class FakeApps : public QObject
+class AppsTestBench : public QObject
 {
     Q_OBJECT
     // What the desktop was asked to open with file URLs (a folder button's
@@ -188,8 +188,8 @@ public:
         return m_shared->deleted;
     }
 
-    FakeApps() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "recordOpened"); }
-    ~FakeApps() override
+    AppsTestBench() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "recordOpened"); }
+    ~AppsTestBench() override
     {
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         if (m_shared)
@@ -216,10 +216,10 @@ private:
 };
 
 const bool registered = QmlTestHooks::addApplicationHook([] {
-    qmlRegisterSingletonType<FakeApps>("Tidewisp.Test", 1, 0, "FakeApps",
-                                       [](QQmlEngine *, QJSEngine *) -> QObject * { return new FakeApps; });
+    qmlRegisterSingletonType<AppsTestBench>("Tidewisp.Test", 1, 0, "AppsTestBench",
+                                       [](QQmlEngine *, QJSEngine *) -> QObject * { return new AppsTestBench; });
 });
 
 } // namespace
 
-#include "FakeApps.moc"
+#include "AppsTestBench.moc"

@@ -40,7 +40,7 @@ Item {
         when: windowShown
 
         function makePage() {
-            const viewModel = FakeApps.makeViewModel(root.fixtureApps, "")
+            const viewModel = AppsTestBench.makeViewModel(root.fixtureApps, "")
             const page = createTemporaryObject(pageComponent, root, { viewModel: viewModel })
             tryCompare(page.appsList, "count", 4, 30000)
             return page
@@ -80,9 +80,9 @@ Item {
 
         function test_openingSearchesOnceAndPreselectsTheSafeItems() {
             const page = makePage()
-            const before = FakeApps.searchCount
+            const before = AppsTestBench.searchCount
             let tile = openTile(page, "Atlas")
-            compare(FakeApps.searchCount, before + 1)
+            compare(AppsTestBench.searchCount, before + 1)
             tryCompare(page.pageModel, "selectedFileCount", 1)
             compare(findChild(tile, "tileSelectedCount").text, "1 selected")
             compare(texts(findAll(tile, "fileKindTitle")), ["Cache", "App Support", "Group Container"])
@@ -94,17 +94,17 @@ Item {
             mouseClick(findChild(tile, "tileChevron"))
             tryVerify(() => !tileNamed(page, "Atlas").isExpanded)
             tile = openTile(page, "Atlas")
-            compare(FakeApps.searchCount, before + 1)
+            compare(AppsTestBench.searchCount, before + 1)
             compare(page.pageModel.selectedFileCount, 1)
 
             // A tile whose search found nothing says so, and searches again
             // at every toggle, closing included.
             const bare = openTile(page, "Bare")
             verify(findChild(bare, "tileNoFiles").visible)
-            compare(FakeApps.searchCount, before + 2)
+            compare(AppsTestBench.searchCount, before + 2)
             mouseClick(findChild(bare, "tileChevron"))
             tryVerify(() => !tileNamed(page, "Bare").isExpanded && !tileNamed(page, "Bare").isLoadingFiles, 30000)
-            compare(FakeApps.searchCount, before + 3)
+            compare(AppsTestBench.searchCount, before + 3)
         }
 
         function allTexts(item, out) {
@@ -191,10 +191,10 @@ Item {
             tryCompare(first, "opacity", 0.5)
             compare(second.opacity, 1)
 
-            const before = FakeApps.openedUrls.length
+            const before = AppsTestBench.openedUrls.length
             mouseClick(first)
-            tryVerify(() => FakeApps.openedUrls.length === before + 1, 30000)
-            compare(FakeApps.openedUrls[before], "file:///home/user/.cache")
+            tryVerify(() => AppsTestBench.openedUrls.length === before + 1, 30000)
+            compare(AppsTestBench.openedUrls[before], "file:///home/user/.cache")
         }
 
         function test_marksAndBulkControls() {

@@ -5,7 +5,7 @@ import Tidewisp.Apps
 import Tidewisp.Engine
 import Tidewisp.Test
 
-// The Apps page over a real view model and a scripted engine (FakeApps):
+// The Apps page over a real view model and a scripted engine (AppsTestBench):
 // search and chips, the selection bar, the removal request and its clean-up,
 // and the failure alert. Nothing is removed; no privileged tool runs.
 Item {
@@ -35,7 +35,7 @@ Item {
         when: windowShown
 
         function makePage(failing) {
-            const viewModel = FakeApps.makeViewModel(root.fixtureApps, failing === undefined ? "" : failing)
+            const viewModel = AppsTestBench.makeViewModel(root.fixtureApps, failing === undefined ? "" : failing)
             const page = createTemporaryObject(pageComponent, root, { viewModel: viewModel })
             verify(page)
             tryCompare(page.appsList, "count", 4, 30000)
@@ -104,12 +104,12 @@ Item {
 
         function test_loadingViewReplacesTheList() {
             const page = makePage()
-            FakeApps.holdReading(true)
+            AppsTestBench.holdReading(true)
             mouseClick(findChild(page, "appsRefreshButton"))
             verify(page.viewModel.isLoading)
             verify(page.loadingView.visible)
             verify(!page.appsList.visible)
-            FakeApps.holdReading(false)
+            AppsTestBench.holdReading(false)
             tryCompare(page.viewModel, "isLoading", false, 30000)
             verify(page.appsList.visible)
             tryCompare(page.appsList, "count", 4)
@@ -135,7 +135,7 @@ Item {
             const removeButton = findChild(page, "removeButton")
             const clickedAt = Date.now()
             mouseClick(removeButton)
-            compare(FakeApps.removalCount, 1)
+            compare(AppsTestBench.removalCount, 1)
             verify(page.viewModel.isRemoving)
             verify(!removeButton.enabled)
             compare(findChild(page, "removeText").text, "Removing...")
@@ -144,7 +144,7 @@ Item {
             verify(!rowNamed(page, "Beta Tool").isTargeted)
             mouseClick(removeButton)
             page.pageModel.performRemoval() // even past the disabled button
-            compare(FakeApps.removalCount, 1)
+            compare(AppsTestBench.removalCount, 1)
 
             tryVerify(() => clearedAt > 0, 30000)
             verify(clearedAt - clickedAt >= 500, "cleared after " + (clearedAt - clickedAt) + " ms")
@@ -159,8 +159,8 @@ Item {
             verify(!removeButton.enabled)
             compare(findChild(page, "removeText").text, "Removing...")
 
-            FakeApps.finishRemovals()
-            compare(FakeApps.uninstalled, ["Atlas", "Calendar"])
+            AppsTestBench.finishRemovals()
+            compare(AppsTestBench.uninstalled, ["Atlas", "Calendar"])
             tryCompare(page.viewModel, "isRemoving", false, 30000)
             verify(removeButton.enabled)
             compare(findChild(page, "removeText").text, "Remove")
@@ -204,7 +204,7 @@ Item {
             toggle(page, "Calendar")
             waitForBar(page, true)
             mouseClick(findChild(page, "removeButton"))
-            FakeApps.finishRemovals()
+            AppsTestBench.finishRemovals()
             tryVerify(() => alert.visible, 30000)
             compare(findChild(alert, "appsAlertTitle").text, "Something went wrong")
             compare(findChild(alert, "appsAlertMessage").text, "Some items could not be removed. See logs for details.")
@@ -221,7 +221,7 @@ Item {
             waitForBar(page, true)
             tryCompare(page.viewModel, "isRemoving", false, 30000)
             mouseClick(findChild(page, "removeButton"))
-            FakeApps.finishRemovals()
+            AppsTestBench.finishRemovals()
             tryVerify(() => alert.visible, 30000)
             mouseClick(alert, 10, 10)
             verify(!page.viewModel.hasErrorMessage)

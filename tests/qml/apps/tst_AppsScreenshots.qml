@@ -56,7 +56,7 @@ Item {
         name: "AppsScreenshots"
         when: windowShown
 
-        readonly property string folder: FakeApps.environment("TIDEWISP_SHOTS")
+        readonly property string folder: AppsTestBench.environment("TIDEWISP_SHOTS")
 
         function init() {
             if (folder.length === 0)
@@ -64,7 +64,7 @@ Item {
         }
 
         function cleanup() {
-            FakeApps.holdReading(false)
+            AppsTestBench.holdReading(false)
             AppState.currentLanguage = AppState.English
         }
 
@@ -75,7 +75,7 @@ Item {
 
         function makePage(language, failing) {
             AppState.currentLanguage = language
-            const viewModel = FakeApps.makeViewModel(root.fixtureApps, failing)
+            const viewModel = AppsTestBench.makeViewModel(root.fixtureApps, failing)
             const page = createTemporaryObject(pageComponent, root, { viewModel: viewModel })
             tryCompare(page.appsList, "count", root.fixtureApps.length, 30000)
             wait(300)
@@ -100,13 +100,13 @@ Item {
 
         function run(language, suffix) {
             AppState.currentLanguage = language
-            const held = FakeApps.makeViewModel(root.fixtureApps, "")
-            FakeApps.holdReading(true)
+            const held = AppsTestBench.makeViewModel(root.fixtureApps, "")
+            AppsTestBench.holdReading(true)
             const loading = createTemporaryObject(pageComponent, root, { viewModel: held })
             tryCompare(loading.viewModel, "isLoading", true)
             wait(300)
             shoot("loading-" + suffix)
-            FakeApps.holdReading(false)
+            AppsTestBench.holdReading(false)
             loading.destroy()
 
             let page = makePage(language, "Zoom")
@@ -119,7 +119,7 @@ Item {
             page.pageModel.performRemoval()
             wait(200)
             shoot("removing-" + suffix)
-            FakeApps.finishRemovals()
+            AppsTestBench.finishRemovals()
             tryVerify(() => page.alert.visible, 30000)
             wait(400)
             shoot("alert-" + suffix)

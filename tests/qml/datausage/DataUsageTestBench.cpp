@@ -1,12 +1,12 @@
 // The Data Usage view's test bench, reachable from QML as the singleton
-// DataUsageFixture (import Tidewisp.Test): view models over usage stores in a
+// DataUsageTestBench (import Tidewisp.Test): view models over usage stores in a
 // temporary folder, on a clock stopped at Wednesday 20 May 2026, 12:00 in
 // Berlin, with fixed interface names and English labels. Nothing reads the
 // machine or the real usage file.
 #include "QmlTestHooks.h"
 
-#include "Services/NetworkUsageStore.h"
-#include "ViewModels/DataUsageViewModel.h"
+#include "Services/DataUsage/NetworkUsageStore.h"
+#include "Pages/DataUsage/DataUsageViewModel.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -54,7 +54,7 @@ QList<DailyUsage> twoMonths(const QDate &today)
     return records;
 }
 
-class DataUsageFixture : public QObject
+class DataUsageTestBench : public QObject
 {
     Q_OBJECT
     // The folder screenshots go to; "" when none are wanted.
@@ -120,10 +120,10 @@ private:
 };
 
 const bool registered = QmlTestHooks::addApplicationHook([] {
-    qmlRegisterSingletonType<DataUsageFixture>("Tidewisp.Test", 1, 0, "DataUsageFixture",
-                                               [](QQmlEngine *, QJSEngine *) -> QObject * { return new DataUsageFixture; });
+    qmlRegisterSingletonType<DataUsageTestBench>("Tidewisp.Test", 1, 0, "DataUsageTestBench",
+                                               [](QQmlEngine *, QJSEngine *) -> QObject * { return new DataUsageTestBench; });
 });
 
 } // namespace
 
-#include "DataUsageFixture.moc"
+#include "DataUsageTestBench.moc"

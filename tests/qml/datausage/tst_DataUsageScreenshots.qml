@@ -39,19 +39,19 @@ Item {
         when: windowShown
 
         function init() {
-            if (DataUsageFixture.shotsFolder.length === 0)
+            if (DataUsageTestBench.shotsFolder.length === 0)
                 skip("TIDEWISP_SHOTS is not set")
         }
 
         function shoot(name) {
             wait(400)
             waitForRendering(root)
-            grabImage(root).save(DataUsageFixture.shotsFolder + "/" + name + ".png")
+            grabImage(root).save(DataUsageTestBench.shotsFolder + "/" + name + ".png")
         }
 
         function shootView(history, cap, range, iface, name) {
             const view = createTemporaryObject(viewComponent, root)
-            view.viewModel = DataUsageFixture.make(view, history, cap)
+            view.viewModel = DataUsageTestBench.make(view, history, cap)
             view.viewModel.range = range
             if (iface.length > 0)
                 view.viewModel.selectInterface(iface)

@@ -7,7 +7,7 @@ import Tidewisp.DataUsage
 import Tidewisp.Test
 import "../support"
 
-// The Data Usage view on fixture stores (DataUsageFixture: 20 May 2026 in
+// The Data Usage view on fixture stores (DataUsageTestBench: 20 May 2026 in
 // Berlin, fixed interface names): pills, the cap bar and rule, the chart's
 // geometry, the empty state, and a store change showing on its own.
 PageTestCase {
@@ -34,7 +34,7 @@ PageTestCase {
     function makeView(history, cap) {
         const view = createTemporaryObject(viewComponent, test)
         verify(view)
-        view.viewModel = DataUsageFixture.make(view, history, cap || 0)
+        view.viewModel = DataUsageTestBench.make(view, history, cap || 0)
         return view
     }
 
@@ -184,7 +184,7 @@ PageTestCase {
         const view = makeView("empty")
         pickRange(view, "Week")
         verify(find(view, "emptyChart").visible)
-        DataUsageFixture.addTraffic(view.viewModel, "eth0", 1500000000, 250000000)
+        DataUsageTestBench.addTraffic(view.viewModel, "eth0", 1500000000, 250000000)
         // Nothing but the store's own signal tells the view.
         compare(text(view, "summaryTotal"), "1.75 GB")
         compare(text(view, "summaryDownload"), "1.5 GB")

@@ -1,10 +1,10 @@
 // The Disk Analyzer's machine for the QML tests, as the singleton
-// DiskAnalyzerFixture (import Tidewisp.Test): view models over fake volumes, a
+// DiskAnalyzerTestBench (import Tidewisp.Test): view models over fake volumes, a
 // walk the test holds at a gate or a real walk of a fixture home, and a Trash
 // that is a folder of the fixture (or the fixture home's own real Trash).
 #include "QmlTestHooks.h"
 
-#include "ViewModels/DiskAnalyzerViewModel.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerViewModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,13 +21,13 @@
 
 namespace {
 
-class DiskAnalyzerFixture : public QObject
+class DiskAnalyzerTestBench : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString folder READ folder CONSTANT)
 
 public:
-    ~DiskAnalyzerFixture() override { releaseWalks(); }
+    ~DiskAnalyzerTestBench() override { releaseWalks(); }
 
     // Everything the fixture writes lies below this folder.
     QString folder() const { return m_dir.path(); }
@@ -184,10 +184,10 @@ private:
 };
 
 const bool registered = QmlTestHooks::addApplicationHook([] {
-    qmlRegisterSingletonType<DiskAnalyzerFixture>("Tidewisp.Test", 1, 0, "DiskAnalyzerFixture",
-                                                  [](QQmlEngine *, QJSEngine *) -> QObject * { return new DiskAnalyzerFixture; });
+    qmlRegisterSingletonType<DiskAnalyzerTestBench>("Tidewisp.Test", 1, 0, "DiskAnalyzerTestBench",
+                                                  [](QQmlEngine *, QJSEngine *) -> QObject * { return new DiskAnalyzerTestBench; });
 });
 
 } // namespace
 
-#include "DiskAnalyzerFixture.moc"
+#include "DiskAnalyzerTestBench.moc"

@@ -36,11 +36,11 @@ Item {
             { name: "Backup", path: "/media/backup", total: 1000000000000, available: 900000000000, startup: false } ]
 
         function cleanup() {
-            DiskAnalyzerFixture.releaseWalks()
+            DiskAnalyzerTestBench.releaseWalks()
         }
 
         function makePage(options) {
-            const vm = DiskAnalyzerFixture.makeViewModel(options)
+            const vm = DiskAnalyzerTestBench.makeViewModel(options)
             const page = createTemporaryObject(pageComponent, root, { viewModel: vm })
             verify(page)
             return page
@@ -124,7 +124,7 @@ Item {
             tryCompare(page, "drawnProgress", vm.shownProgress, 30000)
             verify(!findChild(page, "diskAnalyzerActions").visible)
 
-            DiskAnalyzerFixture.releaseWalks()
+            DiskAnalyzerTestBench.releaseWalks()
             tryCompare(vm, "isScanning", false)
             compare(vm.shownProgress, 1)
             verify(vm.shownProgressSprings)
@@ -168,7 +168,7 @@ Item {
             const vm = page.viewModel
             clickCard(page, "quickScanCard5")
             compare(vm.pageState, DiskAnalyzerStates.Scanning)
-            DiskAnalyzerFixture.releaseWalks()
+            DiskAnalyzerTestBench.releaseWalks()
             tryCompare(vm, "hasScanned", true)
             tryCompare(vm, "pageState", DiskAnalyzerStates.SelectTarget)
             compare(vm.rootItemCount, 0)
@@ -185,7 +185,7 @@ Item {
         }
 
         function test_deleteMessages(data) {
-            const home = DiskAnalyzerFixture.makeHome()
+            const home = DiskAnalyzerTestBench.makeHome()
             const page = makePage({ home: home, walk: "real", failing: data.failing, volumes: [] })
             const vm = page.viewModel
             vm.scanTarget(home + "/Downloads", "Downloads")
@@ -209,7 +209,7 @@ Item {
         // A real scan from the quick-scan grid, a selection made through the
         // view model and a real move into the fixture home's Trash.
         function test_realScanAndTrash() {
-            const home = DiskAnalyzerFixture.makeHome()
+            const home = DiskAnalyzerTestBench.makeHome()
             const page = makePage({ home: home, walk: "real", volumes: [] })
             const vm = page.viewModel
             clickCard(page, "quickScanCard2")
@@ -222,11 +222,11 @@ Item {
             mouseClick(findChild(page, "deleteButton"))
             tryCompare(findChild(page, "deleteAlert"), "opacity", 1, 30000)
             compare(findChild(page, "deleteAlertMessage").text, "Deleted 1 items, freed 3 KB")
-            verify(!DiskAnalyzerFixture.exists(home + "/Downloads/Big"))
-            compare(DiskAnalyzerFixture.trashed(home), ["Big"])
+            verify(!DiskAnalyzerTestBench.exists(home + "/Downloads/Big"))
+            compare(DiskAnalyzerTestBench.trashed(home), ["Big"])
             compare(vm.rootItemCount, 2)
             tryCompare(findChild(page, "resultName0"), "text", "Small", 30000)
-            const shots = DiskAnalyzerFixture.shotsFolder()
+            const shots = DiskAnalyzerTestBench.shotsFolder()
             if (shots.length > 0) {
                 waitForRendering(page)
                 grabImage(root).save(shots + "/diskanalyzer-delete-alert.png")

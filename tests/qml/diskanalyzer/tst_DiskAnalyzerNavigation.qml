@@ -41,16 +41,16 @@ Item {
             { name: "backup.tar.gz", size: 100, file: true } ]
 
         function cleanup() {
-            DiskAnalyzerFixture.releaseWalks()
+            DiskAnalyzerTestBench.releaseWalks()
             root.LayoutMirroring.enabled = false
         }
 
         // A page on the results of `folders` (default: the tree above).
         function resultsPage(options) {
-            const vm = DiskAnalyzerFixture.makeViewModel(options || { volumes: [], folders: tree })
+            const vm = DiskAnalyzerTestBench.makeViewModel(options || { volumes: [], folders: tree })
             const page = createTemporaryObject(pageComponent, root, { viewModel: vm })
             vm.scanTarget(options && options.home ? options.home : "/scan", "Scan")
-            DiskAnalyzerFixture.releaseWalks()
+            DiskAnalyzerTestBench.releaseWalks()
             tryCompare(vm, "pageState", DiskAnalyzerStates.Results, 30000)
             tryVerify(() => list(page).itemAtIndex(0) !== null, 30000)
             return page
@@ -216,10 +216,10 @@ Item {
         // folders as they are on disk (a walk of the disk leaves out a
         // Library's Caches); what is still there and the Trash are real.
         function test_endToEndIntoTheTrash() {
-            const home = DiskAnalyzerFixture.makeHome()
-            DiskAnalyzerFixture.writeFile(home + "/Library/Caches/AppOne/blob", 2000)
-            DiskAnalyzerFixture.writeFile(home + "/Library/Caches/AppTwo/blob", 800)
-            DiskAnalyzerFixture.writeFile(home + "/Library/Logs/today.log", 50)
+            const home = DiskAnalyzerTestBench.makeHome()
+            DiskAnalyzerTestBench.writeFile(home + "/Library/Caches/AppOne/blob", 2000)
+            DiskAnalyzerTestBench.writeFile(home + "/Library/Caches/AppTwo/blob", 800)
+            DiskAnalyzerTestBench.writeFile(home + "/Library/Logs/today.log", 50)
             const page = resultsPage({ home: home, probe: "real", volumes: [], folders: [
                 { name: "Downloads", size: 3610 },
                 { name: "Library", size: 2850, children: [
@@ -238,8 +238,8 @@ Item {
             mouseClick(findChild(page, "deleteButton"))
             tryCompare(findChild(page, "deleteAlert"), "opacity", 1, 30000)
             compare(findChild(page, "deleteAlertMessage").text, "Deleted 2 items, freed 3 KB")
-            compare(DiskAnalyzerFixture.trashed(home).sort(), ["AppOne", "AppTwo"])
-            verify(!DiskAnalyzerFixture.exists(home + "/Library/Caches/AppOne"))
+            compare(DiskAnalyzerTestBench.trashed(home).sort(), ["AppOne", "AppTwo"])
+            verify(!DiskAnalyzerTestBench.exists(home + "/Library/Caches/AppOne"))
             compare(list(page).count, 0)
             compare(vm.navigationNames, ["Library", "Caches"])
         }

@@ -36,7 +36,7 @@ Item {
         name: "Screenshots"
         when: windowShown
 
-        readonly property string folder: DiskAnalyzerFixture.shotsFolder()
+        readonly property string folder: DiskAnalyzerTestBench.shotsFolder()
         readonly property var volumes: [
             { name: "Linux", path: "/", total: 494380000000, available: 249280000000, startup: true },
             { name: "Archive", path: "/media/archive", total: 2000000000000, available: 150000000000, startup: false },
@@ -48,7 +48,7 @@ Item {
         }
 
         function cleanup() {
-            DiskAnalyzerFixture.releaseWalks()
+            DiskAnalyzerTestBench.releaseWalks()
             AppState.currentLanguage = AppState.English
         }
 
@@ -59,7 +59,7 @@ Item {
 
         function makePage(language, files) {
             AppState.currentLanguage = language
-            const vm = DiskAnalyzerFixture.makeViewModel({ volumes: volumes, files: files === undefined ? 22000 : files,
+            const vm = DiskAnalyzerTestBench.makeViewModel({ volumes: volumes, files: files === undefined ? 22000 : files,
                 folders: [ { name: "Movies", size: 48200000000 }, { name: "Library", size: 21400000000 },
                            { name: "Developer", size: 9800000000 }, { name: "Music", size: 4100000000 } ] })
             const page = createTemporaryObject(pageComponent, root, { viewModel: vm })
@@ -84,7 +84,7 @@ Item {
             tryCompare(page, "drawnProgress", Math.min(files / 50000 * 0.92, 0.92), 30000)
             wait(600)
             shoot(name)
-            DiskAnalyzerFixture.releaseWalks()
+            DiskAnalyzerTestBench.releaseWalks()
             tryCompare(page.viewModel, "pageState", DiskAnalyzerStates.Results, 30000)
             page.viewModel.selectPath(page.viewModel.scannedRootPath + "/Library")
             wait(900)
@@ -113,10 +113,10 @@ Item {
 
         function deep(language, name) {
             AppState.currentLanguage = language
-            const vm = DiskAnalyzerFixture.makeViewModel({ volumes: [], files: 22000, folders: deepTree })
+            const vm = DiskAnalyzerTestBench.makeViewModel({ volumes: [], files: 22000, folders: deepTree })
             const page = createTemporaryObject(pageComponent, root, { viewModel: vm })
             vm.scanTarget("/home/user", "Home")
-            DiskAnalyzerFixture.releaseWalks()
+            DiskAnalyzerTestBench.releaseWalks()
             tryCompare(vm, "pageState", DiskAnalyzerStates.Results, 30000)
             verify(vm.navigateInto("/home/user/Library"))
             verify(vm.navigateInto("/home/user/Library/Caches"))

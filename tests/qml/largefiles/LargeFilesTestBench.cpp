@@ -6,7 +6,7 @@
 //    real view model that searches it with the system's find and moves into
 //    that home's own Trash.
 #include "QmlTestHooks.h"
-#include "ViewModels/LargeFilesViewModel.h"
+#include "Pages/LargeFiles/LargeFilesViewModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -209,4 +209,4 @@ const bool registered = QmlTestHooks::addApplicationHook([] {
 
 } // namespace
 
-#include "LargeFilesTestTypes.moc"
+#include "LargeFilesTestBench.moc"

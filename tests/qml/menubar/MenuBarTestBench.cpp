@@ -6,8 +6,8 @@
 
 #include "../../fakes/ManualFlowTimer.h"
 #include "Platform/Defaults.h"
-#include "ViewModels/MenuBarViewModel.h"
-#include "ViewModels/RamBoosterViewModel.h"
+#include "Pages/MenuBar/MenuBarViewModel.h"
+#include "Pages/RamBooster/RamBoosterViewModel.h"
 
 #include <QMutex>
 #include <QObject>

@@ -4,7 +4,7 @@
 #include "QmlTestHooks.h"
 
 #include "AppState.h"
-#include "ViewModels/SystemMonitorViewModel.h"
+#include "Pages/Monitor/SystemMonitorViewModel.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -190,7 +190,7 @@ private:
     QList<qint64> m_updates;
 };
 
-class MonitorTestSupport : public QObject
+class MonitorTestBench : public QObject
 {
     Q_OBJECT
 public:
@@ -205,11 +205,11 @@ const bool registered = QmlTestHooks::addApplicationHook([] {
         return SystemInfoService::StorageCategories{};
     };
     QmlTestHooks::setAppState(new AppState(std::move(services)));
-    qmlRegisterType<SpyMonitorViewModel>("MonitorTest", 1, 0, "SpyMonitorViewModel");
-    qmlRegisterSingletonType<MonitorTestSupport>("MonitorTest", 1, 0, "MonitorTest",
-                                                 [](QQmlEngine *, QJSEngine *) -> QObject * { return new MonitorTestSupport; });
+    qmlRegisterType<SpyMonitorViewModel>("Tidewisp.Test", 1, 0, "SpyMonitorViewModel");
+    qmlRegisterSingletonType<MonitorTestBench>("Tidewisp.Test", 1, 0, "MonitorTestBench",
+                                                 [](QQmlEngine *, QJSEngine *) -> QObject * { return new MonitorTestBench; });
 });
 
 } // namespace
 
-#include "MonitorTestHooks.moc"
+#include "MonitorTestBench.moc"

@@ -5,7 +5,7 @@ import Tidewisp.Kit
 import Tidewisp.Monitor
 import Tidewisp.Shell
 import Tidewisp.Engine
-import MonitorTest
+import Tidewisp.Test
 
 // When the Monitor page samples: on appear, every 2 s while shown, never once
 // it has left or its window is hidden or minimised, and again on return.
@@ -102,7 +102,7 @@ TestCase {
     }
 
     function test_appearsInOrderAndUpdatesEveryTwoSeconds() {
-        const refreshesBefore = MonitorTest.storageRefreshes()
+        const refreshesBefore = MonitorTestBench.storageRefreshes()
         const window = makeWindow()
         const page = window.page
         const spy = window.spy
@@ -110,7 +110,7 @@ TestCase {
         verify(page.isVisible)
         compare(spy.startCount, 1)
         verify(page.flow.isTimerRunning)
-        tryVerify(() => MonitorTest.storageRefreshes() === refreshesBefore + 1, 10000, "one storage refresh")
+        tryVerify(() => MonitorTestBench.storageRefreshes() === refreshesBefore + 1, 10000, "one storage refresh")
 
         // The first figures come from the pass startMonitoring() runs.
         tryCompare(spy, "cpuUsage", 37.5, 10000)
@@ -192,7 +192,7 @@ TestCase {
         const page = window.page
         const spy = window.spy
         tryVerify(() => spy.updateCount >= 1, 30000)
-        const refreshes = MonitorTest.storageRefreshes()
+        const refreshes = MonitorTestBench.storageRefreshes()
 
         const pulse = find(page, "monitorHeader").pulseClock
         verify(pulse.running)
@@ -208,7 +208,7 @@ TestCase {
         tryCompare(spy, "startCount", 2, 10000)
         verify(pulse.running)
         verify(page.flow.isTimerRunning)
-        tryVerify(() => MonitorTest.storageRefreshes() === refreshes + 1, 10000, "the storage refresh again")
+        tryVerify(() => MonitorTestBench.storageRefreshes() === refreshes + 1, 10000, "the storage refresh again")
         // The cards do not enter again.
         verify(page.isVisible)
         compare(find(page, "cpuGauge").shown, 1)

@@ -3,7 +3,7 @@ import QtTest
 import Tidewisp.Kit
 import Tidewisp.Monitor
 import Tidewisp.Engine
-import MonitorTest
+import Tidewisp.Test
 
 // The Overview tab's cards on a fake machine: the words, figures and colours
 // the rules give, and the gauge cards' optional parts.

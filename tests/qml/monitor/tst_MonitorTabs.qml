@@ -3,7 +3,7 @@ import QtTest
 import Tidewisp.Kit
 import Tidewisp.Monitor
 import Tidewisp.Engine
-import MonitorTest
+import Tidewisp.Test
 
 // The Processes, Network and Storage tabs on a fake machine.
 TestCase {

@@ -1,11 +1,11 @@
 // The Free Up RAM page's test bench, reachable from QML as the singleton
-// RamTestBench (import Tidewisp.Test): it makes view models on a fake memory
+// RamBoosterTestBench (import Tidewisp.Test): it makes view models on a fake memory
 // service whose time moves only when a test advances it, and whose free-up
 // waits until the test finishes it.
 #include "QmlTestHooks.h"
 
 #include "../../fakes/ManualFlowTimer.h"
-#include "ViewModels/RamBoosterViewModel.h"
+#include "Pages/RamBooster/RamBoosterViewModel.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -76,7 +76,7 @@ AppMemoryInfo group(const char *name, const char *icon, QList<RawProcessInfo> pr
     return a;
 }
 
-class RamTestBench : public QObject
+class RamBoosterTestBench : public QObject
 {
     Q_OBJECT
     // Free-ups that reached the fake service.
@@ -85,7 +85,7 @@ class RamTestBench : public QObject
     Q_PROPERTY(QString shotsFolder READ shotsFolder CONSTANT)
 
 public:
-    ~RamTestBench() override { m_gate->release(0); }
+    ~RamBoosterTestBench() override { m_gate->release(0); }
 
     int freeUpCalls() const { return m_gate->entered(); }
     QString shotsFolder() const { return qEnvironmentVariable("TIDEWISP_SHOTS"); }
@@ -150,10 +150,10 @@ private:
 };
 
 const bool registered = QmlTestHooks::addApplicationHook([] {
-    qmlRegisterSingletonType<RamTestBench>("Tidewisp.Test", 1, 0, "RamTestBench",
-                                           [](QQmlEngine *, QJSEngine *) -> QObject * { return new RamTestBench; });
+    qmlRegisterSingletonType<RamBoosterTestBench>("Tidewisp.Test", 1, 0, "RamBoosterTestBench",
+                                           [](QQmlEngine *, QJSEngine *) -> QObject * { return new RamBoosterTestBench; });
 });
 
 } // namespace
 
-#include "RamTestBench.moc"
+#include "RamBoosterTestBench.moc"

@@ -64,7 +64,7 @@ Item {
         when: windowShown
 
         function makePage(noApps) {
-            const vm = RamTestBench.make(root, noApps === true)
+            const vm = RamBoosterTestBench.make(root, noApps === true)
             const page = createTemporaryObject(pageComponent, root, { viewModel: vm })
             verify(page !== null)
             waitForRendering(page)
@@ -72,7 +72,7 @@ Item {
         }
 
         function cleanup() {
-            RamTestBench.finishFreeUps(0)
+            RamBoosterTestBench.finishFreeUps(0)
         }
 
         function test_switchPausesAndFollowsTheViewModel() {
@@ -91,7 +91,7 @@ Item {
             compare(word.text, "Paused")
             compare(toggle.isOn, false)
             const samples = vm.pressureHistory.length
-            RamTestBench.advance(60000)
+            RamBoosterTestBench.advance(60000)
             compare(vm.pressureHistory.length, samples) // no timed samples while paused
 
             // The switch follows the view model again after the user's flip.
@@ -110,10 +110,10 @@ Item {
             const chart = findChild(page, "ramPressureChart")
             compare(vm.pressureHistory.length, 1)
             compare(chart.visible, false)
-            RamTestBench.advance(5000)
+            RamBoosterTestBench.advance(5000)
             compare(vm.pressureHistory.length, 2)
             compare(chart.visible, false)
-            RamTestBench.advance(5000)
+            RamBoosterTestBench.advance(5000)
             compare(vm.pressureHistory.length, 3)
             compare(chart.visible, true)
             compare(chart.height, 35)
@@ -126,9 +126,9 @@ Item {
             mouseClick(thirty)
             compare(vm.monitorInterval, 30)
             compare(vm.intervalSegment, 2)
-            RamTestBench.advance(29999)
+            RamBoosterTestBench.advance(29999)
             compare(vm.pressureHistory.length, 3)
-            RamTestBench.advance(1)
+            RamBoosterTestBench.advance(1)
             compare(vm.pressureHistory.length, 4)
         }
 
@@ -138,7 +138,7 @@ Item {
             const button = findChild(page, "ramFreeUpButton")
             const banner = findChild(page, "ramFreedBanner")
             const subtitle = findChild(page, "ramHeaderSubtitle")
-            const calls = RamTestBench.freeUpCalls
+            const calls = RamBoosterTestBench.freeUpCalls
             compare(subtitle.text, "16 GB Total \u2022 75% In Use")
 
             mouseClick(button)
@@ -147,20 +147,20 @@ Item {
             compare(button.enabled, false)
             compare(button.text, "Freeing...")
             compare(subtitle.text, "Freeing memory...")
-            tryVerify(() => { RamTestBench.poll(); return RamTestBench.freeUpCalls === calls + 1 }, 30000)
+            tryVerify(() => { RamBoosterTestBench.poll(); return RamBoosterTestBench.freeUpCalls === calls + 1 }, 30000)
 
-            RamTestBench.finishFreeUps(512 * 1024 * 1024)
+            RamBoosterTestBench.finishFreeUps(512 * 1024 * 1024)
             tryCompare(banner, "visible", true, 30000)
             compare(findChild(page, "ramFreedText").text, "+512 MB freed")
             compare(subtitle.text, "Freed 512 MB!")
             compare(button.enabled, true)
             compare(button.text, "Free Up RAM")
-            RamTestBench.poll()
-            compare(RamTestBench.freeUpCalls, calls + 1) // the second press started nothing
+            RamBoosterTestBench.poll()
+            compare(RamBoosterTestBench.freeUpCalls, calls + 1) // the second press started nothing
 
-            RamTestBench.advance(4999)
+            RamBoosterTestBench.advance(4999)
             compare(banner.visible, true)
-            RamTestBench.advance(1)
+            RamBoosterTestBench.advance(1)
             compare(banner.visible, false)
             compare(subtitle.text, "16 GB Total \u2022 75% In Use")
         }
@@ -198,7 +198,7 @@ Item {
         }
 
         function test_rightToLeftRowsPointAndFillTowardTheTrailingEnd() {
-            const holder = createTemporaryObject(mirroredComponent, root, { model: RamTestBench.make(root) })
+            const holder = createTemporaryObject(mirroredComponent, root, { model: RamBoosterTestBench.make(root) })
             verify(holder !== null)
             tryVerify(() => findChild(holder.page, "ramAppRow1") !== null, 30000)
             // The second group: two processes, about a fifth of the largest.
@@ -215,7 +215,7 @@ Item {
         }
 
         function test_hiddenWindowStopsSamplingAndReturnKeepsAPause() {
-            const vm = RamTestBench.make(root)
+            const vm = RamBoosterTestBench.make(root)
             const window = createTemporaryObject(windowComponent, root, { model: vm })
             verify(window !== null)
             tryCompare(window.page, "onScreen", true, 30000)
@@ -225,7 +225,7 @@ Item {
             tryCompare(vm, "onScreen", false, 30000)
             compare(vm.isMonitoring, false)
             const samples = vm.pressureHistory.length
-            RamTestBench.advance(60000)
+            RamBoosterTestBench.advance(60000)
             compare(vm.pressureHistory.length, samples)
             window.show()
             tryCompare(vm, "onScreen", true, 30000)

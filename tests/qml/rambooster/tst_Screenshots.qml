@@ -40,19 +40,19 @@ Item {
         when: windowShown
 
         function init() {
-            if (RamTestBench.shotsFolder.length === 0)
+            if (RamBoosterTestBench.shotsFolder.length === 0)
                 skip("TIDEWISP_SHOTS is not set")
         }
 
         function cleanup() {
-            RamTestBench.finishFreeUps(0)
+            RamBoosterTestBench.finishFreeUps(0)
             AppState.currentLanguage = AppState.English
         }
 
         function shoot(name) {
             wait(400)
             waitForRendering(root)
-            grabImage(root).save(RamTestBench.shotsFolder + "/" + name + ".png")
+            grabImage(root).save(RamBoosterTestBench.shotsFolder + "/" + name + ".png")
         }
 
         function firstMultiRow(page) {
@@ -66,7 +66,7 @@ Item {
 
         function shootAll(language, suffix) {
             AppState.currentLanguage = language
-            const vm = RamTestBench.make(root, false, true)
+            const vm = RamBoosterTestBench.make(root, false, true)
             const page = createTemporaryObject(pageComponent, root, { viewModel: vm })
             scans.target = vm
             tryVerify(() => findChild(page, "ramAppRow0") !== null, 30000)
@@ -78,7 +78,7 @@ Item {
             mouseClick(findChild(page, "ramFreeUpButton"))
             shoot("freeing-" + suffix)
             scans.clear()
-            RamTestBench.finishFreeUps(812 * 1024 * 1024)
+            RamBoosterTestBench.finishFreeUps(812 * 1024 * 1024)
             tryCompare(findChild(page, "ramFreedBanner"), "visible", true, 30000)
             // The free-up's own refresh brings a new list.
             tryVerify(() => scans.count > 0, 30000)
@@ -87,7 +87,7 @@ Item {
             // The result goes with the monitor's tick, whose scan brings a
             // new list (folding every row): unfold once it has landed.
             scans.clear()
-            RamTestBench.advance(5000)
+            RamBoosterTestBench.advance(5000)
             tryVerify(() => scans.count > 0, 30000)
             const row = firstMultiRow(page)
             verify(row !== null)

@@ -1,11 +1,11 @@
 // The Settings page's QML tests keep their user defaults in a config folder
 // of their own, so a language chosen here never reaches another test binary;
-// the singleton SettingsTestSupport (import Tidewisp.Test) reads and clears it,
+// the singleton SettingsTestBench (import Tidewisp.Test) reads and clears it,
 // and makes view models whose login-item writer always fails.
 #include "QmlTestHooks.h"
 
 #include "Platform/Defaults.h"
-#include "ViewModels/SettingsViewModel.h"
+#include "Pages/Settings/SettingsViewModel.h"
 
 #include <QDir>
 #include <QObject>
@@ -20,7 +20,7 @@ QTemporaryDir &configFolder()
     return folder;
 }
 
-class SettingsTestSupport : public QObject
+class SettingsTestBench : public QObject
 {
     Q_OBJECT
 
@@ -52,10 +52,10 @@ public:
 
 const bool registered = QmlTestHooks::addApplicationHook([] {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configFolder().path()));
-    qmlRegisterSingletonType<SettingsTestSupport>("Tidewisp.Test", 1, 0, "SettingsTestSupport",
-                                                  [](QQmlEngine *, QJSEngine *) -> QObject * { return new SettingsTestSupport; });
+    qmlRegisterSingletonType<SettingsTestBench>("Tidewisp.Test", 1, 0, "SettingsTestBench",
+                                                  [](QQmlEngine *, QJSEngine *) -> QObject * { return new SettingsTestBench; });
 });
 
 } // namespace
 
-#include "SettingsTestSupport.moc"
+#include "SettingsTestBench.moc"

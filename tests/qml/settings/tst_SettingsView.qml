@@ -38,13 +38,13 @@ Item {
 
         function init() {
             AppState.currentLanguage = AppState.English
-            SettingsTestSupport.clear()
+            SettingsTestBench.clear()
             AppState.selectedPage = AppState.Settings
         }
 
         function cleanup() {
             AppState.currentLanguage = AppState.English
-            SettingsTestSupport.clear()
+            SettingsTestBench.clear()
         }
 
         function makePage() {
@@ -95,10 +95,10 @@ Item {
             tryVerify(() => row.visible, hangGuard)
             compare(find(find(page, "frequencyPicker"), "pickerLabel").text, "Weekly")
             choose(page, "frequencyPicker", 2)
-            compare(SettingsTestSupport.stored("cleanFrequency"), "Monthly")
+            compare(SettingsTestBench.stored("cleanFrequency"), "Monthly")
 
             click(page, "autoCleanSwitch")
-            compare(SettingsTestSupport.stored("autoCleanEnabled"), "false")
+            compare(SettingsTestBench.stored("autoCleanEnabled"), "false")
             tryVerify(() => !row.visible, hangGuard)
             click(page, "autoCleanSwitch")
             tryVerify(() => row.visible, hangGuard)
@@ -107,17 +107,17 @@ Item {
 
         function test_aFailedLoginItemChangeShowsTheSwitchOffAgain() {
             const page = createTemporaryObject(pageComponent, host,
-                                               { viewModel: SettingsTestSupport.failingLoginViewModel(AppState) })
+                                               { viewModel: SettingsTestBench.failingLoginViewModel(AppState) })
             verify(page)
             const toggle = find(page, "launchAtLoginSwitch")
             compare(toggle.isOn, false)
             click(page, "launchAtLoginSwitch")
             compare(toggle.isOn, false)
-            compare(SettingsTestSupport.stored("launchAtLogin"), "false")
+            compare(SettingsTestBench.stored("launchAtLogin"), "false")
             // Another switch of the page keeps what was clicked.
             click(page, "showMenuBarSwitch")
             compare(find(page, "showMenuBarSwitch").isOn, false)
-            compare(SettingsTestSupport.stored("showMenuBar"), "false")
+            compare(SettingsTestBench.stored("showMenuBar"), "false")
         }
 
         function test_theLanguagePickerRelabelsAndMirrorsTheWindowAtOnce() {
@@ -130,7 +130,7 @@ Item {
             choose(page, "languagePicker", 1)
             // The same event: no frame has passed for the change to arrive.
             compare(AppState.isArabic, true)
-            compare(SettingsTestSupport.stored("appLanguage"), "ar")
+            compare(SettingsTestBench.stored("appLanguage"), "ar")
             compare(title.text, "الإعدادات")
             compare(find(page, "generalSection").title, "عام")
             compare(find(page, "dataUsageSection").title, "Data Usage")
@@ -142,7 +142,7 @@ Item {
             verify(shell.currentPage === page, "the page stays")
 
             choose(page, "languagePicker", 0)
-            compare(SettingsTestSupport.stored("appLanguage"), "en")
+            compare(SettingsTestBench.stored("appLanguage"), "en")
             compare(title.text, "Settings")
         }
     }

@@ -43,7 +43,7 @@ private:
     int m_serial;
 };
 
-class ShellTestSupport : public QObject
+class ShellTestBench : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString fixtures READ fixtures CONSTANT)
@@ -65,11 +65,11 @@ public:
 };
 
 const bool registered = QmlTestHooks::addApplicationHook([] {
-    qmlRegisterType<ProbeViewModel>("ShellTest", 1, 0, "ProbeViewModel");
-    qmlRegisterSingletonType<ShellTestSupport>("ShellTest", 1, 0, "ShellTest",
-                                               [](QQmlEngine *, QJSEngine *) -> QObject * { return new ShellTestSupport; });
+    qmlRegisterType<ProbeViewModel>("Tidewisp.Test", 1, 0, "ProbeViewModel");
+    qmlRegisterSingletonType<ShellTestBench>("Tidewisp.Test", 1, 0, "ShellTestBench",
+                                               [](QQmlEngine *, QJSEngine *) -> QObject * { return new ShellTestBench; });
 });
 
 } // namespace
 
-#include "ShellTestHooks.moc"
+#include "ShellTestBench.moc"

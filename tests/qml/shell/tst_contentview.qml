@@ -3,7 +3,7 @@ import QtTest
 import Tidewisp.Kit
 import Tidewisp.Shell
 import Tidewisp.Engine
-import ShellTest
+import Tidewisp.Test
 
 // Page life, page transition, right-to-left layout and the gear button of the
 // navigation shell, with pages that own a watched stand-in view model.
@@ -64,16 +64,16 @@ Item {
             const apps = shell.currentPage.viewModel.serial
             verify(apps !== firstModel)
             // The Smart Clean page and its view model die once faded out.
-            tryVerify(() => !ShellTest.isProbeAlive(firstModel), 30000)
+            tryVerify(() => !ShellTestBench.isProbeAlive(firstModel), 30000)
             settle(shell)
 
             AppState.selectedPage = AppState.SmartClean
             verify(shell.currentPage !== first)
             const second = shell.currentPage.viewModel.serial
             verify(second !== firstModel && second !== apps)
-            tryVerify(() => !ShellTest.isProbeAlive(apps), 30000)
-            compare(ShellTest.liveProbes(), 1)
-            verify(ShellTest.isProbeAlive(second))
+            tryVerify(() => !ShellTestBench.isProbeAlive(apps), 30000)
+            compare(ShellTestBench.liveProbes(), 1)
+            verify(ShellTestBench.isProbeAlive(second))
         }
 
         function test_theShownPageAndOtherStateChangesKeepThePage() {
@@ -81,7 +81,7 @@ Item {
             AppState.selectedPage = AppState.Settings
             settle(shell)
             const page = shell.currentPage
-            const made = ShellTest.madeProbes()
+            const made = ShellTestBench.madeProbes()
 
             AppState.selectedPage = AppState.Settings          // the same page again
             AppState.currentLanguage = AppState.Arabic          // other published changes
@@ -89,7 +89,7 @@ Item {
             AppState.currentLanguage = AppState.English
             wait(50)
             verify(shell.currentPage === page)
-            compare(ShellTest.madeProbes(), made)
+            compare(ShellTestBench.madeProbes(), made)
             compare(shell.pageArea.children.length, 1)
             compare(page.opacity, 1)
         }

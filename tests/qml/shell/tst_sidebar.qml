@@ -3,7 +3,7 @@ import QtTest
 import Tidewisp.Kit
 import Tidewisp.Shell
 import Tidewisp.Engine
-import ShellTest
+import Tidewisp.Test
 
 // The sidebar's rows, its storage card and the app icon view.
 Item {
@@ -31,7 +31,7 @@ Item {
         function init() {
             AppState.currentLanguage = AppState.English
             AppState.selectedPage = AppState.Home
-            ShellTest.useIconBundles([])
+            ShellTestBench.useIconBundles([])
         }
 
         // Texts keep 8-bit colours: compare as the colour names show them.
@@ -128,14 +128,14 @@ Item {
         }
 
         function test_appIconFromTheBundlesElseTheSparkleSymbol() {
-            ShellTest.useIconBundles(["appicon-invalid"])
+            ShellTestBench.useIconBundles(["appicon-invalid"])
             let icon = createTemporaryObject(iconComponent, host)
             verify(icon.showsImage)
             verify(icon.iconUrl.toString().endsWith("/appicon-invalid/Tidewisp.app/Contents/Resources/wisp_icon.png"))
             compare(icon.width, 80)
             verify(!findChild(icon, "fallbackSymbol").visible)
 
-            ShellTest.useIconBundles(["nothing-valid"])
+            ShellTestBench.useIconBundles(["nothing-valid"])
             icon = createTemporaryObject(iconComponent, host)
             verify(!icon.showsImage)
             const symbol = findChild(icon, "fallbackSymbol")

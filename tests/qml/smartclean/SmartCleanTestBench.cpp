@@ -2,11 +2,12 @@
 // SmartCleanTestBench (import Tidewisp.Test): it makes view models whose
 // delays run only when a test advances their time, for the checks of an
 // animation that a step of the flow ends (a starved machine may render no
-// frame between the animation's start and the step on the real clock).
+// frame between the animation's start and the step on the real clock), and
+// reads the environment for the screenshot run (TIDEWISP_SHOTS names the folder).
 #include "QmlTestHooks.h"
 
 #include "../../fakes/ManualFlowTimer.h"
-#include "ViewModels/SmartCleanViewModel.h"
+#include "Pages/SmartClean/SmartCleanViewModel.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -35,6 +36,9 @@ public:
     // Moves the view models' time on by `ms`, running every step that comes
     // due (and those they schedule inside the span). Main thread.
     Q_INVOKABLE void advance(int ms) { m_timer->advance(ms); }
+
+    // The value of the environment variable `name`, empty when unset. Main thread.
+    Q_INVOKABLE QString value(const QString &name) const { return qEnvironmentVariable(name.toUtf8().constData()); }
 
 private:
     std::shared_ptr<ManualFlowTimer> m_timer = std::make_shared<ManualFlowTimer>();

@@ -35,7 +35,7 @@ Item {
         name: "Screenshots"
         when: windowShown
 
-        readonly property string folder: TestEnvironment.value("TIDEWISP_SHOTS")
+        readonly property string folder: SmartCleanTestBench.value("TIDEWISP_SHOTS")
 
         function init() {
             if (folder.length === 0)

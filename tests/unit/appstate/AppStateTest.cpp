@@ -1,7 +1,7 @@
 #include "AppState.h"
 #include "Platform/Defaults.h"
 #include "Platform/Dispatch.h"
-#include "Services/NetworkUsageStore.h"
+#include "Services/DataUsage/NetworkUsageStore.h"
 #include "TestSupport.h"
 
 #include <QSignalSpy>

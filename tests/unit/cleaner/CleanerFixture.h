@@ -2,7 +2,7 @@
 
 #include "Models/Models.h"
 #include "Platform/HomeFolders.h"
-#include "Services/CleanerService.h"
+#include "Services/Cleaner/CleanerService.h"
 #include "TestSupport.h"
 
 #include <QDir>

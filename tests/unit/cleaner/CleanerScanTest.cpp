@@ -1,7 +1,7 @@
 #include "CleanerFixture.h"
 
 #include "Platform/Format.h"
-#include "Services/CleanSafety.h"
+#include "Services/Cleaner/CleanSafety.h"
 
 #include <QSemaphore>
 

@@ -1,6 +1,6 @@
 #include "CleanerFixture.h"
 
-#include "Services/CleanSizeWalk.h"
+#include "Services/Cleaner/CleanSizeWalk.h"
 
 #include <sys/resource.h>
 

@@ -1,4 +1,4 @@
-#include "Services/DataUsageCap.h"
+#include "Services/DataUsage/DataUsageCap.h"
 #include "UsageTestSupport.h"
 
 #include <gtest/gtest.h>

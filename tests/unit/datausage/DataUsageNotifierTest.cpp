@@ -1,7 +1,7 @@
 #include "Platform/Log.h"
 #include "Platform/Notifications.h"
-#include "Services/DataUsageCap.h"
-#include "Services/DataUsageNotifier.h"
+#include "Services/DataUsage/DataUsageCap.h"
+#include "Services/DataUsage/DataUsageNotifier.h"
 #include "UsageTestSupport.h"
 
 #include <QDBusConnection>

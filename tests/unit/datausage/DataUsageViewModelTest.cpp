@@ -1,6 +1,6 @@
 #include "Platform/Format.h"
 #include "UsageTestSupport.h"
-#include "ViewModels/DataUsageViewModel.h"
+#include "Pages/DataUsage/DataUsageViewModel.h"
 
 #include <QSet>
 #include <QSignalSpy>

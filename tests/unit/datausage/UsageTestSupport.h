@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Models/UsageData.h"
-#include "Services/NetworkUsageStore.h"
+#include "Services/DataUsage/NetworkUsageStore.h"
 #include "TestSupport.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "AppDelegate.h"
 #include "Platform/Bundle.h"
 #include "Platform/Defaults.h"
-#include "Services/UpdateManager.h"
+#include "Services/Updates/UpdateManager.h"
 #include "TestSupport.h"
 
 #include <QWindow>

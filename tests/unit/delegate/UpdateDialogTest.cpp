@@ -1,7 +1,7 @@
 #include "FeedServer.h"
 #include "Platform/UpdateCheck.h"
 #include "Utilities/EngineSetup.h"
-#include "Services/UpdateManager.h"
+#include "Services/Updates/UpdateManager.h"
 #include "TestSupport.h"
 #include "TidewispApp.h"
 

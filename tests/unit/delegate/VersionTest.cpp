@@ -1,8 +1,8 @@
 #include "Platform/Bundle.h"
 #include "Platform/Log.h"
 #include "Platform/UpdateCheck.h"
-#include "Services/AppVersion.h"
-#include "Services/UpdateManager.h"
+#include "Services/Updates/AppVersion.h"
+#include "Services/Updates/UpdateManager.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

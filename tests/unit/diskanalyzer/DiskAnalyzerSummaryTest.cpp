@@ -1,5 +1,5 @@
-#include "ViewModels/DiskAnalyzerDial.h"
-#include "ViewModels/DiskAnalyzerSummary.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerDial.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerSummary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ViewModels/DiskAnalyzerViewModel.h"
-#include "ViewModels/DiskAnalyzerListModel.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerViewModel.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerListModel.h"
 
 #include "ManualFlowTimer.h"
 #include "TestSupport.h"

@@ -1,5 +1,5 @@
-#include "Services/DiskDeepScan.h"
-#include "Services/DiskScanRules.h"
+#include "Services/DiskAnalyzer/DiskDeepScan.h"
+#include "Services/DiskAnalyzer/DiskScanRules.h"
 
 #include "TestSupport.h"
 

@@ -1,7 +1,7 @@
-#include "Services/DiskDeletion.h"
-#include "Services/DiskItemIndex.h"
-#include "Services/DiskSelection.h"
-#include "Services/DiskTree.h"
+#include "Services/DiskAnalyzer/DiskDeletion.h"
+#include "Services/DiskAnalyzer/DiskItemIndex.h"
+#include "Services/DiskAnalyzer/DiskSelection.h"
+#include "Services/DiskAnalyzer/DiskTree.h"
 #include "Platform/Trash.h"
 
 #include "TestSupport.h"

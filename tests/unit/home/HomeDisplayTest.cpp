@@ -1,6 +1,6 @@
 #include "AppState.h"
-#include "ViewModels/HomeDisplay.h"
-#include "ViewModels/HomeTexts.h"
+#include "Pages/Home/HomeDisplay.h"
+#include "Pages/Home/HomeTexts.h"
 
 #include "TestSupport.h"
 

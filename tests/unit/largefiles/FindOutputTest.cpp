@@ -1,6 +1,6 @@
 #include "Platform/StrictUtf8.h"
-#include "Services/FindLiveReader.h"
-#include "Services/NulRecordParser.h"
+#include "Services/LargeFiles/FindLiveReader.h"
+#include "Services/LargeFiles/NulRecordParser.h"
 
 #include <gtest/gtest.h>
 

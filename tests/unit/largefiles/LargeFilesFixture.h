@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/LargeFileSearch.h"
+#include "Services/LargeFiles/LargeFileSearch.h"
 #include "TestSupport.h"
 
 #include <QFile>

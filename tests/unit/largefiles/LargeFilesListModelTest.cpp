@@ -1,6 +1,6 @@
-#include "ViewModels/LargeFilesListModel.h"
-#include "ViewModels/LargeFilesTexts.h"
-#include "ViewModels/LargeFilesViewModel.h"
+#include "Pages/LargeFiles/LargeFilesListModel.h"
+#include "Pages/LargeFiles/LargeFilesTexts.h"
+#include "Pages/LargeFiles/LargeFilesViewModel.h"
 
 #include "ManualFlowTimer.h"
 #include "TestSupport.h"

@@ -1,4 +1,4 @@
-#include "ViewModels/LargeFilesViewModel.h"
+#include "Pages/LargeFiles/LargeFilesViewModel.h"
 
 #include "ManualFlowTimer.h"
 #include "TestSupport.h"

@@ -1,5 +1,5 @@
 #include "Platform/Desktop/TrayPanelPlacement.h"
-#include "ViewModels/MenuBarDisplay.h"
+#include "Pages/MenuBar/MenuBarDisplay.h"
 
 #include <QVariantMap>
 

@@ -6,8 +6,8 @@
 #include "Platform/Defaults.h"
 #include "Platform/Dispatch.h"
 #include "TestSupport.h"
-#include "ViewModels/MenuBarViewModel.h"
-#include "ViewModels/RamBoosterViewModel.h"
+#include "Pages/MenuBar/MenuBarViewModel.h"
+#include "Pages/RamBooster/RamBoosterViewModel.h"
 
 #include <QWindow>
 

@@ -1,4 +1,4 @@
-#include "ViewModels/PageTexts.h"
+#include "Engine/PageTexts.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

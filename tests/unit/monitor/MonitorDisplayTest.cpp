@@ -1,7 +1,7 @@
-#include "ViewModels/MonitorDisplay.h"
+#include "Pages/Monitor/MonitorDisplay.h"
 #include "Models/Models.h"
-#include "ViewModels/MonitorTab.h"
-#include "ViewModels/MonitorTexts.h"
+#include "Pages/Monitor/MonitorTab.h"
+#include "Pages/Monitor/MonitorTexts.h"
 
 #include "TestSupport.h"
 

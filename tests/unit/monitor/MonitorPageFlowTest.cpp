@@ -1,4 +1,4 @@
-#include "ViewModels/MonitorPageFlow.h"
+#include "Pages/Monitor/MonitorPageFlow.h"
 
 #include "ManualFlowTimer.h"
 #include "TestSupport.h"

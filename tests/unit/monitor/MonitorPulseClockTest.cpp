@@ -1,4 +1,4 @@
-#include "ViewModels/MonitorPulseClock.h"
+#include "Pages/Monitor/MonitorPulseClock.h"
 
 #include <cmath>
 

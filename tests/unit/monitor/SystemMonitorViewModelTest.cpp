@@ -1,4 +1,4 @@
-#include "ViewModels/SystemMonitorViewModel.h"
+#include "Pages/Monitor/SystemMonitorViewModel.h"
 
 #include "Gate.h"
 #include "Platform/Dispatch.h"

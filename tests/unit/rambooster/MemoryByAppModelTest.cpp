@@ -1,7 +1,7 @@
-#include "ViewModels/MemoryByAppModel.h"
+#include "Pages/RamBooster/MemoryByAppModel.h"
 
 #include "RamFakeMemory.h"
-#include "ViewModels/RamBoosterDisplay.h"
+#include "Pages/RamBooster/RamBoosterDisplay.h"
 
 #include <QSignalSpy>
 

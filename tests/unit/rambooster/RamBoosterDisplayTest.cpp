@@ -1,4 +1,4 @@
-#include "ViewModels/RamBoosterDisplay.h"
+#include "Pages/RamBooster/RamBoosterDisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ViewModels/RamBoosterViewModel.h"
+#include "Pages/RamBooster/RamBoosterViewModel.h"
 
 #include "RamFakeMemory.h"
 #include "Utilities/EngineSetup.h"
@@ -294,7 +294,8 @@ TEST(RamBoosterViewModel, ReadableFromQml)
     QQmlComponent component(&engine);
     component.setData(R"(
         import QtQml
-        import Tidewisp.Engine
+        import Tidewisp.RamBooster
+        import Tidewisp.Monitor
         QtObject {
             readonly property int samples: ram.pressureHistory.length
             readonly property string firstApp: ram.topApps[0].name
@@ -304,9 +305,9 @@ TEST(RamBoosterViewModel, ReadableFromQml)
             function unfoldFirst() { ram.toggleAppExpansion(ram.topApps[0]) }
         })", QUrl());
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-    // Importing the module registered both types.
-    EXPECT_GE(qmlTypeId("Tidewisp.Engine", 1, 0, "RamBoosterViewModel"), 0);
-    EXPECT_GE(qmlTypeId("Tidewisp.Engine", 1, 0, "SystemMonitorViewModel"), 0);
+    // Importing the pages' modules registered their view models.
+    EXPECT_GE(qmlTypeId("Tidewisp.RamBooster", 1, 0, "RamBoosterViewModel"), 0);
+    EXPECT_GE(qmlTypeId("Tidewisp.Monitor", 1, 0, "SystemMonitorViewModel"), 0);
     std::unique_ptr<QObject> object(component.create());
     ASSERT_TRUE(object);
     EXPECT_EQ(object->property("samples").toInt(), 1);

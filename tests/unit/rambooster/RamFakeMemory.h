@@ -3,7 +3,7 @@
 // The memory service as a RAM view model test wants it, and a harness that
 // makes the view model on it and waits out its pool work at the end.
 
-#include "ViewModels/RamBoosterViewModel.h"
+#include "Pages/RamBooster/RamBoosterViewModel.h"
 
 #include "Gate.h"
 #include "ManualFlowTimer.h"

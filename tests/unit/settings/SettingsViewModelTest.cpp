@@ -2,9 +2,9 @@
 #include "Platform/Bundle.h"
 #include "Platform/Defaults.h"
 #include "Platform/Log.h"
-#include "Services/NetworkUsageStore.h"
+#include "Services/DataUsage/NetworkUsageStore.h"
 #include "TestSupport.h"
-#include "ViewModels/SettingsViewModel.h"
+#include "Pages/Settings/SettingsViewModel.h"
 
 #include <QFile>
 #include <QFileInfo>

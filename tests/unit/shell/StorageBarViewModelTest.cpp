@@ -1,4 +1,4 @@
-#include "ViewModels/StorageBarViewModel.h"
+#include "Engine/StorageBarViewModel.h"
 
 #include <QSignalSpy>
 

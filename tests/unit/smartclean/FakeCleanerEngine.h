@@ -4,7 +4,7 @@
 // lets the test play the engine's part, with progress from a worker thread and
 // completions on the main thread, as the real engine calls them.
 
-#include "Services/CleanerEngine.h"
+#include "Services/Cleaner/CleanerEngine.h"
 
 #include <QList>
 #include <QSet>

@@ -8,9 +8,9 @@
 
 #include "Platform/Dispatch.h"
 #include "Platform/SystemColors.h"
-#include "ViewModels/SmartCleanParticleModel.h"
-#include "ViewModels/SmartCleanTexts.h"
-#include "ViewModels/SmartCleanViewModel.h"
+#include "Pages/SmartClean/SmartCleanParticleModel.h"
+#include "Pages/SmartClean/SmartCleanTexts.h"
+#include "Pages/SmartClean/SmartCleanViewModel.h"
 
 #include <QSignalSpy>
 

@@ -1,10 +1,10 @@
 // The flattened results list: its rows follow the view model's sections,
 // opening and closing a tile inserts and removes rows, and selection changes
 // reach the rows as dataChanged, never as a reset.
-#include "ViewModels/SmartCleanResultsModel.h"
+#include "Pages/SmartClean/SmartCleanResultsModel.h"
 
-#include "Services/CleanerEngine.h"
-#include "ViewModels/SmartCleanViewModel.h"
+#include "Services/Cleaner/CleanerEngine.h"
+#include "Pages/SmartClean/SmartCleanViewModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 
 #include "Platform/Dispatch.h"
-#include "ViewModels/SmartCleanViewModel.h"
+#include "Pages/SmartClean/SmartCleanViewModel.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

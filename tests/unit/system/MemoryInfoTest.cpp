@@ -1,6 +1,6 @@
 #include "Models/MemoryModels.h"
 #include "Platform/MemInfo.h"
-#include "Services/RamBoosterService.h"
+#include "Services/System/RamBoosterService.h"
 
 #include "TestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "Platform/ProcessList.h"
-#include "Services/RamBoosterService.h"
+#include "Services/System/RamBoosterService.h"
 
 #include "TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "Services/RamBoosterService.h"
+#include "Services/System/RamBoosterService.h"
 
 #include <gtest/gtest.h>
 

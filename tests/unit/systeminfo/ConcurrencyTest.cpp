@@ -1,7 +1,7 @@
 #include "SystemInfoFakes.h"
 #include "TestSupport.h"
 
-#include "Services/SystemInfoService.h"
+#include "Services/System/SystemInfoService.h"
 
 #include <QDir>
 #include <QFile>

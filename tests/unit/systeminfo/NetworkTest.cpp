@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 
 #include "Platform/NetLinkKind.h"
-#include "Services/SystemInfoService.h"
+#include "Services/System/SystemInfoService.h"
 
 #include <QDir>
 

@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 
 #include "Platform/CpuTicks.h"
-#include "Services/SystemInfoService.h"
+#include "Services/System/SystemInfoService.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 
 #include "Platform/Battery.h"
 #include "Platform/Sensors.h"
-#include "Services/SystemInfoService.h"
+#include "Services/System/SystemInfoService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/NetInterfaces.h"
-#include "Services/SystemInfoService.h"
+#include "Services/System/SystemInfoService.h"
 
 #include <QList>
 #include <QString>

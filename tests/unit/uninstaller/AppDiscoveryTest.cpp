@@ -1,4 +1,4 @@
-#include "Services/AppSizeWalk.h"
+#include "Services/Uninstaller/AppSizeWalk.h"
 #include "UninstallerFixture.h"
 
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "Platform/Dispatch.h"
 #include "Platform/Log.h"
 #include "UninstallerFixture.h"
-#include "ViewModels/AppUninstallerViewModel.h"
+#include "Pages/Apps/AppUninstallerViewModel.h"
 
 #include <QCoreApplication>
 

@@ -2,8 +2,8 @@
 #include "Platform/Dispatch.h"
 #include "Platform/Format.h"
 #include "UninstallerFixture.h"
-#include "ViewModels/AppUninstallerViewModel.h"
-#include "ViewModels/AppsPageModel.h"
+#include "Pages/Apps/AppUninstallerViewModel.h"
+#include "Pages/Apps/AppsPageModel.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "Platform/Bundle.h"
 #include "Platform/Defaults.h"
 #include "Platform/LoginItem.h"
-#include "Services/NetworkUsageStore.h"
+#include "Services/DataUsage/NetworkUsageStore.h"
 #include "UninstallerFixture.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "Services/AppLeftoverLocations.h"
-#include "Services/AppNameMatcher.h"
+#include "Services/Uninstaller/AppLeftoverLocations.h"
+#include "Services/Uninstaller/AppNameMatcher.h"
 #include "UninstallerFixture.h"
 
 #include <gtest/gtest.h>

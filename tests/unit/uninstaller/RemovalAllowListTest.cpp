@@ -1,4 +1,4 @@
-#include "Services/RemovalAllowList.h"
+#include "Services/Uninstaller/RemovalAllowList.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/AppUninstallerService.h"
+#include "Services/Uninstaller/AppUninstallerService.h"
 #include "TestSupport.h"
 
 #include <QByteArray>
