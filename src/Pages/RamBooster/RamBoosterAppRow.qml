@@ -11,7 +11,7 @@ Column {
     id: root
     objectName: "ramAppRow" + index
 
-    // The roles of a MemoryByAppModel row.
+    // The roles of a RamBoosterMemoryByAppModel row.
     required property int index
     required property string name
     required property string icon

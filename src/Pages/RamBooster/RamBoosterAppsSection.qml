@@ -6,13 +6,13 @@ import Tidewisp.Kit
 
 // The memory-by-app card: a header with the count, then "Loading..." until
 // the first scan ends, else one row per app, largest first.
-RamSectionCard {
+RamBoosterSectionCard {
     id: root
 
     property RamBoosterViewModel viewModel: null
     property RamBoosterTexts texts: null
 
-    readonly property MemoryByAppModel apps: MemoryByAppModel {
+    readonly property RamBoosterMemoryByAppModel apps: RamBoosterMemoryByAppModel {
         viewModel: root.viewModel
     }
 
@@ -64,7 +64,7 @@ RamSectionCard {
         Repeater {
             model: root.apps
 
-            RamAppRow {
+            RamBoosterAppRow {
                 id: appRow
                 width: root.width
                 onTapped: root.apps.toggle(appRow.index)

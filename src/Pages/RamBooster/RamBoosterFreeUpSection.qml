@@ -4,7 +4,7 @@ import Tidewisp.Kit
 
 // The free-up card: the button, the freed result while it shows, and how
 // long ago the monitor last refreshed at the trailing edge.
-RamSectionCard {
+RamBoosterSectionCard {
     id: root
 
     property RamBoosterViewModel viewModel: null
@@ -39,7 +39,7 @@ RamSectionCard {
                 Row {
                     anchors.centerIn: parent
                     spacing: 10
-                    RamSpinner {
+                    RamBoosterSpinner {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: root.freeing
                         running: root.freeing

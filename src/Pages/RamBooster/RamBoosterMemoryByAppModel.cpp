@@ -1,4 +1,4 @@
-#include "Pages/RamBooster/MemoryByAppModel.h"
+#include "Pages/RamBooster/RamBoosterMemoryByAppModel.h"
 
 #include "Platform/Format.h"
 #include "Pages/RamBooster/RamBoosterDisplay.h"
@@ -19,12 +19,12 @@ QString memoryText(quint64 bytes)
 
 } // namespace
 
-MemoryByAppModel::MemoryByAppModel(QObject *parent)
+RamBoosterMemoryByAppModel::RamBoosterMemoryByAppModel(QObject *parent)
     : QAbstractListModel(parent)
 {
 }
 
-void MemoryByAppModel::setViewModel(RamBoosterViewModel *viewModel)
+void RamBoosterMemoryByAppModel::setViewModel(RamBoosterViewModel *viewModel)
 {
     if (viewModel == m_viewModel)
         return;
@@ -32,33 +32,33 @@ void MemoryByAppModel::setViewModel(RamBoosterViewModel *viewModel)
         disconnect(m_viewModel, nullptr, this, nullptr);
     m_viewModel = viewModel;
     if (m_viewModel) {
-        connect(m_viewModel, &RamBoosterViewModel::topAppsChanged, this, &MemoryByAppModel::takeApps);
-        connect(m_viewModel, &RamBoosterViewModel::memoryInfoChanged, this, &MemoryByAppModel::memoryChanged);
-        connect(m_viewModel, &RamBoosterViewModel::expandedAppIDChanged, this, &MemoryByAppModel::expansionChanged);
+        connect(m_viewModel, &RamBoosterViewModel::topAppsChanged, this, &RamBoosterMemoryByAppModel::takeApps);
+        connect(m_viewModel, &RamBoosterViewModel::memoryInfoChanged, this, &RamBoosterMemoryByAppModel::memoryChanged);
+        connect(m_viewModel, &RamBoosterViewModel::expandedAppIDChanged, this, &RamBoosterMemoryByAppModel::expansionChanged);
         m_totalBytes = m_viewModel->memoryInfo().totalBytes;
     }
     takeApps();
     emit viewModelChanged();
 }
 
-QString MemoryByAppModel::countText() const
+QString RamBoosterMemoryByAppModel::countText() const
 {
     return RamBoosterDisplay::appCountText(m_apps.size());
 }
 
-void MemoryByAppModel::toggle(int row)
+void RamBoosterMemoryByAppModel::toggle(int row)
 {
     if (!m_viewModel || row < 0 || row >= m_apps.size() || m_apps[row].processCount < 2)
         return;
     m_viewModel->toggleAppExpansion(m_apps[row]);
 }
 
-int MemoryByAppModel::rowCount(const QModelIndex &parent) const
+int RamBoosterMemoryByAppModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_apps.size());
 }
 
-QVariant MemoryByAppModel::data(const QModelIndex &index, int role) const
+QVariant RamBoosterMemoryByAppModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= m_apps.size())
         return {};
@@ -102,7 +102,7 @@ QVariant MemoryByAppModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QHash<int, QByteArray> MemoryByAppModel::roleNames() const
+QHash<int, QByteArray> RamBoosterMemoryByAppModel::roleNames() const
 {
     return {{AppIdRole, "appId"},
             {NameRole, "name"},
@@ -118,7 +118,7 @@ QHash<int, QByteArray> MemoryByAppModel::roleNames() const
             {ProcessesRole, "processes"}};
 }
 
-void MemoryByAppModel::takeApps()
+void RamBoosterMemoryByAppModel::takeApps()
 {
     QList<AppMemoryInfo> next = m_viewModel ? m_viewModel->topApps() : QList<AppMemoryInfo>();
     const qsizetype before = m_apps.size();
@@ -143,7 +143,7 @@ void MemoryByAppModel::takeApps()
         emit countChanged();
 }
 
-void MemoryByAppModel::memoryChanged()
+void RamBoosterMemoryByAppModel::memoryChanged()
 {
     const quint64 total = m_viewModel ? m_viewModel->memoryInfo().totalBytes : 0;
     if (total == m_totalBytes)
@@ -153,7 +153,7 @@ void MemoryByAppModel::memoryChanged()
         emit dataChanged(index(0), index(int(m_apps.size() - 1)), {BarToneRole, ShareTextRole});
 }
 
-void MemoryByAppModel::expansionChanged()
+void RamBoosterMemoryByAppModel::expansionChanged()
 {
     if (!m_apps.isEmpty())
         emit dataChanged(index(0), index(int(m_apps.size() - 1)), {ExpandedRole});

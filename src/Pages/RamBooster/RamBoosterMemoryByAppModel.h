@@ -19,7 +19,7 @@ Q_MOC_INCLUDE("ViewModels/RamBoosterViewModel.h")
 // unfolded row changes `expanded`.
 //
 // Main thread only; never calls the memory service itself.
-class MemoryByAppModel : public QAbstractListModel
+class RamBoosterMemoryByAppModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -45,7 +45,7 @@ public:
     };
     Q_ENUM(Role)
 
-    explicit MemoryByAppModel(QObject *parent = nullptr);
+    explicit RamBoosterMemoryByAppModel(QObject *parent = nullptr);
 
     RamBoosterViewModel *viewModel() const { return m_viewModel; }
     // Follows another view model (null for none), rows updated in place.

@@ -91,7 +91,7 @@ Item {
             font: Fonts.ui(10, Font.Medium)
             color: TidewispTheme.textMuted
         }
-        RamPressureBadge {
+        RamBoosterPressureBadge {
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.viewModel ? root.viewModel.pressureText : ""
             tint: root.viewModel ? root.viewModel.pressureColor : SystemColors.green

@@ -4,7 +4,7 @@ import Tidewisp.Kit
 
 // The memory overview card: the ring at the leading edge; beside it the five
 // breakdown rows and, from the third sample on, the pressure history.
-RamSectionCard {
+RamBoosterSectionCard {
     id: root
 
     property RamBoosterViewModel viewModel: null
@@ -17,7 +17,7 @@ RamSectionCard {
         width: parent.width
         height: Math.max(ring.height, column.height)
 
-        RamMemoryRing {
+        RamBoosterMemoryRing {
             id: ring
             anchors { left: parent.left; verticalCenter: parent.verticalCenter }
             width: 180
@@ -35,35 +35,35 @@ RamSectionCard {
             Column {
                 width: parent.width
                 spacing: 10
-                RamStatRow {
+                RamBoosterStatRow {
                     width: parent.width
                     label: root.texts ? root.texts.active : ""
                     value: root.viewModel ? root.viewModel.activeText : ""
                     tint: TidewispTheme.accent
                     icon: "app.fill"
                 }
-                RamStatRow {
+                RamBoosterStatRow {
                     width: parent.width
                     label: root.texts ? root.texts.wired : ""
                     value: root.viewModel ? root.viewModel.wiredText : ""
                     tint: TidewispTheme.opacity(SystemColors.red, 0.8)
                     icon: "lock.fill"
                 }
-                RamStatRow {
+                RamBoosterStatRow {
                     width: parent.width
                     label: root.texts ? root.texts.compressed : ""
                     value: root.viewModel ? root.viewModel.compressedText : ""
                     tint: SystemColors.orange
                     icon: "arrow.down.doc.fill"
                 }
-                RamStatRow {
+                RamBoosterStatRow {
                     width: parent.width
                     label: root.texts ? root.texts.reclaimable : ""
                     value: root.viewModel ? root.viewModel.reclaimableText : ""
                     tint: SystemColors.purple
                     icon: "arrow.uturn.down.circle.fill"
                 }
-                RamStatRow {
+                RamBoosterStatRow {
                     width: parent.width
                     label: root.texts ? root.texts.free : ""
                     value: root.viewModel ? root.viewModel.freeText : ""
@@ -77,7 +77,7 @@ RamSectionCard {
                 height: 12
             }
 
-            RamPressureChart {
+            RamBoosterPressureChart {
                 objectName: "ramPressureChart"
                 visible: root.viewModel !== null && root.viewModel.historyShown
                 width: parent.width

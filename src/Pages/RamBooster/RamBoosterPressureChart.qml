@@ -23,7 +23,7 @@ Item {
             font: Fonts.ui(9, Font.Medium)
             color: TidewispTheme.textMuted
         }
-        RamIntervalPicker {
+        RamBoosterIntervalPicker {
             objectName: "ramIntervalPicker"
             anchors.verticalCenter: parent.verticalCenter
             width: 120

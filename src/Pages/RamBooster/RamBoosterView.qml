@@ -75,18 +75,18 @@ Item {
             width: scroll.width - 56
             spacing: 20
 
-            RamMemorySection {
+            RamBoosterMemorySection {
                 width: content.width
                 viewModel: root.viewModel
                 texts: root.texts
                 ringRotation: root.ringRotation
             }
-            RamFreeUpSection {
+            RamBoosterFreeUpSection {
                 width: content.width
                 viewModel: root.viewModel
                 texts: root.texts
             }
-            RamAppsSection {
+            RamBoosterAppsSection {
                 width: content.width
                 viewModel: root.viewModel
                 texts: root.texts

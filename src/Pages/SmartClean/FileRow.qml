@@ -26,8 +26,8 @@ Item {
     required property real tileTopFraction
     required property real tileBottomFraction
 
-    // The results list (ResultsList): hover and actions.
-    readonly property ResultsListBase list: ListView.view as ResultsListBase
+    // The results list (SmartCleanResultsList): hover and actions.
+    readonly property SmartCleanResultsListBase list: ListView.view as SmartCleanResultsListBase
 
     property bool isHovered: false
     // False while the row waits in the list's pool to show another file: a
@@ -47,7 +47,7 @@ Item {
     implicitWidth: 400
     implicitHeight: Math.ceil(content.implicitHeight) + 12
 
-    TileSurface {
+    SmartCleanTileSurface {
         id: surface
         x: 24
         width: root.width - 48
@@ -90,7 +90,7 @@ Item {
                 implicitWidth: 5
                 implicitHeight: 5
                 radius: 2.5
-                color: CleanStyle.safetyColor(root.safety)
+                color: SmartCleanStyle.safetyColor(root.safety)
             }
 
             Item {
@@ -106,7 +106,7 @@ Item {
                     size: 9
                     color: TidewispTheme.opacity(SystemColors.red, 0.4)
                 }
-                FileCheckBox {
+                SmartCleanFileCheckBox {
                     id: check
                     objectName: "fileCheckBox"
                     anchors.centerIn: parent
@@ -162,7 +162,7 @@ Item {
             anchors.leftMargin: 48
             height: 1
             visible: !root.isLastFile
-            color: CleanStyle.separator
+            color: SmartCleanStyle.separator
             opacity: 0.15
         }
     }

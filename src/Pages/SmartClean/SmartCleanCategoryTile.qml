@@ -29,7 +29,7 @@ Item {
     required property real tileTopFraction
     required property real tileBottomFraction
 
-    readonly property ResultsListBase list: ListView.view as ResultsListBase
+    readonly property SmartCleanResultsListBase list: ListView.view as SmartCleanResultsListBase
     readonly property real gap: 10
     readonly property bool showsBadge: !isReadOnly && selectedCount >= 1
     readonly property bool showsSelectButton: !isReadOnly && fileCount > 0
@@ -50,7 +50,7 @@ Item {
     implicitWidth: 400
     implicitHeight: gap + Math.ceil(content.implicitHeight) + 24
 
-    TileSurface {
+    SmartCleanTileSurface {
         id: surface
         objectName: "tileHeader"
         x: 24
@@ -88,7 +88,7 @@ Item {
                 implicitWidth: 8
                 implicitHeight: 8
                 radius: 4
-                color: CleanStyle.safetyColor(root.safety)
+                color: SmartCleanStyle.safetyColor(root.safety)
             }
 
             ContinuousRectangle {
@@ -214,7 +214,7 @@ Item {
                     name: "chevron.right"
                     size: 10
                     weight: Font.Bold
-                    color: CleanStyle.tertiaryForeground
+                    color: SmartCleanStyle.tertiaryForeground
                     transform: Scale { origin.x: 5; xScale: root.mirrored ? -1 : 1 }
                 }
             }

@@ -66,7 +66,7 @@ Item {
 
                 Repeater {
                     model: root.viewModel ? root.viewModel.particles : null
-                    delegate: CleanParticleDot {}
+                    delegate: SmartCleanParticleDot {}
                 }
             }
 
@@ -120,7 +120,7 @@ Item {
                     transparentBorder: true
                 }
 
-                AngularGradientArc {
+                SmartCleanAngularGradientArc {
                     objectName: "cleaningArc"
                     anchors.centerIn: parent
                     rotation: -90

@@ -47,7 +47,7 @@ Item {
                 anchors.fill: parent
                 Repeater {
                     model: root.viewModel ? root.viewModel.particles : null
-                    delegate: CleanParticleDot {}
+                    delegate: SmartCleanParticleDot {}
                 }
             }
 

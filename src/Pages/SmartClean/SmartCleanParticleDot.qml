@@ -3,7 +3,7 @@ import QtQuick
 // One particle of a SmartCleanParticleModel, drawn as a filled circle at its
 // offset from the centre of the parent, moving and fading with the curves the
 // emitters set on the record.
-//     Item { Repeater { model: viewModel.particles; delegate: CleanParticleDot {} } }
+//     Item { Repeater { model: viewModel.particles; delegate: SmartCleanParticleDot {} } }
 Rectangle {
     id: dot
 

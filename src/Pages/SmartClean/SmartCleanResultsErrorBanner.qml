@@ -66,7 +66,7 @@ Item {
                 name: "xmark"
                 size: 10
                 weight: Font.Bold
-                color: CleanStyle.tertiaryForeground
+                color: SmartCleanStyle.tertiaryForeground
                 opacity: closeMouse.pressed ? 0.6 : 1
             }
             MouseArea {

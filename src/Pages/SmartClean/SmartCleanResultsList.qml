@@ -7,8 +7,8 @@ import Tidewisp.Kit
 // of a SmartCleanResultsModel (section headers, tile headers, and the rows of
 // open tiles), built lazily as they scroll into view, with 20 points of space
 // at the end. No scroll indicators and no background of its own.
-//     ResultsList { model: SmartCleanResultsModel { viewModel: vm } }
-ResultsListBase {
+//     SmartCleanResultsList { model: SmartCleanResultsModel { viewModel: vm } }
+SmartCleanResultsListBase {
     id: root
 
     clip: true
@@ -45,7 +45,7 @@ ResultsListBase {
     header: Item {
         width: ListView.view ? ListView.view.width : 0
         implicitHeight: 16 + legend.implicitHeight
-        SafetyLegend {
+        SmartCleanSafetyLegend {
             id: legend
             x: 24
             y: 16
@@ -62,11 +62,11 @@ ResultsListBase {
         role: "kind"
         DelegateChoice {
             roleValue: SmartCleanResultsModel.SectionHeader
-            ResultSectionHeader {}
+            SmartCleanResultSectionHeader {}
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileHeader
-            CategoryTile {}
+            SmartCleanCategoryTile {}
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.FileRow
@@ -74,15 +74,15 @@ ResultsListBase {
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileOpenTop
-            TileOpenSegment {}
+            SmartCleanTileOpenSegment {}
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileNoFiles
-            TileOpenSegment {}
+            SmartCleanTileOpenSegment {}
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileOpenBottom
-            TileOpenSegment {}
+            SmartCleanTileOpenSegment {}
         }
     }
 }

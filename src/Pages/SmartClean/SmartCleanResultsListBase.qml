@@ -2,7 +2,7 @@ import QtQuick
 
 // The list the results rows are built in, as the rows see it: the tile under
 // the pointer and what their clicks do. The rows name this type rather than
-// ResultsList, which names theirs.
+// SmartCleanResultsList, which names theirs.
 ListView {
     id: root
 
@@ -28,7 +28,7 @@ ListView {
         }
     }
 
-    // A tile header's click: opens or closes the tile (see ResultsList.openSpring).
+    // A tile header's click: opens or closes the tile (see SmartCleanResultsList.openSpring).
     function toggleExpanded(row) {
         model.toggleExpandedAt(row)
     }

@@ -31,7 +31,7 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        ResultsErrorBanner {
+        SmartCleanResultsErrorBanner {
             id: banner
             objectName: "errorBanner"
             Layout.fillWidth: true
@@ -44,7 +44,7 @@ Item {
             onClosed: root.viewModel.hasError = false
         }
 
-        ResultsList {
+        SmartCleanResultsList {
             id: list
             objectName: "resultsList"
             Layout.fillWidth: true
@@ -52,7 +52,7 @@ Item {
             model: rows
         }
 
-        ResultsSelectionBar {
+        SmartCleanResultsSelectionBar {
             id: bar
             objectName: "selectionBar"
             Layout.fillWidth: true

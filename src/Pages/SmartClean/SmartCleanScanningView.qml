@@ -68,7 +68,7 @@ Item {
             }
 
             // Progress arc from the top, clockwise.
-            AngularGradientArc {
+            SmartCleanAngularGradientArc {
                 objectName: "scanArc"
                 anchors.centerIn: parent
                 diameter: 160

@@ -16,7 +16,7 @@ Item {
     required property real tileTopFraction
     required property real tileBottomFraction
 
-    readonly property ResultsListBase list: ListView.view as ResultsListBase
+    readonly property SmartCleanResultsListBase list: ListView.view as SmartCleanResultsListBase
     // False while the row waits in the list's pool (see FileRow).
     property bool settled: true
 
@@ -36,7 +36,7 @@ Item {
                   : kind === SmartCleanResultsModel.TileNoFiles ? Math.ceil(noFiles.implicitHeight) + 24
                   : 6
 
-    TileSurface {
+    SmartCleanTileSurface {
         x: 24
         width: root.width - 48
         height: root.height
@@ -55,7 +55,7 @@ Item {
             width: parent.width - 28
             height: 1
             visible: root.kind === SmartCleanResultsModel.TileOpenTop
-            color: CleanStyle.separator
+            color: SmartCleanStyle.separator
             opacity: 0.2
         }
 
@@ -65,7 +65,7 @@ Item {
             visible: root.kind === SmartCleanResultsModel.TileNoFiles
             text: "No files found"
             font: Fonts.ui(11)
-            color: CleanStyle.tertiaryForeground
+            color: SmartCleanStyle.tertiaryForeground
             textFormat: Text.PlainText
         }
     }

@@ -9,7 +9,7 @@ import Tidewisp.Kit
 // of radius 10 filled with white at 0.02 (0.05 while the pointer is over the
 // tile), edged with a 1-point line fading from white at 0.04 (0.1) at the top
 // to clear at the bottom, with a soft black shadow under it.
-//     TileSurface { anchors.fill: parent; roundTop: true; roundBottom: !open
+//     SmartCleanTileSurface { anchors.fill: parent; roundTop: true; roundBottom: !open
 //                   topFraction: 0; bottomFraction: 0.1; hovered: tileHovered }
 Item {
     id: root

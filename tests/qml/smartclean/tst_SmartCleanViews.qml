@@ -37,7 +37,7 @@ TestCase {
             Repeater {
                 id: dots
                 model: list
-                delegate: CleanParticleDot {}
+                delegate: SmartCleanParticleDot {}
             }
         }
     }

@@ -1,4 +1,4 @@
-#include "Pages/RamBooster/MemoryByAppModel.h"
+#include "Pages/RamBooster/RamBoosterMemoryByAppModel.h"
 
 #include "RamFakeMemory.h"
 #include "Pages/RamBooster/RamBoosterDisplay.h"
@@ -26,7 +26,7 @@ RawProcessInfo process(qint32 pid, const QString &name, quint64 rss)
     return p;
 }
 
-QVariant role(const MemoryByAppModel &model, int row, MemoryByAppModel::Role r)
+QVariant role(const RamBoosterMemoryByAppModel &model, int row, RamBoosterMemoryByAppModel::Role r)
 {
     return model.data(model.index(row), r);
 }
@@ -35,7 +35,7 @@ QVariant role(const MemoryByAppModel &model, int row, MemoryByAppModel::Role r)
 
 // Each row carries its texts and figures: the bar against the largest
 // group, the share and tone against physical memory.
-TEST(MemoryByAppModel, RowsFromAScan)
+TEST(RamBoosterMemoryByAppModel, RowsFromAScan)
 {
     Harness h(false);
     h.memory.snapshots = {snapshot(1000 * 1024 * 1024, 500 * 1024 * 1024)};
@@ -44,7 +44,7 @@ TEST(MemoryByAppModel, RowsFromAScan)
                                process(9, QStringLiteral("<b>helper</b>"), 50ull << 20)}),
                         group(QStringLiteral("Editor"), 100ull << 20)});
     h.create();
-    MemoryByAppModel model;
+    RamBoosterMemoryByAppModel model;
     model.setViewModel(h.vm.get());
     EXPECT_EQ(model.count(), 0);
     EXPECT_EQ(model.countText(), QStringLiteral("0 apps"));
@@ -52,29 +52,29 @@ TEST(MemoryByAppModel, RowsFromAScan)
 
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.countText(), QStringLiteral("2 apps"));
-    EXPECT_EQ(role(model, 0, MemoryByAppModel::NameRole).toString(), QStringLiteral("Browser"));
-    EXPECT_TRUE(role(model, 0, MemoryByAppModel::MultiProcessRole).toBool());
-    EXPECT_FALSE(role(model, 1, MemoryByAppModel::MultiProcessRole).toBool());
-    EXPECT_EQ(role(model, 0, MemoryByAppModel::ProcessCountTextRole).toString(), QStringLiteral("2 processes"));
-    EXPECT_DOUBLE_EQ(role(model, 0, MemoryByAppModel::BarFractionRole).toDouble(), 1.0);
-    EXPECT_DOUBLE_EQ(role(model, 1, MemoryByAppModel::BarFractionRole).toDouble(), 0.5);
-    EXPECT_EQ(role(model, 0, MemoryByAppModel::ShareTextRole).toString(), QStringLiteral("20.0%"));
-    EXPECT_EQ(role(model, 0, MemoryByAppModel::BarToneRole).toInt(), int(RamBoosterDisplay::BarTone::Hot));
-    EXPECT_EQ(role(model, 1, MemoryByAppModel::BarToneRole).toInt(), int(RamBoosterDisplay::BarTone::Warm)); // exactly 10 %
-    EXPECT_EQ(role(model, 0, MemoryByAppModel::RssTextRole).toString(), QStringLiteral("200 MB"));
-    EXPECT_FALSE(role(model, 0, MemoryByAppModel::IsLastRole).toBool());
-    EXPECT_TRUE(role(model, 1, MemoryByAppModel::IsLastRole).toBool());
-    const QVariantList processes = role(model, 0, MemoryByAppModel::ProcessesRole).toList();
+    EXPECT_EQ(role(model, 0, RamBoosterMemoryByAppModel::NameRole).toString(), QStringLiteral("Browser"));
+    EXPECT_TRUE(role(model, 0, RamBoosterMemoryByAppModel::MultiProcessRole).toBool());
+    EXPECT_FALSE(role(model, 1, RamBoosterMemoryByAppModel::MultiProcessRole).toBool());
+    EXPECT_EQ(role(model, 0, RamBoosterMemoryByAppModel::ProcessCountTextRole).toString(), QStringLiteral("2 processes"));
+    EXPECT_DOUBLE_EQ(role(model, 0, RamBoosterMemoryByAppModel::BarFractionRole).toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(role(model, 1, RamBoosterMemoryByAppModel::BarFractionRole).toDouble(), 0.5);
+    EXPECT_EQ(role(model, 0, RamBoosterMemoryByAppModel::ShareTextRole).toString(), QStringLiteral("20.0%"));
+    EXPECT_EQ(role(model, 0, RamBoosterMemoryByAppModel::BarToneRole).toInt(), int(RamBoosterDisplay::BarTone::Hot));
+    EXPECT_EQ(role(model, 1, RamBoosterMemoryByAppModel::BarToneRole).toInt(), int(RamBoosterDisplay::BarTone::Warm)); // exactly 10 %
+    EXPECT_EQ(role(model, 0, RamBoosterMemoryByAppModel::RssTextRole).toString(), QStringLiteral("200 MB"));
+    EXPECT_FALSE(role(model, 0, RamBoosterMemoryByAppModel::IsLastRole).toBool());
+    EXPECT_TRUE(role(model, 1, RamBoosterMemoryByAppModel::IsLastRole).toBool());
+    const QVariantList processes = role(model, 0, RamBoosterMemoryByAppModel::ProcessesRole).toList();
     ASSERT_EQ(processes.size(), 2);
     EXPECT_EQ(processes[1].toMap().value(QStringLiteral("name")).toString(), QStringLiteral("<b>helper</b>"));
     EXPECT_EQ(processes[1].toMap().value(QStringLiteral("pidText")).toString(), QStringLiteral("PID 9"));
     EXPECT_EQ(processes[1].toMap().value(QStringLiteral("rssText")).toString(), QStringLiteral("50 MB"));
-    EXPECT_FALSE(role(model, 5, MemoryByAppModel::NameRole).isValid());
+    EXPECT_FALSE(role(model, 5, RamBoosterMemoryByAppModel::NameRole).isValid());
 }
 
 // Only multi-process rows unfold, one at a time; a new scan updates rows in
 // place and removes only the surplus, never resetting the list.
-TEST(MemoryByAppModel, UnfoldsOneAtATimeAndUpdatesInPlace)
+TEST(RamBoosterMemoryByAppModel, UnfoldsOneAtATimeAndUpdatesInPlace)
 {
     Harness h(false);
     const QList<RawProcessInfo> two = {process(1, QStringLiteral("a"), 10), process(2, QStringLiteral("b"), 5)};
@@ -82,7 +82,7 @@ TEST(MemoryByAppModel, UnfoldsOneAtATimeAndUpdatesInPlace)
                         group(QStringLiteral("C"), 100)});
     h.memory.queueScan({group(QStringLiteral("A2"), 300, two), group(QStringLiteral("B2"), 200, two)});
     h.create();
-    MemoryByAppModel model;
+    RamBoosterMemoryByAppModel model;
     model.setViewModel(h.vm.get());
     h.settle(1);
     ASSERT_EQ(model.rowCount(), 3);
@@ -90,15 +90,15 @@ TEST(MemoryByAppModel, UnfoldsOneAtATimeAndUpdatesInPlace)
     model.toggle(2); // one process: nothing
     EXPECT_FALSE(h.vm->expandedAppID().has_value());
     model.toggle(0);
-    EXPECT_TRUE(role(model, 0, MemoryByAppModel::ExpandedRole).toBool());
+    EXPECT_TRUE(role(model, 0, RamBoosterMemoryByAppModel::ExpandedRole).toBool());
     model.toggle(1);
-    EXPECT_FALSE(role(model, 0, MemoryByAppModel::ExpandedRole).toBool());
-    EXPECT_TRUE(role(model, 1, MemoryByAppModel::ExpandedRole).toBool());
+    EXPECT_FALSE(role(model, 0, RamBoosterMemoryByAppModel::ExpandedRole).toBool());
+    EXPECT_TRUE(role(model, 1, RamBoosterMemoryByAppModel::ExpandedRole).toBool());
     model.toggle(1);
-    EXPECT_FALSE(role(model, 1, MemoryByAppModel::ExpandedRole).toBool());
+    EXPECT_FALSE(role(model, 1, RamBoosterMemoryByAppModel::ExpandedRole).toBool());
     model.toggle(0);
     model.toggle(7); // outside the list: nothing
-    EXPECT_TRUE(role(model, 0, MemoryByAppModel::ExpandedRole).toBool());
+    EXPECT_TRUE(role(model, 0, RamBoosterMemoryByAppModel::ExpandedRole).toBool());
 
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
@@ -110,8 +110,8 @@ TEST(MemoryByAppModel, UnfoldsOneAtATimeAndUpdatesInPlace)
     EXPECT_EQ(removed[0][1].toInt(), 2);
     EXPECT_EQ(removed[0][2].toInt(), 2);
     EXPECT_GE(changed.count(), 1);
-    EXPECT_EQ(role(model, 0, MemoryByAppModel::NameRole).toString(), QStringLiteral("A2"));
-    EXPECT_TRUE(role(model, 1, MemoryByAppModel::IsLastRole).toBool());
+    EXPECT_EQ(role(model, 0, RamBoosterMemoryByAppModel::NameRole).toString(), QStringLiteral("A2"));
+    EXPECT_TRUE(role(model, 1, RamBoosterMemoryByAppModel::IsLastRole).toBool());
     // The new records carry new identities: the unfolded row shows folded.
-    EXPECT_FALSE(role(model, 0, MemoryByAppModel::ExpandedRole).toBool());
+    EXPECT_FALSE(role(model, 0, RamBoosterMemoryByAppModel::ExpandedRole).toBool());
 }
