@@ -1,6 +1,6 @@
 #include "Pages/DataUsage/DataUsageViewModel.h"
 
-#include "Platform/Format.h"
+#include "Pages/DataUsage/DataUsageDisplay.h"
 #include "Services/System/SystemInfoService.h"
 
 #include <QVariantMap>
@@ -14,39 +14,9 @@ namespace {
 constexpr double kBytesPerMegabyte = 1'000'000;
 constexpr double kBytesPerGigabyte = 1'000'000'000;
 
-// Interface pill symbols by a word of the display name, first match wins.
-struct IconRule
-{
-    const char *word;
-    const char *symbol;
-};
-constexpr IconRule kIconRules[] = {
-    {"Wi-Fi", "wifi"},
-    {"Ethernet", "cable.connector"},
-    {"Cellular", "antenna.radiowaves.left.and.right"},
-    {"VPN", "shield.lefthalf.filled"},
-};
-
-// Cap bar colours by the least fraction strictly above which they apply.
-struct CapColorRule
-{
-    double above;
-    const char *color;
-};
-constexpr CapColorRule kCapColorRules[] = {
-    {0.9, "danger"},
-    {0.7, "warning"},
-};
-
 quint64 saturatingSum(quint64 a, quint64 b)
 {
     return a > std::numeric_limits<quint64>::max() - b ? std::numeric_limits<quint64>::max() : a + b;
-}
-
-// Byte counts beyond the signed range (only from an edited file) show as the largest.
-QString byteText(quint64 bytes)
-{
-    return Format::byteCount(qint64(std::min<quint64>(bytes, quint64(std::numeric_limits<qint64>::max()))));
 }
 
 double megabytes(quint64 bytes)
@@ -156,7 +126,7 @@ quint64 DataUsageViewModel::filteredUp(const std::optional<DailyUsage> &record) 
 DataUsageViewModel::SummaryTotals DataUsageViewModel::summaryTotals() const
 {
     SummaryTotals totals;
-    totals.title = rangeTitle(m_range);
+    totals.title = DataUsageDisplay::rangeTitle(m_range);
     const NetworkUsageStore *store = m_store;
     switch (m_range) {
     case UsageRange::Day: {
@@ -252,63 +222,21 @@ std::optional<double> DataUsageViewModel::usableCap() const
     return cap;
 }
 
-double DataUsageViewModel::capFillOf(double fraction)
-{
-    if (!(fraction > 0))
-        return 0;
-    return std::min(fraction, 1.0);
-}
-
-QString DataUsageViewModel::capColorOf(double fraction)
-{
-    if (fraction >= 1)
-        return QStringLiteral("danger");
-    for (const CapColorRule &rule : kCapColorRules) {
-        if (fraction > rule.above)
-            return QString::fromLatin1(rule.color);
-    }
-    return QStringLiteral("success");
-}
-
-QString DataUsageViewModel::iconForDisplayName(const QString &displayName)
-{
-    for (const IconRule &rule : kIconRules) {
-        if (displayName.contains(QLatin1String(rule.word)))
-            return QString::fromLatin1(rule.symbol);
-    }
-    return QStringLiteral("network");
-}
-
-QString DataUsageViewModel::rangeTitle(UsageRange range)
-{
-    switch (range) {
-    case UsageRange::Day:
-        return QStringLiteral("Today");
-    case UsageRange::Week:
-        return QStringLiteral("Last 7 Days");
-    case UsageRange::Month:
-        return QStringLiteral("This Month");
-    case UsageRange::Year:
-        return QStringLiteral("Last 12 Months");
-    }
-    return {};
-}
-
 void DataUsageViewModel::recompute()
 {
     m_summary = summaryTotals();
     const quint64 total = saturatingSum(m_summary.down, m_summary.up);
-    m_totalText = byteText(total);
-    m_downloadText = byteText(m_summary.down);
-    m_uploadText = byteText(m_summary.up);
+    m_totalText = DataUsageDisplay::byteText(total);
+    m_downloadText = DataUsageDisplay::byteText(m_summary.down);
+    m_uploadText = DataUsageDisplay::byteText(m_summary.up);
 
     const std::optional<double> cap = usableCap();
     m_capVisible = cap && m_range == UsageRange::Month;
     const double fraction = cap ? double(total) / kBytesPerGigabyte / *cap : 0;
-    m_capFill = m_capVisible ? capFillOf(fraction) : 0;
-    m_capColor = capColorOf(fraction);
-    m_capUsedText = Format::printf("%.1f GB used", double(total) / kBytesPerGigabyte);
-    m_capLimitText = cap ? Format::printf("of %.0f GB", std::trunc(*cap)) : QString();
+    m_capFill = m_capVisible ? DataUsageDisplay::capFill(fraction) : 0;
+    m_capColor = DataUsageDisplay::capColor(fraction);
+    m_capUsedText = DataUsageDisplay::capUsedText(total);
+    m_capLimitText = DataUsageDisplay::capLimitText(cap);
 
     m_interfacePills.clear();
     m_interfacePills.append(QVariantMap{{QStringLiteral("name"), QString()},
@@ -321,7 +249,7 @@ void DataUsageViewModel::recompute()
             const QString label = m_env.displayName(name);
             m_interfacePills.append(QVariantMap{{QStringLiteral("name"), name},
                                                 {QStringLiteral("label"), label},
-                                                {QStringLiteral("icon"), iconForDisplayName(label)},
+                                                {QStringLiteral("icon"), DataUsageDisplay::interfaceSymbol(label)},
                                                 {QStringLiteral("selected"), m_selected == name},
                                                 {QStringLiteral("isAll"), false}});
         }

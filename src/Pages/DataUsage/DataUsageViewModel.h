@@ -160,14 +160,6 @@ public:
     // The axis text of a megabyte value (see DataUsageChart::formatValue).
     Q_INVOKABLE QString formatValue(double megabytes) const { return DataUsageChart::formatValue(megabytes); }
 
-    // The cap bar's fill (the fraction, at most 1) and its colour's theme
-    // name: "danger" from 1 or above 0.9, "warning" above 0.7, else "success".
-    static double capFillOf(double fraction);
-    static QString capColorOf(double fraction);
-    // The symbol of an interface pill by its display name: "wifi", "cable.connector",
-    // "antenna.radiowaves.left.and.right", "shield.lefthalf.filled", else "network".
-    static QString iconForDisplayName(const QString &displayName);
-
     QString summaryTitle() const { return m_summary.title; }
     QString totalText() const { return m_totalText; }
     QString downloadText() const { return m_downloadText; }
@@ -198,7 +190,6 @@ public:
     // The chart in value space, as last computed.
     const DataUsageChart::Layout &chartLayout() const { return m_layout; }
 
-    static QString rangeTitle(UsageRange range);
 
 signals:
     void changed();

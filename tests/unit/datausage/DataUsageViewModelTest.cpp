@@ -238,25 +238,6 @@ TEST(DataUsageViewModel, InterfacePillsTakeTheServicesNamesAndIconsByThoseNames)
 
 // --- Cap bar ------------------------------------------------------------------------
 
-TEST(DataUsageViewModel, CapColourEdges)
-{
-    struct Case
-    {
-        double fraction;
-        double fill;
-        const char *color;
-    };
-    const Case cases[] = {
-        {0, 0, "success"},       {0.7, 0.7, "success"},    {0.7001, 0.7001, "warning"},
-        {0.9, 0.9, "warning"},   {0.9001, 0.9001, "danger"}, {1, 1, "danger"},
-        {1.2, 1, "danger"},
-    };
-    for (const Case &c : cases) {
-        EXPECT_EQ(DataUsageViewModel::capColorOf(c.fraction), QString::fromLatin1(c.color)) << c.fraction;
-        EXPECT_DOUBLE_EQ(DataUsageViewModel::capFillOf(c.fraction), c.fill) << c.fraction;
-    }
-}
-
 TEST(DataUsageViewModel, CapBarCountsDownloadAndUploadThisMonthAgainstTheCap)
 {
     struct Case
