@@ -1,8 +1,6 @@
 #include "Pages/SmartClean/SmartCleanResultsModel.h"
 
-#include "Engine/Formatter.h"
-
-#include "Platform/Format.h"
+#include "Pages/SmartClean/SmartCleanDisplay.h"
 #include "Pages/SmartClean/SmartCleanViewModel.h"
 
 #include <algorithm>
@@ -314,9 +312,9 @@ QVariant SmartCleanResultsModel::rowData(const Row &row, int role) const
     case CategoryColorRole:
         return item.categoryColor();
     case ItemCountTextRole:
-        return Formatter::itemCountText(item.files.size());
+        return SmartCleanDisplay::itemCountText(item.files.size());
     case ItemSizeTextRole:
-        return Format::byteCount(item.size, Format::ByteStyle::File);
+        return SmartCleanDisplay::sizeText(item.size);
     case FileCountRole:
         return int(item.files.size());
     case SelectedCountRole:
@@ -338,11 +336,11 @@ QVariant SmartCleanResultsModel::rowData(const Row &row, int role) const
     case FileNameRole:
         return file->name;
     case FileSecondLineRole:
-        return file->detail.value_or(file->path);
+        return SmartCleanDisplay::fileSecondLine(*file);
     case FileHasDetailRole:
         return file->detail.has_value();
     case FileSizeTextRole:
-        return Format::byteCount(file->size, Format::ByteStyle::File);
+        return SmartCleanDisplay::sizeText(file->size);
     case IsSelectedRole:
         return bool(tile.selected[size_t(row.file)]);
     case IsLastFileRole:

@@ -1,6 +1,6 @@
 #include "Pages/SmartClean/SmartCleanViewModel.h"
 
-#include "Engine/Formatter.h"
+#include "Pages/SmartClean/SmartCleanDisplay.h"
 
 #include "Platform/Dispatch.h"
 #include "Platform/Format.h"
@@ -551,17 +551,17 @@ bool SmartCleanViewModel::isAllSelectedIn(const QString &itemID) const
 
 QString SmartCleanViewModel::percentText(double fraction)
 {
-    return Formatter::percentText(fraction);
+    return SmartCleanDisplay::percentText(fraction);
 }
 
 QString SmartCleanViewModel::byteCountText(qint64 bytes)
 {
-    return Formatter::byteCountText(bytes);
+    return SmartCleanDisplay::sizeText(bytes);
 }
 
 QString SmartCleanViewModel::itemCountText(qint64 count)
 {
-    return Formatter::itemCountText(count);
+    return SmartCleanDisplay::itemCountText(count);
 }
 
 // --- QML forms of the state ------------------------------------------------
@@ -629,5 +629,5 @@ QString SmartCleanViewModel::cleanedBytesText() const
 
 QString SmartCleanViewModel::cleanButtonTitle() const
 {
-    return QStringLiteral("Clean (") + totalCleanableBytesText() + QLatin1Char(')');
+    return SmartCleanDisplay::cleanButtonTitle(totalCleanableBytes());
 }
