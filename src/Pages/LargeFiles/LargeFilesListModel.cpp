@@ -1,7 +1,7 @@
 #include "Pages/LargeFiles/LargeFilesListModel.h"
 
-#include "Platform/Format.h"
 #include "Engine/KeyedRowSync.h"
+#include "Pages/LargeFiles/LargeFilesDisplay.h"
 #include "Pages/LargeFiles/LargeFilesViewModel.h"
 
 #include <QFileInfo>
@@ -10,40 +10,6 @@
 
 #include <algorithm>
 #include <array>
-
-namespace {
-
-struct IconEntry
-{
-    const char *extensions; // separated by spaces
-    const char *symbol;
-};
-
-// First match wins; the table is the row's own, apart from the kinds' sets.
-constexpr std::array<IconEntry, 18> kIcons{{
-    {"mp4 m4v mov avi mkv wmv flv", "film.fill"},
-    {"mp3", "music.note"},
-    {"wav aiff", "waveform"},
-    {"m4a aac flac", "music.note"},
-    {"jpg jpeg png gif heic svg", "photo.fill"},
-    {"pdf doc docx", "doc.fill"},
-    {"xls xlsx csv", "chart.bar.doc.fill"},
-    {"ppt pptx key", "doc.richtext.fill"},
-    {"txt md rtf", "doc.plaintext.fill"},
-    {"pages", "doc.fill"},
-    {"numbers", "chart.bar.doc.fill"},
-    {"zip", "doc.zipper"},
-    {"dmg", "internaldrive"},
-    {"rar 7z tar gz", "doc.zipper"},
-    {"xcodeproj xcworkspace", "hammer.fill"},
-    {"swift", "swift"},
-    {"js ts", "curlybraces"},
-    {"py", "terminal.fill"},
-}};
-
-constexpr qint64 kSizeBarFloor = 1'000'000'000;
-
-} // namespace
 
 LargeFilesListModel::LargeFilesListModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -190,19 +156,19 @@ QVariant LargeFilesListModel::rowData(int row, int role) const
     case PathRole:
         return file.path;
     case ParentPathRole:
-        return parentPath(file.path);
+        return LargeFilesDisplay::parentPath(file.path);
     case BadgeRole:
-        return badge(file.path);
+        return LargeFilesDisplay::badge(file.path);
     case IconRole:
-        return typeIcon(file.path);
+        return LargeFilesDisplay::typeIcon(file.path);
     case ColorKeyRole:
-        return rowColorKey(file.category);
+        return LargeFilesDisplay::rowColorKey(file.category);
     case SizeTextRole:
-        return sizeText(file.size);
+        return LargeFilesDisplay::sizeText(file.size);
     case DateTextRole:
-        return dateText(file.modifiedDate);
+        return LargeFilesDisplay::dateText(file.modifiedDate);
     case HasSizeBarRole:
-        return hasSizeBar(file.size);
+        return LargeFilesDisplay::hasSizeBar(file.size);
     case SizeFractionRole:
         return r.fraction;
     case IsSelectedRole:
@@ -261,68 +227,4 @@ int LargeFilesListModel::rowOf(const QString &fileId) const
             return i;
     }
     return -1;
-}
-
-// --- Row texts ---------------------------------------------------------------
-
-QString LargeFilesListModel::typeIcon(const QString &path)
-{
-    const QString key = extensionKey(path);
-    if (!key.isEmpty()) {
-        for (const IconEntry &entry : kIcons) {
-            for (QLatin1StringView ext : QLatin1StringView(entry.extensions).tokenize(QLatin1Char(' '))) {
-                if (key == ext)
-                    return QString::fromLatin1(entry.symbol);
-            }
-        }
-    }
-    return QStringLiteral("doc.fill");
-}
-
-QString LargeFilesListModel::rowColorKey(FileCategory category)
-{
-    switch (category) {
-    case FileCategory::Videos:
-        return QStringLiteral("purple");
-    case FileCategory::Audios:
-        return QStringLiteral("pink");
-    case FileCategory::Images:
-        return QStringLiteral("success");
-    case FileCategory::Documents:
-        return QStringLiteral("warning");
-    case FileCategory::Archives:
-        return QStringLiteral("yellow");
-    case FileCategory::All:
-    case FileCategory::Other:
-        break;
-    }
-    return QStringLiteral("accent");
-}
-
-QString LargeFilesListModel::badge(const QString &path)
-{
-    return extensionKey(path).toUpper();
-}
-
-QString LargeFilesListModel::sizeText(qint64 size)
-{
-    return Format::byteCount(size, Format::ByteStyle::File);
-}
-
-QString LargeFilesListModel::dateText(const QDateTime &modified)
-{
-    if (!modified.isValid())
-        return {};
-    static const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return english.toString(modified.toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
-}
-
-bool LargeFilesListModel::hasSizeBar(qint64 size)
-{
-    return size > kSizeBarFloor;
-}
-
-QString LargeFilesListModel::parentPath(const QString &path)
-{
-    return QFileInfo(path).path();
 }

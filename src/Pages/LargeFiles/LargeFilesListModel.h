@@ -80,27 +80,6 @@ public:
     // The row of the file `fileId`, or -1.
     Q_INVOKABLE int rowOf(const QString &fileId) const;
 
-    // --- The row texts (pure; any thread) ----------------------------------
-
-    // The row's symbol by the lower-case extension of `path`, first match of
-    // the row table ("film.fill" for mp4 ... "terminal.fill" for py);
-    // "doc.fill" for any other extension and none.
-    static QString typeIcon(const QString &path);
-    // The row's colour key by stored kind: "purple", "pink", "success",
-    // "warning", "yellow"; "accent" for Other (and All).
-    static QString rowColorKey(FileCategory category);
-    // The extension of `path` in upper case; empty without one.
-    static QString badge(const QString &path);
-    // `size` as a file-style byte count ("2.4 GB").
-    static QString sizeText(qint64 size);
-    // The date of `modified` in local time, in the medium date style of an
-    // English system ("Mar 5, 2026"); empty for an invalid date.
-    static QString dateText(const QDateTime &modified);
-    // True only above 1,000,000,000 bytes.
-    static bool hasSizeBar(qint64 size);
-    // The folder holding `path`, as a path ("/" for a file at the root).
-    static QString parentPath(const QString &path);
-
 signals:
     void viewModelChanged();
     void countChanged();
