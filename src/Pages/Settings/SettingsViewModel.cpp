@@ -1,5 +1,6 @@
 #include "Pages/Settings/SettingsViewModel.h"
 
+#include "Pages/Settings/SettingsDisplay.h"
 #include "Platform/Defaults.h"
 #include "Platform/UpdateCheck.h"
 #include "Services/Updates/AppVersion.h"
@@ -21,32 +22,6 @@ namespace {
 const QString kDefaultFrequency = QStringLiteral("Weekly");
 const QString kMakerDomain = QStringLiteral("quenthalory.com");
 const QString kMakerPage = QStringLiteral("https://quenthalory.com");
-
-struct FrequencyChoice
-{
-    const char *value;
-    const char *english;
-    const char *arabic;
-};
-constexpr FrequencyChoice kFrequencies[] = {
-    {"Daily", "Daily", "يوميًا"},
-    {"Weekly", "Weekly", "أسبوعيًا"},
-    {"Monthly", "Monthly", "شهريًا"},
-};
-
-struct CapChoice
-{
-    double gigabytes;
-    const char *label;
-};
-constexpr CapChoice kCaps[] = {
-    {0, "Off"}, {10, "10 GB"}, {20, "20 GB"}, {50, "50 GB"}, {100, "100 GB"}, {250, "250 GB"}, {500, "500 GB"},
-};
-
-QVariantMap option(const QVariant &value, const QString &label)
-{
-    return QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), label}};
-}
 
 SettingsViewModel::Environment withRealMembers(SettingsViewModel::Environment env)
 {
@@ -233,30 +208,22 @@ void SettingsViewModel::chooseDataCap(double gigabytes)
 
 QVariantList SettingsViewModel::languageOptions() const
 {
-    return {option(int(AppState::English), QStringLiteral("English")),
-            option(int(AppState::Arabic), QStringLiteral("العربية"))};
+    return SettingsDisplay::languageOptions();
 }
 
 QVariantList SettingsViewModel::frequencyOptions() const
 {
-    const bool arabic = language() == AppState::Arabic;
-    QVariantList list;
-    for (const FrequencyChoice &f : kFrequencies)
-        list.append(option(QString::fromUtf8(f.value), QString::fromUtf8(arabic ? f.arabic : f.english)));
-    return list;
+    return SettingsDisplay::frequencyOptions(language() == AppState::Arabic);
 }
 
 QVariantList SettingsViewModel::capOptions() const
 {
-    QVariantList list;
-    for (const CapChoice &c : kCaps)
-        list.append(option(c.gigabytes, QString::fromUtf8(c.label)));
-    return list;
+    return SettingsDisplay::capOptions();
 }
 
 QString SettingsViewModel::versionText() const
 {
-    return QStringLiteral("Version %1 (%2)").arg(m_env.version(), m_env.buildNumber());
+    return SettingsDisplay::versionText(m_env.version(), m_env.buildNumber());
 }
 
 QString SettingsViewModel::linkText() const
