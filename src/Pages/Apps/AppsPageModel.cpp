@@ -1,73 +1,12 @@
 #include "Pages/Apps/AppsPageModel.h"
 
-#include "Platform/Format.h"
+#include "Pages/Apps/AppsDisplay.h"
 #include "Platform/Workspace.h"
 
 #include <QCollator>
 #include <QDesktopServices>
 
 #include <algorithm>
-
-namespace {
-
-// "1 app" / "3 apps" and the like; the number as "%lld" writes it.
-QString countText(qsizetype count, bool arabic, const char *one, const char *many, const char *oneArabic,
-                  const char *manyArabic)
-{
-    if (count == 0)
-        return {};
-    const QString number = QString::number(qlonglong(count));
-    if (arabic)
-        return number + QLatin1Char(' ') + QString::fromUtf8(count == 1 ? oneArabic : manyArabic);
-    return number + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
-}
-
-struct Kind
-{
-    const char *symbol;
-    const char *color; // a TidewispTheme or SystemColors name
-    const char *title;
-};
-
-Kind kindOf(AppFileType type)
-{
-    switch (type) {
-    case AppFileType::Cache:
-        return {"shippingbox", "accent", "Cache"};
-    case AppFileType::Preference:
-        return {"gearshape", "purple", "Preferences"};
-    case AppFileType::Support:
-        return {"lifesaver", "success", "App Support"};
-    case AppFileType::Log:
-        return {"doc.text", "gray", "Logs"};
-    case AppFileType::SavedState:
-        return {"clock.arrow.circlepath", "orange", "Saved State"};
-    case AppFileType::Container:
-        return {"archivebox", "accentLight", "Container"};
-    case AppFileType::Plugin:
-        return {"puzzlepiece", "pink", "Plugin"};
-    case AppFileType::Launcher:
-        return {"bolt", "yellow", "Launch Agent"};
-    case AppFileType::GroupContainer:
-        return {"person.3", "teal", "Group Container"};
-    }
-    return {"questionmark", "gray", ""};
-}
-
-Kind badgeOf(SafetyLevel level)
-{
-    switch (level) {
-    case SafetyLevel::Safe:
-        return {"checkmark.shield.fill", "success", "Safe"};
-    case SafetyLevel::Caution:
-        return {"exclamationmark.triangle.fill", "warning", "Caution"};
-    case SafetyLevel::Unsafe:
-        return {"xmark.shield.fill", "danger", "Keep"};
-    }
-    return {"xmark.shield.fill", "danger", "Keep"};
-}
-
-} // namespace
 
 AppsPageModel::AppsPageModel(QObject *parent) : AppsPageModel(Environment{}, parent) {}
 
@@ -190,17 +129,17 @@ qint64 AppsPageModel::totalSelectedSize() const
 
 QString AppsPageModel::appCountText() const
 {
-    return countText(m_selectedApps.size(), m_arabic, "app", "apps", "تطبيق", "تطبيقات");
+    return AppsDisplay::appCountText(m_selectedApps.size(), m_arabic);
 }
 
 QString AppsPageModel::fileCountText() const
 {
-    return countText(m_selectedFiles.size(), m_arabic, "file", "files", "ملف", "ملفات");
+    return AppsDisplay::fileCountText(m_selectedFiles.size(), m_arabic);
 }
 
 QString AppsPageModel::selectedSizeText() const
 {
-    return Format::byteCount(totalSelectedSize(), Format::ByteStyle::File);
+    return AppsDisplay::sizeText(totalSelectedSize());
 }
 
 void AppsPageModel::toggleApp(const QUuid &appId)
@@ -360,20 +299,18 @@ void AppsPageModel::fillFiles(AppsListModel::Row &row) const
         largest = 1;
     const qint64 size = row.app.size;
     const qint64 bundle = std::max<qint64>(0, size - related);
-    row.bundleSizeText = Format::byteCount(bundle, Format::ByteStyle::File);
-    row.relatedSizeText = Format::byteCount(related, Format::ByteStyle::File);
+    row.bundleSizeText = AppsDisplay::sizeText(bundle);
+    row.relatedSizeText = AppsDisplay::sizeText(related);
     row.bundleShare = size >= 1 ? double(bundle) / double(size) : 0.0;
     row.relatedShare = size >= 1 ? double(related) / double(size) : 0.0;
-    row.selectedFilesText = selected == 0 ? QString()
-        : m_arabic ? QString::number(selected) + QStringLiteral(" محدد")
-                   : QString::number(selected) + QStringLiteral(" selected");
+    row.selectedFilesText = AppsDisplay::selectedFilesText(selected, m_arabic);
     for (const AppFileItem &file : files) {
-        const Kind kind = kindOf(file.type);
-        const Kind badge = badgeOf(file.safetyLevel);
+        const AppsDisplay::Mark kind = AppsDisplay::kindOf(file.type);
+        const AppsDisplay::Mark badge = AppsDisplay::badgeOf(file.safetyLevel);
         row.files.append(QVariantMap{
             {QStringLiteral("fileId"), file.idString()},
             {QStringLiteral("path"), file.path},
-            {QStringLiteral("sizeText"), Format::byteCount(file.size, Format::ByteStyle::File)},
+            {QStringLiteral("sizeText"), AppsDisplay::sizeText(file.size)},
             {QStringLiteral("sizeRatio"), double(file.size) / double(largest)},
             {QStringLiteral("kindSymbol"), QString::fromLatin1(kind.symbol)},
             {QStringLiteral("kindColor"), QString::fromLatin1(kind.color)},
@@ -420,7 +357,7 @@ void AppsPageModel::update()
     for (const InstalledApp &app : listed) {
         AppsListModel::Row row;
         row.app = app;
-        row.sizeText = Format::byteCount(app.size, Format::ByteStyle::File);
+        row.sizeText = AppsDisplay::sizeText(app.size);
         row.sizeFraction = maxSize > 0 ? std::clamp(double(app.size) / double(maxSize), 0.0, 1.0) : 0.0;
         row.selected = m_selectedApps.contains(app.id);
         row.targeted = removing && row.selected;
