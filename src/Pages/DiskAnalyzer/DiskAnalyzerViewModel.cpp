@@ -5,6 +5,7 @@
 #include "Platform/VolumeCapacity.h"
 #include "Services/DiskAnalyzer/DiskVolumes.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerDial.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerDisplay.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerSummary.h"
 
 #include <QFile>
@@ -83,25 +84,6 @@ std::optional<double> DiskAnalyzerViewModel::walkProgress(qint64 files, qint64 e
     return std::min(kWalkProgressCap, double(files) / double(estimate) * kWalkProgressCap);
 }
 
-QVariantMap DiskAnalyzerViewModel::volumeCard(const DiskVolume &volume)
-{
-    const double fraction = volume.totalBytes >= 1 ? double(volume.usedBytes) / double(volume.totalBytes) : 0.0;
-    const bool nearlyFull = volume.totalBytes > 0 && fraction > 0.85;
-    return {
-        {QStringLiteral("id"), volume.idString()},
-        {QStringLiteral("name"), volume.name},
-        {QStringLiteral("path"), volume.path},
-        {QStringLiteral("icon"), volume.icon},
-        {QStringLiteral("isStartupDisk"), volume.isStartupDisk},
-        {QStringLiteral("fraction"), fraction},
-        {QStringLiteral("nearlyFull"), nearlyFull},
-        {QStringLiteral("usedText"), Format::byteCount(volume.usedBytes) + QStringLiteral(" used")},
-        {QStringLiteral("totalText"), Format::byteCount(volume.totalBytes)},
-        {QStringLiteral("percentText"), Format::printf("%.0f%%", fraction * 100.0)},
-        {QStringLiteral("freeText"), Format::byteCount(volume.availableBytes) + QStringLiteral(" free")},
-    };
-}
-
 QVariantList DiskAnalyzerViewModel::quickScanTargets(const HomeFolders &folders)
 {
     struct Target
@@ -142,21 +124,19 @@ QVariantList DiskAnalyzerViewModel::quickScanTargets(const HomeFolders &folders)
 
 QString DiskAnalyzerViewModel::byteCountText(qint64 bytes)
 {
-    return Format::byteCount(bytes, Format::ByteStyle::File);
+    return DiskAnalyzerDisplay::sizeText(bytes);
 }
 
 QString DiskAnalyzerViewModel::percentText(double fraction)
 {
-    return Format::printf("%.0f%%", fraction * 100.0);
+    return DiskAnalyzerDisplay::percentText(fraction);
 }
 
 // --- Published state --------------------------------------------------------------
 
 QString DiskAnalyzerViewModel::breadcrumb() const
 {
-    if (m_navigationPath.empty())
-        return QStringLiteral("Scan complete \u2014 ") + QString::number(m_rootItems.size()) + QStringLiteral(" items found");
-    return navigationNames().join(QStringLiteral(" \u203A "));
+    return DiskAnalyzerDisplay::breadcrumb(navigationNames(), qsizetype(m_rootItems.size()));
 }
 
 QStringList DiskAnalyzerViewModel::navigationNames() const
@@ -171,7 +151,7 @@ QVariantList DiskAnalyzerViewModel::volumeCards() const
 {
     QVariantList out;
     for (const DiskVolume &volume : m_volumes)
-        out.append(volumeCard(volume));
+        out.append(DiskAnalyzerDisplay::volumeCard(volume));
     return out;
 }
 
@@ -182,7 +162,7 @@ const std::vector<DiskItemPtr> &DiskAnalyzerViewModel::shownItems() const
 
 QString DiskAnalyzerViewModel::deleteButtonTitle() const
 {
-    return QStringLiteral("Delete (") + byteCountText(totalSelectedSize()) + QLatin1Char(')');
+    return DiskAnalyzerDisplay::deleteButtonTitle(totalSelectedSize());
 }
 
 QString DiskAnalyzerViewModel::selectionSummaryText() const

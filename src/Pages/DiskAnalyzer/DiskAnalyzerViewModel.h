@@ -155,9 +155,6 @@ public:
     // 0.92, at most 0.92; nullopt when there is no estimate (the progress is
     // then left alone).
     static std::optional<double> walkProgress(qint64 files, qint64 estimate);
-    // The card of a volume as the target selection shows it (see `volumes`).
-    // Nearly full: a capacity above 0 and more than 85 % used.
-    static QVariantMap volumeCard(const DiskVolume &volume);
     // The six quick-scan targets, Home first, their folders resolved through
     // `folders`; a user folder that is switched off keeps its plain name
     // under the home (a scan of it finds nothing rather than the whole home).

@@ -1,4 +1,5 @@
 #include "Pages/DiskAnalyzer/DiskAnalyzerViewModel.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerDisplay.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerListModel.h"
 
 #include "ManualFlowTimer.h"
@@ -532,13 +533,13 @@ TEST(DiskAnalyzerViewModel, VolumeCards)
     for (const Case &c : {Case{0, 0, 0, false, "0%"}, Case{1000, 500, 0.5, false, "50%"},
                           Case{10000, 1500, 0.85, false, "85%"}, Case{10000, 1499, 0.8501, true, "85%"},
                           Case{1000, 0, 1.0, true, "100%"}}) {
-        const QVariantMap card = DiskAnalyzerViewModel::volumeCard(DiskVolume("Data", "/mnt/data", c.total, c.available, false));
+        const QVariantMap card = DiskAnalyzerDisplay::volumeCard(DiskVolume("Data", "/mnt/data", c.total, c.available, false));
         EXPECT_DOUBLE_EQ(card.value("fraction").toDouble(), c.fraction) << c.total << " " << c.available;
         EXPECT_EQ(card.value("nearlyFull").toBool(), c.nearlyFull) << c.total << " " << c.available;
         EXPECT_EQ(card.value("percentText").toString(), QLatin1String(c.percent));
     }
     const QVariantMap card =
-        DiskAnalyzerViewModel::volumeCard(DiskVolume("Linux", "/", 494'380'000'000, 249'280'000'000, true));
+        DiskAnalyzerDisplay::volumeCard(DiskVolume("Linux", "/", 494'380'000'000, 249'280'000'000, true));
     EXPECT_EQ(card.value("usedText").toString(), QStringLiteral("245.1 GB used"));
     EXPECT_EQ(card.value("totalText").toString(), QStringLiteral("494.38 GB"));
     EXPECT_EQ(card.value("freeText").toString(), QStringLiteral("249.28 GB free"));
