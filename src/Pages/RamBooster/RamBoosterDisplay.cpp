@@ -9,13 +9,18 @@
 
 namespace RamBoosterDisplay {
 
-namespace {
-
 QString memoryText(quint64 bytes)
 {
     return Format::byteCount(qint64(std::min<quint64>(bytes, quint64(std::numeric_limits<qint64>::max()))),
                              Format::ByteStyle::Memory);
 }
+
+QString percentText(int percent)
+{
+    return Format::printf("%d%%", percent);
+}
+
+namespace {
 
 // A whole number of a double that may lie outside the range of long long.
 long long wholeTowardZero(double value)

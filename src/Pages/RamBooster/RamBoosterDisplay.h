@@ -12,6 +12,12 @@
 // nothing but their arguments, never fail, and may be called on any thread.
 namespace RamBoosterDisplay {
 
+// A byte count in memory style ("16 GB"); counts beyond the signed range
+// show as the largest.
+QString memoryText(quint64 bytes);
+// "%d%%" of a whole percentage ("42%").
+QString percentText(int percent);
+
 // The pressure badge: "Normal" green, "Moderate" yellow, "High" orange,
 // "Critical" red (normal, warning, critical, urgent).
 struct Badge

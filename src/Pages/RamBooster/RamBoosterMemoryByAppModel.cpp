@@ -9,15 +9,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
-
-QString memoryText(quint64 bytes)
-{
-    return Format::byteCount(qint64(std::min<quint64>(bytes, quint64(std::numeric_limits<qint64>::max()))),
-                             Format::ByteStyle::Memory);
-}
-
-} // namespace
+using RamBoosterDisplay::memoryText;
 
 RamBoosterMemoryByAppModel::RamBoosterMemoryByAppModel(QObject *parent)
     : QAbstractListModel(parent)

@@ -8,14 +8,7 @@
 #include <cmath>
 #include <utility>
 
-namespace {
-
-QString memoryText(quint64 bytes)
-{
-    return Format::byteCount(qint64(std::min<quint64>(bytes, quint64(INT64_MAX))), Format::ByteStyle::Memory);
-}
-
-} // namespace
+using RamBoosterDisplay::memoryText;
 
 RamBoosterViewModel::RamBoosterViewModel(QObject *parent)
     : RamBoosterViewModel(Environment(), parent)
@@ -96,7 +89,7 @@ QString RamBoosterViewModel::headerSubtitle() const
 
 QString RamBoosterViewModel::percentText() const
 {
-    return Format::printf("%d%%", pressurePercent());
+    return RamBoosterDisplay::percentText(pressurePercent());
 }
 
 QString RamBoosterViewModel::pressureText() const

@@ -1,5 +1,7 @@
 #include "Pages/RamBooster/RamBoosterDisplay.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -195,4 +197,19 @@ TEST(RamBoosterDisplay, CountsAndIntervals)
     } intervals[] = {{0, 5}, {1, 10}, {2, 30}, {3, 30}, {-1, 30}};
     for (const auto &c : intervals)
         EXPECT_EQ(intervalOfSegment(c.segment), c.seconds) << c.segment;
+}
+
+TEST(RamBoosterDisplay, MemoryAndPercentTextsUnderACommaLocale)
+{
+    TestSupport::CommaLocale comma;
+    if (comma.active().empty())
+        GTEST_SKIP() << "no comma-decimal locale available and localedef could not make one";
+    EXPECT_EQ(RamBoosterDisplay::memoryText(17'179'869'184), QStringLiteral("16 GB"));
+    EXPECT_EQ(RamBoosterDisplay::memoryText(1'610'612'736), QStringLiteral("1.5 GB"));
+    // Beyond the signed range the count shows as the largest, never as a negative one.
+    EXPECT_EQ(RamBoosterDisplay::memoryText(std::numeric_limits<quint64>::max()),
+              RamBoosterDisplay::memoryText(quint64(std::numeric_limits<qint64>::max())));
+    EXPECT_FALSE(RamBoosterDisplay::memoryText(std::numeric_limits<quint64>::max()).startsWith(QLatin1Char('-')));
+    EXPECT_EQ(RamBoosterDisplay::percentText(0), QStringLiteral("0%"));
+    EXPECT_EQ(RamBoosterDisplay::percentText(75), QStringLiteral("75%"));
 }
