@@ -188,6 +188,11 @@ QString MonitorDisplay::storageWhole(double gigabytes)
     return Format::printf("%.0f GB", gigabytes);
 }
 
+QString MonitorDisplay::totalMemoryText(quint64 bytes)
+{
+    return storageWhole(double(bytes) / 1e9);
+}
+
 QList<MonitorDisplay::Segment> MonitorDisplay::storageSegments(double barWidth, const QList<double> &fractions)
 {
     constexpr int kFixed = 5;

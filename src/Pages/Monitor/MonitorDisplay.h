@@ -91,6 +91,10 @@ public:
     static QString storageLegend(double gigabytes);
     static QString storageWhole(double gigabytes);
 
+    // The machine's memory in decimal gigabytes, "%.0f GB" (16 x 2^30 bytes
+    // read "17 GB"), as the header shows it.
+    static QString totalMemoryText(quint64 bytes);
+
     // The storage bar's six segments laid out in a bar `barWidth` wide, 2
     // points apart from the leading edge: five of barWidth x fraction (no
     // clamping) and the free-space track taking what is left, never less

@@ -1,5 +1,6 @@
 #include "Pages/Monitor/SystemMonitorViewModel.h"
 
+#include "Pages/Monitor/MonitorDisplay.h"
 #include "Platform/Format.h"
 #include "Services/System/RamBoosterService.h"
 
@@ -190,7 +191,7 @@ void SystemMonitorViewModel::startMonitoring()
 {
     m_cpuCoreCount = m_env->processorCount();
     m_cpuModel = m_env->cpuModel();
-    m_totalRAM = Format::printf("%.0f GB", double(m_env->memoryInfo().totalBytes) / kGigabyte);
+    m_totalRAM = MonitorDisplay::totalMemoryText(m_env->memoryInfo().totalBytes);
     emit machineChanged();
     update();
 }
