@@ -11,7 +11,7 @@
 #include <vector>
 
 class DiskAnalyzerViewModel;
-Q_MOC_INCLUDE("ViewModels/DiskAnalyzerViewModel.h")
+Q_MOC_INCLUDE("Pages/DiskAnalyzer/DiskAnalyzerViewModel.h")
 
 // The Disk Analyzer's folder list: one row per item of the view model's
 // shown level (the last opened folder's sub-folders, else the top level), in

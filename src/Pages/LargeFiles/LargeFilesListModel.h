@@ -10,7 +10,7 @@
 #include <vector>
 
 class LargeFilesViewModel;
-Q_MOC_INCLUDE("ViewModels/LargeFilesViewModel.h")
+Q_MOC_INCLUDE("Pages/LargeFiles/LargeFilesViewModel.h")
 
 // The Large Files results list: one row per file of the view model's
 // filteredFiles, in its order, with everything a row shows already made into

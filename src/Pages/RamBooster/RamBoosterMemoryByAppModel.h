@@ -7,7 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class RamBoosterViewModel;
-Q_MOC_INCLUDE("ViewModels/RamBoosterViewModel.h")
+Q_MOC_INCLUDE("Pages/RamBooster/RamBoosterViewModel.h")
 
 // The Free Up RAM page's memory-by-app list: one row per entry of the view
 // model's topApps, largest first, with every text and figure a row shows.

@@ -12,7 +12,7 @@
 #include <vector>
 
 class SmartCleanViewModel;
-Q_MOC_INCLUDE("ViewModels/SmartCleanViewModel.h")
+Q_MOC_INCLUDE("Pages/SmartClean/SmartCleanViewModel.h")
 
 // The Smart Clean results as one flat list for one ListView: the "safe",
 // "caution" and "protected" sections in that order (empty ones left out), each
