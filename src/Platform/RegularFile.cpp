@@ -39,7 +39,7 @@ Contents read(const QString &path, qint64 cap)
     }
     struct stat st;
     if (::fstat(file.fd, &st) != 0) {
-        out.failure = Failure::ReadError;
+        out.failure = Failure::CannotOpen; // nothing known of what was opened
         return out;
     }
     if (!S_ISREG(st.st_mode)) {

@@ -15,9 +15,10 @@ namespace RegularFile {
 
 enum class Failure {
     None,
-    // Nothing could be opened at the path (missing, unreadable, a dangling link).
+    // Nothing could be opened at the path (missing, unreadable, a dangling
+    // link, a socket).
     CannotOpen,
-    // It opened but is a folder, a FIFO, a socket or a device.
+    // It opened but is a folder, a FIFO or a device.
     NotRegular,
     // A regular file larger than the cap: none of it is read.
     TooLarge,
@@ -42,7 +43,7 @@ struct Contents
 // the descriptor reports: a file of a few hundred bytes allocates a few
 // hundred bytes. A file larger than `cap` bytes fails with TooLarge and is not
 // read; a file that shrinks while it is read gives the bytes that were there.
-// Returns at once for a FIFO, socket or device (NotRegular); never blocks on
+// Returns at once for a FIFO or device (NotRegular); never blocks on
 // one, never reads past `cap`. Any thread.
 Contents read(const QString &path, qint64 cap);
 
