@@ -46,14 +46,11 @@ QString joined(const QString &folder, const QString &name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-// The identifier an application bundle declares, when it declares one. Only
-// a regular Info.plist is read: a FIFO or device there would block the read.
+// The identifier an application bundle declares, when it declares one. The
+// bundle reads its list through one descriptor that must be a regular file,
+// so a FIFO or device there is passed over, never waited on.
 std::optional<QString> bundleIdentifier(const QString &bundlePath)
 {
-    struct stat st;
-    const QByteArray list = QFile::encodeName(bundlePath + QStringLiteral("/Contents/Info.plist"));
-    if (::stat(list.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
     const std::optional<Bundle> bundle = Bundle::open(bundlePath);
     if (!bundle)
         return std::nullopt;

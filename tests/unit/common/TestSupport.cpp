@@ -9,8 +9,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <atomic>
 #include <clocale>
 #include <cstdlib>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace TestSupport {
@@ -97,6 +102,14 @@ QString FixtureTree::symlink(const QString &target, const QString &relative)
     return full;
 }
 
+QString FixtureTree::fifo(const QString &relative)
+{
+    const QString full = m_dir.filePath(relative);
+    QDir().mkpath(QFileInfo(full).path());
+    ::mkfifo(QFile::encodeName(full).constData(), 0600);
+    return full;
+}
+
 DeviceNumber fakeMounts(const QStringList &mountPoints)
 {
     QList<QByteArray> points;
@@ -123,6 +136,28 @@ bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds time
         QThread::msleep(1);
     }
     return true;
+}
+
+bool returnsWithoutAWriter(const QStringList &fifos, const std::function<void()> &read)
+{
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        read();
+        done = true;
+    });
+    const bool returned = waitUntil([&] { return done.load(); });
+    while (!done) {
+        // A reader waiting in open() or read() counts as the FIFO's reader, so
+        // a non-blocking open for writing succeeds and closing it ends the read.
+        for (const QString &fifo : fifos) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        QThread::msleep(10);
+    }
+    reader.join();
+    return returned;
 }
 
 QString fixturePath(const QString &relative)

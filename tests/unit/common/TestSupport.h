@@ -63,6 +63,8 @@ public:
     QString mkdir(const QString &relative);
     // Makes a symbolic link at `relative` pointing at `target` (taken as is).
     QString symlink(const QString &target, const QString &relative);
+    // Makes a FIFO (parents created) and returns its full path.
+    QString fifo(const QString &relative);
 
 private:
     QTemporaryDir m_dir;
@@ -75,6 +77,13 @@ DeviceNumber fakeMounts(const QStringList &mountPoints);
 
 // Spins the Qt event loop until `done` is true or the timeout passes.
 bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// Runs `read` on a thread of its own and tells whether it returned without
+// anyone writing to `fifos`. A read that waits on one is woken after the
+// wait of waitUntil (each FIFO opened for writing and closed, so the reader
+// sees end of file) and then gives false: a faulty reader fails the test
+// instead of hanging it.
+bool returnsWithoutAWriter(const QStringList &fifos, const std::function<void()> &read);
 
 // Path of a file under tests/fixtures.
 QString fixturePath(const QString &relative);
