@@ -28,7 +28,7 @@ struct Result
     bool stuckInFolder = false;
     // Set when the item is, or holds, this mount point: nothing of it moved,
     // and no removal may take its place.
-    QString mountPoint;
+    QString mountPoint = {};
 };
 
 // Moves `path` (a file, a folder, or a symbolic link, which is moved as the
