@@ -2,6 +2,7 @@
 
 #include "Platform/Bundle.h"
 #include "Platform/Dispatch.h"
+#include "Platform/Log.h"
 #include "Services/AppLeftoverLocations.h"
 #include "Services/AppNameMatcher.h"
 #include "Services/AppSizeWalk.h"
@@ -73,6 +74,12 @@ bool exists(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
+const Logger &logger()
+{
+    static const Logger log = Log::category(QStringLiteral("app-uninstaller"));
+    return log;
+}
+
 std::string utf8(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -115,12 +122,12 @@ std::optional<QString> AppUninstallerService::place(const QString &literal) cons
 
 qint64 AppUninstallerService::calculateDirSize(const QString &path) const
 {
-    return AppSizeWalk::calculateDirSize(path, m_env.device);
+    return AppSizeWalk::calculateDirSize(path, m_env.mounts);
 }
 
 qint64 AppUninstallerService::calculateSize(const QString &path) const
 {
-    return AppSizeWalk::calculateSize(path, m_env.device);
+    return AppSizeWalk::calculateSize(path, m_env.mounts);
 }
 
 QList<InstalledApp> AppUninstallerService::getInstalledApps() const
@@ -182,7 +189,7 @@ QList<AppFileItem> AppUninstallerService::findRelatedFilesDetailed(const Install
             if (std::any_of(searched.cbegin(), searched.cend(),
                             [&path](const QString &folder) { return isOrHolds(path, folder); }))
                 continue;
-            if (HomeFolderGuards::isOrHoldsTrash(path, homeTrash))
+            if (HomeFolderGuards::isOrHoldsTrash(path, homeTrash) || HomeFolderGuards::isInTrash(path, homeTrash))
                 continue;
             const qint64 size = calculateSize(path);
             if (size <= 0)
@@ -256,7 +263,7 @@ Trash::Result AppUninstallerService::moveToTrash(const QString &path) const
 {
     if (m_env.moveToTrash)
         return m_env.moveToTrash(path);
-    return Trash::moveToTrash(path, HomeFolders(m_env.home).homeTrash());
+    return Trash::moveToTrash(path, HomeFolders(m_env.home).homeTrash(), m_env.mounts);
 }
 
 AppUninstallerService::AdminRemoval AppUninstallerService::deleteWithAdmin(const QString &path) const
@@ -284,16 +291,26 @@ qint64 AppUninstallerService::deleteFiles(const QList<AppFileItem> &items) const
     for (const AppFileItem &item : items) {
         if (item.safetyLevel == SafetyLevel::Unsafe || !isPathAllowed(item.path) || !exists(item.path))
             continue;
-        if (moveToTrash(item.path).ok) {
+        const Trash::Result moved = moveToTrash(item.path);
+        if (moved.ok) {
             total += item.size;
             continue;
         }
-        // Removing a trash outright would destroy what the user threw away.
-        if (HomeFolderGuards::isOrHoldsTrash(item.path, homeTrash))
+        const auto notRemoved = [&item](const QString &why) {
+            logger().error(QStringLiteral("Could not delete %1: %2").arg(item.path, why));
+        };
+        // Removing a trash outright would destroy what the user threw away;
+        // a mount point would be refused by the helper too, after a prompt.
+        if (HomeFolderGuards::isOrHoldsTrash(item.path, homeTrash) || HomeFolderGuards::isInTrash(item.path, homeTrash)
+            || !moved.mountPoint.isEmpty()) {
+            notRemoved(moved.error);
             continue;
+        }
         const AdminRemoval admin = deleteWithAdmin(item.path);
         if (admin.ran && !admin.error)
             total += item.size;
+        else
+            notRemoved(admin.error ? admin.error->localizedDescription : moved.error);
     }
     return total;
 }
@@ -303,7 +320,8 @@ std::optional<RemovalError> AppUninstallerService::uninstallApp(const InstalledA
 {
     const Trash::Result moved = moveToTrash(app.path);
     if (!moved.ok) {
-        if (!isPathAllowed(app.path))
+        // A mount point in the bundle: the helper would refuse it the same way.
+        if (!isPathAllowed(app.path) || !moved.mountPoint.isEmpty())
             return RemovalError{QStringLiteral("Trash"), 0, moved.error};
         const AdminRemoval admin = deleteWithAdmin(app.path);
         if (admin.error)

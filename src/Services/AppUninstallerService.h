@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Models/Models.h"
-#include "Platform/DeviceNumber.h"
+#include "Platform/MountIdentity.h"
 #include "Platform/HomeFolders.h"
 #include "Platform/PrivilegedRemoval.h"
 #include "Platform/Trash.h"
@@ -42,8 +42,8 @@ public:
         // The home and XDG variables "~"-paths resolve with; an empty home
         // means HomeFolders::Environment::system().
         HomeFolders::Environment home;
-        // What the size walks compare to stay on one file system.
-        DeviceNumber device;
+        // How the size walks tell mounts apart to stay on one.
+        MountIdentity mounts;
 
         // The home the removal allow-list is rooted at; empty: the home of
         // this process's user in the user database (never $HOME).
@@ -84,7 +84,7 @@ public:
     // in their order: each direct entry (hidden ones included) whose name
     // AppNameMatcher matches gives one item of the location's type and rating,
     // measured with calculateSize, and is dropped when that is 0 or less.
-    // Never offered: an entry that is or holds the Trash, an entry that is
+    // Never offered: an entry that is, holds or lies inside a trash, one that is
     // (or holds) one of the searched locations themselves (the autostart
     // folder inside the config folder), and names that are not UTF-8; a
     // location that resolves to the same folder as an earlier one is listed
@@ -103,9 +103,11 @@ public:
     // path isPathAllowed refuses, and one of which nothing exists at its
     // path (a dangling link exists) are skipped; the others move to the
     // Trash, and one that does not move is removed with administrator rights
-    // (unless it is or holds a trash). Returns the sum of the recorded sizes
-    // of the items that went (never measured again); a failure only leaves
-    // it smaller. Blocks; any thread; never throws.
+    // (unless it is or holds a trash, or is or holds a mount point, which the
+    // helper would refuse as well). Each item that does not go is logged
+    // with why. Returns the sum of the recorded sizes of the items that went
+    // (never measured again); a failure only leaves it smaller. Blocks; any
+    // thread; never throws.
     virtual qint64 deleteFiles(const QList<AppFileItem> &items) const;
 
     // Moves the bundle at app.path to the Trash; when that fails and the
@@ -113,8 +115,9 @@ public:
     // of `relatedFiles` that is allowed, exists and is not rated unsafe to
     // the Trash, ignoring failures (never with administrator rights).
     // Returns nullopt when the bundle went; otherwise the error of the move
-    // (bundle path not allowed) or of the administrator removal, and the
-    // leftovers are left alone. A leftover rated unsafe ("Keep") is never
+    // (bundle path not allowed, or the bundle is or holds a mount point: "<mount
+    // point>: Device or resource busy") or of the administrator removal, and
+    // the leftovers are left alone. A leftover rated unsafe ("Keep") is never
     // moved by an uninstall: the search behind it matches short names
     // loosely and the user never saw the list. Blocks; any thread.
     virtual std::optional<RemovalError> uninstallApp(const InstalledApp &app,
@@ -130,7 +133,7 @@ public:
     // absolute ones under rootFolder. Pure text; any thread.
     std::optional<QString> place(const QString &literal) const;
 
-    // The logical sizes (AppSizeWalk), on this environment's device numbers.
+    // The logical sizes (AppSizeWalk), on this environment's mounts.
     qint64 calculateDirSize(const QString &path) const;
     qint64 calculateSize(const QString &path) const;
 

@@ -25,6 +25,29 @@ bool isStrictlyBelow(const std::string &inner, const std::string &outer)
     return inner != outer && isAtOrBelow(inner, outer);
 }
 
+// ".Trash", or ".Trash-" followed by a user id.
+bool isTopdirTrashName(std::string_view name)
+{
+    if (name == ".Trash")
+        return true;
+    constexpr std::string_view prefix = ".Trash-";
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix)
+        return false;
+    return std::all_of(name.begin() + prefix.size(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool hasTopdirTrashName(std::string_view path)
+{
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        if (isTopdirTrashName(path.substr(start, end - start)))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 bool hasParentName(std::string_view path)
 {
     size_t start = 0;
@@ -185,8 +208,8 @@ bool RemovalAllowList::isPathAllowed(std::string_view path) const
 
     const std::string target = cleaned(path);
     for (const std::string &trash : m_trashes) {
-        if (isAtOrBelow(trash, target))
+        if (isAtOrBelow(trash, target) || isAtOrBelow(target, trash))
             return false;
     }
-    return true;
+    return !hasTopdirTrashName(target);
 }

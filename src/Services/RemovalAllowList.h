@@ -59,8 +59,10 @@ public:
     // "..", nor a NUL, nor any of refusedCharacters, and lies strictly below
     // one of the roots (the path, with "/" appended unless it ends with one,
     // begins with the root and names something more than the root itself).
-    // False for the home trash ($XDG_DATA_HOME/Trash, and ~/.local/share/Trash)
-    // and any folder holding it. A case-sensitive text test: it never
+    // False for the home trash ($XDG_DATA_HOME/Trash, and ~/.local/share/Trash),
+    // any folder holding it and anything inside it, and for a path with a
+    // name of a topdir trash (".Trash", ".Trash-" and digits) in it: only
+    // Smart Clean empties a trash. A case-sensitive text test: it never
     // touches the file system and never resolves links. Any thread.
     bool isPathAllowed(std::string_view path) const;
 

@@ -90,6 +90,15 @@ TEST(RemovalAllowList, TheExamplesAndTheEdgesOfEachRoot)
         {home + "/.local/share/./Trash", false},
         {home + "/.local", false},
         {home, false},
+        // What lies inside a trash: only Smart Clean empties one.
+        {home + "/.local/share/Trash/files", false},
+        {home + "/.local/share/Trash/info/x.trashinfo", false},
+        {home + "/.local/share/Trash/files/Old.app", false},
+        {home + "/.cache/.Trash-1000", false},
+        {home + "/.cache/.Trash-1000/files/x", false},
+        {home + "/.cache/.Trash/1000/files/x", false},
+        {home + "/.local/share/TrashBin", true},
+        {home + "/.cache/.Trash-x", true},
     });
 }
 

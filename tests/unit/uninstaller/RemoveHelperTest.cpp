@@ -1,11 +1,15 @@
+#include "PrivateMount.h"
 #include "TestSupport.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 // The helper is run directly, never through pkexec: with this process's own
@@ -137,4 +141,46 @@ TEST_F(RemoveHelper, ACallItDoesNotUnderstandRemovesNothing)
         EXPECT_EQ(process.exitCode(), 2) << arguments.join(QLatin1Char(' ')).toStdString();
     }
     EXPECT_TRUE(exists(QStringLiteral("tmp/fine/file")));
+}
+
+// Real mounts in a mount namespace of the test's own: a bind mount of a
+// folder outside what may be removed (another user's, root's), at the path
+// and below it, is refused whole; a separately mounted allowed root is the
+// user's own storage and is removed below as usual.
+TEST_F(RemoveHelper, AMountAtOrBelowThePathIsRefusedWhole)
+{
+    const TestSupport::ChildRun child =
+        TestSupport::runInPrivateMounts(QStringLiteral("RemoveHelper.DISABLED_AMountAtOrBelowThePathIsRefusedWhole"));
+    EXPECT_TRUE(child.passedOne()) << child.output.toStdString();
+}
+
+TEST_F(RemoveHelper, DISABLED_AMountAtOrBelowThePathIsRefusedWhole)
+{
+    ASSERT_TRUE(TestSupport::enterPrivateMounts()) << "not in a mount namespace of its own: nothing is mounted";
+    const QByteArray before = TestSupport::treeChecksum(outside);
+    tree.write(QStringLiteral("tmp/holder/own.txt"), "o");
+    const QString below = tree.mkdir(QStringLiteral("tmp/holder/sub/mnt"));
+    const QString at = tree.mkdir(QStringLiteral("tmp/at"));
+    const TestSupport::PrivateMount belowMount = TestSupport::PrivateMount::bind(outside, below);
+    const TestSupport::PrivateMount atMount = TestSupport::PrivateMount::bind(outside, at);
+    ASSERT_TRUE(belowMount.ok() && atMount.ok());
+    const QByteArray busy = ": " + QByteArray(std::strerror(EBUSY));
+
+    const HelperRun holder = run(temp + QStringLiteral("/holder"));
+    EXPECT_EQ(holder.status, 1);
+    EXPECT_TRUE(holder.output.contains(QFile::encodeName(below) + busy)) << holder.output.toStdString();
+    EXPECT_TRUE(exists(QStringLiteral("tmp/holder/own.txt")));
+
+    const HelperRun itself = run(at);
+    EXPECT_EQ(itself.status, 1);
+    EXPECT_TRUE(itself.output.contains(QFile::encodeName(at) + busy)) << itself.output.toStdString();
+    EXPECT_EQ(TestSupport::treeChecksum(outside), before);
+
+    // The temporary root itself a mount of its own: below it is removed.
+    const TestSupport::PrivateMount ownRoot = TestSupport::PrivateMount::tmpfs(temp);
+    ASSERT_TRUE(ownRoot.ok());
+    tree.write(QStringLiteral("tmp/cache/entry/a.txt"), "a");
+    const HelperRun removed = run(temp + QStringLiteral("/cache"));
+    EXPECT_EQ(removed.status, 0) << removed.output.toStdString();
+    EXPECT_FALSE(exists(QStringLiteral("tmp/cache")));
 }

@@ -1,5 +1,7 @@
 #include "UninstallerFixture.h"
 
+#include "Platform/Log.h"
+
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -226,4 +228,51 @@ TEST(PrivilegedRemovalRunner, ReadsBothStreamsWhileTheToolRunsAndReportsItsEnd)
     const PrivilegedRemoval::ToolRun missing = PrivilegedRemoval::runTool(QStringLiteral("/nonexistent/pkexec"), {});
     EXPECT_FALSE(missing.started);
     EXPECT_FALSE(missing.launchError.isEmpty());
+}
+
+// A bundle or leftover that is, or holds, a mount point: the Trash refuses it
+// and names the mount point, and no administrator removal is asked for (the
+// helper would refuse it the same way, after a password prompt). A leftover
+// that does not go says why in the log.
+TEST_F(Removals, AMountPointIsReportedAndNeverEscalated)
+{
+    Log::TestSink sink;
+    const QString bundle = m.tree.mkdir(QStringLiteral("Applications/Foo.app"));
+    const AppFileItem leftover = item(QStringLiteral("home/.cache/foo"), 50, SafetyLevel::Safe);
+    const AppFileItem declined = item(QStringLiteral("home/.config/foo"), 7, SafetyLevel::Safe);
+    tool = PrivilegedRemoval::ToolRun{true, {}, 126, "dismissed"};
+    AppUninstallerService::Environment env = service().environment();
+    const auto mounted = [](const QString &path) {
+        Trash::Result result;
+        result.mountPoint = path + QStringLiteral("/mnt");
+        result.error = result.mountPoint + QStringLiteral(": Device or resource busy");
+        return result;
+    };
+    env.moveToTrash = [&](const QString &path) {
+        trashed.append(path);
+        if (path == declined.path) {
+            Trash::Result refused;
+            refused.error = QStringLiteral("Operation not permitted");
+            return refused;
+        }
+        return mounted(path);
+    };
+    const AppUninstallerService s(env);
+
+    const std::optional<RemovalError> error =
+        s.uninstallApp(InstalledApp(QStringLiteral("Foo"), bundle, 1, bundle, std::nullopt), {});
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->localizedDescription, bundle + QStringLiteral("/mnt: Device or resource busy"));
+    EXPECT_EQ(s.deleteFiles({leftover, declined}), 0);
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].arguments.last(), declined.path);
+    QStringList lines;
+    for (const Log::Record &record : sink.records()) {
+        if (record.category == "app-uninstaller" && record.priority == 3)
+            lines.append(record.message);
+    }
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Could not delete ") + leftover.path + QStringLiteral(": ") + leftover.path
+                                      + QStringLiteral("/mnt: Device or resource busy"),
+                                  QStringLiteral("Could not delete ") + declined.path
+                                      + QStringLiteral(": Failed to delete: dismissed")}));
 }
