@@ -160,8 +160,8 @@ private:
     // The outcome of one administrator removal.
     struct AdminRemoval
     {
-        bool ran = false;                 // false: refused by the allow-list, nothing started
-        std::optional<RemovalError> error; // set when it ran and did not remove
+        bool ran = false;                 // false: refused by the allow-list, nothing asked
+        std::optional<RemovalError> error; // set when it was asked for and did not remove
     };
     AdminRemoval deleteWithAdmin(const QString &path) const;
     // `path` as the helper is given it (its folder's links resolved), or
