@@ -3,6 +3,7 @@
 #include "Platform/Bundle.h"
 #include "Platform/Dispatch.h"
 #include "Platform/Log.h"
+#include "Platform/StrictUtf8.h"
 #include "Services/AppLeftoverLocations.h"
 #include "Services/AppNameMatcher.h"
 #include "Services/AppSizeWalk.h"
@@ -254,9 +255,21 @@ const RemovalAllowList &AppUninstallerService::allowList() const
     return *m_lazy->allowList;
 }
 
+std::optional<QString> AppUninstallerService::adminPath(const QString &path) const
+{
+    const std::string given = utf8(path);
+    if (!RemovalAllowList::hasAcceptableText(given))
+        return std::nullopt;
+    const std::string resolved = RemovalAllowList::withFolderResolved(given);
+    if (!allowList().isPathAllowed(resolved))
+        return std::nullopt;
+    // A folder name that is not UTF-8 would be decoded into another path.
+    return decodeStrictUtf8(QByteArray(resolved.data(), qsizetype(resolved.size())));
+}
+
 bool AppUninstallerService::isPathAllowed(const QString &path) const
 {
-    return allowList().isPathAllowed(utf8(path));
+    return adminPath(path).has_value();
 }
 
 Trash::Result AppUninstallerService::moveToTrash(const QString &path) const
@@ -269,13 +282,22 @@ Trash::Result AppUninstallerService::moveToTrash(const QString &path) const
 AppUninstallerService::AdminRemoval AppUninstallerService::deleteWithAdmin(const QString &path) const
 {
     AdminRemoval outcome;
-    if (!isPathAllowed(path))
+    const std::optional<QString> target = adminPath(path);
+    if (!target)
         return outcome;
     const QString helper = m_env.helperPath.isEmpty() ? PrivilegedRemoval::defaultHelperPath() : m_env.helperPath;
-    const QStringList arguments = PrivilegedRemoval::helperArguments(helper, m_env.home.variables, path);
+    outcome.ran = true;
+    const std::optional<QString> fault =
+        m_env.helperFault ? m_env.helperFault(helper) : PrivilegedRemoval::whyNotTrusted(helper);
+    if (fault) {
+        Log::category(QStringLiteral("app-uninstaller"))
+            .error(QStringLiteral("Administrator removal of %1 refused: %2").arg(path, *fault));
+        outcome.error = RemovalError{QStringLiteral("Tidewisp"), -1, PrivilegedRemoval::failureDescription({})};
+        return outcome;
+    }
+    const QStringList arguments = PrivilegedRemoval::helperArguments(helper, m_env.home.variables, *target);
     const PrivilegedRemoval::ToolRun run = m_env.runner ? m_env.runner(PrivilegedRemoval::pkexecPath(), arguments)
                                                         : PrivilegedRemoval::runTool(PrivilegedRemoval::pkexecPath(), arguments);
-    outcome.ran = true;
     if (!run.started)
         outcome.error = RemovalError{QStringLiteral("Tidewisp"), -1, run.launchError};
     else if (run.exitStatus != 0)

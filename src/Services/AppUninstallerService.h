@@ -57,6 +57,10 @@ public:
         PrivilegedRemoval::Runner runner;
         // The helper pkexec runs; empty: PrivilegedRemoval::defaultHelperPath().
         QString helperPath;
+        // Why pkexec must not run the helper (nullopt: it may); empty:
+        // PrivilegedRemoval::whyNotTrusted. A helper that a user could
+        // change would run as root with whatever they put there.
+        std::function<std::optional<QString>(const QString &helper)> helperFault;
     };
 
     // The folders searched for bundles, in order.
@@ -111,7 +115,9 @@ public:
     virtual qint64 deleteFiles(const QList<AppFileItem> &items) const;
 
     // Moves the bundle at app.path to the Trash; when that fails and the
-    // path is allowed, removes it with administrator rights. Then moves each
+    // path is allowed, removes it with administrator rights (an error, never
+    // a prompt, when the helper is not root's alone: see
+    // Environment::helperFault; the reason is logged). Then moves each
     // of `relatedFiles` that is allowed, exists and is not rated unsafe to
     // the Trash, ignoring failures (never with administrator rights).
     // Returns nullopt when the bundle went; otherwise the error of the move
@@ -124,8 +130,11 @@ public:
                                                      const QList<AppFileItem> &relatedFiles) const;
 
     // The allow-list of the removals (see RemovalAllowList) over this
-    // environment's account home, XDG variables, temporary folder and root.
-    // A text test; any thread (the roots are worked out once, on first use).
+    // environment's account home, XDG variables, temporary folder and root:
+    // the text rules on `path` as given, and the roots on `path` with the
+    // links of its folder resolved (RemovalAllowList::withFolderResolved),
+    // as the helper compares it. Reads the file system for the links alone;
+    // any thread (the roots are worked out once, on first use).
     bool isPathAllowed(const QString &path) const;
 
     // Where a literal folder lies on this machine: "~"-paths by HomeFolders
@@ -154,10 +163,13 @@ private:
     // The outcome of one administrator removal.
     struct AdminRemoval
     {
-        bool ran = false;                 // false: refused by the allow-list, nothing started
-        std::optional<RemovalError> error; // set when it ran and did not remove
+        bool ran = false;                 // false: refused by the allow-list, nothing asked
+        std::optional<RemovalError> error; // set when it was asked for and did not remove
     };
     AdminRemoval deleteWithAdmin(const QString &path) const;
+    // `path` as the helper is given it (its folder's links resolved), or
+    // nullopt when the allow-list refuses it.
+    std::optional<QString> adminPath(const QString &path) const;
     Trash::Result moveToTrash(const QString &path) const;
     const RemovalAllowList &allowList() const;
 
