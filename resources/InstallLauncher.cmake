@@ -8,16 +8,9 @@
 # TIDEWISP_LAUNCHER_FILE (where to write the filled-in launcher before it is
 # installed) and TIDEWISP_LAUNCHER_DESTINATION (the applications folder).
 
-set(_prefix "${CMAKE_INSTALL_PREFIX}")
-if(_prefix STREQUAL "")
-  # cmake_install.cmake strips the trailing slash, so `--prefix /` arrives empty.
-  set(_prefix "/")
-elseif(NOT IS_ABSOLUTE "${_prefix}")
-  # The bundle lands relative to the working folder; a launcher needs the full path.
-  get_filename_component(_prefix "${_prefix}" ABSOLUTE BASE_DIR "$ENV{PWD}")
-endif()
-cmake_path(SET _exec NORMALIZE "${_prefix}/Tidewisp.app/Contents/MacOS/Tidewisp")
-cmake_path(SET _icon NORMALIZE "${_prefix}/Tidewisp.app/Contents/Resources/AppIcon.png")
+include("${CMAKE_CURRENT_LIST_DIR}/InstallPrefix.cmake")
+set(_exec "${TIDEWISP_INSTALLED_BUNDLE}/Contents/MacOS/Tidewisp")
+set(_icon "${TIDEWISP_INSTALLED_BUNDLE}/Contents/Resources/AppIcon.png")
 
 # Desktop Entry value escaping; readers undo it before anything else.
 function(_tidewisp_escape_value out text)

@@ -118,6 +118,11 @@ void AppDelegate::setInstanceServerName(const QString &name)
     m_instanceServerName = name;
 }
 
+void AppDelegate::setInstanceEnvironment(const SingleInstance::Environment &environment)
+{
+    m_instanceEnvironment = environment;
+}
+
 void AppDelegate::setTerminator(std::function<void()> terminator)
 {
     m_terminator = std::move(terminator);
@@ -146,9 +151,16 @@ AppDelegate::LaunchOutcome AppDelegate::applicationDidFinishLaunching()
     QString identifier = Bundle::main().identifier();
     if (identifier.isEmpty())
         identifier = kFallbackIdentifier;
-    const QString serverName = m_instanceServerName.isEmpty() ? SingleInstance::serverNameFor(identifier) : m_instanceServerName;
-    m_singleInstance = new SingleInstance(serverName, this);
-    if (m_singleInstance->activateRunningCopyOrListen()) {
+    QString serverName = m_instanceServerName;
+    if (serverName.isEmpty()) {
+        const SingleInstance::Place place = SingleInstance::placeFor(identifier, m_instanceEnvironment);
+        if (place.serverName.isEmpty())
+            logger().error(QStringLiteral("Running without the single-instance check: %1").arg(place.problem));
+        serverName = place.serverName;
+    }
+    if (!serverName.isEmpty())
+        m_singleInstance = new SingleInstance(serverName, this);
+    if (m_singleInstance && m_singleInstance->activateRunningCopyOrListen()) {
         // The running copy has been asked to show itself; this one comes
         // forward too (it has no window on screen yet at this point).
         for (QWindow *window : WindowActivation::regularWindows(true))
@@ -173,7 +185,8 @@ AppDelegate::LaunchOutcome AppDelegate::applicationDidFinishLaunching()
         });
     }
 
-    connect(m_singleInstance, &SingleInstance::activationRequested, this, &AppDelegate::handleOpenApplication);
+    if (m_singleInstance)
+        connect(m_singleInstance, &SingleInstance::activationRequested, this, &AppDelegate::handleOpenApplication);
 
     // There is no application menu whose Quit item could be replaced: Ctrl+Q
     // hides the app from the start, and quit events from elsewhere go through

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/SingleInstance.h"
+
 #include <QObject>
 #include <QString>
 
@@ -10,7 +12,6 @@ class Logger;
 class QJSEngine;
 class QQmlEngine;
 class QWindow;
-class SingleInstance;
 
 // Application life-cycle decisions: one running copy, the dark look, the
 // login item, quit-to-hide, the way back from the tray (a second launch, a
@@ -65,16 +66,20 @@ public:
     static AppDelegate *create(QQmlEngine *, QJSEngine *);
 
     // Seams for tests; the program uses the standard defaults, the socket
-    // SingleInstance::serverNameFor derives and QCoreApplication::exit(0).
+    // SingleInstance::placeFor gives over the process's own environment and
+    // QCoreApplication::exit(0). A server name set here is used as it is.
     void setDefaults(Defaults *defaults);
     void setInstanceServerName(const QString &name);
+    void setInstanceEnvironment(const SingleInstance::Environment &environment);
     void setTerminator(std::function<void()> terminator);
 
     // Start-up, in this order: the dark look, UpdateManager::shared(), the
     // single-instance rule (a copy not in "/Applications/" that finds another
     // running answers EndProcess: the caller ends the process with status 0
     // and runs nothing more; an installed one goes on and takes over serving
-    // later launches once the other copy is gone), the login item when
+    // later launches once the other copy is gone; when the socket has no
+    // safe place, the reason is logged and the copy runs without the rule,
+    // neither finding others nor being found), the login item when
     // installed, watching windows
     // becoming active, serving a later launch's show request, and Ctrl+Q
     // hiding the app. Call once, with the application object built and before
@@ -169,6 +174,7 @@ private:
     bool m_terminationGranted = false;
     Defaults *m_defaults = nullptr;
     QString m_instanceServerName;
+    SingleInstance::Environment m_instanceEnvironment;
     std::function<void()> m_terminator;
     SingleInstance *m_singleInstance = nullptr;
 };

@@ -7,9 +7,13 @@
 // the user pkexec names in PKEXEC_UID, read from the user database (never
 // $HOME, which pkexec resets anyway); the XDG values only ever name folders
 // strictly below that home; the path must pass the same allow-list as in the
-// app, before and after its links are resolved; and no symbolic link in the
-// path is followed. Exit status 0 when the path is gone; 1 with a message on
-// the merged output otherwise; 2 for a call it does not understand.
+// app, before and after its links are resolved; no symbolic link in the
+// path is followed; and the entry must belong to that user or to root (what
+// another ordinary user owns is theirs to remove). The allow-list names the
+// home and the XDG folders where their links lead, so the caller passes the
+// path with the links of its folder resolved. Exit status 0 when the path is
+// gone; 1 with a message on the merged output otherwise; 2 for a call it does
+// not understand.
 
 #include "NoFollowRemoval.h"
 #include "Services/Uninstaller/RemovalAllowList.h"
@@ -19,6 +23,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -97,6 +103,14 @@ int main(int argc, char **argv)
         return refuse(path + ": resolves to " + real + ", not in a folder Tidewisp may remove from");
     if (real != RemovalAllowList::cleaned(path))
         return refuse(path + ": holds a symbolic link");
+    // Root would remove what the user who asked could not: another user's
+    // files in a shared temporary folder, or a folder of theirs placed in
+    // this user's cache.
+    struct stat entry;
+    if (::lstat(real.c_str(), &entry) != 0)
+        return refuse(path + ": " + std::strerror(errno));
+    if (entry.st_uid != uid && entry.st_uid != 0)
+        return refuse(path + ": belongs to another user");
 
     const NoFollowRemoval::Outcome outcome = NoFollowRemoval::remove(real);
     if (!outcome.removed)

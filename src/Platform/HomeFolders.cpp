@@ -325,4 +325,20 @@ bool isOrHoldsTrash(const QString &path, const QString &homeTrash)
     return holds;
 }
 
+bool isInTrash(const QString &path, const QString &homeTrash)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (!homeTrash.isEmpty()) {
+        const QString trash = QDir::cleanPath(homeTrash);
+        if (clean != trash && isAtOrBelow(clean, trash))
+            return true;
+    }
+    const QStringList names = clean.split(u'/');
+    for (qsizetype i = 0; i + 1 < names.size(); ++i) {
+        if (isTopdirTrashName(names[i]))
+            return true;
+    }
+    return false;
+}
+
 } // namespace HomeFolderGuards

@@ -122,4 +122,9 @@ bool isTopdirTrashName(QStringView name);
 // never following a link; never writes. Any thread.
 bool isOrHoldsTrash(const QString &path, const QString &homeTrash);
 
+// True when `path` lies inside a trash: strictly below `homeTrash` (its files
+// and info alike), or below a folder named as a topdir trash. Textual, on the
+// cleaned paths; never touches the file system. Pure; any thread.
+bool isInTrash(const QString &path, const QString &homeTrash);
+
 } // namespace HomeFolderGuards

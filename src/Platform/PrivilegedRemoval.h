@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The administrator removal of one path: pkexec runs our own helper,
 // tidewisp-remove-helper (beside the main executable), with the path as an
@@ -38,6 +39,16 @@ QString pkexecPath();
 // tidewisp-remove-helper in the folder of the running executable
 // (Contents/MacOS of the bundle). Any thread after the application exists.
 QString defaultHelperPath();
+
+// Why pkexec must not run `program` as root: nullopt when the file and
+// every folder above it up to "/" are owned by root and writable by neither
+// their group nor others, both as `program` is spelled and where its links
+// lead (a link itself must be root's; its own mode means nothing); otherwise
+// the first fault found from the file upwards, naming the entry ("<path> is
+// not owned by root", "<path> is writable by its group or others", "<path>
+// is not a regular file", or the system's reason when it cannot be looked
+// at). Reads the file system (lstat, realpath); any thread; changes nothing.
+std::optional<QString> whyNotTrusted(const QString &program);
 
 // The arguments pkexec gets: the helper, "--xdg NAME=VALUE" for each of
 // XDG_CACHE_HOME, XDG_CONFIG_HOME and XDG_DATA_HOME present in `variables`,

@@ -6,9 +6,13 @@
 #include <QLocalSocket>
 #include <QLockFile>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -23,8 +27,7 @@ constexpr int kWriteMs = 1000;
 constexpr int kAcknowledgeMs = 2000;
 constexpr qint64 kMaxRequestBytes = 64;
 
-// A socket in the temporary folder can be created by anyone: only talk to a
-// peer of our own user.
+// Whatever folder the socket is in, only talk to a peer of our own user.
 bool peerIsSameUser(qintptr fd)
 {
     if (fd < 0)
@@ -44,12 +47,38 @@ QString lockPathFor(const QString &serverName)
 
 } // namespace
 
-QString SingleInstance::serverNameFor(const QString &bundleIdentifier)
+SingleInstance::Place SingleInstance::placeFor(const QString &bundleIdentifier, const Environment &environment)
 {
-    const QString name = QStringLiteral("%1-%2.instance").arg(bundleIdentifier).arg(::geteuid());
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QString folder = (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir()) ? runtime : QDir::tempPath();
-    return QDir(folder).filePath(name);
+    const uid_t uid = environment.userId.value_or(::geteuid());
+    const QString name = QStringLiteral("%1-%2.instance").arg(bundleIdentifier).arg(uid);
+    const QString runtime = environment.runtimeFolder.value_or(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    if (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+        return {QDir(runtime).filePath(name), {}};
+
+    const QString temp = environment.tempFolder.isEmpty() ? QStringLiteral("/tmp") : environment.tempFolder;
+    const QString folder = QDir(temp).filePath(QStringLiteral("tidewisp-%1").arg(uid));
+    const QByteArray path = QFile::encodeName(folder);
+    const auto failed = [&](const QString &why) { return Place{{}, folder + QStringLiteral(": ") + why}; };
+    const auto systemError = [] { return QString::fromLocal8Bit(std::strerror(errno)); };
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return failed(systemError());
+    // Looked at through a descriptor of the folder itself: what is checked is
+    // what gets its mode set, and a link put there is never followed.
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return failed(errno == ELOOP || errno == ENOTDIR ? QStringLiteral("not a folder") : systemError());
+    struct stat st;
+    QString problem;
+    if (::fstat(fd, &st) != 0)
+        problem = systemError();
+    else if (st.st_uid != uid)
+        problem = QStringLiteral("owned by user %1, not by this user").arg(st.st_uid);
+    else if ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0)
+        problem = systemError();
+    ::close(fd);
+    if (!problem.isEmpty())
+        return failed(problem);
+    return {QDir(folder).filePath(name), {}};
 }
 
 SingleInstance::SingleInstance(QString serverName, QObject *parent)
@@ -68,8 +97,7 @@ bool SingleInstance::isListening() const
 bool SingleInstance::activateRunningCopyOrListen()
 {
     // Two copies started together must not both decide they are the first.
-    // Without the lock (another user's file in the temporary folder) the check
-    // still runs; only that race is left open then.
+    // Without the lock the check still runs; only that race is left open then.
     QLockFile lock(lockPathFor(m_serverName));
     lock.tryLock(3000);
 

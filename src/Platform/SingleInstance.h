@@ -3,6 +3,10 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
+#include <sys/types.h>
+
 class QLocalServer;
 class QLocalSocket;
 
@@ -16,12 +20,37 @@ class SingleInstance : public QObject
     Q_OBJECT
 
 public:
-    // The socket path for `bundleIdentifier`: "<identifier>-<uid>.instance" in
-    // $XDG_RUNTIME_DIR (the user's private run-time folder) when that is an
-    // absolute path to a folder, else in the temporary folder.
-    static QString serverNameFor(const QString &bundleIdentifier);
+    // Where the socket is looked for. Unset members take the process's own.
+    struct Environment
+    {
+        // The value of XDG_RUNTIME_DIR; nullopt: read it from the process
+        // environment (empty: unset).
+        std::optional<QString> runtimeFolder;
+        // The shared temporary folder the private folder is made in when
+        // there is no run-time folder; empty: "/tmp".
+        QString tempFolder;
+        // The user the socket is for; nullopt: the effective user.
+        std::optional<uid_t> userId;
+    };
 
-    // `serverName` is a socket path (as serverNameFor gives) or a bare name,
+    // The socket path for `bundleIdentifier`, or why there is none.
+    struct Place
+    {
+        QString serverName; // empty when there is no place
+        QString problem;    // why, when there is none
+    };
+
+    // "<identifier>-<uid>.instance" in the run-time folder when that is an
+    // absolute path to a folder (the user's private run-time folder), else
+    // in "<temp>/tidewisp-<uid>/": a folder that only this user can enter,
+    // so that nobody else can make the socket or its lock first. That folder
+    // is made 0700 when missing, and set to 0700 when it is this user's with
+    // any other mode; when it is anything else (another user's, a link, a
+    // file) there is no place and `problem` says why. Makes or changes only
+    // that folder; never follows a link there; any thread.
+    static Place placeFor(const QString &bundleIdentifier, const Environment &environment = {});
+
+    // `serverName` is a socket path (as placeFor gives) or a bare name,
     // which then lives in the temporary folder.
     explicit SingleInstance(QString serverName, QObject *parent = nullptr);
     ~SingleInstance() override;

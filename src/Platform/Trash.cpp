@@ -118,14 +118,16 @@ int makeFolders(const QByteArray &p, mode_t mode)
     return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
-// Makes files/ and info/ inside a topdir trash; both must be real folders.
+// Makes files/ and info/ inside a topdir trash; both must be real folders
+// owned by the user.
 bool prepareTopdirTrash(const QByteArray &trash)
 {
     for (const char *sub : {"files", "info"}) {
         const QByteArray p = join(trash, sub);
         if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
             return false;
-        if (!isRealFolder(p))
+        struct stat st;
+        if (!isRealFolder(p, &st) || st.st_uid != ::getuid())
             return false;
     }
     return true;
@@ -247,13 +249,17 @@ Move moveInto(const QByteArray &trash, const QByteArray &source, const QByteArra
     return Move::Failed;
 }
 
-dev_t deviceOfNearestExisting(QByteArray p, bool *ok)
+// The mount of `p`, or of its nearest folder that exists (links followed:
+// the home trash may lie behind a linked data folder).
+MountIdentity::Id mountOfNearestExisting(QByteArray p, const MountIdentity &mounts, bool *ok)
 {
     struct stat st;
+    MountIdentity::Id id = 0;
     for (;;) {
-        if (::stat(p.constData(), &st) == 0) {
+        const std::optional<QByteArray> real = realPath(p);
+        if (real && MountIdentity::statAt(AT_FDCWD, real->constData(), st, id)) {
             *ok = true;
-            return st.st_dev;
+            return mounts.of(*real, id);
         }
         const QByteArray parent = parentOf(p);
         if (parent == p) {
@@ -264,9 +270,26 @@ dev_t deviceOfNearestExisting(QByteArray p, bool *ok)
     }
 }
 
-Result moveToTopdirTrash(const QByteArray &absolute, Result result)
+// Why the home trash's files or info folder cannot take an item: it must be
+// a real folder (a link could lead the move anywhere) owned by the user, as
+// emptying requires. Empty when it can.
+QString unusableTrashFolder(const QByteArray &folder)
 {
-    const QString topdir = mountPointOf(QFile::decodeName(absolute));
+    struct stat st;
+    if (::lstat(folder.constData(), &st) != 0)
+        return QFile::decodeName(folder) + QStringLiteral(": ") + errorText(errno);
+    if (S_ISLNK(st.st_mode))
+        return QFile::decodeName(folder) + QStringLiteral(": the Trash folder is a symbolic link");
+    if (!S_ISDIR(st.st_mode))
+        return QFile::decodeName(folder) + QStringLiteral(": the Trash folder is not a folder");
+    if (st.st_uid != ::getuid())
+        return QFile::decodeName(folder) + QStringLiteral(": the Trash folder belongs to another user");
+    return {};
+}
+
+Result moveToTopdirTrash(const QByteArray &absolute, Result result, const MountIdentity &mounts)
+{
+    const QString topdir = mountPointOf(QFile::decodeName(absolute), mounts);
     if (topdir.isEmpty())
         return failure(QFile::decodeName(absolute) + QStringLiteral(": ") + errorText(ENOENT));
     if (QFile::encodeName(topdir) == absolute) {
@@ -319,9 +342,9 @@ Result moveToTrash(const QString &path)
     return moveToTrash(path, homeTrashFolder());
 }
 
-Result moveToTrash(const QString &path, const QString &homeTrash)
+Result moveToTrash(const QString &path, const QString &homeTrash, const MountIdentity &mounts)
 {
-    return moveBytesToTrash(QFile::encodeName(path), homeTrash);
+    return moveBytesToTrash(QFile::encodeName(path), homeTrash, mounts);
 }
 
 Result moveBytesToTrash(const QByteArray &pathBytes)
@@ -338,7 +361,7 @@ Result moveBytesToTrash(const QByteArray &pathBytes)
     return moveBytesToTrash(pathBytes, homeTrashFolder());
 }
 
-Result moveBytesToTrash(const QByteArray &pathBytes, const QString &homeTrash)
+Result moveBytesToTrash(const QByteArray &pathBytes, const QString &homeTrash, const MountIdentity &mounts)
 {
     const QString path = QFile::decodeName(pathBytes);
     const QByteArray given = stripTrailingSlashes(pathBytes);
@@ -356,19 +379,36 @@ Result moveBytesToTrash(const QByteArray &pathBytes, const QString &homeTrash)
         return failure(path + QStringLiteral(": ") + errorText(errno));
     const QByteArray absolute = join(*parent, name);
 
+    // A mount moved along would sit in the Trash, and the next emptying
+    // would wipe what it shows.
+    if (!S_ISLNK(item.st_mode)) {
+        if (const std::optional<QByteArray> mountPoint = mounts.mountAtOrBelow(absolute)) {
+            Result refused = failure(QFile::decodeName(*mountPoint) + QStringLiteral(": ") + errorText(EBUSY));
+            refused.stuckInFolder = true;
+            refused.mountPoint = QFile::decodeName(*mountPoint);
+            return refused;
+        }
+    }
+
     if (homeTrash.isEmpty() || !QDir::isAbsolutePath(homeTrash))
         return failure(QStringLiteral("No home Trash folder: the data folder is not an absolute path"));
     const QByteArray home = QFile::encodeName(homeTrash);
     bool known = false;
-    const dev_t homeDevice = deviceOfNearestExisting(home, &known);
+    const MountIdentity::Id homeMount = mountOfNearestExisting(home, mounts, &known);
+    struct stat itemStat;
+    MountIdentity::Id itemMount = 0;
+    const bool itemKnown = MountIdentity::statAt(AT_FDCWD, absolute.constData(), itemStat, itemMount);
+    itemMount = mounts.of(absolute, itemMount);
 
     Result result;
-    if (known && homeDevice == item.st_dev) {
+    if (known && itemKnown && homeMount == itemMount) {
         // Made here when missing, data folder included: never fall back to
         // the working folder.
         for (const char *sub : {"files", "info"}) {
             if (const int err = makeFolders(join(home, sub), 0700))
                 return failure(QFile::decodeName(join(home, sub)) + QStringLiteral(": ") + errorText(err));
+            if (const QString why = unusableTrashFolder(join(home, sub)); !why.isEmpty())
+                return failure(why);
         }
         switch (moveInto(home, absolute, absolute, result)) {
         case Move::Done:
@@ -376,10 +416,10 @@ Result moveBytesToTrash(const QByteArray &pathBytes, const QString &homeTrash)
         case Move::Failed:
             return result;
         case Move::CrossDevice:
-            break; // a bind mount of the same device: use the volume's own trash
+            break; // another mount after all: use its own trash
         }
     }
-    return moveToTopdirTrash(absolute, result);
+    return moveToTopdirTrash(absolute, result, mounts);
 }
 
 QString topdirTrashFolder(const QString &topdir)
@@ -408,13 +448,13 @@ QString topdirTrashFolder(const QString &topdir)
     return QFile::decodeName(own);
 }
 
-QString mountPointOf(const QString &path)
+QString mountPointOf(const QString &path, const MountIdentity &mounts)
 {
     const QByteArray given = stripTrailingSlashes(QFile::encodeName(path));
     struct stat st;
-    if (given.isEmpty() || ::lstat(given.constData(), &st) != 0)
+    MountIdentity::Id reported = 0;
+    if (given.isEmpty() || !MountIdentity::statAt(AT_FDCWD, given.constData(), st, reported))
         return {};
-    const dev_t device = st.st_dev;
     QByteArray current;
     if (given == "/") {
         current = "/";
@@ -424,9 +464,10 @@ QString mountPointOf(const QString &path)
             return {};
         current = join(*parent, baseNameOf(given));
     }
+    const MountIdentity::Id mount = mounts.of(current, reported);
     while (current != "/") {
         const QByteArray parent = parentOf(current);
-        if (::stat(parent.constData(), &st) != 0 || st.st_dev != device)
+        if (!MountIdentity::statAt(AT_FDCWD, parent.constData(), st, reported) || mounts.of(parent, reported) != mount)
             break;
         current = parent;
     }
@@ -447,32 +488,11 @@ QStringList allTrashFolders(const QString &mountInfoPath)
     QStringList out{userTrashFolder()};
     const QByteArray uidText = QByteArray::number(qulonglong(::getuid()));
 
-    QFile file(mountInfoPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return out;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        const QList<QByteArray> fields = line.split(' ');
-        const int dash = fields.indexOf("-");
-        if (fields.size() < 5 || dash < 0 || dash + 1 >= fields.size())
+    const MountTable table = MountTable::read(QFile::encodeName(mountInfoPath).constData());
+    for (const MountTable::Mount &mount : table.mounts()) {
+        if (pseudo.contains(mount.fileSystem))
             continue;
-        if (pseudo.contains(fields.at(dash + 1)))
-            continue;
-        // Mount points escape space, tab, newline and backslash as octal.
-        QByteArray mountPoint;
-        const QByteArray &raw = fields.at(4);
-        for (int i = 0; i < raw.size(); ++i) {
-            if (raw.at(i) == '\\' && i + 3 < raw.size()) {
-                bool ok = false;
-                const int code = raw.mid(i + 1, 3).toInt(&ok, 8);
-                if (ok) {
-                    mountPoint += char(code);
-                    i += 3;
-                    continue;
-                }
-            }
-            mountPoint += raw.at(i);
-        }
+        const QByteArray &mountPoint = mount.mountPoint;
         struct stat st;
         const QByteArray shared = join(mountPoint, ".Trash");
         if (isRealFolder(shared, &st) && (st.st_mode & S_ISVTX)) {
@@ -493,7 +513,7 @@ bool removeTrashEntry(const QString &pathInTrashFiles, QString *error)
     return removeTrashEntry(QFile::encodeName(pathInTrashFiles), error);
 }
 
-bool removeTrashEntry(const QByteArray &pathInTrashFiles, QString *error, const DeviceNumber &device)
+bool removeTrashEntry(const QByteArray &pathInTrashFiles, QString *error, const MountIdentity &mounts)
 {
     const auto fail = [&](const QString &message) {
         if (error)
@@ -519,7 +539,7 @@ bool removeTrashEntry(const QByteArray &pathInTrashFiles, QString *error, const 
         return fail(shown + QStringLiteral(": ") + errorText(err));
     }
     QString removalError;
-    if (!FileRemoval::removePath(entry, &removalError, device))
+    if (!FileRemoval::removePath(entry, &removalError, mounts))
         return fail(removalError);
     if (::unlink(info.constData()) != 0 && errno != ENOENT)
         return fail(QFile::decodeName(info) + QStringLiteral(": ") + errorText(errno));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/DeviceNumber.h"
+#include "Platform/MountIdentity.h"
 
 #include <QDateTime>
 #include <QString>
@@ -26,23 +26,31 @@ struct Result
     // holding it (that folder cannot be changed, a read-only file system, a
     // mount point): a removal would fail at the same place.
     bool stuckInFolder = false;
+    // Set when the item is, or holds, this mount point: nothing of it moved,
+    // and no removal may take its place.
+    QString mountPoint = {};
 };
 
 // Moves `path` (a file, a folder, or a symbolic link, which is moved as the
-// link) to the Trash of its file system. The home trash, its data folder
-// included, is made when missing. A clash of names gets a new name in the
-// trash; nothing there is ever overwritten. On failure nothing has moved and
-// no .trashinfo is left behind.
+// link) to the Trash of its mount: the home trash when the item lies on the
+// home trash's mount, else the trash at the top of the item's own mount (a
+// bind mount's own top, never the file system's root). The home trash, its
+// data folder included, is made when missing; its files and info must be
+// real folders (not links) owned by the user, else the move fails and says
+// so. An item that is, or holds, a mount point is refused with "<mount
+// point>: Device or resource busy" (Result::mountPoint set). A clash of names
+// gets a new name in the trash; nothing there is ever overwritten. On
+// failure nothing has moved and no .trashinfo is left behind.
 Result moveToTrash(const QString &path);
 
 // The same with the home trash at `homeTrash` (the folder holding files/ and
 // info/) instead of $XDG_DATA_HOME/Trash.
-Result moveToTrash(const QString &path, const QString &homeTrash);
+Result moveToTrash(const QString &path, const QString &homeTrash, const MountIdentity &mounts = {});
 
 // The same for a path given as the bytes of its name on disk, so that a name
 // that is not UTF-8 reaches that very entry (a decoded QString would not).
 Result moveBytesToTrash(const QByteArray &path);
-Result moveBytesToTrash(const QByteArray &path, const QString &homeTrash);
+Result moveBytesToTrash(const QByteArray &path, const QString &homeTrash, const MountIdentity &mounts = {});
 
 // $XDG_DATA_HOME/Trash (XDG_DATA_HOME unset or relative: ~/.local/share/Trash).
 QString homeTrashFolder();
@@ -59,8 +67,8 @@ QStringList allTrashFolders(const QString &mountInfoPath);
 
 // Removes one entry of a trash's files folder and then its .trashinfo, never
 // following a link (a link is removed as the link) and never leaving the
-// entry's file system (an entry that is, or holds, a mount point is refused
-// whole, see FileRemoval::removePath). Refuses paths that are not directly
+// entry's mount (an entry that is, or holds, a mount point is refused whole,
+// see FileRemoval::removePath). Refuses paths that are not directly
 // inside the files folder of a trash (a folder "files" with a sibling
 // "info"). Returns false with `error` when the entry could not be removed; its
 // .trashinfo then stays. A missing entry is an error, and its stale
@@ -68,7 +76,7 @@ QStringList allTrashFolders(const QString &mountInfoPath);
 bool removeTrashEntry(const QString &pathInTrashFiles, QString *error);
 // The same for a path given as the bytes of its name on disk, which is how a
 // listed name that is not UTF-8 reaches the same entry and its own .trashinfo.
-bool removeTrashEntry(const QByteArray &pathInTrashFiles, QString *error, const DeviceNumber &device = {});
+bool removeTrashEntry(const QByteArray &pathInTrashFiles, QString *error, const MountIdentity &mounts = {});
 
 // The names of the entries of a trash's files folder, as the bytes they are
 // on disk, in listing order. None when `filesFolder` or its sibling "info" is
@@ -82,10 +90,11 @@ std::optional<QList<QByteArray>> entryNames(const QString &filesFolder);
 // be a real folder owned by the user. Empty when neither can be used.
 QString topdirTrashFolder(const QString &topdir);
 
-// The top folder (mount point) of the file system holding `path`, found by
-// walking up while the device stays the same. `path` itself is not followed
-// when it is a link. Empty when `path` does not exist.
-QString mountPointOf(const QString &path);
+// The top folder (mount point) of the mount holding `path`, found by walking
+// up while the mount id stays the same (a bind mount's top is its own mount
+// point). `path` itself is not followed when it is a link. Empty when `path`
+// does not exist.
+QString mountPointOf(const QString &path, const MountIdentity &mounts = {});
 
 // What a .trashinfo file says.
 struct Info

@@ -80,8 +80,8 @@ struct TreeWalker::Frame
     std::vector<Item> items;
     std::size_t next = 0;
     std::size_t pathLength = 0;      // of m_path while in this folder
-    struct stat self = {};           // fstat of the open folder
-    dev_t device = 0;                // through the device seam
+    struct stat self = {};           // stat of the open folder
+    MountIdentity::Id mount = 0;     // through the mount seam
     Entry entry;                     // as handed to the visitor (not for the root)
 };
 
@@ -138,9 +138,11 @@ TreeWalker::TreeWalker(Policy policy)
     m_policy.maxOpenFolders = std::max(2, m_policy.maxOpenFolders);
     if (m_policy.progressEvery < 1)
         m_policy.progressEvery = 1;
-    m_systemDevices = !m_policy.deviceOf;
-    if (!m_policy.deviceOf)
-        m_policy.deviceOf = [](const struct stat &st, std::string_view) { return st.st_dev; };
+    m_systemMounts = !m_policy.mountOf;
+    if (!m_policy.mountOf)
+        m_policy.mountOf = [](std::string_view path, MountIdentity::Id reported) {
+            return reported != 0 ? reported : MountIdentity().of(path, reported);
+        };
     if (!m_policy.filesystemOf)
         m_policy.filesystemOf = systemFilesystemOf;
 }
@@ -209,11 +211,10 @@ bool TreeWalker::readListing(Frame &frame)
     }
 }
 
-bool TreeWalker::refusedFilesystem(int fd, const struct stat &st, dev_t parentDevice, bool isRoot,
-                                   Refusal &why) const
+bool TreeWalker::refusedFilesystem(int fd, const struct stat &st, MountIdentity::Id mount,
+                                   MountIdentity::Id parentMount, bool isRoot, Refusal &why) const
 {
-    const dev_t device = m_policy.deviceOf(st, m_path);
-    if (!isRoot && device == parentDevice)
+    if (!isRoot && mount == parentMount)
         return false;
     if (!isRoot && m_policy.sameFilesystem) {
         why = Refusal::OtherFilesystem;
@@ -265,8 +266,11 @@ bool TreeWalker::openChild(Frame &parent, const Entry &entry, Visitor &visitor, 
     child.entry = entry;
 
     Refusal why = Refusal::Unopenable;
-    bool ok = ::fstat(fd, &child.self) == 0;
-    if (ok && refusedFilesystem(fd, child.self, parent.device, false, why)) {
+    MountIdentity::Id reported = 0;
+    bool ok = MountIdentity::statAt(fd, "", child.self, reported);
+    if (ok)
+        child.mount = m_policy.mountOf(m_path, reported);
+    if (ok && refusedFilesystem(fd, child.self, child.mount, parent.mount, false, why)) {
         ok = false;
     }
     if (ok)
@@ -282,7 +286,6 @@ bool TreeWalker::openChild(Frame &parent, const Entry &entry, Visitor &visitor, 
         visitor.refused(shown, why);
         return false;
     }
-    child.device = m_policy.deviceOf(child.self, m_path);
     child.pathLength = m_path.size();
     child.entry.folder = {}; // set again from the parent's path when left
     ++m_depth;
@@ -293,23 +296,24 @@ bool TreeWalker::openChild(Frame &parent, const Entry &entry, Visitor &visitor, 
     return true;
 }
 
-std::function<dev_t(const struct stat &, std::string_view)> TreeWalker::deviceSeam(const DeviceNumber &device)
+std::function<MountIdentity::Id(std::string_view, MountIdentity::Id)> TreeWalker::mountSeam(
+    const MountIdentity &mounts)
 {
-    if (!device.map)
+    if (mounts.isSystem())
         return {};
-    return [device](const struct stat &st, std::string_view path) { return device.of(path, st.st_dev); };
+    return [mounts](std::string_view path, MountIdentity::Id reported) { return mounts.of(path, reported); };
 }
 
 bool TreeWalker::onRootFilesystem(const Entry &entry) const
 {
     if (!entry.stat || m_depth == 0)
         return true;
-    const dev_t root = m_frames[0]->device;
-    if (m_systemDevices)
-        return entry.stat->st_dev == root;
+    const MountIdentity::Id root = m_frames[0]->mount;
+    if (m_systemMounts && entry.mountId != 0)
+        return entry.mountId == root;
     m_entryPath.clear();
     entry.appendPath(m_entryPath);
-    return m_policy.deviceOf(*entry.stat, m_entryPath) == root;
+    return m_policy.mountOf(m_entryPath, entry.mountId) == root;
 }
 
 TreeWalker::Result TreeWalker::walk(std::string_view root, Visitor &visitor)
@@ -360,12 +364,14 @@ TreeWalker::Result TreeWalker::walkOpened(int rootFd, Visitor &visitor)
     top.fd = rootFd;
     top.entry = Entry();
     Refusal why = Refusal::Unopenable;
-    if (::fstat(rootFd, &top.self) != 0) {
+    MountIdentity::Id reported = 0;
+    if (!MountIdentity::statAt(rootFd, "", top.self, reported)) {
         closeFrame(top);
         result.end = End::RootUnreadable;
         return result;
     }
-    if (refusedFilesystem(rootFd, top.self, 0, true, why)) {
+    top.mount = m_policy.mountOf(m_path, reported);
+    if (refusedFilesystem(rootFd, top.self, top.mount, 0, true, why)) {
         closeFrame(top);
         result.end = End::RootRefused;
         return result;
@@ -375,7 +381,6 @@ TreeWalker::Result TreeWalker::walkOpened(int rootFd, Visitor &visitor)
         result.end = End::RootUnreadable;
         return result;
     }
-    top.device = m_policy.deviceOf(top.self, m_path);
     top.pathLength = m_path.size();
     m_depth = 1;
     m_firstOpen = 0;
@@ -446,10 +451,12 @@ TreeWalker::Result TreeWalker::walkOpened(int rootFd, Visitor &visitor)
         const bool wantStat = m_policy.stat == Stat::All
                               || (m_policy.stat == Stat::NonFolders && entry.kind != Kind::Folder);
         if (!listed || wantStat) {
-            if (::fstatat(frame.fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (MountIdentity::statAt(frame.fd, name, st, entry.mountId)) {
                 entry.kind = kindOfMode(st.st_mode);
                 if (m_policy.stat == Stat::All || (m_policy.stat == Stat::NonFolders && entry.kind != Kind::Folder))
                     entry.stat = &st;
+                else
+                    entry.mountId = 0;
             } else {
                 entry.kind = Kind::Unknown;
             }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/DeviceNumber.h"
+#include "Platform/MountIdentity.h"
 
 #include <QByteArray>
 #include <QString>
@@ -70,7 +70,7 @@ public:
     // Why a folder the visitor asked to enter was not entered.
     enum class Refusal : std::uint8_t {
         Unopenable,       // openat failed (permissions, vanished, became a link)
-        OtherFilesystem,  // Policy::sameFilesystem and another device than the root's
+        OtherFilesystem,  // Policy::sameFilesystem and another mount than the root's
         PseudoFilesystem, // a kind of file system never entered (proc, sysfs, ...)
     };
 
@@ -110,8 +110,11 @@ public:
         Kind kind = Kind::Unknown;
         // fstatat(AT_SYMLINK_NOFOLLOW) of the entry when the policy asked
         // for it and it succeeded; null otherwise. In leave() and refused()
-        // after opening: the fstat of the opened folder.
+        // after opening: the stat of the opened folder.
         const struct stat *stat = nullptr;
+        // The mount id the kernel reported with `stat` (0 when it reports
+        // none, or without `stat`).
+        MountIdentity::Id mountId = 0;
 
         // folder + "/" + name.
         std::string path() const;
@@ -139,8 +142,9 @@ public:
         // Most entries handed over; the walk ends with EntryCap when one more
         // comes up. 0: no cap.
         qint64 maxEntries = 0;
-        // Never enter a folder on another device than the root's (removals and
-        // the size walks of what is about to be removed).
+        // Never enter a folder on another mount than the root's (removals and
+        // the size walks of what is about to be removed): a mount point, bind
+        // mounts of the same file system included, is never entered.
         bool sameFilesystem = true;
         // Never enter (nor start at) a pseudo file system (isPseudoFilesystem).
         bool skipPseudoFilesystems = true;
@@ -158,10 +162,10 @@ public:
         // Most folder descriptors open at once (at least 2).
         int maxOpenFolders = 64;
 
-        // Seams. The device a folder belongs to, from the fstat of the opened
-        // folder; default st.st_dev. Tests fake a second file system here
-        // (deviceSeam turns the removals' DeviceNumber map into this).
-        std::function<dev_t(const struct stat &folder, std::string_view path)> deviceOf;
+        // Seams. The mount an entry belongs to, given its path and the id
+        // the kernel reported; default MountIdentity{}.of. Tests fake a mount
+        // here (mountSeam turns a MountIdentity into this).
+        std::function<MountIdentity::Id(std::string_view path, MountIdentity::Id reported)> mountOf;
         // Opens the folder `name` of the open folder `parentFd` for listing;
         // `path` is the folder's own path. Empty: openat with O_RDONLY |
         // O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, which a replacement must keep.
@@ -169,7 +173,7 @@ public:
         std::function<int(int parentFd, const char *name, std::string_view path)> openFolder;
         // The kind of file system of an opened folder (a statfs f_type magic,
         // or kDevTmpfs); default fstatfs. Asked for the root and for each
-        // folder whose device differs from its parent's.
+        // folder whose mount differs from its parent's.
         std::function<unsigned long(int fd, const struct stat &folder)> filesystemOf;
     };
 
@@ -199,12 +203,12 @@ public:
 
     const Policy &policy() const { return m_policy; }
 
-    // Policy::deviceOf numbering devices as `device` does; empty (st_dev)
-    // when it maps nothing. Any thread.
-    static std::function<dev_t(const struct stat &, std::string_view)> deviceSeam(const DeviceNumber &device);
+    // Policy::mountOf telling mounts as `mounts` does; empty (the kernel's
+    // ids) when it has no seam. Any thread.
+    static std::function<MountIdentity::Id(std::string_view, MountIdentity::Id)> mountSeam(const MountIdentity &mounts);
 
-    // Whether an entry handed to the visitor lies on the root's file system
-    // as Policy::deviceOf numbers it: false for a file mounted over one below
+    // Whether an entry handed to the visitor lies on the root's mount as
+    // Policy::mountOf tells it: false for a file mounted over one below
     // the root, or for a folder that is a mount point. True when the entry was
     // not examined (Entry::stat null). Only from the visitor, during a walk;
     // never touches the disk.
@@ -245,10 +249,11 @@ private:
     bool reopenParent(Frame &parent, const Frame &child);
     void closeFrame(Frame &frame);
     void closeAll();
-    bool refusedFilesystem(int fd, const struct stat &st, dev_t parentDevice, bool isRoot, Refusal &why) const;
+    bool refusedFilesystem(int fd, const struct stat &st, MountIdentity::Id mount, MountIdentity::Id parentMount,
+                           bool isRoot, Refusal &why) const;
 
     Policy m_policy;
-    bool m_systemDevices = true; // deviceOf is st_dev itself
+    bool m_systemMounts = true; // mountOf is the kernel's id itself
     // Frames are reused between folders and walks; their addresses stay put
     // while deeper ones are added.
     std::vector<std::unique_ptr<Frame>> m_frames;

@@ -58,8 +58,9 @@ DiskAnalyzerViewModel::DiskAnalyzerViewModel(Environment environment, QObject *p
     if (m_env.deletion.homeTrash.isEmpty())
         m_env.deletion.homeTrash = folders.homeTrash();
     if (!m_env.deletion.moveToTrash) {
-        m_env.deletion.moveToTrash = [homeTrash = m_env.deletion.homeTrash](const QByteArray &path) {
-            return Trash::moveBytesToTrash(path, homeTrash).ok;
+        m_env.deletion.moveToTrash = [homeTrash = m_env.deletion.homeTrash,
+                                      mounts = m_env.deletion.mounts](const QByteArray &path) {
+            return Trash::moveBytesToTrash(path, homeTrash, mounts).ok;
         };
     }
     if (!m_env.timer)

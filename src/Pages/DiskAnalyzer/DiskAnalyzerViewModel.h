@@ -117,7 +117,7 @@ public:
         // thread with the options the view model fills in (cancel flag,
         // counter, progress) on top of `scanOptions`.
         std::function<DiskDeepScan::Outcome(const QByteArray &root, const DiskDeepScan::Options &options)> walk;
-        // Seams of the walk (policy.deviceOf, filesystemOf; threads).
+        // Seams of the walk (policy.mountOf, filesystemOf; threads).
         DiskDeepScan::Options scanOptions;
         // The total bytes of the volume holding a path; nullopt when it cannot
         // be read. Default: VolumeCapacity::read. Main thread.

@@ -1,7 +1,9 @@
 #include "Platform/Desktop/AppIconLookup.h"
 
 #include "Platform/Desktop/Symbols.h"
+#include "Platform/RegularFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -49,12 +51,19 @@ std::optional<Bundle> bundleOfOwnCode()
     return Bundle::open(binary.absolutePath());
 }
 
-// The image in `path` when it decodes; a missing or broken file gives null.
+// The image in `path` when it is a regular file that decodes; a missing or
+// broken file, or a FIFO or device in its place, gives null without waiting.
 QImage loadImage(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    QImageReader reader(path);
+    RegularFile::Contents file = RegularFile::read(path, Bundle::kMaxFileBytes);
+    if (!file.ok())
+        return {};
+    QBuffer buffer(&file.bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     return reader.read();
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/Bundle.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 namespace {
@@ -32,10 +33,15 @@ QImage BundleIconProvider::iconImage(const QString &bundlePath, const QSize &wan
     const auto bundle = Bundle::open(bundlePath);
     if (!bundle)
         return {};
-    const QString file = bundle->iconFilePath();
-    if (file.isEmpty())
+    // Decoded from the bytes of the descriptor that was checked to be a
+    // regular file; opening the path again could meet a FIFO swapped in.
+    std::optional<Bundle::File> file = bundle->readIconFile();
+    if (!file)
         return {};
-    QImageReader reader(file);
+    QBuffer buffer(&file->bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
     QImage best;
     // A reader that cannot count its images still reads the first one.
     const int count = std::max(1, reader.imageCount());

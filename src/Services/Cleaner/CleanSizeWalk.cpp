@@ -11,7 +11,7 @@ using Kind = TreeWalker::Kind;
 
 namespace {
 
-TreeWalker::Policy sizePolicy(const DeviceNumber &device, bool skipHidden, TreeWalker::Stat stat)
+TreeWalker::Policy sizePolicy(const MountIdentity &mounts, bool skipHidden, TreeWalker::Stat stat)
 {
     TreeWalker::Policy policy;
     policy.skipHidden = skipHidden;
@@ -19,7 +19,7 @@ TreeWalker::Policy sizePolicy(const DeviceNumber &device, bool skipHidden, TreeW
     policy.sameFilesystem = true;
     policy.followRootLink = true;
     policy.stat = stat;
-    policy.deviceOf = TreeWalker::deviceSeam(device);
+    policy.mountOf = TreeWalker::mountSeam(mounts);
     return policy;
 }
 
@@ -33,10 +33,10 @@ TreeWalker::Policy listingPolicy()
 
 } // namespace
 
-CleanSizeWalk::CleanSizeWalk(DeviceNumber device)
-    : m_device(std::move(device))
-    , m_allocated(sizePolicy(m_device, true, TreeWalker::Stat::NonFolders))
-    , m_logical(sizePolicy(m_device, false, TreeWalker::Stat::All))
+CleanSizeWalk::CleanSizeWalk(MountIdentity mounts)
+    : m_mounts(std::move(mounts))
+    , m_allocated(sizePolicy(m_mounts, true, TreeWalker::Stat::NonFolders))
+    , m_logical(sizePolicy(m_mounts, false, TreeWalker::Stat::All))
     , m_listing(listingPolicy())
 {
 }
@@ -124,14 +124,14 @@ CleanSizeWalk::SearchEnd CleanSizeWalk::findLargeFiles(
     return result.end == TreeWalker::End::Cancelled ? SearchEnd::Cancelled : SearchEnd::Finished;
 }
 
-qint64 CleanSizeWalk::calculateAllocatedSize(const QString &path, const DeviceNumber &device)
+qint64 CleanSizeWalk::calculateAllocatedSize(const QString &path, const MountIdentity &mounts)
 {
-    return CleanSizeWalk(device).allocatedSize(path);
+    return CleanSizeWalk(mounts).allocatedSize(path);
 }
 
-qint64 CleanSizeWalk::calculateDirSizeFallback(const QString &path, const DeviceNumber &device)
+qint64 CleanSizeWalk::calculateDirSizeFallback(const QString &path, const MountIdentity &mounts)
 {
-    return CleanSizeWalk(device).logicalSize(path);
+    return CleanSizeWalk(mounts).logicalSize(path);
 }
 
 qint64 CleanSizeWalk::getFileAllocatedSize(const QString &path)
@@ -149,6 +149,12 @@ bool CleanSizeWalk::exists(const QString &path, bool *folder)
     if (folder)
         *folder = found && S_ISDIR(st.st_mode);
     return found;
+}
+
+bool CleanSizeWalk::isRealFolder(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool CleanSizeWalk::isFolder(const QString &path)

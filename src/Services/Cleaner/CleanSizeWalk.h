@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/DeviceNumber.h"
+#include "Platform/MountIdentity.h"
 #include "Platform/TreeWalker.h"
 
 #include <QByteArray>
@@ -29,9 +29,9 @@ public:
     // How a large-file search of one root ended.
     enum class SearchEnd { Finished, Cancelled };
 
-    // Walks that stay on the file system of the folder they start at, as
-    // `device` numbers it.
-    explicit CleanSizeWalk(DeviceNumber device = {});
+    // Walks that stay on the mount of the folder they start at, as `mounts`
+    // tells them.
+    explicit CleanSizeWalk(MountIdentity mounts = {});
     ~CleanSizeWalk();
     CleanSizeWalk(const CleanSizeWalk &) = delete;
     CleanSizeWalk &operator=(const CleanSizeWalk &) = delete;
@@ -39,18 +39,18 @@ public:
     // Disk space of a folder tree: st_blocks x 512 of every visible non-folder
     // entry (hidden files and hidden folders are skipped, and not entered), at
     // most kMaxWalkEntries entries (folders included). An entry on another
-    // file system than the folder's (a mount below it, or a file mounted over
-    // one) is neither counted nor entered. Falls back to logicalSize when the
+    // mount than the folder's (a mount point below it, bind mounts included,
+    // or a file mounted over one) is neither counted nor entered. Falls back to logicalSize when the
     // folder cannot be opened or the walk finds 0 bytes. Never fails; a branch
     // that cannot be opened is passed over.
     qint64 allocatedSize(const QString &path);
 
     // Logical size of a folder tree, hidden entries included and folders
     // counted with their own size, at most kMaxWalkEntries entries, on the
-    // folder's own file system only (as above); 0 when unreadable.
+    // folder's own mount only (as above); 0 when unreadable.
     qint64 logicalSize(const QString &path);
 
-    // allocatedSize for a folder (or a link to one), fileAllocatedSize otherwise.
+    // allocatedSize for a folder, getFileAllocatedSize otherwise.
     qint64 measure(const QString &path, bool isFolder);
 
     // The names of a folder's direct entries in the order the file system
@@ -70,8 +70,8 @@ public:
                              const std::function<bool(const QString &path, const QString &name, qint64 size)> &found);
 
     // allocatedSize and logicalSize on a walker of their own. Any thread.
-    static qint64 calculateAllocatedSize(const QString &path, const DeviceNumber &device = {});
-    static qint64 calculateDirSizeFallback(const QString &path, const DeviceNumber &device = {});
+    static qint64 calculateAllocatedSize(const QString &path, const MountIdentity &mounts = {});
+    static qint64 calculateDirSizeFallback(const QString &path, const MountIdentity &mounts = {});
 
     // Disk space of one entry itself (a link is measured as the link); 0 when
     // it cannot be read. Any thread.
@@ -79,6 +79,10 @@ public:
 
     // Whether `path` is a folder, following a symbolic link; false when missing.
     static bool isFolder(const QString &path);
+
+    // Whether `path` itself is a folder: false for a link, whatever it
+    // points at, and when missing. What is measured (and freed) of an entry.
+    static bool isRealFolder(const QString &path);
 
     // Whether `path` exists, following a symbolic link (a dangling link does not).
     static bool exists(const QString &path, bool *folder = nullptr);
@@ -92,7 +96,7 @@ public:
     static std::optional<QString> decodedName(const QByteArray &name);
 
 private:
-    DeviceNumber m_device;
+    MountIdentity m_mounts;
     TreeWalker m_allocated;
     TreeWalker m_logical;
     TreeWalker m_listing;

@@ -82,12 +82,12 @@ public:
     {
         // Read afresh for every scan: the user may have moved a folder.
         const CleanTargets targets = this->targets();
-        CleanSizeWalk own(m_env.device);
+        CleanSizeWalk own(m_env.mounts);
         // Outlives the jobs, which write into it until they have ended.
         LargeFileSearch large;
         const int workers = scanWorkers();
         Jobs jobs(workers - 1, Dispatch::QoS::UserInitiated,
-                  [device = m_env.device] { return std::make_unique<CleanSizeWalk>(device); },
+                  [mounts = m_env.mounts] { return std::make_unique<CleanSizeWalk>(mounts); },
                   std::size_t(kScanLookahead * workers));
         // The large-file search only reads: its roots are walked from the
         // start, beside the targets, and taken in order at its turn.
@@ -131,7 +131,7 @@ public:
         if (plan.isEmpty())
             return CleanResult::success(0);
         const CleanTargets targets = this->targets();
-        CleanSizeWalk walk(m_env.device);
+        CleanSizeWalk walk(m_env.mounts);
         // The Trash is taken stock of before anything of this clean moves
         // into it, so that emptying it never destroys what was just trashed.
         for (PlanEntry &entry : plan) {
@@ -255,9 +255,9 @@ private:
         for (Entry &entry : entries) {
             jobs.add([this, &targets, &entry, &cancelled](CleanSizeWalk &walk) {
                 // A cancelled scan delivers nothing: its sizes are never read.
-                if (cancelled.load(std::memory_order_relaxed) || holdsTrash(targets, entry.path))
+                if (cancelled.load(std::memory_order_relaxed) || touchesTrash(targets, entry.path))
                     return;
-                entry.size = measure(entry.path, CleanSizeWalk::isFolder(entry.path), walk);
+                entry.size = measure(entry.path, CleanSizeWalk::isRealFolder(entry.path), walk);
             });
         }
         jobs.release();
@@ -306,11 +306,11 @@ private:
         const std::size_t first = jobs.size();
         for (Entry &entry : entries) {
             jobs.add([this, &targets, &entry, &cancelled, cutoff](CleanSizeWalk &walk) {
-                if (cancelled.load(std::memory_order_relaxed) || holdsTrash(targets, entry.path))
+                if (cancelled.load(std::memory_order_relaxed) || touchesTrash(targets, entry.path))
                     return;
                 entry.modified = CleanSizeWalk::modificationTime(entry.path);
                 if (entry.modified && *entry.modified < cutoff)
-                    entry.size = measure(entry.path, CleanSizeWalk::isFolder(entry.path), walk);
+                    entry.size = measure(entry.path, CleanSizeWalk::isRealFolder(entry.path), walk);
             });
         }
         jobs.release();
@@ -364,10 +364,14 @@ private:
         search.roots = std::make_unique<std::vector<LargeFileRoot>>(std::size_t(roots.size()));
         for (qsizetype i = 0; i < roots.size(); ++i) {
             LargeFileRoot &out = (*search.roots)[std::size_t(i)];
-            jobs.add([root = roots[i], &out, &cancelled](CleanSizeWalk &walk) {
+            jobs.add([root = roots[i], homeTrash = targets.homeTrash(), &out, &cancelled](CleanSizeWalk &walk) {
                 const auto end = walk.findLargeFiles(
                     root, kLargeFileMinimum, kLargeFileLocationsPerRoot, cancelled,
-                    [&out](const QString &path, const QString &name, qint64 size) {
+                    [&out, &homeTrash](const QString &path, const QString &name, qint64 size) {
+                        // What lies in a trash was thrown away already: only the
+                        // Trash entry empties it.
+                        if (HomeFolderGuards::isInTrash(path, homeTrash))
+                            return true;
                         out.found.append(CleanableFile(name, path, size, SafetyLevel::Caution, byteText(size)));
                         return out.found.size() < kLargeFileLimit;
                     });
@@ -404,12 +408,13 @@ private:
         return CleanableItem(CleanCategory::LargeFiles, QString(), size, std::move(files));
     }
 
-    // An entry that is, or holds, the home trash or a topdir trash: emptying
-    // it would destroy what the user (or another file system's user) put in
-    // the Trash, which only the Trash entry may do.
-    static bool holdsTrash(const CleanTargets &targets, const QString &path)
+    // An entry that is, holds, or lies inside the home trash or a topdir
+    // trash: cleaning it would destroy what the user (or another file
+    // system's user) put in the Trash, which only the Trash entry may do.
+    static bool touchesTrash(const CleanTargets &targets, const QString &path)
     {
-        return HomeFolderGuards::isOrHoldsTrash(path, targets.homeTrash());
+        return HomeFolderGuards::isOrHoldsTrash(path, targets.homeTrash())
+               || HomeFolderGuards::isInTrash(path, targets.homeTrash());
     }
 
     // Moves one entry to the Trash, or removes it when that fails; the bytes it
@@ -417,12 +422,12 @@ private:
     qint64 cleanEntry(const CleanableFile &file, const QString &homeTrash, QStringList *errors,
                       CleanSizeWalk &walk) const
     {
-        bool folder = false;
-        if (!CleanSizeWalk::exists(file.path, &folder)) {
+        if (!CleanSizeWalk::exists(file.path)) {
             m_log.error(QStringLiteral("File not found: %1").arg(file.path));
             return 0;
         }
-        const qint64 size = measure(file.path, folder, walk);
+        // A link goes to the Trash as the link: its target's bytes are not freed.
+        const qint64 size = measure(file.path, CleanSizeWalk::isRealFolder(file.path), walk);
         const auto fail = [&](const QString &reason) {
             const QString message = QStringLiteral("Failed to delete %1: %2").arg(file.name, reason);
             m_log.error(message);
@@ -431,7 +436,7 @@ private:
         };
         // A mount carried into the Trash would be wiped by a later emptying.
         QString reason;
-        if (!FileRemoval::staysOnOneFileSystem(file.path, &reason, m_env.device))
+        if (!FileRemoval::staysOnOneFileSystem(file.path, &reason, m_env.mounts))
             return fail(reason);
         const Trash::Result trashed = m_env.moveToTrash(file.path);
         if (trashed.ok) {
@@ -443,8 +448,15 @@ private:
         if (trashed.stuckInFolder)
             return fail(trashed.error);
         // A removal would take the trashed files inside along for good.
-        if (HomeFolderGuards::isOrHoldsTrash(file.path, homeTrash))
+        if (HomeFolderGuards::isOrHoldsTrash(file.path, homeTrash) || HomeFolderGuards::isInTrash(file.path, homeTrash))
             return fail(trashed.error);
+        // A removal that stops part-way would lose part of the entry and
+        // still count nothing freed: all of it can go, or none of it does.
+        QString blocked;
+        if (!FileRemoval::canRemoveWhole(file.path, &blocked, m_env.removable)) {
+            m_log.error(QStringLiteral("Not removing %1: %2").arg(file.name, blocked));
+            return fail(trashed.error);
+        }
         if (m_env.removePath(file.path, &reason)) {
             m_log.info(QStringLiteral("Removed: %1").arg(file.name));
             return size;
@@ -493,18 +505,18 @@ void CleanerService::fillFileSystemDefaults(Environment &env)
 {
     if (!env.moveToTrash) {
         // The same home trash the Trash target lists and empties.
-        env.moveToTrash = [homeTrash = HomeFolders(env.home).homeTrash()](const QString &path) {
-            return Trash::moveToTrash(path, homeTrash);
+        env.moveToTrash = [homeTrash = HomeFolders(env.home).homeTrash(), mounts = env.mounts](const QString &path) {
+            return Trash::moveToTrash(path, homeTrash, mounts);
         };
     }
     if (!env.removePath) {
-        env.removePath = [device = env.device](const QString &path, QString *error) {
-            return FileRemoval::removePath(path, error, device);
+        env.removePath = [mounts = env.mounts](const QString &path, QString *error) {
+            return FileRemoval::removePath(path, error, mounts);
         };
     }
     if (!env.removeTrashEntry) {
-        env.removeTrashEntry = [device = env.device](const QByteArray &path, QString *error) {
-            return Trash::removeTrashEntry(path, error, device);
+        env.removeTrashEntry = [mounts = env.mounts](const QByteArray &path, QString *error) {
+            return Trash::removeTrashEntry(path, error, mounts);
         };
     }
 }

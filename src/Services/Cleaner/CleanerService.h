@@ -1,7 +1,8 @@
 #pragma once
 
 #include "Models/Models.h"
-#include "Platform/DeviceNumber.h"
+#include "Platform/FileRemoval.h"
+#include "Platform/MountIdentity.h"
 #include "Platform/HomeFolders.h"
 #include "Platform/Trash.h"
 #include "Services/Cleaner/CleanerEngine.h"
@@ -32,9 +33,10 @@ public:
         // Trash is its "~/.Trash". An empty home means this process's own.
         HomeFolders::Environment home;
         QString rootFolder; // where absolute target paths ("/Library/Logs") live
-        // Bytes an entry occupies; `isFolder` is true for a folder or a link to
-        // one. Called from several threads at once during a scan. Empty: the
-        // allocated-size walks (CleanSizeWalk), one walker per worker.
+        // Bytes an entry occupies; `isFolder` is true for a folder (a link is
+        // measured as the link, whatever it points at). Called from several
+        // threads at once during a scan. Empty: the allocated-size walks
+        // (CleanSizeWalk), one walker per worker.
         std::function<qint64(const QString &path, bool isFolder)> measure;
         // Threads that measure a scan's entries side by side, the scan's own
         // included; 0: one per core, at most 8. A listing cut off at its cap
@@ -46,14 +48,18 @@ public:
         std::function<bool(const QString &path, QString *error)> removePath;
         // Takes the path as the bytes of its name on disk, which need not be UTF-8.
         std::function<bool(const QByteArray &pathInTrash, QString *error)> removeTrashEntry;
-        // What the size walks and the removals compare to stay on one file
-        // system; the system's defaults above are built with it.
-        DeviceNumber device;
+        // How the size walks, the moves and the removals tell mounts apart;
+        // the system's defaults above are built with it.
+        MountIdentity mounts;
+        // Whether this user can remove an entry of a tree, asked of every
+        // entry before the removal that follows a failed move to the Trash
+        // (which then removes all of it or nothing). Empty: the system's rules.
+        FileRemoval::RemovableProbe removable;
     };
 
     // This process's home and XDG variables, "/", the allocated-size walks
     // (measure left empty), the system clock, the freedesktop Trash and the link-safe removal, on
-    // the system's own device numbers.
+    // the system's own mounts.
     static Environment systemEnvironment();
 
     // The process's one engine, on the system environment.
@@ -82,7 +88,7 @@ private:
 
     // Fills the empty moveToTrash (bound to env.home's home trash),
     // removePath and removeTrashEntry with the real Trash and removals,
-    // bound to env.device.
+    // bound to env.mounts.
     static void fillFileSystemDefaults(Environment &env);
     using Token = std::shared_ptr<std::atomic<bool>>;
 

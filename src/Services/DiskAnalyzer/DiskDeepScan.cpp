@@ -126,7 +126,7 @@ TreeWalker::Policy walkPolicy(const TreeWalker::Policy &given, int maxOpenFolder
     policy.followRootLink = true;
     policy.stat = TreeWalker::Stat::NonFolders;
     policy.cancel = given.cancel;
-    policy.deviceOf = given.deviceOf;
+    policy.mountOf = given.mountOf;
     policy.filesystemOf = given.filesystemOf;
     policy.maxOpenFolders = maxOpenFolders;
     return policy;
@@ -179,8 +179,8 @@ private:
 struct Handle
 {
     int fd = -1;
-    dev_t device = 0;
-    Handle(int f, dev_t d) : fd(f), device(d) {}
+    MountIdentity::Id mount = 0;
+    Handle(int f, MountIdentity::Id m) : fd(f), mount(m) {}
     ~Handle()
     {
         if (fd >= 0)
@@ -206,10 +206,10 @@ public:
         m_workers.resize(std::size_t(threads));
     }
 
-    void run(Node *root, int rootFd, dev_t rootDevice)
+    void run(Node *root, int rootFd, MountIdentity::Id rootMount)
     {
         m_pending = 1;
-        m_stack.push_back(Task{root, std::make_shared<Handle>(rootFd, rootDevice), 0});
+        m_stack.push_back(Task{root, std::make_shared<Handle>(rootFd, rootMount), 0});
         std::vector<std::jthread> threads;
         threads.reserve(std::size_t(m_threads));
         for (int i = 0; i < m_threads; ++i)
@@ -307,28 +307,29 @@ private:
             return;
         Node *node = task.node;
         int fd = -1;
-        dev_t parentDevice = 0;
+        MountIdentity::Id parentMount = 0;
         const bool isRoot = task.depth == 0;
         if (isRoot) {
             fd = ::fcntl(task.parent->fd, F_DUPFD_CLOEXEC, 0);
-            parentDevice = task.parent->device;
+            parentMount = task.parent->mount;
         } else {
             const std::size_t slash = node->path.rfind('/');
             fd = ::openat(task.parent->fd, node->path.c_str() + slash + 1, kFolderFlags);
-            parentDevice = task.parent->device;
+            parentMount = task.parent->mount;
         }
         task.parent.reset();
         if (fd < 0)
             return; // listed, with nothing below it
         struct stat self = {};
-        if (::fstat(fd, &self) != 0) {
+        MountIdentity::Id reported = 0;
+        if (!MountIdentity::statAt(fd, "", self, reported)) {
             ::close(fd);
             return;
         }
         // The walker's seams, its defaults filled in.
         const TreeWalker::Policy &policy = m_probe.policy();
-        const dev_t device = policy.deviceOf(self, node->path);
-        if (!isRoot && device != parentDevice) {
+        const MountIdentity::Id mount = policy.mountOf(node->path, reported);
+        if (!isRoot && mount != parentMount) {
             if (TreeWalker::isPseudoFilesystem(policy.filesystemOf(fd, self))) {
                 node->dropped = true;
                 ::close(fd);
@@ -340,7 +341,7 @@ private:
             ::close(fd);
             return;
         }
-        const auto handle = std::make_shared<Handle>(fd, device);
+        const auto handle = std::make_shared<Handle>(fd, mount);
         if (!readListing(w, fd))
             return;
         struct stat st;
@@ -478,16 +479,17 @@ DiskDeepScan::Outcome DiskDeepScan::performDeepScan(const QByteArray &rootPath, 
     if (fd < 0)
         return outcome;
     struct stat self = {};
+    MountIdentity::Id reported = 0;
     const TreeWalker::Policy probePolicy = walkPolicy(options.policy, 2);
     const TreeWalker probe(probePolicy);
-    if (::fstat(fd, &self) != 0
+    if (!MountIdentity::statAt(fd, "", self, reported)
         || TreeWalker::isPseudoFilesystem(probe.policy().filesystemOf(fd, self))) {
         ::close(fd);
         return outcome;
     }
-    const dev_t device = probe.policy().deviceOf(self, root);
+    const MountIdentity::Id mount = probe.policy().mountOf(root, reported);
     ParallelWalk walk(options, counter, threads);
-    walk.run(top, fd, device); // the root's handle closes fd
+    walk.run(top, fd, mount); // the root's handle closes fd
     outcome.cancelled = cancel && cancel->load();
     outcome.result = finish(top);
     outcome.files = counter.files->load() - counter.start;

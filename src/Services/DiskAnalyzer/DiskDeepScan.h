@@ -33,8 +33,8 @@ public:
 
     struct Options
     {
-        // Read for `cancel` (checked before every entry), `deviceOf` and
-        // `filesystemOf` (the seams for a second file system); the rest is
+        // Read for `cancel` (checked before every entry), `mountOf` and
+        // `filesystemOf` (the seams for a mount and its kind); the rest is
         // the walk's own.
         TreeWalker::Policy policy;
         // Folders walked at once. 0: one per processor this thread may run

@@ -13,14 +13,21 @@ Outcome deleteSelected(DiskSelection &selection, const Environment &environment)
     const std::vector<DiskItemPtr> items = selection.topMostSelected();
     if (!items.empty()) {
         const QString homeTrash = environment.homeTrash.isEmpty() ? Trash::homeTrashFolder() : environment.homeTrash;
-        const auto move = environment.moveToTrash ? environment.moveToTrash : [](const QByteArray &path) {
-            return Trash::moveBytesToTrash(path).ok;
+        const auto move = environment.moveToTrash ? environment.moveToTrash : [&](const QByteArray &path) {
+            return Trash::moveBytesToTrash(path, homeTrash, environment.mounts).ok;
         };
+        const MountTable table = environment.mounts.table();
         for (const DiskItemPtr &item : items) {
             // Moving a folder that holds a trash would move the trash into
-            // itself or hide what it holds.
-            const bool holdsTrash = HomeFolderGuards::isOrHoldsTrash(QFile::decodeName(item->path), homeTrash);
-            if (!holdsTrash && move(item->path)) {
+            // itself or hide what it holds; what lies in one was thrown away
+            // already, and only Smart Clean's Trash step empties it.
+            const QString path = QFile::decodeName(item->path);
+            const bool trash = HomeFolderGuards::isOrHoldsTrash(path, homeTrash)
+                               || HomeFolderGuards::isInTrash(path, homeTrash);
+            // A mount carried into the Trash would be wiped by its emptying,
+            // and its bytes were never the folder's to free.
+            const bool mount = !trash && environment.mounts.mountAtOrBelow(item->path, table).has_value();
+            if (!trash && !mount && move(item->path)) {
                 ++outcome.deleted;
                 outcome.freedBytes += item->size;
             } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/MountIdentity.h"
 #include "Services/DiskAnalyzer/DiskSelection.h"
 
 #include <QByteArray>
@@ -23,15 +24,19 @@ struct Environment
     // Moves one entry (its path as bytes) to the Trash; true when it moved.
     // Null: the platform Trash (Trash::moveBytesToTrash). Never a removal.
     std::function<bool(const QByteArray &path)> moveToTrash;
-    // The home trash folder (…/Trash); an item that is it or holds it, or
-    // holds a trash of its file system, is never moved. Empty: the user's.
+    // The home trash folder (…/Trash); an item that is it, holds it or lies
+    // inside it, or is, holds or lies inside a trash of its file system, is
+    // never moved. Empty: the user's.
     QString homeTrash;
+    // How mount points are told; an item that is or holds one is never moved.
+    MountIdentity mounts;
 };
 
 // Moves each top-most selected item (DiskSelection::topMostSelected, in its
 // order) to the Trash: a move that succeeds adds 1 to `deleted` and the
-// item's size to `freedBytes`; one that fails, or an item that is or holds a
-// trash, adds 1 to `failed` and nothing else. Then empties the selection,
+// item's size to `freedBytes`; one that fails, an item that is, holds or lies
+// inside a trash, and one that is or holds a mount point (the mount table read
+// once per call) add 1 to `failed` and nothing else. Then empties the selection,
 // whatever happened. Nothing is retried or removed; the index and the tree
 // keep the moved items. An empty selection gives (0, 0, 0). The calling
 // thread (the selection's); the moves are synchronous.

@@ -101,7 +101,7 @@ SystemInfoService::~SystemInfoService() = default;
 qint64 SystemInfoService::categoryFolderSize(const QString &path, const TreeWalker::Policy &seams)
 {
     TreeWalker::Policy policy;
-    policy.deviceOf = seams.deviceOf;
+    policy.mountOf = seams.mountOf;
     policy.openFolder = seams.openFolder;
     policy.filesystemOf = seams.filesystemOf;
     policy.sameFilesystem = false;

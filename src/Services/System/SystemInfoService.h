@@ -279,7 +279,7 @@ public:
     // it entered but never a pseudo file system, and a branch that cannot be
     // opened or an entry that cannot be examined passed over. 0 when nothing
     // exists at the path; the allocated size of the item itself when it is
-    // not a folder. Only the seams of `seams` are used (deviceOf, openFolder,
+    // not a folder. Only the seams of `seams` are used (mountOf, openFolder,
     // filesystemOf); the rest of the walk's policy is its own. Any thread;
     // blocks for the whole walk.
     static qint64 categoryFolderSize(const QString &path, const TreeWalker::Policy &seams = {});

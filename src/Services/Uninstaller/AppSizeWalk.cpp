@@ -8,7 +8,7 @@
 
 namespace AppSizeWalk {
 
-qint64 calculateDirSize(const QString &path, const DeviceNumber &device)
+qint64 calculateDirSize(const QString &path, const MountIdentity &mounts)
 {
     TreeWalker::Policy policy;
     policy.skipHidden = false;
@@ -16,15 +16,12 @@ qint64 calculateDirSize(const QString &path, const DeviceNumber &device)
     policy.sameFilesystem = true;
     policy.followRootLink = false;
     policy.stat = TreeWalker::Stat::All;
-    if (device.map) {
-        policy.deviceOf = [device](const struct stat &folder, std::string_view folderPath) {
-            return device.of(QByteArray(folderPath.data(), qsizetype(folderPath.size())), folder.st_dev);
-        };
-    }
+    policy.mountOf = TreeWalker::mountSeam(mounts);
     qint64 total = 0;
     TreeWalker walker(std::move(policy));
-    walker.walk(QFile::encodeName(path), [&total](const TreeWalker::Entry &entry) {
-        if (entry.stat)
+    walker.walk(QFile::encodeName(path), [&total, &walker](const TreeWalker::Entry &entry) {
+        // A file mounted over one below the path is another mount's bytes.
+        if (entry.stat && (entry.kind == TreeWalker::Kind::Folder || walker.onRootFilesystem(entry)))
             total += qint64(entry.stat->st_size);
         return entry.kind == TreeWalker::Kind::Folder ? TreeWalker::Answer::Enter : TreeWalker::Answer::Skip;
     });
@@ -32,12 +29,12 @@ qint64 calculateDirSize(const QString &path, const DeviceNumber &device)
     return total;
 }
 
-qint64 calculateSize(const QString &path, const DeviceNumber &device)
+qint64 calculateSize(const QString &path, const MountIdentity &mounts)
 {
     const QByteArray bytes = QFile::encodeName(path);
     struct stat st;
     if (::stat(bytes.constData(), &st) == 0 && S_ISDIR(st.st_mode))
-        return calculateDirSize(path, device);
+        return calculateDirSize(path, mounts);
     if (::lstat(bytes.constData(), &st) != 0)
         return 0;
     return qint64(st.st_size);

@@ -2,6 +2,8 @@
 
 #include "Platform/Bundle.h"
 #include "Platform/Dispatch.h"
+#include "Platform/Log.h"
+#include "Platform/StrictUtf8.h"
 #include "Services/Uninstaller/AppLeftoverLocations.h"
 #include "Services/Uninstaller/AppNameMatcher.h"
 #include "Services/Uninstaller/AppSizeWalk.h"
@@ -46,14 +48,11 @@ QString joined(const QString &folder, const QString &name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-// The identifier an application bundle declares, when it declares one. Only
-// a regular Info.plist is read: a FIFO or device there would block the read.
+// The identifier an application bundle declares, when it declares one. The
+// bundle reads its list through one descriptor that must be a regular file,
+// so a FIFO or device there is passed over, never waited on.
 std::optional<QString> bundleIdentifier(const QString &bundlePath)
 {
-    struct stat st;
-    const QByteArray list = QFile::encodeName(bundlePath + QStringLiteral("/Contents/Info.plist"));
-    if (::stat(list.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
     const std::optional<Bundle> bundle = Bundle::open(bundlePath);
     if (!bundle)
         return std::nullopt;
@@ -74,6 +73,12 @@ bool exists(const QString &path)
 {
     struct stat st;
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+const Logger &logger()
+{
+    static const Logger log = Log::category(QStringLiteral("app-uninstaller"));
+    return log;
 }
 
 std::string utf8(const QString &text)
@@ -118,12 +123,12 @@ std::optional<QString> AppUninstallerService::place(const QString &literal) cons
 
 qint64 AppUninstallerService::calculateDirSize(const QString &path) const
 {
-    return AppSizeWalk::calculateDirSize(path, m_env.device);
+    return AppSizeWalk::calculateDirSize(path, m_env.mounts);
 }
 
 qint64 AppUninstallerService::calculateSize(const QString &path) const
 {
-    return AppSizeWalk::calculateSize(path, m_env.device);
+    return AppSizeWalk::calculateSize(path, m_env.mounts);
 }
 
 QList<InstalledApp> AppUninstallerService::getInstalledApps() const
@@ -185,7 +190,7 @@ QList<AppFileItem> AppUninstallerService::findRelatedFilesDetailed(const Install
             if (std::any_of(searched.cbegin(), searched.cend(),
                             [&path](const QString &folder) { return isOrHolds(path, folder); }))
                 continue;
-            if (HomeFolderGuards::isOrHoldsTrash(path, homeTrash))
+            if (HomeFolderGuards::isOrHoldsTrash(path, homeTrash) || HomeFolderGuards::isInTrash(path, homeTrash))
                 continue;
             const qint64 size = calculateSize(path);
             if (size <= 0)
@@ -250,28 +255,49 @@ const RemovalAllowList &AppUninstallerService::allowList() const
     return *m_lazy->allowList;
 }
 
+std::optional<QString> AppUninstallerService::adminPath(const QString &path) const
+{
+    const std::string given = utf8(path);
+    if (!RemovalAllowList::hasAcceptableText(given))
+        return std::nullopt;
+    const std::string resolved = RemovalAllowList::withFolderResolved(given);
+    if (!allowList().isPathAllowed(resolved))
+        return std::nullopt;
+    // A folder name that is not UTF-8 would be decoded into another path.
+    return decodeStrictUtf8(QByteArray(resolved.data(), qsizetype(resolved.size())));
+}
+
 bool AppUninstallerService::isPathAllowed(const QString &path) const
 {
-    return allowList().isPathAllowed(utf8(path));
+    return adminPath(path).has_value();
 }
 
 Trash::Result AppUninstallerService::moveToTrash(const QString &path) const
 {
     if (m_env.moveToTrash)
         return m_env.moveToTrash(path);
-    return Trash::moveToTrash(path, HomeFolders(m_env.home).homeTrash());
+    return Trash::moveToTrash(path, HomeFolders(m_env.home).homeTrash(), m_env.mounts);
 }
 
 AppUninstallerService::AdminRemoval AppUninstallerService::deleteWithAdmin(const QString &path) const
 {
     AdminRemoval outcome;
-    if (!isPathAllowed(path))
+    const std::optional<QString> target = adminPath(path);
+    if (!target)
         return outcome;
     const QString helper = m_env.helperPath.isEmpty() ? PrivilegedRemoval::defaultHelperPath() : m_env.helperPath;
-    const QStringList arguments = PrivilegedRemoval::helperArguments(helper, m_env.home.variables, path);
+    outcome.ran = true;
+    const std::optional<QString> fault =
+        m_env.helperFault ? m_env.helperFault(helper) : PrivilegedRemoval::whyNotTrusted(helper);
+    if (fault) {
+        Log::category(QStringLiteral("app-uninstaller"))
+            .error(QStringLiteral("Administrator removal of %1 refused: %2").arg(path, *fault));
+        outcome.error = RemovalError{QStringLiteral("Tidewisp"), -1, PrivilegedRemoval::failureDescription({})};
+        return outcome;
+    }
+    const QStringList arguments = PrivilegedRemoval::helperArguments(helper, m_env.home.variables, *target);
     const PrivilegedRemoval::ToolRun run = m_env.runner ? m_env.runner(PrivilegedRemoval::pkexecPath(), arguments)
                                                         : PrivilegedRemoval::runTool(PrivilegedRemoval::pkexecPath(), arguments);
-    outcome.ran = true;
     if (!run.started)
         outcome.error = RemovalError{QStringLiteral("Tidewisp"), -1, run.launchError};
     else if (run.exitStatus != 0)
@@ -287,16 +313,26 @@ qint64 AppUninstallerService::deleteFiles(const QList<AppFileItem> &items) const
     for (const AppFileItem &item : items) {
         if (item.safetyLevel == SafetyLevel::Unsafe || !isPathAllowed(item.path) || !exists(item.path))
             continue;
-        if (moveToTrash(item.path).ok) {
+        const Trash::Result moved = moveToTrash(item.path);
+        if (moved.ok) {
             total += item.size;
             continue;
         }
-        // Removing a trash outright would destroy what the user threw away.
-        if (HomeFolderGuards::isOrHoldsTrash(item.path, homeTrash))
+        const auto notRemoved = [&item](const QString &why) {
+            logger().error(QStringLiteral("Could not delete %1: %2").arg(item.path, why));
+        };
+        // Removing a trash outright would destroy what the user threw away;
+        // a mount point would be refused by the helper too, after a prompt.
+        if (HomeFolderGuards::isOrHoldsTrash(item.path, homeTrash) || HomeFolderGuards::isInTrash(item.path, homeTrash)
+            || !moved.mountPoint.isEmpty()) {
+            notRemoved(moved.error);
             continue;
+        }
         const AdminRemoval admin = deleteWithAdmin(item.path);
         if (admin.ran && !admin.error)
             total += item.size;
+        else
+            notRemoved(admin.error ? admin.error->localizedDescription : moved.error);
     }
     return total;
 }
@@ -306,7 +342,8 @@ std::optional<RemovalError> AppUninstallerService::uninstallApp(const InstalledA
 {
     const Trash::Result moved = moveToTrash(app.path);
     if (!moved.ok) {
-        if (!isPathAllowed(app.path))
+        // A mount point in the bundle: the helper would refuse it the same way.
+        if (!isPathAllowed(app.path) || !moved.mountPoint.isEmpty())
             return RemovalError{QStringLiteral("Trash"), 0, moved.error};
         const AdminRemoval admin = deleteWithAdmin(app.path);
         if (admin.error)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Models/Models.h"
-#include "Platform/DeviceNumber.h"
+#include "Platform/MountIdentity.h"
 #include "Platform/HomeFolders.h"
 #include "Platform/PrivilegedRemoval.h"
 #include "Platform/Trash.h"
@@ -42,8 +42,8 @@ public:
         // The home and XDG variables "~"-paths resolve with; an empty home
         // means HomeFolders::Environment::system().
         HomeFolders::Environment home;
-        // What the size walks compare to stay on one file system.
-        DeviceNumber device;
+        // How the size walks tell mounts apart to stay on one.
+        MountIdentity mounts;
 
         // The home the removal allow-list is rooted at; empty: the home of
         // this process's user in the user database (never $HOME).
@@ -57,6 +57,10 @@ public:
         PrivilegedRemoval::Runner runner;
         // The helper pkexec runs; empty: PrivilegedRemoval::defaultHelperPath().
         QString helperPath;
+        // Why pkexec must not run the helper (nullopt: it may); empty:
+        // PrivilegedRemoval::whyNotTrusted. A helper that a user could
+        // change would run as root with whatever they put there.
+        std::function<std::optional<QString>(const QString &helper)> helperFault;
     };
 
     // The folders searched for bundles, in order.
@@ -84,7 +88,7 @@ public:
     // in their order: each direct entry (hidden ones included) whose name
     // AppNameMatcher matches gives one item of the location's type and rating,
     // measured with calculateSize, and is dropped when that is 0 or less.
-    // Never offered: an entry that is or holds the Trash, an entry that is
+    // Never offered: an entry that is, holds or lies inside a trash, one that is
     // (or holds) one of the searched locations themselves (the autostart
     // folder inside the config folder), and names that are not UTF-8; a
     // location that resolves to the same folder as an earlier one is listed
@@ -103,26 +107,34 @@ public:
     // path isPathAllowed refuses, and one of which nothing exists at its
     // path (a dangling link exists) are skipped; the others move to the
     // Trash, and one that does not move is removed with administrator rights
-    // (unless it is or holds a trash). Returns the sum of the recorded sizes
-    // of the items that went (never measured again); a failure only leaves
-    // it smaller. Blocks; any thread; never throws.
+    // (unless it is or holds a trash, or is or holds a mount point, which the
+    // helper would refuse as well). Each item that does not go is logged
+    // with why. Returns the sum of the recorded sizes of the items that went
+    // (never measured again); a failure only leaves it smaller. Blocks; any
+    // thread; never throws.
     virtual qint64 deleteFiles(const QList<AppFileItem> &items) const;
 
     // Moves the bundle at app.path to the Trash; when that fails and the
-    // path is allowed, removes it with administrator rights. Then moves each
+    // path is allowed, removes it with administrator rights (an error, never
+    // a prompt, when the helper is not root's alone: see
+    // Environment::helperFault; the reason is logged). Then moves each
     // of `relatedFiles` that is allowed, exists and is not rated unsafe to
     // the Trash, ignoring failures (never with administrator rights).
     // Returns nullopt when the bundle went; otherwise the error of the move
-    // (bundle path not allowed) or of the administrator removal, and the
-    // leftovers are left alone. A leftover rated unsafe ("Keep") is never
+    // (bundle path not allowed, or the bundle is or holds a mount point: "<mount
+    // point>: Device or resource busy") or of the administrator removal, and
+    // the leftovers are left alone. A leftover rated unsafe ("Keep") is never
     // moved by an uninstall: the search behind it matches short names
     // loosely and the user never saw the list. Blocks; any thread.
     virtual std::optional<RemovalError> uninstallApp(const InstalledApp &app,
                                                      const QList<AppFileItem> &relatedFiles) const;
 
     // The allow-list of the removals (see RemovalAllowList) over this
-    // environment's account home, XDG variables, temporary folder and root.
-    // A text test; any thread (the roots are worked out once, on first use).
+    // environment's account home, XDG variables, temporary folder and root:
+    // the text rules on `path` as given, and the roots on `path` with the
+    // links of its folder resolved (RemovalAllowList::withFolderResolved),
+    // as the helper compares it. Reads the file system for the links alone;
+    // any thread (the roots are worked out once, on first use).
     bool isPathAllowed(const QString &path) const;
 
     // Where a literal folder lies on this machine: "~"-paths by HomeFolders
@@ -130,7 +142,7 @@ public:
     // absolute ones under rootFolder. Pure text; any thread.
     std::optional<QString> place(const QString &literal) const;
 
-    // The logical sizes (AppSizeWalk), on this environment's device numbers.
+    // The logical sizes (AppSizeWalk), on this environment's mounts.
     qint64 calculateDirSize(const QString &path) const;
     qint64 calculateSize(const QString &path) const;
 
@@ -151,10 +163,13 @@ private:
     // The outcome of one administrator removal.
     struct AdminRemoval
     {
-        bool ran = false;                 // false: refused by the allow-list, nothing started
-        std::optional<RemovalError> error; // set when it ran and did not remove
+        bool ran = false;                 // false: refused by the allow-list, nothing asked
+        std::optional<RemovalError> error; // set when it was asked for and did not remove
     };
     AdminRemoval deleteWithAdmin(const QString &path) const;
+    // `path` as the helper is given it (its folder's links resolved), or
+    // nullopt when the allow-list refuses it.
+    std::optional<QString> adminPath(const QString &path) const;
     Trash::Result moveToTrash(const QString &path) const;
     const RemovalAllowList &allowList() const;
 

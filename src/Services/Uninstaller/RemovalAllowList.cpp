@@ -25,6 +25,29 @@ bool isStrictlyBelow(const std::string &inner, const std::string &outer)
     return inner != outer && isAtOrBelow(inner, outer);
 }
 
+// ".Trash", or ".Trash-" followed by a user id.
+bool isTopdirTrashName(std::string_view name)
+{
+    if (name == ".Trash")
+        return true;
+    constexpr std::string_view prefix = ".Trash-";
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix)
+        return false;
+    return std::all_of(name.begin() + prefix.size(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool hasTopdirTrashName(std::string_view path)
+{
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        if (isTopdirTrashName(path.substr(start, end - start)))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 bool hasParentName(std::string_view path)
 {
     size_t start = 0;
@@ -44,6 +67,29 @@ std::string usableFolder(const std::string &value)
     if (value.empty() || value.front() != '/' || hasParentName(value))
         return {};
     return RemovalAllowList::cleaned(value);
+}
+
+// `folder` (absolute, cleaned) with the links of its longest existing
+// leading part resolved and the rest kept as written, so a folder that does
+// not exist yet is still placed where it would be made.
+std::string resolvedFolder(const std::string &folder)
+{
+    std::string head = folder;
+    std::string tail;
+    while (true) {
+        if (char *resolved = ::realpath(head.c_str(), nullptr)) {
+            std::string out = RemovalAllowList::cleaned(resolved);
+            ::free(resolved);
+            if (tail.empty())
+                return out;
+            return out == "/" ? tail : out + tail;
+        }
+        if (head == "/")
+            return folder;
+        const size_t slash = head.rfind('/');
+        tail = head.substr(slash) + tail;
+        head = slash == 0 ? std::string("/") : head.substr(0, slash);
+    }
 }
 
 std::string withSlash(const std::string &folder)
@@ -114,7 +160,11 @@ RemovalAllowList::RemovalAllowList(const Environment &environment)
         root.clear();
     m_roots.push_back(root + "/Applications/");
 
-    const std::string home = usableFolder(environment.home);
+    // A home reached through a link (/home -> /var/home) is named by where it
+    // really is: the helper compares resolved paths, which never hold the link.
+    std::string home = usableFolder(environment.home);
+    if (!home.empty())
+        home = resolvedFolder(home);
     if (!home.empty() && home != "/") {
         m_roots.push_back(home + "/Applications/");
         m_roots.push_back(home + "/Library/");
@@ -128,19 +178,34 @@ RemovalAllowList::RemovalAllowList(const Environment &environment)
                                           Base{"XDG_DATA_HOME", "/.local/share"}};
         for (const Base &base : bases) {
             const auto it = environment.variables.find(base.variable);
-            const std::string value = it == environment.variables.end() ? std::string() : usableFolder(it->second);
+            std::string value = it == environment.variables.end() ? std::string() : usableFolder(it->second);
+            if (!value.empty())
+                value = resolvedFolder(value);
             // A base folder outside the home is not the home Library's: the
-            // default below the home stands in for it.
-            m_roots.push_back(withSlash(!value.empty() && isStrictlyBelow(value, home) ? value : home + base.fallback));
+            // default below the home stands in for it. Where a link leads
+            // that default out of the home, no root stands for it at all.
+            if (value.empty() || !isStrictlyBelow(value, home))
+                value = resolvedFolder(home + base.fallback);
+            if (isStrictlyBelow(value, home))
+                m_roots.push_back(withSlash(value));
         }
 
         // The trash the freedesktop rules put in the data folder, wherever
-        // XDG_DATA_HOME points, and the default one.
+        // XDG_DATA_HOME points, and the default one: named through its
+        // resolved folder, and where it leads when it is a link itself.
+        const auto addTrash = [this](const std::string &folder) {
+            for (const std::string &trash : {folder + "/Trash", resolvedFolder(folder + "/Trash")}) {
+                if (std::find(m_trashes.begin(), m_trashes.end(), trash) == m_trashes.end())
+                    m_trashes.push_back(trash);
+            }
+        };
         const auto data = environment.variables.find("XDG_DATA_HOME");
-        const std::string dataHome = data == environment.variables.end() ? std::string() : usableFolder(data->second);
+        std::string dataHome = data == environment.variables.end() ? std::string() : usableFolder(data->second);
+        if (!dataHome.empty())
+            dataHome = resolvedFolder(dataHome);
         if (!dataHome.empty() && !isAtOrBelow(home, dataHome))
-            m_trashes.push_back(dataHome + "/Trash");
-        m_trashes.push_back(home + "/.local/share/Trash");
+            addTrash(dataHome);
+        addTrash(resolvedFolder(home + "/.local/share"));
     }
 
     m_roots.push_back(root + "/private/var/folders/");
@@ -156,7 +221,7 @@ RemovalAllowList::RemovalAllowList(const Environment &environment)
     }
 }
 
-bool RemovalAllowList::isPathAllowed(std::string_view path) const
+bool RemovalAllowList::hasAcceptableText(std::string_view path)
 {
     if (path.empty() || path.front() != '/')
         return false;
@@ -164,7 +229,24 @@ bool RemovalAllowList::isPathAllowed(std::string_view path) const
         return false;
     if (path.find('\0') != std::string_view::npos)
         return false;
-    if (path.find_first_of(refusedCharacters) != std::string_view::npos)
+    return path.find_first_of(refusedCharacters) == std::string_view::npos;
+}
+
+std::string RemovalAllowList::withFolderResolved(std::string_view path)
+{
+    if (!hasAcceptableText(path))
+        return std::string(path);
+    const std::string clean = cleaned(path);
+    if (clean == "/")
+        return clean;
+    const size_t slash = clean.rfind('/');
+    const std::string folder = resolvedFolder(slash == 0 ? std::string("/") : clean.substr(0, slash));
+    return (folder == "/" ? std::string() : folder) + clean.substr(slash);
+}
+
+bool RemovalAllowList::isPathAllowed(std::string_view path) const
+{
+    if (!hasAcceptableText(path))
         return false;
 
     std::string candidate(path);
@@ -185,8 +267,8 @@ bool RemovalAllowList::isPathAllowed(std::string_view path) const
 
     const std::string target = cleaned(path);
     for (const std::string &trash : m_trashes) {
-        if (isAtOrBelow(trash, target))
+        if (isAtOrBelow(trash, target) || isAtOrBelow(target, trash))
             return false;
     }
-    return true;
+    return !hasTopdirTrashName(target);
 }

@@ -21,9 +21,12 @@
 //   XDG_CACHE_HOME, XDG_CONFIG_HOME, XDG_DATA_HOME when it lies strictly
 //   below the home), <root>/private/var/folders/, <root>/private/tmp/, and
 //   the temporary folder with its links resolved.
-// The home is the account's (the user database's), never $HOME. A temporary
-// folder that resolves to "/", to the home, or to a folder holding the home
-// adds no root: it would open the whole machine or the whole home.
+// The home is the account's (the user database's), never $HOME. The home and
+// the XDG folders are named where their links lead (the resolved paths the
+// helper compares never hold a link); an XDG folder that then lies outside
+// the home adds no root. A temporary folder that resolves to "/", to the
+// home, or to a folder holding the home adds no root: it would open the
+// whole machine or the whole home.
 class RemovalAllowList
 {
 public:
@@ -50,19 +53,34 @@ public:
     // Any thread; reads the user database.
     static std::optional<std::string> accountHome(uid_t uid);
 
-    // Computes the roots of `environment`. Resolves the links of the
-    // temporary folder (realpath); that folder adds no root when it cannot
-    // be resolved. Reads the file system for that alone; any thread.
+    // Computes the roots of `environment`. Resolves the links of the home,
+    // the XDG folders and the temporary folder (realpath); of a home or XDG
+    // folder that does not exist, the part that exists is resolved and the
+    // rest kept as written; a temporary folder that cannot be resolved adds
+    // no root. Reads the file system for that alone; any thread.
     explicit RemovalAllowList(const Environment &environment);
 
     // True when `path` may be removed: it begins with "/", holds neither
     // "..", nor a NUL, nor any of refusedCharacters, and lies strictly below
     // one of the roots (the path, with "/" appended unless it ends with one,
     // begins with the root and names something more than the root itself).
-    // False for the home trash ($XDG_DATA_HOME/Trash, and ~/.local/share/Trash)
-    // and any folder holding it. A case-sensitive text test: it never
+    // False for the home trash ($XDG_DATA_HOME/Trash, and ~/.local/share/Trash),
+    // any folder holding it and anything inside it, and for a path with a
+    // name of a topdir trash (".Trash", ".Trash-" and digits) in it: only
+    // Smart Clean empties a trash. A case-sensitive text test: it never
     // touches the file system and never resolves links. Any thread.
     bool isPathAllowed(std::string_view path) const;
+
+    // The text rules alone: `path` begins with "/" and holds neither "..",
+    // nor a NUL, nor any of refusedCharacters. Pure; any thread.
+    static bool hasAcceptableText(std::string_view path);
+
+    // `path`, cleaned, with the links of the folder that holds it resolved
+    // as the constructor resolves the home, and its last name kept as it is
+    // (a link there is named, never followed): the spelling the roots are
+    // compared with. A path without acceptable text comes back as given.
+    // Reads the file system; any thread; never fails.
+    static std::string withFolderResolved(std::string_view path);
 
     // The roots in the order tested, each ending with "/".
     const std::vector<std::string> &roots() const { return m_roots; }

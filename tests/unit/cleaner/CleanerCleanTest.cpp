@@ -166,12 +166,11 @@ TEST(CleanerClean, ASelectedLinkGoesAndItsTargetStaysWhole)
         if (!trashWorks)
             env.moveToTrash = [](const QString &) { return failedMove("refused"); };
         CleanerService engine(env);
-        const ScanRun scan = runScan(engine, false);
-        const CleanableItem *caches = findItem(scan.items, CleanCategory::SystemCache);
-        ASSERT_NE(caches, nullptr);
-        ASSERT_EQ(fileNames(*caches), QStringList{"linked"});
+        // Chosen by hand: a scan measures the link as the link and offers
+        // nothing that small.
+        const CleanableItem caches(CleanCategory::SystemCache, f.cache, 300000, {fileAt(link, 300000)});
 
-        const CleanRun run = runClean(engine, idsOf({*caches}), {*caches});
+        const CleanRun run = runClean(engine, idsOf({caches}), {caches});
         ASSERT_TRUE(run.result->isSuccess());
         EXPECT_FALSE(QFileInfo(link).isSymLink() || QFileInfo::exists(link));
         EXPECT_EQ(snapshot(f.tree.filePath("elsewhere")), before);
@@ -383,7 +382,7 @@ TEST(CleanerClean, NeverMeasuresTrashesOrRemovesAcrossAnotherFileSystem)
 
         CleanerService::Environment env = f.environment();
         env.measure = {}; // the real allocated-size walks
-        env.device = TestSupport::fakeMounts({caches + "/holder/mnt", caches + "/mounted", trashedMount});
+        env.mounts = TestSupport::fakeMounts({caches + "/holder/mnt", caches + "/mounted", trashedMount});
         if (!trashWorks)
             env.moveToTrash = [](const QString &) { return failedMove("no trash here"); };
         CleanerService engine(env);

@@ -87,10 +87,12 @@ TEST(CleanerScan, ListedEntriesMustExceedTheFloorAndFoldersAreMeasuredAsFolders)
 
     const CleanableItem *caches = findItem(run.items, CleanCategory::SystemCache);
     ASSERT_NE(caches, nullptr);
-    EXPECT_EQ(fileNames(*caches), (QStringList{"linkToFolder", "above", "folderAbove"}));
-    EXPECT_EQ(caches->size, 400000 + 100001 + 100001);
+    // A link is measured as the link: its target's 400,000 bytes are not its own.
+    EXPECT_EQ(fileNames(*caches), (QStringList{"above", "folderAbove"}));
+    EXPECT_EQ(caches->size, 100001 + 100001);
     EXPECT_EQ(caches->path, f.cache);
-    EXPECT_TRUE(asked.value(f.cache + "/linkToFolder"));
+    ASSERT_TRUE(asked.contains(f.cache + "/linkToFolder"));
+    EXPECT_FALSE(asked.value(f.cache + "/linkToFolder"));
     EXPECT_TRUE(asked.value(f.cache + "/folderExact"));
     EXPECT_FALSE(asked.value(f.cache + "/above", true));
     // Logs held nothing above the floor: no item at all.

@@ -9,8 +9,18 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QProcessEnvironment>
+
+#include <atomic>
 #include <clocale>
 #include <cstdlib>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace TestSupport {
@@ -97,20 +107,140 @@ QString FixtureTree::symlink(const QString &target, const QString &relative)
     return full;
 }
 
-DeviceNumber fakeMounts(const QStringList &mountPoints)
+QString FixtureTree::fifo(const QString &relative)
 {
-    QList<QByteArray> points;
-    for (const QString &point : mountPoints)
-        points.append(QFile::encodeName(point));
-    DeviceNumber device;
-    device.map = [points](const QByteArray &path, dev_t reported) {
-        for (qsizetype i = 0; i < points.size(); ++i) {
-            if (path == points[i] || path.startsWith(points[i] + '/'))
-                return dev_t(reported + 1 + i);
+    const QString full = m_dir.filePath(relative);
+    QDir().mkpath(QFileInfo(full).path());
+    ::mkfifo(QFile::encodeName(full).constData(), 0600);
+    return full;
+}
+
+MountIdentity fakeMounts(const QStringList &mountPoints)
+{
+    // Far above any id the kernel hands out.
+    constexpr MountIdentity::Id kFirstFake = MountIdentity::Id(1) << 40;
+    QList<QByteArray> spelled;
+    QList<QByteArray> canonical;
+    for (const QString &point : mountPoints) {
+        const QByteArray bytes = QFile::encodeName(QDir::cleanPath(point));
+        spelled.append(bytes);
+        canonical.append(MountIdentity::canonicalPath(bytes).value_or(bytes));
+    }
+    MountIdentity mounts;
+    mounts.map = [spelled, canonical](const QByteArray &path, MountIdentity::Id found) {
+        // The deepest point wins, as the mount on top would.
+        qsizetype best = -1;
+        qsizetype length = -1;
+        for (qsizetype i = 0; i < spelled.size(); ++i) {
+            for (const QByteArray &point : {spelled[i], canonical[i]}) {
+                if (MountTable::isAtOrBelow(path, point) && point.size() > length) {
+                    best = i;
+                    length = point.size();
+                }
+            }
         }
-        return reported;
+        return best < 0 ? found : kFirstFake + MountIdentity::Id(best);
     };
-    return device;
+    mounts.mountInfo = [canonical] {
+        QFile real(QStringLiteral("/proc/self/mountinfo"));
+        QByteArray table = real.open(QIODevice::ReadOnly) ? real.readAll() : QByteArray();
+        for (qsizetype i = 0; i < canonical.size(); ++i) {
+            QByteArray escaped;
+            for (const char c : canonical[i]) {
+                if (c == ' ' || c == '\t' || c == '\n' || c == '\\')
+                    escaped += '\\' + QByteArray::number(int(uchar(c)), 8).rightJustified(3, '0');
+                else
+                    escaped += c;
+            }
+            table += QByteArray::number(kFirstFake + MountIdentity::Id(i)) + " 1 0:0 / " + escaped
+                     + " rw - fake fake rw\n";
+        }
+        return table;
+    };
+    return mounts;
+}
+
+bool ChildRun::passedOne() const
+{
+    return status == 0 && output.contains("[  PASSED  ] 1 test.");
+}
+
+namespace {
+
+ino_t mountNamespace()
+{
+    struct stat st = {};
+    return ::stat("/proc/self/ns/mnt", &st) == 0 ? st.st_ino : 0;
+}
+
+ChildRun runChild(const QString &program, QStringList arguments, const QString &test)
+{
+    arguments << QCoreApplication::applicationFilePath() << QStringLiteral("--gtest_filter=") + test
+              << QStringLiteral("--gtest_also_run_disabled_tests");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TIDEWISP_PARENT_MOUNT_NS"), QString::number(qulonglong(mountNamespace())));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    ChildRun run;
+    if (!process.waitForStarted(-1)) {
+        run.output = process.errorString().toUtf8();
+        return run;
+    }
+    process.waitForFinished(-1);
+    run.output = process.readAll();
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return run;
+}
+
+} // namespace
+
+ChildRun runInPrivateMounts(const QString &test)
+{
+    return runChild(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("--")}, test);
+}
+
+bool enterPrivateMounts()
+{
+    const QByteArray parent = qgetenv("TIDEWISP_PARENT_MOUNT_NS");
+    const ino_t own = mountNamespace();
+    if (parent.isEmpty() || own == 0 || parent.toULongLong() == qulonglong(own))
+        return false;
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+ChildRun runAsUser(const QString &test, uint id)
+{
+    return runChild(QStringLiteral("setpriv"),
+                    {QStringLiteral("--reuid=%1").arg(id), QStringLiteral("--regid=%1").arg(id),
+                     QStringLiteral("--clear-groups"), QStringLiteral("--")},
+                    test);
+}
+
+QByteArray treeChecksum(const QString &folder)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries.append(it.next());
+    entries.sort();
+    for (const QString &path : entries) {
+        struct stat st = {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        hash.addData(QFile::encodeName(path.mid(folder.size())));
+        hash.addData(QByteArray::number(uint(st.st_mode)));
+        if (S_ISLNK(st.st_mode)) {
+            hash.addData(QFile::encodeName(QFile::symLinkTarget(path)));
+        } else if (S_ISREG(st.st_mode)) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                hash.addData(&file);
+        }
+    }
+    return hash.result().toHex();
 }
 
 bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout)
@@ -123,6 +253,28 @@ bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds time
         QThread::msleep(1);
     }
     return true;
+}
+
+bool returnsWithoutAWriter(const QStringList &fifos, const std::function<void()> &read)
+{
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        read();
+        done = true;
+    });
+    const bool returned = waitUntil([&] { return done.load(); });
+    while (!done) {
+        // A reader waiting in open() or read() counts as the FIFO's reader, so
+        // a non-blocking open for writing succeeds and closing it ends the read.
+        for (const QString &fifo : fifos) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        QThread::msleep(10);
+    }
+    reader.join();
+    return returned;
 }
 
 QString fixturePath(const QString &relative)

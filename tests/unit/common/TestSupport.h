@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/DeviceNumber.h"
+#include "Platform/MountIdentity.h"
 
 #include <QByteArray>
 #include <QLocale>
@@ -63,18 +63,60 @@ public:
     QString mkdir(const QString &relative);
     // Makes a symbolic link at `relative` pointing at `target` (taken as is).
     QString symlink(const QString &target, const QString &relative);
+    // Makes a FIFO (parents created) and returns its full path.
+    QString fifo(const QString &relative);
 
 private:
     QTemporaryDir m_dir;
 };
 
-// A device map under which each of `mountPoints` (and everything below it)
-// stands for a file system of its own, as if something were mounted there.
-DeviceNumber fakeMounts(const QStringList &mountPoints);
+// Mounts under which each of `mountPoints` (and everything below it) stands
+// for a mount of its own, as if something were mounted there: each gets an
+// id of its own (as spelled, and with its folder's links resolved), and the
+// mount table is the real one with a line for each added, escapes and all.
+MountIdentity fakeMounts(const QStringList &mountPoints);
+
+// What a child run of this test binary gave: its exit status (-1 when it
+// could not start or crashed) and its merged output.
+struct ChildRun
+{
+    int status = -1;
+    QByteArray output;
+    // True when the child ran exactly one test and it passed.
+    bool passedOne() const;
+};
+
+// Runs the one test `test` ("Suite.DISABLED_Name") of this binary again in a
+// child under `unshare -rm`: a mount namespace of its own (with a user
+// namespace), so that what it mounts never reaches the machine. The child
+// must call enterPrivateMounts() before it mounts anything. Blocks.
+ChildRun runInPrivateMounts(const QString &test);
+
+// In such a child: true when this process's mount namespace is not the one
+// its parent test ran in, after making "/" private (MS_REC | MS_PRIVATE) so
+// that no mount propagates out. False (and nothing is changed) otherwise:
+// the caller must then mount nothing.
+bool enterPrivateMounts();
+
+// Runs the one test `test` of this binary again in a child that has dropped
+// to the user and group `id` (setpriv, groups cleared), where permissions
+// hold as they do for a user. Blocks.
+ChildRun runAsUser(const QString &test, uint id = 65534);
+
+// A checksum of every entry below `folder` (names, kinds, modes, contents,
+// link targets), to show that a tree outside what was removed is unchanged.
+QByteArray treeChecksum(const QString &folder);
 
 
 // Spins the Qt event loop until `done` is true or the timeout passes.
 bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// Runs `read` on a thread of its own and tells whether it returned without
+// anyone writing to `fifos`. A read that waits on one is woken after the
+// wait of waitUntil (each FIFO opened for writing and closed, so the reader
+// sees end of file) and then gives false: a faulty reader fails the test
+// instead of hanging it.
+bool returnsWithoutAWriter(const QStringList &fifos, const std::function<void()> &read);
 
 // Path of a file under tests/fixtures.
 QString fixturePath(const QString &relative);

@@ -228,9 +228,12 @@ TEST(SingleInstance, AStaleSocketFileIsReplacedAndTheNameIsPerUser)
     EXPECT_FALSE(instance.activateRunningCopyOrListen());
     EXPECT_TRUE(instance.isListening());
 
+    SingleInstance::Environment env;
+    env.tempFolder = tree.mkdir(QStringLiteral("tmp"));
     TestSupport::EnvGuard runtime("XDG_RUNTIME_DIR", tree.path().toUtf8());
-    EXPECT_EQ(SingleInstance::serverNameFor(QStringLiteral("com.quenthalory.tidewisp")),
+    EXPECT_EQ(SingleInstance::placeFor(QStringLiteral("com.quenthalory.tidewisp"), env).serverName,
               tree.path() + QStringLiteral("/com.quenthalory.tidewisp-%1.instance").arg(::geteuid()));
     TestSupport::EnvGuard relative("XDG_RUNTIME_DIR", "relative/run");
-    EXPECT_TRUE(SingleInstance::serverNameFor(QStringLiteral("x")).startsWith(QDir::tempPath() + QLatin1Char('/')));
+    EXPECT_EQ(SingleInstance::placeFor(QStringLiteral("x"), env).serverName,
+              env.tempFolder + QStringLiteral("/tidewisp-%1/x-%1.instance").arg(::geteuid()));
 }

@@ -215,11 +215,9 @@ TEST_P(DiskScanThreads, EntersRealMountsNeverPseudoOnes)
     struct stat procStat = {};
     ASSERT_EQ(::stat((p + "/procfs").constData(), &procStat), 0);
 
-    const DeviceNumber mounts = TestSupport::fakeMounts({tree.filePath("real"), tree.filePath("procfs")});
+    const MountIdentity mounts = TestSupport::fakeMounts({tree.filePath("real"), tree.filePath("procfs")});
     TreeWalker::Policy policy;
-    policy.deviceOf = [mounts](const struct stat &st, std::string_view path) {
-        return mounts.of(QByteArray(path.data(), qsizetype(path.size())), st.st_dev);
-    };
+    policy.mountOf = TreeWalker::mountSeam(mounts);
     const ino_t procInode = procStat.st_ino;
     policy.filesystemOf = [procInode](int, const struct stat &st) {
         return st.st_ino == procInode ? 0x9fa0ul : 0xef53ul; // proc, ext4

@@ -65,6 +65,25 @@ TEST(Bundle, ANumberWhereAStringIsExpectedReadsAsAbsent)
     }
 }
 
+// A FIFO put where the information list is read (a check by path could be
+// raced, so the reader is handed one directly) is no list, at once; the
+// bundle then reads the next candidate.
+TEST(Bundle, AFifoForAnInformationListIsPassedOverWithoutWaiting)
+{
+    TestSupport::FixtureTree tree;
+    const QString fifo = tree.fifo(QStringLiteral("Pipe.app/Contents/Info.plist"));
+    tree.write(QStringLiteral("Pipe.app/Info.plist"), "<plist><dict><key>CFBundleIdentifier</key><string>com.example.flat</string></dict></plist>");
+    std::optional<QVariantMap> list;
+    std::optional<Bundle> bundle;
+    EXPECT_TRUE(TestSupport::returnsWithoutAWriter({fifo}, [&] {
+        list = Bundle::readPropertyList(fifo);
+        bundle = Bundle::open(tree.filePath(QStringLiteral("Pipe.app")));
+    }));
+    EXPECT_FALSE(list);
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->identifier(), QStringLiteral("com.example.flat"));
+}
+
 TEST(Bundle, OpensFoldersOnly)
 {
     EXPECT_FALSE(Bundle::open(bundleFixture(QStringLiteral("Missing.app"))));

@@ -102,3 +102,49 @@ TEST(FileRemoval, NothingOfAnEntryThatIsOrHoldsAMountPointIsRemoved)
         EXPECT_EQ(QDir(tree.filePath(QStringLiteral("victim/sub"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     }
 }
+
+// Before the removal that follows a failed move to the Trash, every entry of
+// the tree is asked whether this user can take it out of its folder: one
+// that cannot keeps the whole tree in place. As root every permission holds,
+// so the refusals are the probe's.
+TEST(FileRemoval, TheWholeTreeIsCheckedBeforeAnythingGoes)
+{
+    FixtureTree tree;
+    tree.write(QStringLiteral("entry/a.txt"), "a");
+    tree.write(QStringLiteral("entry/locked/inner.txt"), "i");
+    tree.write(QStringLiteral("entry/z/deep.txt"), "z");
+    const QString entry = tree.filePath(QStringLiteral("entry"));
+    struct Case
+    {
+        const char *what;
+        QString refused; // the entry the probe refuses, relative
+        int err;
+    };
+    const Case cases[] = {
+        {"everything may go", {}, 0},
+        {"a folder deep inside cannot be emptied", QStringLiteral("entry/locked/inner.txt"), EACCES},
+        {"the entry itself is immutable", QStringLiteral("entry"), EPERM},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        int asked = 0;
+        const FileRemoval::RemovableProbe probe = [&](const FileRemoval::Candidate &candidate) {
+            ++asked;
+            return QFile::decodeName(candidate.path) == tree.filePath(c.refused) && !c.refused.isEmpty() ? c.err : 0;
+        };
+        QString error;
+        const bool removable = FileRemoval::canRemoveWhole(entry, &error, probe);
+        EXPECT_EQ(removable, c.refused.isEmpty());
+        if (!c.refused.isEmpty()) {
+            EXPECT_EQ(error, tree.filePath(c.refused) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(c.err)));
+        } else {
+            EXPECT_EQ(asked, 6);
+        }
+        EXPECT_TRUE(exists(tree.filePath(QStringLiteral("entry/z/deep.txt"))));
+    }
+    // The system's rules, as root: an immutable file stops even root, a
+    // plain tree does not.
+    QString error;
+    EXPECT_TRUE(FileRemoval::canRemoveWhole(entry, &error)) << error.toStdString();
+    EXPECT_TRUE(FileRemoval::canRemoveWhole(tree.filePath(QStringLiteral("missing")), &error));
+}

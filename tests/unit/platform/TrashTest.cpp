@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -377,4 +378,73 @@ TEST_F(TrashTest, OverrideReplacesTheMoveForOtherTests)
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(readAll(file), "a");
     EXPECT_TRUE(Trash::moveToTrash(file).ok);
+}
+
+// The home trash's files or info replaced by a link (to a folder elsewhere)
+// or a folder of another user: a move through it would put the item
+// where the emptying never looks, or in someone else's hands.
+TEST_F(TrashTest, AMoveNeedsTheHomeTrashsOwnRealFolders)
+{
+    struct Case
+    {
+        const char *what;
+        const char *sub;
+        QString (*make)(FixtureTree &tree, const QString &at);
+        const char *why;
+    };
+    const Case cases[] = {
+        {"files is a link", "files",
+         [](FixtureTree &t, const QString &at) { return t.symlink(t.mkdir(QStringLiteral("elsewhere")), at); },
+         ": the Trash folder is a symbolic link"},
+        {"info is a link", "info",
+         [](FixtureTree &t, const QString &at) { return t.symlink(t.mkdir(QStringLiteral("elsewhere")), at); },
+         ": the Trash folder is a symbolic link"},
+        {"files belongs to another user", "files",
+         [](FixtureTree &t, const QString &at) {
+             const QString made = t.mkdir(at);
+             return ::chown(QFile::encodeName(made).constData(), ::getuid() + 1, ::getgid()) == 0 ? made : QString();
+         },
+         ": the Trash folder belongs to another user"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FixtureTree home;
+        const QString trash = home.mkdir(QStringLiteral("Trash"));
+        const QString bad = c.make(home, QStringLiteral("Trash/") + QLatin1String(c.sub));
+        if (bad.isEmpty())
+            GTEST_SKIP() << "cannot give a folder to another user here";
+        const QString item = home.write(QStringLiteral("src/item.txt"), "keep");
+
+        const Trash::Result r = Trash::moveToTrash(item, trash);
+
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, trash + QLatin1Char('/') + QLatin1String(c.sub) + QLatin1String(c.why));
+        EXPECT_EQ(readAll(item), "keep");
+        if (QFileInfo::exists(home.filePath(QStringLiteral("elsewhere")))) {
+            EXPECT_TRUE(entries(home.filePath(QStringLiteral("elsewhere"))).isEmpty());
+        }
+    }
+}
+
+// Moving a folder takes every mount below it along, and the next emptying
+// would wipe what the mount shows: an item that is, or holds, a mount point
+// stays where it is.
+TEST_F(TrashTest, AnItemThatIsOrHoldsAMountPointStaysInPlace)
+{
+    for (const QString &mountPoint : {QStringLiteral("src/victim"), QStringLiteral("src/victim/sub/mnt")}) {
+        SCOPED_TRACE(mountPoint.toStdString());
+        FixtureTree home;
+        const QString trash = home.mkdir(QStringLiteral("Trash"));
+        home.write(QStringLiteral("src/victim/own.txt"), "o");
+        home.write(QStringLiteral("src/victim/sub/mnt/far.txt"), "f");
+
+        const Trash::Result r = Trash::moveToTrash(home.filePath(QStringLiteral("src/victim")), trash,
+                                                   TestSupport::fakeMounts({home.filePath(mountPoint)}));
+
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.mountPoint, home.filePath(mountPoint));
+        EXPECT_EQ(r.error, home.filePath(mountPoint) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EBUSY)));
+        EXPECT_TRUE(exists(home.filePath(QStringLiteral("src/victim/sub/mnt/far.txt"))));
+        EXPECT_TRUE(entries(trash + QStringLiteral("/files")).isEmpty());
+    }
 }

@@ -321,7 +321,7 @@ TEST(TreeWalker, AnotherFilesystemIsEnteredOnlyWhenAllowedAndPseudoFilesystemsNe
     tree.write("home/mnt/disk/photo.jpg", "p");
     tree.write("home/proc/1/status", "s");
     // The seams: "mnt" and "proc" are mounts of their own; "proc" is procfs.
-    const auto fakeDevice = [](const struct stat &st, std::string_view path) -> dev_t {
+    const auto fakeMount = [](std::string_view path, MountIdentity::Id reported) -> MountIdentity::Id {
         if (path.ends_with("/home/mnt"))
             return 9001;
         if (path.ends_with("/home/proc"))
@@ -329,7 +329,7 @@ TEST(TreeWalker, AnotherFilesystemIsEnteredOnlyWhenAllowedAndPseudoFilesystemsNe
         // Below a fake mount, the mount's device.
         if (path.find("/home/mnt/") != std::string_view::npos)
             return 9001;
-        return st.st_dev;
+        return reported;
     };
     struct Case
     {
@@ -346,7 +346,7 @@ TEST(TreeWalker, AnotherFilesystemIsEnteredOnlyWhenAllowedAndPseudoFilesystemsNe
     for (const Case &c : cases) {
         TreeWalker::Policy policy;
         policy.sameFilesystem = c.sameFilesystem;
-        policy.deviceOf = fakeDevice;
+        policy.mountOf = fakeMount;
         policy.filesystemOf = [&](int fd, const struct stat &st) -> unsigned long {
             // Which folder is asked about: compare with the fake mount's own identity.
             struct stat procSt = {};
@@ -394,7 +394,7 @@ TEST(TreeWalker, AFolderThatWillNotOpenIsRefusedAndAFileMountedBelowTheRootIsTol
             return -1;
         return ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     };
-    policy.deviceOf = TreeWalker::deviceSeam(TestSupport::fakeMounts({tree.filePath("home/bound.bin")}));
+    policy.mountOf = TreeWalker::mountSeam(TestSupport::fakeMounts({tree.filePath("home/bound.bin")}));
     TreeWalker walker(policy);
     std::set<std::string> foreign;
     Recorder r;

@@ -1,8 +1,10 @@
 #include "Platform/Bundle.h"
+#include "Platform/Desktop/AppIconLookup.h"
 #include "Platform/Desktop/BundleIconProvider.h"
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -33,10 +35,15 @@ TEST(BundleIcon, TheInformationListNamesTheFileInsideTheResources)
     for (const Case &c : cases) {
         const auto bundle = Bundle::open(app(QString::fromUtf8(c.bundle)));
         ASSERT_TRUE(bundle) << c.bundle;
-        const QString found = bundle->iconFilePath();
-        EXPECT_EQ(found.isEmpty() ? QString() : QDir(bundle->bundlePath()).relativeFilePath(found),
+        const std::optional<Bundle::File> found = bundle->readIconFile();
+        EXPECT_EQ(found ? QDir(bundle->bundlePath()).relativeFilePath(found->path) : QString(),
                   QString::fromUtf8(c.expected))
             << c.bundle;
+        if (found) {
+            QFile file(found->path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(found->bytes, file.readAll()) << c.bundle;
+        }
     }
 }
 
@@ -64,6 +71,51 @@ TEST(BundleIcon, PicksTheSmallestImageThatCoversTheWantedSize)
         const QImage image = BundleIconProvider::iconImage(app(QString::fromUtf8(c.bundle)), c.wanted);
         EXPECT_EQ(image.isNull() ? QSize() : image.size(), c.expected) << c.bundle << " " << c.wanted.width();
     }
+}
+
+// Bundles someone else made: a FIFO where the icon is read (QML's image
+// thread would wait on it for ever), and an information list nested 200,000
+// levels deep (libplist's recursive free overflows the thread's stack). Each
+// gives no icon, at once; the first also none for the app's own icon lookup,
+// which goes on to the next name.
+TEST(BundleIcon, HostileBundlesGiveNoIconWithoutWaitingOrCrashing)
+{
+    TestSupport::FixtureTree tree;
+    const QByteArray namesPipe = "<plist><dict><key>CFBundleIconFile</key><string>Pipe</string></dict></plist>";
+    tree.write(QStringLiteral("Pipe.app/Contents/Info.plist"), namesPipe);
+    const QString iconFifo = tree.fifo(QStringLiteral("Pipe.app/Contents/Resources/Pipe.icns"));
+    QByteArray deep = "<plist><dict><key>CFBundleIconFile</key><string>SeaGlass</string><key>Deep</key>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<array>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "</array>";
+    deep += "</dict></plist>";
+    tree.write(QStringLiteral("Deep.app/Contents/Info.plist"), deep);
+    QFile::copy(app(QStringLiteral("Sea Glass.app/Contents/Resources/SeaGlass.icns")),
+                tree.filePath(QStringLiteral("Deep.app/Contents/Resources/SeaGlass.icns")));
+    const QString appIconFifo = tree.fifo(QStringLiteral("Own.app/Contents/Resources/AppIcon.png"));
+    QFile::copy(app(QStringLiteral("Ember.app/Contents/Resources/ember.png")),
+                tree.filePath(QStringLiteral("Own.app/Contents/Resources/wisp_icon.png")));
+
+    BundleIconProvider provider;
+    const QStringList fifos{iconFifo, appIconFifo};
+    for (const char *name : {"Pipe.app", "Deep.app"}) {
+        QImage image;
+        QSize stored;
+        EXPECT_TRUE(TestSupport::returnsWithoutAWriter(fifos, [&] {
+            const QString id = QString::fromLatin1(QUrl::toPercentEncoding(tree.filePath(QLatin1String(name))));
+            image = provider.requestImage(id, &stored, QSize(72, 72));
+        })) << name;
+        EXPECT_TRUE(image.isNull()) << name;
+    }
+
+    std::optional<AppIconLookup::Found> own;
+    EXPECT_TRUE(TestSupport::returnsWithoutAWriter(fifos, [&] {
+        own = AppIconLookup::findAppIcon({*Bundle::open(tree.filePath(QStringLiteral("Own.app")))});
+    }));
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->path.endsWith(QStringLiteral("/wisp_icon.png")));
+    EXPECT_EQ(own->image.size(), QSize(256, 256));
 }
 
 // QML asks by URL: the path survives the round trip through the image URL

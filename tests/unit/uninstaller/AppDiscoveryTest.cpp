@@ -147,14 +147,14 @@ TEST(AppSizeWalk, MeasuresItemsAsTheyAreWithoutFollowingLinks)
     const QString mounted = t.mkdir(QStringLiteral("withmount/mnt"));
     t.write(QStringLiteral("withmount/mnt/inner"), QByteArray(5000, 'x'));
     t.write(QStringLiteral("withmount/outer"), QByteArray(30, 'x'));
-    const DeviceNumber mount = TestSupport::fakeMounts({mounted});
+    const MountIdentity mount = TestSupport::fakeMounts({mounted});
 
     struct Row
     {
         const char *what;
         QString path;
         qint64 size;
-        DeviceNumber device = {};
+        MountIdentity mounts = {};
     };
     const Row rows[] = {
         {"a file", file, 700},
@@ -167,7 +167,7 @@ TEST(AppSizeWalk, MeasuresItemsAsTheyAreWithoutFollowingLinks)
         {"a mount inside: its own entry only", t.filePath(QStringLiteral("withmount")), 30 + ownSize(mounted), mount},
     };
     for (const Row &row : rows)
-        EXPECT_EQ(AppSizeWalk::calculateSize(row.path, row.device), row.size) << row.what;
+        EXPECT_EQ(AppSizeWalk::calculateSize(row.path, row.mounts), row.size) << row.what;
     EXPECT_EQ(AppSizeWalk::calculateDirSize(file), 0) << "a file is no tree";
 }
 

@@ -203,3 +203,18 @@ TEST(LeftoverSearch, NeverOffersALocationTheTrashOrOneEntryTwice)
         {shared + "/Editor.conf", AppFileType::Preference, SafetyLevel::Caution, 42},
     });
 }
+
+// A location that lies in a trash (a cache folder set inside the home trash)
+// offers nothing: what a trash holds was thrown away already.
+TEST(LeftoverSearch, NothingInsideATrashIsALeftover)
+{
+    Machine m;
+    const QString inTrash = m.tree.mkdir(QStringLiteral("home/.local/share/Trash/files/cache"));
+    m.file(QStringLiteral("home/.local/share/Trash/files/cache/Editor"), 300);
+    m.file(QStringLiteral("home/.config/Editor.conf"), 40);
+    const QString home = m.home();
+    const QMap<QString, QString> xdg = {{"XDG_CACHE_HOME", inTrash}};
+    expectItems(m.service(xdg).findRelatedFilesDetailed(app(QStringLiteral("Editor"))), {
+        {home + "/.config/Editor.conf", AppFileType::Preference, SafetyLevel::Caution, 40},
+    });
+}

@@ -90,6 +90,15 @@ TEST(RemovalAllowList, TheExamplesAndTheEdgesOfEachRoot)
         {home + "/.local/share/./Trash", false},
         {home + "/.local", false},
         {home, false},
+        // What lies inside a trash: only Smart Clean empties one.
+        {home + "/.local/share/Trash/files", false},
+        {home + "/.local/share/Trash/info/x.trashinfo", false},
+        {home + "/.local/share/Trash/files/Old.app", false},
+        {home + "/.cache/.Trash-1000", false},
+        {home + "/.cache/.Trash-1000/files/x", false},
+        {home + "/.cache/.Trash/1000/files/x", false},
+        {home + "/.local/share/TrashBin", true},
+        {home + "/.cache/.Trash-x", true},
     });
 }
 
@@ -179,4 +188,60 @@ TEST(RemovalAllowList, NoHomeMeansNoHomeRoots)
         EXPECT_FALSE(list.isPathAllowed("/.cache/x")) << badHome;
         EXPECT_TRUE(list.isPathAllowed("/Applications/Foo.app")) << badHome;
     }
+}
+
+// A home that the user database names through a link (/home -> /var/home):
+// the roots are where the links lead, since the helper compares resolved
+// paths, and an XDG folder that a link leads out of the home adds no root.
+TEST(RemovalAllowList, TheHomeAndItsXdgFoldersAreNamedWhereTheirLinksLead)
+{
+    TestSupport::FixtureTree tree;
+    const auto bytes = [](const QString &path) { return QFile::encodeName(path).toStdString(); };
+    const std::string real = bytes(tree.mkdir(QStringLiteral("var/home/ann")));
+    tree.symlink(QStringLiteral("var/home"), QStringLiteral("home"));
+    const std::string linked = bytes(tree.filePath(QStringLiteral("home/ann")));
+    tree.mkdir(QStringLiteral("var/home/ann/data"));
+    tree.mkdir(QStringLiteral("var/home/ann/stash"));
+    tree.symlink(QStringLiteral("stash"), QStringLiteral("var/home/ann/.cache"));
+    const std::string outside = bytes(tree.mkdir(QStringLiteral("outside")));
+    tree.symlink(QString::fromStdString(outside), QStringLiteral("var/home/ann/.config"));
+
+    RemovalAllowList::Environment env = environment({{"XDG_DATA_HOME", linked + "/data"}}, "/nonexistent-tmp-folder");
+    env.home = linked;
+    const RemovalAllowList list(env);
+    expectCases(list, {
+        {real + "/Library/Caches/x", true},
+        {real + "/Applications/Foo.app", true},
+        {real + "/data/x", true},
+        {real + "/stash/x", true},
+        // Spelled through a link: the helper refuses such a path anyway.
+        {linked + "/Library/Caches/x", false},
+        {linked + "/data/x", false},
+        // ~/.config leads out of the home: no root stands for it.
+        {real + "/.config/x", false},
+        {outside + "/x", false},
+        // The trash stays out, through the resolved data folder too.
+        {real + "/data/Trash", false},
+        {real + "/data", false},
+        {real, false},
+    });
+
+    struct Resolved
+    {
+        std::string path;
+        std::string expected;
+    };
+    for (const Resolved &r : std::vector<Resolved>{
+             {linked + "/Library/Caches/x", real + "/Library/Caches/x"},
+             {real + "/.cache/x", real + "/stash/x"},
+             // The last name is named, never followed.
+             {real + "/.cache", real + "/.cache"},
+             {linked + "//.cache/", real + "/.cache"},
+             // What does not exist yet keeps its names below what does.
+             {linked + "/missing/deeper/x", real + "/missing/deeper/x"},
+             {"/", "/"},
+             {"relative/x", "relative/x"},
+             {linked + "/../x", linked + "/../x"},
+         })
+        EXPECT_EQ(RemovalAllowList::withFolderResolved(r.path), r.expected) << r.path;
 }

@@ -1,11 +1,21 @@
+#include "PrivateMount.h"
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The helper is run directly, never through pkexec: with this process's own
@@ -37,15 +47,22 @@ protected:
 
     HelperRun run(const QString &path, bool withPkexecUid = true) const
     {
+        return start(helperPath(), {QStringLiteral("--"), path}, withPkexecUid ? std::optional(::getuid()) : std::nullopt);
+    }
+
+    // `program` with `arguments`, PKEXEC_UID naming `uid` (unset for none)
+    // and TMPDIR the sandbox's temporary folder.
+    HelperRun start(const QString &program, const QStringList &arguments, std::optional<uid_t> uid) const
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("PKEXEC_UID"));
-        if (withPkexecUid)
-            env.insert(QStringLiteral("PKEXEC_UID"), QString::number(::getuid()));
+        if (uid)
+            env.insert(QStringLiteral("PKEXEC_UID"), QString::number(*uid));
         env.insert(QStringLiteral("TMPDIR"), temp);
         QProcess process;
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(helperPath(), {QStringLiteral("--"), path});
+        process.start(program, arguments);
         process.waitForFinished(-1);
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAll()};
     }
@@ -137,4 +154,133 @@ TEST_F(RemoveHelper, ACallItDoesNotUnderstandRemovesNothing)
         EXPECT_EQ(process.exitCode(), 2) << arguments.join(QLatin1Char(' ')).toStdString();
     }
     EXPECT_TRUE(exists(QStringLiteral("tmp/fine/file")));
+}
+
+// Real mounts in a mount namespace of the test's own: a bind mount of a
+// folder outside what may be removed (another user's, root's), at the path
+// and below it, is refused whole; a separately mounted allowed root is the
+// user's own storage and is removed below as usual.
+TEST_F(RemoveHelper, AMountAtOrBelowThePathIsRefusedWhole)
+{
+    const TestSupport::ChildRun child =
+        TestSupport::runInPrivateMounts(QStringLiteral("RemoveHelper.DISABLED_AMountAtOrBelowThePathIsRefusedWhole"));
+    EXPECT_TRUE(child.passedOne()) << child.output.toStdString();
+}
+
+TEST_F(RemoveHelper, DISABLED_AMountAtOrBelowThePathIsRefusedWhole)
+{
+    ASSERT_TRUE(TestSupport::enterPrivateMounts()) << "not in a mount namespace of its own: nothing is mounted";
+    const QByteArray before = TestSupport::treeChecksum(outside);
+    tree.write(QStringLiteral("tmp/holder/own.txt"), "o");
+    const QString below = tree.mkdir(QStringLiteral("tmp/holder/sub/mnt"));
+    const QString at = tree.mkdir(QStringLiteral("tmp/at"));
+    const TestSupport::PrivateMount belowMount = TestSupport::PrivateMount::bind(outside, below);
+    const TestSupport::PrivateMount atMount = TestSupport::PrivateMount::bind(outside, at);
+    ASSERT_TRUE(belowMount.ok() && atMount.ok());
+    const QByteArray busy = ": " + QByteArray(std::strerror(EBUSY));
+
+    const HelperRun holder = run(temp + QStringLiteral("/holder"));
+    EXPECT_EQ(holder.status, 1);
+    EXPECT_TRUE(holder.output.contains(QFile::encodeName(below) + busy)) << holder.output.toStdString();
+    EXPECT_TRUE(exists(QStringLiteral("tmp/holder/own.txt")));
+
+    const HelperRun itself = run(at);
+    EXPECT_EQ(itself.status, 1);
+    EXPECT_TRUE(itself.output.contains(QFile::encodeName(at) + busy)) << itself.output.toStdString();
+    EXPECT_EQ(TestSupport::treeChecksum(outside), before);
+
+    // The temporary root itself a mount of its own: below it is removed.
+    const TestSupport::PrivateMount ownRoot = TestSupport::PrivateMount::tmpfs(temp);
+    ASSERT_TRUE(ownRoot.ok());
+    tree.write(QStringLiteral("tmp/cache/entry/a.txt"), "a");
+    const HelperRun removed = run(temp + QStringLiteral("/cache"));
+    EXPECT_EQ(removed.status, 0) << removed.output.toStdString();
+    EXPECT_FALSE(exists(QStringLiteral("tmp/cache")));
+}
+
+// Root runs these tests, so "another user" is a user id given to fixture
+// files with chown. The helper runs as the user in PKEXEC_UID asked: root,
+// and nobody (65534, a real account whose home does not exist).
+TEST_F(RemoveHelper, RemovesOnlyWhatBelongsToTheUserWhoAskedOrToRoot)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to give fixture files to other users";
+    constexpr uid_t nobody = 65534;
+    constexpr uid_t stranger = 12345;
+    ASSERT_NE(::getpwuid(nobody), nullptr) << "the machine has no account 65534";
+    struct Case
+    {
+        const char *what;
+        uid_t asking;
+        uid_t owner;
+        bool folder;
+        bool removed;
+    };
+    const QList<Case> cases = {
+        {"root's own file", 0, 0, false, true},
+        {"a stranger's file, root asking", 0, stranger, false, false},
+        {"a stranger's folder, root asking", 0, stranger, true, false},
+        {"the asker's own file", nobody, nobody, false, true},
+        {"the asker's own folder", nobody, nobody, true, true},
+        {"root's file, nobody asking", nobody, 0, false, true},
+        {"a stranger's file, nobody asking", nobody, stranger, false, false},
+        {"a stranger's folder, nobody asking", nobody, stranger, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString entry = c.folder ? tree.write(QStringLiteral("tmp/entry/inside"), "i") : tree.write(QStringLiteral("tmp/entry"), "e");
+        ASSERT_EQ(::lchown(QFile::encodeName(temp + QStringLiteral("/entry")).constData(), c.owner, c.owner), 0);
+        const HelperRun result = start(helperPath(), {QStringLiteral("--"), temp + QStringLiteral("/entry")}, c.asking);
+        EXPECT_EQ(result.status, c.removed ? 0 : 1) << result.output.toStdString();
+        EXPECT_EQ(exists(QStringLiteral("tmp/entry")), !c.removed);
+        if (!c.removed) {
+            EXPECT_TRUE(result.output.contains("belongs to another user")) << result.output.toStdString();
+            EXPECT_TRUE(exists(c.folder ? QStringLiteral("tmp/entry/inside") : QStringLiteral("tmp/entry")));
+            QDir(temp + QStringLiteral("/entry")).removeRecursively();
+            QFile::remove(temp + QStringLiteral("/entry"));
+        }
+    }
+}
+
+// The user database names the home through a link (/home -> /var/home). The
+// helper reads the home from the database, so it runs in a private user and
+// mount namespace whose /etc/passwd is a fixture; nothing changes outside.
+TEST_F(RemoveHelper, AHomeReachedThroughALinkAdmitsItsResolvedPaths)
+{
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty())
+        GTEST_SKIP() << "no unshare";
+    const QString real = tree.mkdir(QStringLiteral("var/home/ann"));
+    tree.symlink(QStringLiteral("var/home"), QStringLiteral("home"));
+    const QString linked = tree.filePath(QStringLiteral("home/ann"));
+    const QString passwd = tree.write(QStringLiteral("passwd"),
+                                      QStringLiteral("ann:x:0:0:Ann:%1:/bin/sh\n").arg(linked).toUtf8());
+    tree.write(QStringLiteral("var/home/ann/.cache/victim/file"), "v");
+    tree.write(QStringLiteral("var/home/ann/data/victim"), "v");
+    tree.write(QStringLiteral("var/home/ann/.cache/kept"), "k");
+
+    const auto inNamespace = [&](const QStringList &helperArguments) {
+        QStringList arguments{QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
+                              QStringLiteral("--"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                              QStringLiteral("mount --bind \"$0\" /etc/passwd || exit 99; exec \"$@\""), passwd,
+                              helperPath()};
+        return start(unshare, arguments + helperArguments, uid_t(0));
+    };
+    const HelperRun probe = inNamespace({QStringLiteral("--"), QStringLiteral("/nonexistent")});
+    if (probe.status == 99 || probe.output.startsWith("unshare:"))
+        GTEST_SKIP() << "no private user and mount namespace here: " << probe.output.toStdString();
+
+    const HelperRun cache = inNamespace({QStringLiteral("--"), real + QStringLiteral("/.cache/victim")});
+    EXPECT_EQ(cache.status, 0) << cache.output.toStdString();
+    EXPECT_FALSE(exists(QStringLiteral("var/home/ann/.cache/victim")));
+
+    const HelperRun data = inNamespace({QStringLiteral("--xdg"), QStringLiteral("XDG_DATA_HOME=") + linked + QStringLiteral("/data"),
+                                        QStringLiteral("--"), real + QStringLiteral("/data/victim")});
+    EXPECT_EQ(data.status, 0) << data.output.toStdString();
+    EXPECT_FALSE(exists(QStringLiteral("var/home/ann/data/victim")));
+
+    // Spelled through the link, the path still holds a link.
+    const HelperRun viaLink = inNamespace({QStringLiteral("--"), linked + QStringLiteral("/.cache/kept")});
+    EXPECT_EQ(viaLink.status, 1) << viaLink.output.toStdString();
+    EXPECT_TRUE(exists(QStringLiteral("var/home/ann/.cache/kept")));
 }

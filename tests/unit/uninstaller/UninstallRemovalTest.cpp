@@ -1,8 +1,17 @@
 #include "UninstallerFixture.h"
 
+#include "Platform/Log.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace UninstallerTest;
 
@@ -26,6 +35,10 @@ protected:
         env.accountHome = m.home();
         env.tempFolder = m.tree.mkdir(QStringLiteral("tmp"));
         env.helperPath = QStringLiteral("/bundle/Contents/MacOS/tidewisp-remove-helper");
+        env.helperFault = [this](const QString &helper) {
+            checkedHelpers.append(helper);
+            return helperFault;
+        };
         env.moveToTrash = [this](const QString &path) {
             trashed.append(path);
             Trash::Result result;
@@ -61,6 +74,8 @@ protected:
     QStringList trashRefuses;
     QList<ToolCall> calls;
     PrivilegedRemoval::ToolRun tool{true, {}, 0, {}};
+    std::optional<QString> helperFault;
+    QStringList checkedHelpers;
 };
 
 } // namespace
@@ -207,6 +222,111 @@ TEST_F(Removals, AFailedMoveOfAFolderHoldingATrashIsNeverEscalated)
     EXPECT_TRUE(calls.isEmpty());
 }
 
+TEST_F(Removals, AHelperThatIsNotRootsAloneIsNeverRunAndTheLogSaysWhy)
+{
+    const QString bundle = m.tree.mkdir(QStringLiteral("Applications/Foo.app"));
+    const AppFileItem leftover = item(QStringLiteral("home/.cache/Foo"), 10, SafetyLevel::Safe);
+    trashRefuses = {bundle, leftover.path};
+    helperFault = QStringLiteral("/home/ann/Applications/Tidewisp.app/Contents/MacOS is writable by its group or others");
+    Log::TestSink sink;
+
+    const std::optional<RemovalError> error =
+        service().uninstallApp(InstalledApp(QStringLiteral("Foo"), bundle, 1, bundle, std::nullopt), {leftover});
+    EXPECT_EQ(error, (RemovalError{QStringLiteral("Tidewisp"), -1, QStringLiteral("Failed to delete: ")}));
+    EXPECT_EQ(service().deleteFiles({leftover}), 0);
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(checkedHelpers, (QStringList{QStringLiteral("/bundle/Contents/MacOS/tidewisp-remove-helper"),
+                                           QStringLiteral("/bundle/Contents/MacOS/tidewisp-remove-helper")}));
+    ASSERT_EQ(sink.records().size(), 2);
+    for (const Log::Record &record : sink.records()) {
+        EXPECT_EQ(record.category, QStringLiteral("app-uninstaller"));
+        EXPECT_EQ(record.priority, Log::Error);
+        EXPECT_TRUE(record.message.endsWith(QStringLiteral(": ") + *helperFault)) << record.message.toStdString();
+    }
+    EXPECT_TRUE(sink.records().first().message.contains(bundle));
+    EXPECT_TRUE(QFileInfo::exists(bundle));
+}
+
+// The user database names the home through a link (/home -> /var/home), as
+// $HOME then does: the helper is handed the path where the links lead, the
+// only spelling it accepts.
+TEST_F(Removals, AHomeReachedThroughALinkReachesTheHelperResolved)
+{
+    const QString linked = m.tree.symlink(m.home(), QStringLiteral("home-link"));
+    const AppFileItem viaLink(QStringLiteral("Foo"), linked + QStringLiteral("/.cache/Foo"), 10, AppFileType::Cache,
+                              SafetyLevel::Safe);
+    m.file(QStringLiteral("home/.cache/Foo"), 10);
+    // $HOME may also be spelled where the link leads while the database names the link.
+    const AppFileItem resolved = item(QStringLiteral("home/.config/Foo"), 20, SafetyLevel::Safe);
+    trashRefuses = {viaLink.path, resolved.path};
+
+    AppUninstallerService::Environment env = service().environment();
+    env.accountHome = linked;
+    env.home.home = linked;
+    EXPECT_EQ(AppUninstallerService(env).deleteFiles({viaLink, resolved}), 30);
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0].arguments.last(), m.home() + QStringLiteral("/.cache/Foo"));
+    EXPECT_EQ(calls[1].arguments.last(), resolved.path);
+    // A last name that is a link is named as itself, never followed.
+    const QString lastLink = m.tree.symlink(m.home() + QStringLiteral("/.cache/Foo"), QStringLiteral("home/.cache/Bar"));
+    trashRefuses = {lastLink};
+    calls.clear();
+    EXPECT_EQ(AppUninstallerService(env).deleteFiles({AppFileItem(QStringLiteral("Bar"), lastLink, 5, AppFileType::Cache,
+                                                                  SafetyLevel::Safe)}),
+              5);
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].arguments.last(), lastLink);
+}
+
+TEST(PrivilegedRemovalHelperCheck, NamesTheFirstEntryAUserCouldChange)
+{
+    // System programs: root's, links (/bin -> usr/bin) and all.
+    EXPECT_EQ(PrivilegedRemoval::whyNotTrusted(QStringLiteral("/usr/bin/env")), std::nullopt);
+    EXPECT_EQ(PrivilegedRemoval::whyNotTrusted(QStringLiteral("/bin/sh")), std::nullopt);
+
+    struct Case
+    {
+        const char *what;
+        std::function<void(const QString &folder, const QString &helper)> prepare;
+        QString faultyEntry; // relative to the fixture
+        const char *fault;
+    };
+    const auto chown = [](const QString &path) { ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), 12345, 12345), 0); };
+    const auto chmod = [](const QString &path, mode_t mode) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0); };
+    const QList<Case> cases = {
+        {"a helper of another user", [&](const QString &, const QString &h) { chown(h); }, QStringLiteral("MacOS/helper"),
+         " is not owned by root"},
+        {"a helper its group may write", [&](const QString &, const QString &h) { chmod(h, 0775); }, QStringLiteral("MacOS/helper"),
+         " is writable by its group or others"},
+        {"a helper anyone may write", [&](const QString &, const QString &h) { chmod(h, 0757); }, QStringLiteral("MacOS/helper"),
+         " is writable by its group or others"},
+        {"a folder of another user", [&](const QString &f, const QString &) { chown(f); }, QStringLiteral("MacOS"),
+         " is not owned by root"},
+        {"a folder anyone may write", [&](const QString &f, const QString &) { chmod(f, 0777); }, QStringLiteral("MacOS"),
+         " is writable by its group or others"},
+        {"a link of another user", [&](const QString &, const QString &h) {
+             QFile::remove(h);
+             QFile::link(QStringLiteral("/usr/bin/env"), h);
+             chown(h);
+         }, QStringLiteral("MacOS/helper"), " is not owned by root"},
+        {"a folder", [&](const QString &, const QString &h) { QFile::remove(h); QDir().mkdir(h); }, QStringLiteral("MacOS/helper"),
+         " is not a regular file"},
+        {"nothing", [&](const QString &, const QString &h) { QFile::remove(h); }, QStringLiteral("MacOS/helper"),
+         ": No such file or directory"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::FixtureTree tree;
+        const QString helper = tree.write(QStringLiteral("MacOS/helper"), "#!/bin/sh\n");
+        chmod(helper, 0755);
+        chmod(tree.filePath(QStringLiteral("MacOS")), 0755);
+        c.prepare(tree.filePath(QStringLiteral("MacOS")), helper);
+        EXPECT_EQ(PrivilegedRemoval::whyNotTrusted(helper), tree.filePath(c.faultyEntry) + QLatin1String(c.fault));
+    }
+    EXPECT_EQ(PrivilegedRemoval::whyNotTrusted(QStringLiteral("relative/helper")),
+              QStringLiteral("relative/helper is not an absolute path"));
+}
+
 TEST(PrivilegedRemovalRunner, ReadsBothStreamsWhileTheToolRunsAndReportsItsEnd)
 {
     // A stand-in for pkexec that writes more than a pipe holds before it
@@ -226,4 +346,51 @@ TEST(PrivilegedRemovalRunner, ReadsBothStreamsWhileTheToolRunsAndReportsItsEnd)
     const PrivilegedRemoval::ToolRun missing = PrivilegedRemoval::runTool(QStringLiteral("/nonexistent/pkexec"), {});
     EXPECT_FALSE(missing.started);
     EXPECT_FALSE(missing.launchError.isEmpty());
+}
+
+// A bundle or leftover that is, or holds, a mount point: the Trash refuses it
+// and names the mount point, and no administrator removal is asked for (the
+// helper would refuse it the same way, after a password prompt). A leftover
+// that does not go says why in the log.
+TEST_F(Removals, AMountPointIsReportedAndNeverEscalated)
+{
+    Log::TestSink sink;
+    const QString bundle = m.tree.mkdir(QStringLiteral("Applications/Foo.app"));
+    const AppFileItem leftover = item(QStringLiteral("home/.cache/foo"), 50, SafetyLevel::Safe);
+    const AppFileItem declined = item(QStringLiteral("home/.config/foo"), 7, SafetyLevel::Safe);
+    tool = PrivilegedRemoval::ToolRun{true, {}, 126, "dismissed"};
+    AppUninstallerService::Environment env = service().environment();
+    const auto mounted = [](const QString &path) {
+        Trash::Result result;
+        result.mountPoint = path + QStringLiteral("/mnt");
+        result.error = result.mountPoint + QStringLiteral(": Device or resource busy");
+        return result;
+    };
+    env.moveToTrash = [&](const QString &path) {
+        trashed.append(path);
+        if (path == declined.path) {
+            Trash::Result refused;
+            refused.error = QStringLiteral("Operation not permitted");
+            return refused;
+        }
+        return mounted(path);
+    };
+    const AppUninstallerService s(env);
+
+    const std::optional<RemovalError> error =
+        s.uninstallApp(InstalledApp(QStringLiteral("Foo"), bundle, 1, bundle, std::nullopt), {});
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->localizedDescription, bundle + QStringLiteral("/mnt: Device or resource busy"));
+    EXPECT_EQ(s.deleteFiles({leftover, declined}), 0);
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].arguments.last(), declined.path);
+    QStringList lines;
+    for (const Log::Record &record : sink.records()) {
+        if (record.category == "app-uninstaller" && record.priority == 3)
+            lines.append(record.message);
+    }
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Could not delete ") + leftover.path + QStringLiteral(": ") + leftover.path
+                                      + QStringLiteral("/mnt: Device or resource busy"),
+                                  QStringLiteral("Could not delete ") + declined.path
+                                      + QStringLiteral(": Failed to delete: dismissed")}));
 }
