@@ -2,33 +2,19 @@
 #include "Pages/Home/HomeDisplay.h"
 #include "Pages/Home/HomeTexts.h"
 
+#include "CommaLocaleTest.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace {
 
 // Every table runs under a comma-decimal C locale: the texts must still
 // print a decimal point.
-class HomeDisplayTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (m_comma.active().empty())
-            GTEST_SKIP() << "no comma-decimal locale available and localedef could not make one";
-        char raw[16];
-        std::snprintf(raw, sizeof raw, "%.1f", 1.5);
-        ASSERT_STREQ(raw, "1,5"); // the locale is really in force
-    }
-
-private:
-    TestSupport::CommaLocale m_comma;
-};
+using HomeDisplayTest = TestSupport::CommaLocaleTest;
 
 QString u8(const char *text)
 {
