@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppState.h"
+#include "Pages/RamBooster/RamBoosterViewModel.h"
 #include "Platform/FlowTimer.h"
 
 #include <QList>
@@ -14,7 +15,6 @@
 #include <memory>
 
 class Defaults;
-class RamBoosterViewModel;
 
 // The tray panel: its live figures, worked out for the cards, and what its
 // six controls and its coming and going do.
