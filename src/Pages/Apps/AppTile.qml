@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import Tidewisp.Kit
 import Tidewisp.Engine
+import Tidewisp.Apps
 
 // One application of the list: the header (selection mark, icon, name and
 // size, the size bar against the list's largest, the chevron) and, while

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import Tidewisp.Kit
 import Tidewisp.Engine
+import Tidewisp.Apps
 
 // The Apps page: header with refresh, the search field, the filter chips, the
 // list of installed applications (or the loading view), the selection bar

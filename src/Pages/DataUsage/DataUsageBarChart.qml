@@ -4,6 +4,7 @@ import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.DataUsage
 
 // The chart itself, 220 points high: the y axis labels on the leading side,
 // the category labels under the plot, and in the plot the grid, the stacked

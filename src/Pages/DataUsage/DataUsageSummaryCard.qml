@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.DataUsage
 
 // The totals of the chosen period: its title and total on the leading side,
 // download over upload on the trailing side, and in the Month range with a

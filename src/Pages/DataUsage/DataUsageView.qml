@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.DataUsage
 
 // The Data Usage view of the Monitor's Data tab: the summary card, the
 // interface pills, the range pills and the chart card, 24 points in from the

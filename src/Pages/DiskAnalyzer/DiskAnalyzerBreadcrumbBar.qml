@@ -1,6 +1,7 @@
 import QtQuick
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.DiskAnalyzer
 
 // The opened folders as crumbs after "Root": Root goes back to the top level,
 // a crumb back to its folder (the last one stays where it is). New crumbs

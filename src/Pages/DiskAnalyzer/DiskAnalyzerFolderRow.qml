@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.DiskAnalyzer
 
 // One item of the results list (a row of DiskAnalyzerListModel): check box,
 // kind tile, name with its item count over the size bar, size, share of the

@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.DiskAnalyzer
 
 // The results screen: the summary card of the top level (total size, items,
 // files and the distribution bar), the folders of the shown level, largest

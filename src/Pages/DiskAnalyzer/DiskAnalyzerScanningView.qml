@@ -2,6 +2,7 @@ import QtQuick
 import Qt5Compat.GraphicalEffects
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.DiskAnalyzer
 
 // The scanning screen: the dial (halo, track, progress arc, the comet riding
 // the arc's head, the turning spinner and the percentage), the folder being

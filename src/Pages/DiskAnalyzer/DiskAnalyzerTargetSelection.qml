@@ -1,6 +1,7 @@
 import QtQuick
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.DiskAnalyzer
 
 // The first screen: the mounted volumes, one card each, and the six quick-scan
 // folders in a grid of three columns. A click on any card starts a scan of it

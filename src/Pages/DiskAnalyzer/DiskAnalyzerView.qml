@@ -1,6 +1,7 @@
 import QtQuick
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.DiskAnalyzer
 
 // The Disk Analyzer page: the header with its subtitle and buttons, and below
 // it one of three screens (the target selection, the scanning screen, the

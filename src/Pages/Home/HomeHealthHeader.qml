@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import QtQuick.Shapes
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.Home
 
 // The health header: the score on its ring over a soft glow, the status
 // message, the status dot and label, and the cleaned total. The ring fills

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.Home
 
 // The network card: upload and download rates, sharing the card's width
 // either side of a hairline.

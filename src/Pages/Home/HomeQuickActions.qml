@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.Home
 
 // The quick actions: a title over three cards sharing the row equally. A
 // card's click selects its page on the shared spring; the shell then shows

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.Home
 
 // The RAM card: the memory in use of the machine's total, and a bar whose
 // two green parts grow with the share in use (capped at a full bar).

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.Home
 
 // The storage card: the startup volume's bar in three blue parts over a
 // faint track, the used and capacity figures and the share in use, which

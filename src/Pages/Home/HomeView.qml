@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tidewisp.Engine
+import Tidewisp.Home
 
 // The Home page: the health header, the CPU and RAM cards side by side, the
 // storage and network cards and the quick actions, in one scrolling column.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.LargeFiles
 
 // One found file of the results list (a row of LargeFilesListModel): check
 // box, the kind's icon box, name over extension badge and folder, date, size

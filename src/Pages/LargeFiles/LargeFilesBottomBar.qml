@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.LargeFiles
 
 // The bar under the results: Select All / Deselect All, the shown file count,
 // the selection summary while something is selected, and Delete, which asks

@@ -2,6 +2,7 @@ import QtQuick
 import Qt5Compat.GraphicalEffects
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.LargeFiles
 
 // A scan that found nothing (or a list that every file has left): the check
 // mark, the title and the threshold that found nothing.

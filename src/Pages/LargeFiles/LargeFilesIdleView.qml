@@ -3,6 +3,7 @@ import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects as Effects
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.LargeFiles
 
 // Before the first scan: the emblem, which springs in once the page has
 // appeared, over the invitation to scan.

@@ -1,6 +1,7 @@
 import QtQuick
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.LargeFiles
 
 // The results of a scan: the kind chips, the list of the shown kind's files
 // and the bottom bar. Holds no state: the chips set the view model's kind,

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Shapes
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.LargeFiles
 
 // A scan under way: the ring with the scan's progress and a spinner arc
 // around the magnifying glass, and under it what the scan reported last.

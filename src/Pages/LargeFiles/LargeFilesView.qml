@@ -2,6 +2,7 @@ import QtQuick
 import Qt5Compat.GraphicalEffects
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.LargeFiles
 
 // The Large Files page: a fixed header (title, subtitle, the size picker and
 // the scan button) over one of four views (idle, scanning, results, empty),

@@ -116,10 +116,14 @@ bool MenuBarDisplay::freeSpaceWarns(qint64 used, qint64 capacity)
     return StorageBarViewModel::isCriticalPercent(storagePercent(used, capacity));
 }
 
-QVariantList MenuBarDisplay::barLayout(double width, const QList<double> &fractions, double gap) const
+QVariantList MenuBarDisplay::barLayout(double width, const QVariantList &fractions, double gap) const
 {
+    QList<double> shares;
+    shares.reserve(fractions.size());
+    for (const QVariant &fraction : fractions)
+        shares.append(fraction.toDouble());
     QVariantList out;
-    for (const MonitorDisplay::Segment &segment : MonitorDisplay::rowSegments(width, fractions, gap))
+    for (const MonitorDisplay::Segment &segment : MonitorDisplay::rowSegments(width, shares, gap))
         out.append(QVariantMap{{QStringLiteral("x"), segment.x}, {QStringLiteral("width"), segment.width}});
     return out;
 }

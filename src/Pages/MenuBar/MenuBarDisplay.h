@@ -68,6 +68,8 @@ public:
 
     // For QML: [{ x, width }] of a row of bars `width` wide, one per
     // fraction, `gap` apart, and the rest of the bar last
-    // (MonitorDisplay::rowSegments).
-    Q_INVOKABLE QVariantList barLayout(double width, const QList<double> &fractions, double gap) const;
+    // (MonitorDisplay::rowSegments). The fractions are numbers; anything else
+    // counts as 0. Taken as a variant list because the compiled bindings of
+    // Qt 6.4 refuse to hand a JavaScript array to a list of doubles.
+    Q_INVOKABLE QVariantList barLayout(double width, const QVariantList &fractions, double gap) const;
 };

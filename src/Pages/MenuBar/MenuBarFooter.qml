@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.MenuBar
 
 // The panel's last row: the app's icon, "Open Tidewisp", and refresh,
 // settings and quit at the trailing edge.

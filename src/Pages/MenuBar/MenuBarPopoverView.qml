@@ -1,5 +1,6 @@
 import QtQuick
 import Tidewisp.Engine
+import Tidewisp.MenuBar
 
 // The tray panel's content, 350 points wide and as tall as its cards: CPU
 // and RAM, network, storage, and the footer. English only and never laid out

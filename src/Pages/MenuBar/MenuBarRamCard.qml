@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.MenuBar
 
 // The RAM card: free memory over the installed amount, the memory bar (used,
 // available, the rest), the three apps using the most memory, and Free RAM.

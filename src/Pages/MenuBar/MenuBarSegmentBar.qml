@@ -2,6 +2,7 @@ import QtQuick
 import Qt5Compat.GraphicalEffects
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.MenuBar
 
 // A bar of the tray panel: one rounded segment per share of the width, laid
 // from the leading edge `gap` apart, in `fills`; the track (when its colour

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.MenuBar
 
 // The storage card: the startup drive's five-part usage bar over the free
 // part, its legend with the free space (orange above 85 % used), and Clean.

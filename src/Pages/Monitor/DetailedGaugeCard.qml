@@ -5,6 +5,7 @@ import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.Monitor
 
 // A ring gauge card: title and one-line subtitle, an optional core-count
 // badge, the ring with the value's number and unit in it, and the detail rows

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.Monitor
 
 // One process of the Processes tab on the card glass: rank, name, PID, the
 // processor share as a mini bar and a percentage, and the resident memory.

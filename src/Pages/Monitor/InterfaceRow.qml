@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.Monitor
 
 // One network interface on the card glass: "wifi" or "wifi.slash" by
 // isActive alone (the same symbols for every kind of link), the name over the

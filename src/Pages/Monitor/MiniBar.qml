@@ -1,6 +1,7 @@
 import QtQuick
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.Monitor
 
 // A 24 x 4 bar: a faint track and, from the leading edge, `value` of it
 // filled in `color` (a full bar from 1 up).

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.Monitor
 
 // The Monitor page's header: title and subtitle at the leading edge, then the
 // uptime pill and the "Live" pill. The live dot pulses only while `pulsing`

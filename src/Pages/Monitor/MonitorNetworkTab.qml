@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.Monitor
 
 // The Network tab: the download and upload cards, and a card listing the
 // interfaces of the latest pass. Rows are kept by position and take each

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.Monitor
 
 // The Overview tab: the CPU and RAM gauges, the temperature, battery and fan
 // tiles, and the download and upload lines, from the view model's figures.

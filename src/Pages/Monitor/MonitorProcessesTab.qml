@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.Monitor
 
 // The Processes tab: three summary cards, the column headings and one row per
 // process of the view model's list, ranked from 1. Rows are kept by position

@@ -5,6 +5,7 @@ import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.Monitor
 
 // The Storage tab: the volume's header, the bar of the five categories and
 // the free space, its legend, and the total, available and used cards. The

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Tidewisp.Engine
+import Tidewisp.Monitor
 
 // The five tab buttons at the leading edge, in MonitorTab's order. Pressing
 // one asks for its tab through `selected(tab)`; the page decides.

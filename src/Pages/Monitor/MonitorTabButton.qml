@@ -1,6 +1,7 @@
 import QtQuick
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.Monitor
 
 // One tab of the Monitor's tab bar: symbol and label, white on an accent wash
 // with an accent edge when selected, secondary text on nothing otherwise.

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import QtQuick.Window
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.Monitor
 
 // The System Monitor page: the header, the five-tab bar and, in a scroll view,
 // only the selected tab's content, built from the view model's current

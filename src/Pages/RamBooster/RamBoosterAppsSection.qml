@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.RamBooster
 
 // The memory-by-app card: a header with the count, then "Loading..." until
 // the first scan ends, else one row per app, largest first.

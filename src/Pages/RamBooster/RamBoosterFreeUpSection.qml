@@ -1,6 +1,7 @@
 import QtQuick
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.RamBooster
 
 // The free-up card: the button, the freed result while it shows, and how
 // long ago the monitor last refreshed at the trailing edge.

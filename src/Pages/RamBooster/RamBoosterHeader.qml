@@ -1,6 +1,7 @@
 import QtQuick
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.RamBooster
 
 // The page header: the title and the view model's subtitle at the leading
 // edge, the Live/Paused cluster at the trailing edge.

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.RamBooster
 
 // The memory ring: a faint track, a turning hairline, and the active, wired
 // and compressed arcs one after the other clockwise from 12 o'clock (in

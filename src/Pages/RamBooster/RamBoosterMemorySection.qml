@@ -1,6 +1,7 @@
 import QtQuick
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.RamBooster
 
 // The memory overview card: the ring at the leading edge; beside it the five
 // breakdown rows and, from the third sample on, the pressure history.

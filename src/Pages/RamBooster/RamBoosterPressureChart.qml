@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Shapes
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.RamBooster
 
 // The pressure history: "Pressure" and the interval picker, then the area
 // and line of the used fractions, drawn from the points the view model

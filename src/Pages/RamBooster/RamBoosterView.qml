@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import Tidewisp.Engine
+import Tidewisp.RamBooster
 
 // The Free Up RAM page: the header with the Live/Paused switch, then, in a
 // scroll area, the memory overview (ring, breakdown, pressure history), the

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.Settings
 
 // The About card's content: the icon, the name, the version and the maker's
 // link, and at the trailing end the update button.

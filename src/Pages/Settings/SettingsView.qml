@@ -4,6 +4,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.Settings
 
 // The Settings page: the title and five cards (General, Cleaning, Safety,
 // Data Usage, About) in one scrolling column. Every control shows a property

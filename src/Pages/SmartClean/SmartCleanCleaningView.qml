@@ -6,6 +6,7 @@ import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects as Effects
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.SmartClean
 
 // The Smart Clean page's cleaning state: a dial whose orange-to-red arc
 // follows the clean's progress with three dots riding on its head and the

@@ -4,6 +4,7 @@ import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects as Effects
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.SmartClean
 
 // The Smart Clean page's done state: a check mark on a hexagon that pops in
 // with a burst of 20 coloured particles, then "All Clean! ✨", the bytes freed

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Shapes
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.SmartClean
 
 // The Smart Clean page before a scan: the emblem (turning glint rings around
 // a hexagon badge with the application icon) and the invitation to scan, in

@@ -2,6 +2,7 @@ import QtQuick
 import Qt.labs.qmlmodels
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.SmartClean
 
 // The scrolling part of the results view: the safety legend, then the rows
 // of a SmartCleanResultsModel (section headers, tile headers, and the rows of

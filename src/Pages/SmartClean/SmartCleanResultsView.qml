@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Engine
+import Tidewisp.SmartClean
 
 // The Smart Clean page's results state: the error banner after a failed
 // clean, the scrolling list (legend, then the "Safe to Delete", "Use

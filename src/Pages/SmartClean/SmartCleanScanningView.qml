@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Shapes
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.SmartClean
 
 // The Smart Clean page during a scan: a dial with the progress arc, its
 // glowing head and the percentage, the path being scanned, and the scanning

@@ -1,6 +1,7 @@
 import QtQuick
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.SmartClean
 
 // The edges of an open category tile, as rows of the results list: the
 // divider under the header (TileOpenTop), the "No files found" line of a tile

@@ -1,6 +1,7 @@
 import QtQuick
 import Tidewisp.Engine
 import Tidewisp.Kit
+import Tidewisp.SmartClean
 
 // The Smart Clean page: leads the user from idle through scanning, results
 // and cleaning to done. Its header carries the title, the state's subtitle and

@@ -148,7 +148,10 @@ TEST(MenuBarDisplay, BarsAreLaidOutFromTheLeadingEdgeWithTheirGaps)
     MenuBarDisplay display;
     auto layout = [&](double width, const QList<double> &fractions, double gap) {
         QList<QPair<double, double>> out;
-        for (const QVariant &v : display.barLayout(width, fractions, gap)) {
+        QVariantList shares;
+        for (double fraction : fractions)
+            shares.append(fraction);
+        for (const QVariant &v : display.barLayout(width, shares, gap)) {
             const QVariantMap m = v.toMap();
             out.append({m.value(QStringLiteral("x")).toDouble(), m.value(QStringLiteral("width")).toDouble()});
         }
