@@ -324,6 +324,57 @@ TEST(AppsPage, RemovalSendsTheListedSelectionAndClearsItHalfASecondLater)
     EXPECT_FALSE(p.viewModel->isRemoving());
 }
 
+// A loose match (a shared folder's entry that may be another program's) is
+// the user's to choose: never chosen on loading nor by "Select All Safe",
+// chosen by hand like any other, and sent beside its application's whole
+// removal, which would otherwise leave it.
+TEST(AppsPage, LooseMatchesAreChosenOnlyByHand)
+{
+    AppFileItem loose = leftover("keyrings", 50);
+    loose.looseMatch = true;
+    const AppFileItem own = leftover("R.log", 40);
+    const AppFileItem prefs = leftover("R", 30, SafetyLevel::Caution);
+    Page p({{"R", 1'000, {loose, own, prefs}}, {"Other", 2'000}});
+    AppsPageModel &page = *p.page;
+    const QUuid r = p.id("R");
+    const QString rId = r.toString(QUuid::WithoutBraces);
+    page.toggleExpanded(r);
+    drainWork();
+    EXPECT_EQ(page.selectedFileIDs(), QSet<QUuid>{own.id});
+    page.deselectAll(rId);
+    page.selectAllSafe(rId);
+    EXPECT_EQ(page.selectedFileIDs(), QSet<QUuid>{own.id});
+
+    const auto row = std::find_if(page.appsModel()->rows().cbegin(), page.appsModel()->rows().cend(),
+                                  [&](const AppsListModel::Row &row) { return row.app.id == r; });
+    ASSERT_NE(row, page.appsModel()->rows().cend());
+    ASSERT_EQ(row->files.size(), 3);
+    QList<bool> marks;
+    for (const QVariant &file : row->files)
+        marks.append(file.toMap().value("isLooseMatch").toBool());
+    EXPECT_EQ(marks, (QList<bool>{true, false, false}));
+
+    page.toggleFile(loose.idString());
+    page.toggleFile(prefs.idString());
+    EXPECT_EQ(page.selectedFileIDs(), (QSet<QUuid>{loose.id, own.id, prefs.id}));
+    page.toggleApp(r);
+    page.performRemoval();
+    p.runRemovals();
+    EXPECT_EQ(p.service->uninstalled, QStringList{"R"});
+    EXPECT_EQ(p.service->deleted, QStringList{"keyrings"});
+
+    // An application selected but hidden by the search sends nothing at all.
+    Page hidden({{"R", 1'000, {loose}}, {"Other", 2'000}});
+    hidden.page->setAppFiles(hidden.id("R"), {loose});
+    hidden.page->setFileSelected(loose.id, true);
+    hidden.page->toggleApp(hidden.id("R"));
+    hidden.page->setSearchText("Other");
+    hidden.page->performRemoval();
+    hidden.runRemovals();
+    EXPECT_TRUE(hidden.service->uninstalled.isEmpty());
+    EXPECT_TRUE(hidden.service->deleted.isEmpty());
+}
+
 TEST(AppsPage, EverySelectedAppHiddenSendsAnEmptyRequestAndStillClears)
 {
     Page p({{"Alpha", 1'000}, {"Beta", 2'000}});
