@@ -241,8 +241,10 @@ Item {
             mouseClick(findChild(tile, "deselectAllButton"))
             mouseClick(findChild(tileNamed(page, "R"), "selectAllSafeButton"))
             compare(page.pageModel.selectedFileCount, 1)
-            verify(!page.pageModel.isFileSelected(tileNamed(page, "R").files[0].fileId))
-            mouseClick(findAll(tileNamed(page, "R"), "fileSelectionMark")[0])
+            tile = tileNamed(page, "R")
+            verify(!page.pageModel.isFileSelected(tile.files[0].fileId))
+            waitForRendering(tile)
+            mouseClick(findAll(tile, "fileSelectionMark")[0])
             compare(page.pageModel.selectedFileCount, 2)
         }
 

@@ -35,13 +35,13 @@ Item {
         // Real icon files in fixture bundles (one that does not decode: the symbol).
         { name: "Xcode", size: 12400000000, bundle: "Sea Glass.app", files: [
             { name: "com.apple.dt.Xcode", size: 2100000000, type: 0, safety: 0 },
+            { name: "xcode-build-server", size: 1200000000, type: 0, safety: 0, loose: true },
             { name: "Xcode Support", size: 860000000, type: 2, safety: 1 },
             { name: "com.apple.dt.Xcode.container", size: 340000000, type: 5, safety: 1 },
             { name: "group.com.apple.dt.Xcode", size: 52000000, type: 8, safety: 2 },
             { name: "XcodeSourceEditorExtensionWithAVeryLongBundleNameThatNeedsShortening.plugin/Contents/Resources", size: 9000000, type: 6, safety: 1 },
             { name: "Xcode.log", size: 4000000, type: 3, safety: 0 },
             { name: "Xcode.savedState", size: 2000000, type: 4, safety: 0 },
-            { name: "xcode-build-server", size: 700000, type: 0, safety: 0, loose: true },
             { name: "com.apple.dt.Xcode.plist", size: 120000, type: 1, safety: 1 },
             { name: "com.apple.dt.Xcode.agent.plist", size: 4000, type: 7, safety: 1 } ] },
         { name: "Photo Studio Pro", size: 2800000000 },
