@@ -1,10 +1,6 @@
-#include "ManualFlowTimer.h"
-#include "Platform/Dispatch.h"
+#include "RealAppsPage.h"
 #include "UninstallerFixture.h"
-#include "ViewModels/AppUninstallerViewModel.h"
-#include "ViewModels/AppsPageModel.h"
 
-#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFileInfo>
 
@@ -243,28 +239,9 @@ TEST(LeftoverMatch, UninstallingFromADesktopHomeLeavesOtherProgramsData)
         m.file(QStringLiteral("Applications/%1.app/Contents/MacOS/main").arg(bundle), 100);
     m.tree.write("Applications/Ember.app/Contents/Info.plist", infoList("e", false));
 
-    AppUninstallerService::Environment env = m.environment();
-    env.accountHome = home;
-    env.tempFolder = m.tree.mkdir("tmp");
-    env.runner = [](const QString &, const QStringList &arguments) {
-        ADD_FAILURE() << "pkexec asked for " << qPrintable(arguments.join(' '));
-        return PrivilegedRemoval::ToolRun{true, {}, 1, "not in a test"};
-    };
-    const auto service = std::make_shared<const AppUninstallerService>(env);
-    AppUninstallerViewModel::Environment vmEnv;
-    vmEnv.service = service;
-    vmEnv.runRemoval = [](std::function<void()> work) { work(); };
-    AppUninstallerViewModel viewModel(vmEnv);
-    auto timer = std::make_shared<ManualFlowTimer>();
-    AppsPageModel page(AppsPageModel::Environment{timer, {}});
-    page.setViewModel(&viewModel);
-    const auto drain = [] {
-        ASSERT_TRUE(Dispatch::waitForGlobalQueues(60000));
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    };
-    viewModel.refreshApps();
-    drain();
+    RealAppsPage real(m);
+    AppsPageModel &page = *real.page;
+    const AppUninstallerViewModel &viewModel = *real.viewModel;
 
     const QString trash = home + "/.local/share/Trash";
     QMap<QString, QByteArray> inPlace = filesBelow(home, trash);
@@ -304,7 +281,7 @@ TEST(LeftoverMatch, UninstallingFromADesktopHomeLeavesOtherProgramsData)
 
         // The tile lists every match, marks the loose ones and chooses none of them.
         page.toggleExpanded(record.id);
-        drain();
+        real.drain();
         QStringList exact, loose;
         for (const AppFileItem &item : page.appFiles().value(record.id)) {
             const QString relative = item.path.mid(home.size() + 1);
@@ -317,9 +294,7 @@ TEST(LeftoverMatch, UninstallingFromADesktopHomeLeavesOtherProgramsData)
         EXPECT_EQ(sorted(loose), sorted(step.loose));
 
         page.toggleApp(record.id);
-        page.performRemoval();
-        drain();
-        timer->advance(AppsPageModel::cleanupDelayMs);
+        real.remove();
         EXPECT_FALSE(viewModel.hasErrorMessage());
         EXPECT_FALSE(QFileInfo::exists(record.path));
 
@@ -341,8 +316,9 @@ TEST(LeftoverMatch, UninstallingFromADesktopHomeLeavesOtherProgramsData)
 
         // The loose matches are still there to be found, and still listed.
         QStringList still;
-        for (const AppFileItem &item : service->findRelatedFilesDetailed(record))
+        for (const AppFileItem &item : real.service->findRelatedFilesDetailed(record))
             still.append(item.path.mid(home.size() + 1));
         EXPECT_EQ(sorted(still), sorted(step.loose));
     }
+    EXPECT_TRUE(real.pkexecCalls.isEmpty());
 }
