@@ -5,14 +5,18 @@ import Tidewisp.Kit
 // One leftover of an opened tile: mark (not for a "Keep" item), the kind's
 // symbol and title (never the item's name), the path shortened in the middle,
 // a size bar against the tile's largest item, the safety badge and the size.
-// Everything shown comes formatted from the page model (`file`).
+// A loose match (a shared folder's entry that may be another program's) says
+// so beside its title. Everything shown comes formatted from the page model
+// (`file`).
 Item {
     id: root
 
     // A map of the page model: fileId, path, sizeText, sizeRatio, kindSymbol,
-    // kindColor, kindTitle, badgeSymbol, badgeColor, badgeText, isUnsafe, isSelected.
+    // kindColor, kindTitle, badgeSymbol, badgeColor, badgeText, isUnsafe,
+    // isLooseMatch, isSelected.
     required property var file
     property string revealTip
+    property string looseMatchNote
 
     signal toggle(string fileId)
     signal reveal(string path)
@@ -83,13 +87,29 @@ Item {
             verticalCenter: parent.verticalCenter
         }
         spacing: 2
-        Text {
-            objectName: "fileKindTitle"
+        Row {
             anchors.left: parent.left
-            text: root.file.kindTitle
-            textFormat: Text.PlainText
-            font: Fonts.ui(12, Font.Medium)
-            color: TidewispTheme.textPrimary
+            width: parent.width
+            spacing: 6
+            Text {
+                id: kindTitle
+                objectName: "fileKindTitle"
+                text: root.file.kindTitle
+                textFormat: Text.PlainText
+                font: Fonts.ui(12, Font.Medium)
+                color: TidewispTheme.textPrimary
+            }
+            Text {
+                objectName: "looseMatchNote"
+                visible: root.file.isLooseMatch === true
+                anchors.baseline: kindTitle.baseline
+                width: Math.min(implicitWidth, parent.width - kindTitle.width - parent.spacing)
+                text: root.looseMatchNote
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: Fonts.ui(9)
+                color: TidewispTheme.warning
+            }
         }
         Text {
             objectName: "filePath"
