@@ -29,9 +29,8 @@ constexpr PageTexts::Entry kTexts[] = {
     {"Related Files", "الملفات المرتبطة"},
     {"Total", "الإجمالي"},
     {"Show in Finder", "إظهار في مدير الملفات"},
-    {"May belong to another app", "قد يخص تطبيقًا آخر"},
 };
-static_assert(std::size(kTexts) == AppsTexts::LooseMatch + 1);
+static_assert(std::size(kTexts) == AppsTexts::ShowInFileManager + 1);
 
 } // namespace
 

@@ -35,9 +35,6 @@ class AppsTexts : public Tidewisp::PageTexts
     Q_PROPERTY(QString relatedFiles READ relatedFiles NOTIFY languageChanged)
     Q_PROPERTY(QString total READ total NOTIFY languageChanged)
     Q_PROPERTY(QString showInFileManager READ showInFileManager NOTIFY languageChanged)
-    // Beside a leftover that only loosely matches the application's name in
-    // a folder every program shares: why it is not chosen for the user.
-    Q_PROPERTY(QString looseMatch READ looseMatch NOTIFY languageChanged)
 
 public:
     enum Key {
@@ -63,7 +60,6 @@ public:
         RelatedFiles,
         Total,
         ShowInFileManager,
-        LooseMatch,
     };
 
     explicit AppsTexts(QObject *parent = nullptr);
@@ -90,7 +86,6 @@ public:
     QString relatedFiles() const { return text(RelatedFiles); }
     QString total() const { return text(Total); }
     QString showInFileManager() const { return text(ShowInFileManager); }
-    QString looseMatch() const { return text(LooseMatch); }
 
 private:
     static std::span<const Entry> table();

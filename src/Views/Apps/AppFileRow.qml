@@ -5,18 +5,14 @@ import Tidewisp.Kit
 // One leftover of an opened tile: mark (not for a "Keep" item), the kind's
 // symbol and title (never the item's name), the path shortened in the middle,
 // a size bar against the tile's largest item, the safety badge and the size.
-// A loose match (a shared folder's entry that may be another program's) says
-// so beside its title. Everything shown comes formatted from the page model
-// (`file`).
+// Everything shown comes formatted from the page model (`file`).
 Item {
     id: root
 
     // A map of the page model: fileId, path, sizeText, sizeRatio, kindSymbol,
-    // kindColor, kindTitle, badgeSymbol, badgeColor, badgeText, isUnsafe,
-    // isLooseMatch, isSelected.
+    // kindColor, kindTitle, badgeSymbol, badgeColor, badgeText, isUnsafe, isSelected.
     required property var file
     property string revealTip
-    property string looseMatchNote
 
     signal toggle(string fileId)
     signal reveal(string path)
@@ -87,29 +83,13 @@ Item {
             verticalCenter: parent.verticalCenter
         }
         spacing: 2
-        Row {
+        Text {
+            objectName: "fileKindTitle"
             anchors.left: parent.left
-            width: parent.width
-            spacing: 6
-            Text {
-                id: kindTitle
-                objectName: "fileKindTitle"
-                text: root.file.kindTitle
-                textFormat: Text.PlainText
-                font: Fonts.ui(12, Font.Medium)
-                color: TidewispTheme.textPrimary
-            }
-            Text {
-                objectName: "looseMatchNote"
-                visible: root.file.isLooseMatch === true
-                anchors.baseline: kindTitle.baseline
-                width: Math.min(implicitWidth, parent.width - kindTitle.width - parent.spacing)
-                text: root.looseMatchNote
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font: Fonts.ui(9)
-                color: TidewispTheme.warning
-            }
+            text: root.file.kindTitle
+            textFormat: Text.PlainText
+            font: Fonts.ui(12, Font.Medium)
+            color: TidewispTheme.textPrimary
         }
         Text {
             objectName: "filePath"

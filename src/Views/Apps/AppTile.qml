@@ -441,7 +441,6 @@ Item {
                                 width: parent.width
                                 file: fileEntry.modelData
                                 revealTip: root.texts ? root.texts.showInFileManager : ""
-                                looseMatchNote: root.texts ? root.texts.looseMatch : ""
                                 onToggle: fileId => root.toggleFile(fileId)
                                 onReveal: path => root.revealFile(path)
                             }

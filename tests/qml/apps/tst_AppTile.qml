@@ -220,9 +220,9 @@ Item {
             compare(findChild(page, "fileCountText").text, "1 file")
         }
 
-        // A leftover that may be another program's says so, is not chosen
-        // on opening nor by "Select All Safe", and is chosen by its mark.
-        function test_looseMatchesSayItAndWaitForTheUser() {
+        // A leftover that may be another program's is not chosen on opening
+        // nor by "Select All Safe", and is chosen by its mark.
+        function test_looseMatchesWaitForTheUser() {
             const viewModel = FakeApps.makeViewModel([{ name: "R", size: 1000, files: [
                 { name: "keyrings", size: 300, loose: true },
                 { name: "R.log", size: 200 } ] }], "")
@@ -230,14 +230,8 @@ Item {
             tryCompare(page.appsList, "count", 1, 30000)
             let tile = openTile(page, "R")
             tryCompare(page.pageModel, "selectedFileCount", 1)
-            const notes = findAll(tile, "looseMatchNote")
-            compare(notes.length, 1)
-            compare(notes[0].text, "May belong to another app")
-            verify(notes[0].width > 0)
-            // Beside the first row's title, the loose one's.
-            const rows = findAll(tile, "appFileRow")
-            verify(findChild(rows[0], "looseMatchNote").visible)
-            verify(!findChild(rows[1], "looseMatchNote").visible)
+            verify(!page.pageModel.isFileSelected(tile.files[0].fileId))
+            verify(page.pageModel.isFileSelected(tile.files[1].fileId))
             mouseClick(findChild(tile, "deselectAllButton"))
             mouseClick(findChild(tileNamed(page, "R"), "selectAllSafeButton"))
             compare(page.pageModel.selectedFileCount, 1)

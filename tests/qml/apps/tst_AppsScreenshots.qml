@@ -31,11 +31,10 @@ Item {
     }
 
     readonly property var fixtureApps: [
-        // Every kind (type) and every rating (safety) of a leftover, and a loose match.
+        // Every kind (type) and every rating (safety) of a leftover.
         // Real icon files in fixture bundles (one that does not decode: the symbol).
         { name: "Xcode", size: 12400000000, bundle: "Sea Glass.app", files: [
             { name: "com.apple.dt.Xcode", size: 2100000000, type: 0, safety: 0 },
-            { name: "xcode-build-server", size: 1200000000, type: 0, safety: 0, loose: true },
             { name: "Xcode Support", size: 860000000, type: 2, safety: 1 },
             { name: "com.apple.dt.Xcode.container", size: 340000000, type: 5, safety: 1 },
             { name: "group.com.apple.dt.Xcode", size: 52000000, type: 8, safety: 2 },
