@@ -54,14 +54,17 @@ bool excludesAllBelow(QByteArrayView folder)
 
 QStringList pruneExpression(const QStringList &alsoPrune)
 {
-    QStringList tests;
-    const auto orTest = [&tests](std::initializer_list<QString> test) {
-        if (!tests.isEmpty())
-            tests << QStringLiteral("-o");
+    QStringList folderTests;
+    QString firsts = QStringLiteral(".");
+    const auto orTest = [&](const QString &name, std::initializer_list<QString> test) {
+        if (!folderTests.isEmpty())
+            folderTests << QStringLiteral("-o");
         for (const QString &part : test)
-            tests << part;
+            folderTests << part;
+        const QChar first = name.isEmpty() ? QChar() : name.at(0);
+        if (!firsts.contains(first))
+            firsts.append(first);
     };
-    orTest({QStringLiteral("-name"), QStringLiteral(".*")});
     for (const QByteArray &literal : literals()) {
         // "/a/b/" names a folder b whose parent is a; "/." is a hidden name,
         // and so is every pattern with a component starting with a dot.
@@ -70,14 +73,25 @@ QStringList pruneExpression(const QStringList &alsoPrune)
         const QString components = QString::fromLatin1(literal.mid(1, literal.size() - 2));
         const QString name = components.section(u'/', -1);
         if (components == name)
-            orTest({QStringLiteral("-name"), name});
+            orTest(name, {QStringLiteral("-name"), name});
         else
-            orTest({QStringLiteral("-name"), name, QStringLiteral("-path"), QStringLiteral("*/") + components});
+            orTest(name, {QStringLiteral("-name"), name, QStringLiteral("-path"), QStringLiteral("*/") + components});
     }
     for (const QString &path : alsoPrune)
-        orTest({QStringLiteral("-path"), literalPattern(path)});
-    QStringList out = {QStringLiteral("-type"), QStringLiteral("d"), QStringLiteral("(")};
-    out << tests << QStringLiteral(")");
+        orTest(path.section(u'/', -1), {QStringLiteral("-path"), literalPattern(path)});
+    std::sort(firsts.begin(), firsts.end());
+
+    QStringList out;
+    // A bracket expression holds plain characters only; any other first
+    // character drops the gate, which costs time, never a result.
+    const bool plain = std::all_of(firsts.cbegin(), firsts.cend(), [](QChar c) {
+        return c.isLetterOrNumber() || c == u'.' || c == u'_' || c == u'-';
+    });
+    if (plain && !firsts.isEmpty() && !firsts.startsWith(u'-'))
+        out << QStringLiteral("-name") << QStringLiteral("[%1]*").arg(firsts);
+    out << QStringLiteral("(") << QStringLiteral("-name") << QStringLiteral(".*") << QStringLiteral("-o")
+        << QStringLiteral("-type") << QStringLiteral("d") << QStringLiteral("(") << folderTests << QStringLiteral(")")
+        << QStringLiteral(")");
     return out;
 }
 

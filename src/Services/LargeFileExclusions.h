@@ -31,14 +31,17 @@ bool excludes(QByteArrayView path);
 // link that find would not follow, so nothing is read from the filesystem.
 bool excludesAllBelow(QByteArrayView folder);
 
-// The folders below a start point that find must not enter, as a find
-// expression that is true for such a folder: "-type" "d" "(" tests ")". The
-// tests are by name ("-name" ".*", "-name" "node_modules") and, for the three
-// Library folders, by name then by path ("-name" "Caches" "-path"
-// "*/Library/Caches"), so an entry pays a path match only when its name already
-// fits. `alsoPrune` adds "-path" tests for these exact paths (their glob
-// characters escaped), for trashes that no hidden name gives away. Every
-// folder it selects satisfies excludesAllBelow, or is one of `alsoPrune`.
+// What find must neither enter nor print, as a find expression: true for a
+// hidden entry (file or folder), and for a folder named node_modules, a
+// Library's Developer, Mail or Caches folder, or one of `alsoPrune` (exact
+// paths, their glob characters escaped: trashes no hidden name gives away).
+// find tests names before anything else, whatever the order it is given, and
+// each name test costs; so the expression opens with one name test on the
+// first character ("-name" "[.CDMn]*" and the first characters of
+// `alsoPrune`'s names) that turns nearly every entry away, then "(" "-name"
+// ".*" "-o" "-type" "d" "(" the folder tests ")" ")". Every folder it selects
+// satisfies excludesAllBelow, or is one of `alsoPrune`; every file it selects
+// is hidden.
 QStringList pruneExpression(const QStringList &alsoPrune = {});
 
 // `path` as a find "-path" pattern that matches that path alone: "\", "*",

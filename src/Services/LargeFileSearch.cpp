@@ -136,9 +136,6 @@ QStringList LargeFileSearch::arguments(qint64 minBytes, const QStringList &folde
     args << LargeFileExclusions::pruneExpression(alsoPrune) << QStringLiteral("-prune") << QStringLiteral("-o");
     args << QStringLiteral("-type") << QStringLiteral("f");
     args << QStringLiteral("-size") << QStringLiteral("+%1M").arg(minBytes / kMebibyte);
-    // A hidden file is not under a pruned folder; the name test runs only on
-    // the few files above the size.
-    args << QStringLiteral("-not") << QStringLiteral("-name") << QStringLiteral(".*");
     args << QStringLiteral("-print0");
     return args;
 }
@@ -186,6 +183,13 @@ LargeFileSearch::Outcome LargeFileSearch::run(qint64 minBytes, const Progress &o
     QProcess find;
     find.setProgram(m_env.findProgram);
     find.setArguments(arguments(minBytes, starts, trashesToPrune({homeTrash, realHomeTrash}, starts)));
+    // find tests names before types whatever the order it is given, so each
+    // entry pays a "-name" match; in a multibyte locale every match first
+    // converts both strings to wide characters. The patterns are ASCII and
+    // the paths are printed as bytes either way.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    find.setProcessEnvironment(environment);
     find.setStandardInputFile(QProcess::nullDevice());
     find.setStandardErrorFile(QProcess::nullDevice());
     find.start(QIODevice::ReadOnly);

@@ -110,9 +110,9 @@ public:
     // exclusions drop everything. Pure.
     static QStringList walkedFolders(const QStringList &startFolders);
 
-    // find's arguments: the folders; the folders not to enter
+    // find's arguments: the folders; what not to enter nor print
     // (LargeFileExclusions::pruneExpression with `alsoPrune`), "-prune";
-    // "-o"; "-type" "f", "-size" "+NM", "-not" "-name" ".*", "-print0".
+    // "-o"; "-type" "f", "-size" "+NM", "-print0".
     // find prints exactly the regular files above the size that the eleven
     // patterns let through, in the order a walk of everything would. Pure.
     static QStringList arguments(qint64 minBytes, const QStringList &folders, const QStringList &alsoPrune = {});

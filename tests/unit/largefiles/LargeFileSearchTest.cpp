@@ -280,12 +280,12 @@ TEST(LargeFileSearch, PassesTheArgumentVectorAndKeepsFindsOrderForEqualSizes)
 
     // The home trash lies below the hidden ~/.local, which is pruned already.
     const QStringList expectedArgs = {docs, downloads, desktop, fx.applications,
-                                      "-type", "d", "(", "-name", ".*",
-                                      "-o", "-name", "node_modules",
+                                      "-name", "[.CDMn]*", "(", "-name", ".*", "-o", "-type", "d", "(",
+                                      "-name", "node_modules",
                                       "-o", "-name", "Developer", "-path", "*/Library/Developer",
                                       "-o", "-name", "Mail", "-path", "*/Library/Mail",
-                                      "-o", "-name", "Caches", "-path", "*/Library/Caches", ")", "-prune",
-                                      "-o", "-type", "f", "-size", "+100M", "-not", "-name", ".*", "-print0"};
+                                      "-o", "-name", "Caches", "-path", "*/Library/Caches", ")", ")", "-prune",
+                                      "-o", "-type", "f", "-size", "+100M", "-print0"};
     EXPECT_EQ(fx.fakeFindArguments(), expectedArgs);
     expectHits(files, {
                           {docs + "/big.mkv", 300 * MiB, FileCategory::Videos},
@@ -327,8 +327,9 @@ TEST(LargeFileSearch, SaysWhenFindCannotRunAndSearchesNothingWithoutAFolder)
         const LargeFileSearch::Outcome outcome = LargeFileSearch(env).run(100 * MiB);
         EXPECT_TRUE(outcome.files.isEmpty());
         EXPECT_EQ(outcome.ran(), c.ran) << qPrintable(outcome.error);
-        if (!c.ran)
+        if (!c.ran) {
             EXPECT_TRUE(outcome.error.contains(c.program)) << qPrintable(outcome.error);
+        }
     }
     EXPECT_TRUE(fx.fakeFindArguments().isEmpty());
 }
