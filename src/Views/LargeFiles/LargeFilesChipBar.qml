@@ -1,6 +1,5 @@
 import QtQuick
 import Tidewisp.Engine
-import Tidewisp.Kit
 
 // The kind chips in a horizontal scroller without indicators: one chip per
 // kind that has files, and always "All Files". A click reports the chip's
