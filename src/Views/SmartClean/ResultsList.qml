@@ -58,31 +58,33 @@ ResultsListBase {
         height: 20
     }
 
+    // A row that faded out waits in the list's pool at opacity 0: whatever it
+    // shows next, it shows fully.
     delegate: DelegateChooser {
         role: "kind"
         DelegateChoice {
             roleValue: SmartCleanResultsModel.SectionHeader
-            ResultSectionHeader {}
+            ResultSectionHeader { ListView.onReused: opacity = 1 }
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileHeader
-            CategoryTile {}
+            CategoryTile { ListView.onReused: opacity = 1 }
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.FileRow
-            FileRow {}
+            FileRow { ListView.onReused: opacity = 1 }
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileOpenTop
-            TileOpenSegment {}
+            TileOpenSegment { ListView.onReused: opacity = 1 }
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileNoFiles
-            TileOpenSegment {}
+            TileOpenSegment { ListView.onReused: opacity = 1 }
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileOpenBottom
-            TileOpenSegment {}
+            TileOpenSegment { ListView.onReused: opacity = 1 }
         }
     }
 }
