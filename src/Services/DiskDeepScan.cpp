@@ -232,11 +232,14 @@ private:
 
     void work(Worker &w)
     {
+        Task task;
+        bool haveTask = false;
         for (;;) {
-            Task task;
-            {
+            if (!haveTask) {
                 std::unique_lock lock(m_mutex);
+                ++m_sleepers;
                 m_wake.wait(lock, [this] { return !m_stack.empty() || m_pending == 0; });
+                --m_sleepers;
                 if (m_stack.empty())
                     return;
                 task = std::move(m_stack.back());
@@ -244,18 +247,27 @@ private:
             }
             process(w, std::move(task));
             w.pending.flush(m_counter);
+            // The first sub-folder is walked next by this worker without a
+            // trip through the shared stack; the others go there reversed,
+            // so they too are taken first to last and the walk stays close
+            // to depth-first, with few folders open.
+            haveTask = !w.children.empty();
+            if (haveTask)
+                task = std::move(w.children.front());
+            const std::size_t shared = haveTask ? w.children.size() - 1 : 0;
+            if (shared == 0 && haveTask) {
+                w.children.clear();
+                continue;
+            }
             std::lock_guard lock(m_mutex);
-            const std::size_t pushed = w.children.size();
-            // Reversed, so the first sub-folder is taken next: the walk stays
-            // close to depth-first and few folders stay open.
-            m_pending += qint64(pushed);
-            for (auto it = w.children.rbegin(); it != w.children.rend(); ++it)
-                m_stack.push_back(std::move(*it));
+            for (std::size_t i = w.children.size(); i > 1; --i)
+                m_stack.push_back(std::move(w.children[i - 1]));
             w.children.clear();
-            if (--m_pending == 0 || pushed > 1)
+            m_pending += qint64(shared) + (haveTask ? 1 : 0) - 1;
+            if (m_pending == 0)
                 m_wake.notify_all();
-            else if (pushed == 1)
-                m_wake.notify_one();
+            else if (shared > 0 && m_sleepers > 0)
+                shared > 1 ? m_wake.notify_all() : m_wake.notify_one();
         }
     }
 
@@ -382,6 +394,7 @@ private:
     std::condition_variable m_wake;
     std::vector<Task> m_stack;
     qint64 m_pending = 0; // queued or running tasks
+    int m_sleepers = 0;   // workers waiting for a task
 };
 
 int processorsAvailable()

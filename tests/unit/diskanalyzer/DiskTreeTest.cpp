@@ -218,6 +218,15 @@ TEST(DiskSelection, TotalsCountTopMostItemsOnce)
     selection.addSelection(DiskItem("/r/Movies", 200, true, 1)); // never indexed
     EXPECT_EQ(selection.totalSelectedSize(), 100);
     EXPECT_EQ(selection.topMostSelected().size(), 1u);
+
+    // A fresh record lies in no subtree of the tree's records, yet below a
+    // selected folder by its path: it is not counted beside that folder.
+    DiskSelection withParent(index);
+    withParent.addSelection(*fresh[0]);
+    withParent.addSelection(*item("/r/Music"));
+    EXPECT_EQ(withParent.totalSelectedSize(), 300);
+    EXPECT_EQ(paths(withParent.topMostSelected()), QList<QByteArray>{"/r/Music"});
+    EXPECT_TRUE(withParent.hasSelectedParent(*fresh[0]));
 }
 
 TEST(DiskDeletion, MovesTopMostItemsAndReportsFailures)
