@@ -89,18 +89,20 @@ std::unique_ptr<DiskAnalyzerViewModel> scannedViewModel(int folders)
     env.home.home = QStringLiteral("/nonexistent-home");
     env.probe = [](const QByteArray &) { return PathProbe{PathProbe::Kind::Folder, 0}; };
     env.walk = [folders](const QByteArray &root, const DiskDeepScan::Options &) {
-        DiskDeepScan::Outcome out;
+        ScanMaps maps;
         for (int i = 0; i < folders; ++i) {
             const QByteArray path = root + "/folder-" + QByteArray::number(i);
-            out.result.dirChildren[root].append(path);
-            out.result.dirSizes.insert(path, qint64(folders - i) * 1'000'000);
-            out.result.dirFileCounts.insert(path, 10);
+            maps.dirChildren[root].append(path);
+            maps.dirSizes.insert(path, qint64(folders - i) * 1'000'000);
+            maps.dirFileCounts.insert(path, 10);
             for (int k = 0; k < 3; ++k) {
                 const QByteArray sub = path + "/sub-" + QByteArray::number(k);
-                out.result.dirChildren[path].append(sub);
-                out.result.dirSizes.insert(sub, 1000 - k);
+                maps.dirChildren[path].append(sub);
+                maps.dirSizes.insert(sub, 1000 - k);
             }
         }
+        DiskDeepScan::Outcome out;
+        out.result = ScanResult::fromMaps(maps);
         out.files = folders * 10;
         return out;
     };
