@@ -2,7 +2,7 @@
 // of a comparison it is: started by fork and exec (no shell between), its
 // output drained through a pipe as a caller parsing it would, its processor
 // time taken from the kernel's account of the child (every thread, user and
-// system) and its wall time from fork to reap.
+// system), its wall time from fork to reap and its peak resident memory.
 #pragma once
 
 #include <cerrno>
@@ -20,6 +20,7 @@ struct ChildRun
 {
     double cpuSeconds = 0;
     double wallSeconds = 0;
+    double peakMiB = 0; // the child's largest resident set
 };
 
 // Runs `argv` (argv[0] looked up in PATH) with stdin and stderr on /dev/null
@@ -79,5 +80,6 @@ inline std::optional<ChildRun> runChild(const std::vector<std::string> &argv)
     run.cpuSeconds = double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6
                      + double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
     run.wallSeconds = std::chrono::duration<double>(end - start).count();
+    run.peakMiB = double(usage.ru_maxrss) / 1024.0;
     return run;
 }

@@ -15,11 +15,13 @@ struct RunTimes
     // One entry per round, NaN where that round's run failed.
     std::vector<double> cpuSeconds;
     std::vector<double> wallSeconds;
+    std::vector<double> peakMiB;
     int failed = 0;
 
     bool anyRan() const { return failed < int(cpuSeconds.size()); }
     double medianCpu() const { return medianOfRan(cpuSeconds, {}); }
     double medianWall() const { return medianOfRan(wallSeconds, {}); }
+    double medianPeakMiB() const { return medianOfRan(peakMiB, {}); }
     // The median over the rounds where both ran of this run less `floor`'s
     // run in the same round: pairs close in time, so a slow stretch of the
     // machine counts on both sides of each difference.
@@ -52,6 +54,7 @@ inline std::vector<RunTimes> runInterleaved(const std::vector<std::vector<std::s
             const auto run = runChild(commands[k]);
             times[k].cpuSeconds.push_back(run ? run->cpuSeconds : std::nan(""));
             times[k].wallSeconds.push_back(run ? run->wallSeconds : std::nan(""));
+            times[k].peakMiB.push_back(run ? run->peakMiB : std::nan(""));
             times[k].failed += run ? 0 : 1;
         }
     }

@@ -3,16 +3,26 @@
 // its figures.
 #pragma once
 
+#include "LoadAverage.h"
 #include "Median.h"
 
+#include <QColor>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QVariantMap>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace ListScroll {
@@ -115,5 +125,148 @@ inline long framesOver(const Result &r, double ms)
 {
     return long(std::count_if(r.frames.begin(), r.frames.end(), [ms](double f) { return f > ms; }));
 }
+
+// Makes `qml` with `properties` in a shown 1000 x 650 window on the theme's
+// window colour, hands the window and the made root to `use`, and destroys
+// both again. False, with the QML's errors on stderr, when it does not load.
+inline bool withShownView(QQmlEngine &engine, const char *qml, const QVariantMap &properties,
+                          const std::function<void(QQuickWindow &window, QObject *root)> &use)
+{
+    QQmlComponent component(&engine);
+    component.setData(QByteArray(qml), QUrl(QStringLiteral("qrc:/bench/view.qml")));
+    QObject *root = component.createWithInitialProperties(properties);
+    if (!root) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return false;
+    }
+    QQuickWindow window;
+    window.resize(1000, 650);
+    window.setColor(QColor(26, 38, 64));
+    qobject_cast<QQuickItem *>(root)->setParentItem(window.contentItem());
+    showExposed(window);
+    use(window, root);
+    delete root;
+    return true;
+}
+
+// withShownView, then the list `listOf(root)` finds scrolled to its end with
+// scrollToEnd. No frames when the QML does not load.
+inline Result loadAndScroll(QQmlEngine &engine, const char *qml, const QVariantMap &properties,
+                            const std::function<QQuickItem *(QObject *root)> &listOf, double step)
+{
+    Result result;
+    withShownView(engine, qml, properties,
+                  [&](QQuickWindow &window, QObject *root) { result = scrollToEnd(window, listOf(root), step); });
+    return result;
+}
+
+// One line of a list's figures: frames, content height, median, worst and
+// the frames over 16 ms.
+inline void report(const char *name, const Result &r)
+{
+    if (r.frames.empty()) {
+        std::printf("%-34s  no frames\n", name);
+        return;
+    }
+    std::printf("%-34s  %5zu frames  %7.0f pt  median %6.2f ms  worst %6.2f ms  >16 ms %4ld\n", name, r.frames.size(),
+                r.contentHeight, median(r.frames), worst(r), framesOver(r, 16));
+}
+
+// A list benchmark's command line: --step (points a frame, 33), --runs (3)
+// and one count of rows under `countFlag`.
+struct Options
+{
+    double step = 33;
+    int runs = 3;
+    int count = 0;
+};
+
+inline Options parseOptions(int argc, char **argv, const char *countFlag, int count)
+{
+    Options o;
+    o.count = count;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--step") == 0)
+            o.step = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--runs") == 0)
+            o.runs = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], countFlag) == 0)
+            o.count = std::atoi(argv[++i]);
+    }
+    return o;
+}
+
+// One list's figures over the runs: each run's median, worst frame and
+// frames over 16 ms. A run without frames adds nothing.
+struct Tally
+{
+    std::vector<double> medians, worst, over16;
+    QString renderer;
+
+    void add(const Result &r)
+    {
+        if (r.frames.empty())
+            return;
+        renderer = r.renderer;
+        medians.push_back(median(r.frames));
+        worst.push_back(ListScroll::worst(r));
+        over16.push_back(double(framesOver(r, 16)));
+    }
+};
+
+// The medians of a tally over its runs, on one line under `name`.
+inline void printTally(const char *name, const Tally &t)
+{
+    std::printf("  %-30s median frame %6.2f ms  worst frame %7.2f ms  frames over 16 ms %4.0f\n", name,
+                median(t.medians), median(t.worst), median(t.over16));
+}
+
+// How the figures were taken, and the load average before and now.
+inline void printFooter(const QString &renderer, double step, const std::string &loadBefore)
+{
+    std::printf("\nthe lists ran in this process on the %s platform with the %s renderer, scrolled by %.0f points a\n"
+                "frame; each frame was rendered synchronously and read back (grabWindow), timed from setting contentY\n"
+                "to the image on the steady clock.\n",
+                qPrintable(QGuiApplication::platformName()), qPrintable(renderer), step);
+    std::printf("load average before / after: %s / %s\n", loadBefore.c_str(), loadAverage().c_str());
+}
+
+// Milliseconds of `change` and the frame after it, with `list` scrolled to
+// `contentY` and drawn first.
+inline double timedChange(QQuickWindow &window, QQuickItem *list, double contentY, const std::function<void()> &change)
+{
+    window.grabWindow();
+    list->setProperty("contentY", contentY);
+    window.grabWindow();
+    const auto t0 = Clock::now();
+    change();
+    window.grabWindow();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// The floor of a list benchmark: a plain ListView (`list`) of `rows` rows of
+// `rowHeight` points, each one line of text (`label` and its number) and a
+// size.
+inline const char *const kPlainListQml = R"(
+import QtQuick
+Item {
+    width: 1000; height: 650
+    property int rows: 0
+    property real rowHeight: 54
+    property string label: "row-"
+    readonly property ListView list: plain
+    ListView {
+        id: plain
+        anchors.fill: parent
+        model: parent.rows
+        delegate: Item {
+            required property int index
+            width: ListView.view.width; height: plain.parent.rowHeight
+            Text { x: 56; anchors.verticalCenter: parent.verticalCenter; text: plain.parent.label + index; color: "white" }
+            Text { anchors.right: parent.right; anchors.rightMargin: 48; anchors.verticalCenter: parent.verticalCenter; text: "1.2 GB"; color: "white" }
+        }
+    }
+}
+)";
 
 } // namespace ListScroll

@@ -16,6 +16,7 @@
 //     bench_diskanalyzer_results_scroll [--step 33] [--runs 3] [--folders 5000]
 // With BENCH_SLOW set it also lists every frame over 16 ms and where it was.
 
+#include "ListBenchApp.h"
 #include "ListScroll.h"
 #include "LoadAverage.h"
 
@@ -88,18 +89,20 @@ std::unique_ptr<DiskAnalyzerViewModel> scannedViewModel(int folders)
     env.home.home = QStringLiteral("/nonexistent-home");
     env.probe = [](const QByteArray &) { return PathProbe{PathProbe::Kind::Folder, 0}; };
     env.walk = [folders](const QByteArray &root, const DiskDeepScan::Options &) {
-        DiskDeepScan::Outcome out;
+        ScanMaps maps;
         for (int i = 0; i < folders; ++i) {
             const QByteArray path = root + "/folder-" + QByteArray::number(i);
-            out.result.dirChildren[root].append(path);
-            out.result.dirSizes.insert(path, qint64(folders - i) * 1'000'000);
-            out.result.dirFileCounts.insert(path, 10);
+            maps.dirChildren[root].append(path);
+            maps.dirSizes.insert(path, qint64(folders - i) * 1'000'000);
+            maps.dirFileCounts.insert(path, 10);
             for (int k = 0; k < 3; ++k) {
                 const QByteArray sub = path + "/sub-" + QByteArray::number(k);
-                out.result.dirChildren[path].append(sub);
-                out.result.dirSizes.insert(sub, 1000 - k);
+                maps.dirChildren[path].append(sub);
+                maps.dirSizes.insert(sub, 1000 - k);
             }
         }
+        DiskDeepScan::Outcome out;
+        out.result = ScanResult::fromMaps(maps);
         out.files = folders * 10;
         return out;
     };
@@ -116,116 +119,56 @@ using ListScroll::Result;
 // Loads `qml` into a 1000 x 650 window, then scrolls its list to the end.
 Result scroll(QQmlEngine &engine, const char *qml, const QVariantMap &properties, double step)
 {
-    QQmlComponent component(&engine);
-    component.setData(QByteArray(qml), QUrl(QStringLiteral("qrc:/bench/view.qml")));
-    QObject *root = component.createWithInitialProperties(properties);
-    if (!root) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return {};
-    }
-    QQuickWindow window;
-    window.resize(1000, 650);
-    window.setColor(QColor(26, 38, 64));
-    qobject_cast<QQuickItem *>(root)->setParentItem(window.contentItem());
-    ListScroll::showExposed(window);
-    Result result = ListScroll::scrollToEnd(window, root->findChild<QQuickItem *>(QStringLiteral("diskAnalyzerResultsList")), step);
-    delete root;
-    return result;
+    return ListScroll::loadAndScroll(engine, qml, properties, [](QObject *root) {
+        return root->findChild<QQuickItem *>(QStringLiteral("diskAnalyzerResultsList"));
+    }, step);
 }
 
 // "Select All" with the view on screen (mid-list) and the frame after it.
 double selectAllOnce(QQmlEngine &engine, DiskAnalyzerViewModel &vm)
 {
-    QQmlComponent component(&engine);
-    component.setData(QByteArray(kResultsQml), QUrl(QStringLiteral("qrc:/bench/view.qml")));
-    QObject *root = component.createWithInitialProperties({{QStringLiteral("vm"), QVariant::fromValue(&vm)}});
-    if (!root)
-        return 0;
-    QQuickWindow window;
-    window.resize(1000, 650);
-    qobject_cast<QQuickItem *>(root)->setParentItem(window.contentItem());
-    ListScroll::showExposed(window);
-    auto *list = root->findChild<QQuickItem *>(QStringLiteral("diskAnalyzerResultsList"));
-    window.grabWindow();
-    list->setProperty("contentY", 100'000);
-    window.grabWindow();
-    const auto t0 = Clock::now();
-    vm.selectAll();
-    window.grabWindow();
-    const auto t1 = Clock::now();
-    vm.deselectAll();
-    delete root;
-    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+    double ms = 0;
+    ListScroll::withShownView(engine, kResultsQml, {{QStringLiteral("vm"), QVariant::fromValue(&vm)}},
+                              [&](QQuickWindow &window, QObject *root) {
+        auto *list = root->findChild<QQuickItem *>(QStringLiteral("diskAnalyzerResultsList"));
+        ms = ListScroll::timedChange(window, list, 100'000, [&vm] { vm.selectAll(); });
+        vm.deselectAll();
+    });
+    return ms;
 }
 
-void report(const char *name, const Result &r)
-{
-    if (r.frames.empty()) {
-        std::printf("%-34s  no frames\n", name);
-        return;
-    }
-    std::printf("%-34s  %5zu frames  %7.0f pt  median %6.2f ms  worst %6.2f ms  >16 ms %4ld\n", name, r.frames.size(),
-                r.contentHeight, median(r.frames), ListScroll::worst(r), ListScroll::framesOver(r, 16));
-}
+using ListScroll::report;
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    double step = 33;
-    int runs = 3;
-    int folders = 5000;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--step") == 0)
-            step = std::atof(argv[++i]);
-        else if (std::strcmp(argv[i], "--runs") == 0)
-            runs = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], "--folders") == 0)
-            folders = std::atoi(argv[++i]);
-    }
-    ListScroll::choosePlatform();
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-
-    static AppState *state = new AppState(AppState::Services{});
-    QQmlEngine engine;
-    Tidewisp::prepareEngine(engine);
-    AppState::exposeTo(engine, state);
-
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const ListScroll::Options options = ListScroll::parseOptions(argc, argv, "--folders", 5000);
+    const double step = options.step;
+    const int folders = options.count;
+    ListBenchApp bench(argc, argv);
+    QQmlEngine &engine = bench.engine();
     const std::string loadBefore = loadAverage();
     const std::unique_ptr<DiskAnalyzerViewModel> vm = scannedViewModel(folders);
     std::printf("%s platform, 1000 x 650 window, %.0f points per frame, %zu folders\n",
                 qPrintable(QGuiApplication::platformName()), step, vm->rootItems().size());
-    std::vector<double> medians[2], worst[2], over16[2], selectAll;
-    QString renderer;
-    for (int run = 1; run <= runs; ++run) {
+    ListScroll::Tally tallies[2];
+    std::vector<double> selectAll;
+    for (int run = 1; run <= options.runs; ++run) {
         std::printf("run %d\n", run);
         const Result lists[2] = {scroll(engine, kResultsQml, {{QStringLiteral("vm"), QVariant::fromValue(vm.get())}}, step),
                                  scroll(engine, kPlainQml, {{QStringLiteral("rows"), folders}}, step)};
         report("  results list", lists[0]);
         report("  plain ListView of text (floor)", lists[1]);
-        for (int k = 0; k < 2; ++k) {
-            if (lists[k].frames.empty())
-                continue;
-            renderer = lists[k].renderer;
-            medians[k].push_back(median(lists[k].frames));
-            worst[k].push_back(ListScroll::worst(lists[k]));
-            over16[k].push_back(double(ListScroll::framesOver(lists[k], 16)));
-        }
+        for (int k = 0; k < 2; ++k)
+            tallies[k].add(lists[k]);
         selectAll.push_back(selectAllOnce(engine, *vm));
         std::printf("  \"Select All\" over %d folders, with its frame: %.2f ms\n", folders, selectAll.back());
     }
-    std::printf("\nmedians of %d runs\n", runs);
-    const char *names[2] = {"results list", "plain ListView (floor)"};
-    for (int k = 0; k < 2; ++k)
-        std::printf("  %-24s median frame %6.2f ms  worst frame %7.2f ms  frames over 16 ms %4.0f\n", names[k],
-                    median(medians[k]), median(worst[k]), median(over16[k]));
-    std::printf("  %-24s %6.2f ms\n", "\"Select All\" + frame", median(selectAll));
-    std::printf("\nboth lists ran in this process on the %s platform with the %s renderer, scrolled by %.0f points a\n"
-                "frame; each frame was rendered synchronously and read back (grabWindow), timed from setting contentY\n"
-                "to the image on the steady clock.\n",
-                qPrintable(QGuiApplication::platformName()), qPrintable(renderer), step);
-    std::printf("load average before / after: %s / %s\n", loadBefore.c_str(), loadAverage().c_str());
+    std::printf("\nmedians of %d runs\n", options.runs);
+    ListScroll::printTally("results list", tallies[0]);
+    ListScroll::printTally("plain ListView (floor)", tallies[1]);
+    std::printf("  %-30s %6.2f ms\n", "\"Select All\" + frame", median(selectAll));
+    ListScroll::printFooter(tallies[0].renderer, step, loadBefore);
     return 0;
 }

@@ -133,64 +133,42 @@ double percentile(std::vector<double> v, double p)
 
 Result scroll(QQmlEngine &engine, const char *qml, double step)
 {
-    QQmlComponent component(&engine);
-    component.setData(QByteArray(qml), QUrl(QStringLiteral("qrc:/bench/view.qml")));
-    if (component.isLoading())
-        std::fprintf(stderr, "still loading\n");
-    QObject *root = component.create();
-    if (!root) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return {};
-    }
-    QQuickWindow window;
-    window.resize(1000, 650);
-    window.setColor(QColor(26, 38, 64));
-    auto *item = qobject_cast<QQuickItem *>(root);
-    item->setParentItem(window.contentItem());
-    ListScroll::showExposed(window);
-    Result result = ListScroll::scrollToEnd(window, root->property("list").value<QQuickItem *>(), step);
-    delete root;
-    return result;
+    return ListScroll::loadAndScroll(engine, qml, {}, [](QObject *root) {
+        return root->property("list").value<QQuickItem *>();
+    }, step);
 }
 
 // One click on "Select All" of an open tile of 500 files and the frame
 // after it: the view model notifies once per file, the list compares once.
 double selectAllOnce(QQmlEngine &engine)
 {
-    QQmlComponent component(&engine);
-    component.setData(QByteArray(kResultsQml), QUrl(QStringLiteral("qrc:/bench/view.qml")));
-    QObject *root = component.create();
-    if (!root)
-        return 0;
-    QQuickWindow window;
-    window.resize(1000, 650);
-    qobject_cast<QQuickItem *>(root)->setParentItem(window.contentItem());
-    ListScroll::showExposed(window);
-    window.grabWindow();
-    QObject *model = root->findChild<QObject *>(QStringLiteral("smartCleanResultsView"))->property("resultsModel").value<QObject *>();
-    // The second tile (caution files, none selected after the scan).
-    int row = -1;
-    for (int r = 0, seen = 0; r < model->property("count").toInt(); ++r) {
-        QVariant kind;
-        QMetaObject::invokeMethod(model, "get", Q_RETURN_ARG(QVariant, kind), Q_ARG(int, r), Q_ARG(QString, QStringLiteral("kind")));
-        if (kind.toInt() == 1 && ++seen == 2) {
-            row = r;
-            break;
+    double ms = 0;
+    ListScroll::withShownView(engine, kResultsQml, {}, [&](QQuickWindow &window, QObject *root) {
+        window.grabWindow();
+        QObject *model = root->findChild<QObject *>(QStringLiteral("smartCleanResultsView"))->property("resultsModel").value<QObject *>();
+        // The second tile (caution files, none selected after the scan).
+        int row = -1;
+        for (int r = 0, seen = 0; r < model->property("count").toInt(); ++r) {
+            QVariant kind;
+            QMetaObject::invokeMethod(model, "get", Q_RETURN_ARG(QVariant, kind), Q_ARG(int, r), Q_ARG(QString, QStringLiteral("kind")));
+            if (kind.toInt() == 1 && ++seen == 2) {
+                row = r;
+                break;
+            }
         }
-    }
-    const auto t0 = Clock::now();
-    QMetaObject::invokeMethod(model, "toggleTileSelectionAt", Q_ARG(int, row));
-    window.grabWindow();
-    const auto t1 = Clock::now();
-    QVariant count;
-    QMetaObject::invokeMethod(model, "get", Q_RETURN_ARG(QVariant, count), Q_ARG(int, row), Q_ARG(QString, QStringLiteral("selectedCount")));
-    if (count.toInt() != 500)
-        std::fprintf(stderr, "select all selected %d files\n", count.toInt());
-    delete root;
-    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+        const auto t0 = Clock::now();
+        QMetaObject::invokeMethod(model, "toggleTileSelectionAt", Q_ARG(int, row));
+        window.grabWindow();
+        ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        QVariant count;
+        QMetaObject::invokeMethod(model, "get", Q_RETURN_ARG(QVariant, count), Q_ARG(int, row), Q_ARG(QString, QStringLiteral("selectedCount")));
+        if (count.toInt() != 500)
+            std::fprintf(stderr, "select all selected %d files\n", count.toInt());
+    });
+    return ms;
 }
 
-void report(const char *name, const Result &r)
+void reportWithPercentiles(const char *name, const Result &r)
 {
     if (r.frames.empty()) {
         std::printf("%-34s  no frames\n", name);
@@ -237,8 +215,8 @@ int main(int argc, char *argv[])
     for (int run = 1; run <= runs; ++run) {
         std::printf("run %d\n", run);
         const Result lists[2] = {scroll(engine, kResultsQml, step), scroll(engine, kPlainQml, step)};
-        report("  results list (1509 rows)", lists[0]);
-        report("  plain ListView of text (floor)", lists[1]);
+        reportWithPercentiles("  results list (1509 rows)", lists[0]);
+        reportWithPercentiles("  plain ListView of text (floor)", lists[1]);
         for (int k = 0; k < 2; ++k) {
             if (lists[k].frames.empty())
                 continue;

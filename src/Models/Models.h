@@ -193,6 +193,7 @@ struct AppFileItem
     Q_PROPERTY(Models::AppFileType type MEMBER type CONSTANT)
     Q_PROPERTY(QString typeName READ typeName CONSTANT)
     Q_PROPERTY(Models::SafetyLevel safetyLevel MEMBER safetyLevel CONSTANT)
+    Q_PROPERTY(bool looseMatch MEMBER looseMatch CONSTANT)
 
 public:
     AppFileItem();
@@ -204,6 +205,11 @@ public:
     qint64 size = 0;
     AppFileType type = AppFileType::Cache;
     SafetyLevel safetyLevel = SafetyLevel::Safe;
+    // Found in a folder every program shares (~/.cache, ~/.config, ...) by a
+    // name that only loosely matches the application's: it may be another
+    // program's. Listed and choosable by hand, but an uninstall of the whole
+    // application leaves it.
+    bool looseMatch = false;
 
     QString idString() const { return id.toString(QUuid::WithoutBraces); }
     QString typeName() const { return rawValue(type); }

@@ -1,7 +1,7 @@
 #include "Utilities/ContinuousRectangle.h"
 
 #include "Utilities/ContinuousCorners.h"
-#include "Utilities/GradientValue.h"
+#include "Utilities/SoftwarePaintNode.h"
 
 #include <QPainter>
 #include <QPen>
@@ -53,7 +53,9 @@ void ContinuousRectangle::setColor(const QColor &c)
 
 void ContinuousRectangle::setGradient(const QVariant &g)
 {
+    // Parsed here, on the main thread: a renderer may paint on its own.
     m_gradient = g;
+    m_fill = GradientValue::fromVariant(g);
     emit fillChanged();
 }
 
@@ -76,6 +78,7 @@ void ContinuousRectangle::setStrokeColor(const QColor &c)
 void ContinuousRectangle::setStrokeGradient(const QVariant &g)
 {
     m_strokeGradient = g;
+    m_line = GradientValue::fromVariant(g);
     emit strokeChanged();
 }
 
@@ -119,44 +122,70 @@ QSGNode *ContinuousRectangle::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeD
         delete oldNode;
         return nullptr;
     }
+    if (drawsInSoftware(window())) {
+        auto *node = static_cast<SoftwarePaintNode<Look> *>(oldNode);
+        if (!node)
+            node = new SoftwarePaintNode<Look>(window(), &ContinuousRectangle::paintLook);
+        node->setLook(look(), boundingRect());
+        return node;
+    }
     return QQuickPaintedItem::updatePaintNode(oldNode, data);
+}
+
+ContinuousRectangle::Look ContinuousRectangle::look() const
+{
+    Look l;
+    l.frame = boundingRect().adjusted(m_inset, m_inset, -m_inset, -m_inset);
+    l.radius = m_radius;
+    l.continuous = m_continuous;
+    l.color = m_color;
+    l.fill = m_fill;
+    l.strokeWidth = m_strokeWidth;
+    l.strokeColor = m_strokeColor;
+    l.line = m_line;
+    l.strokeInside = m_strokeInside;
+    l.mirrored = m_mirrored;
+    return l;
 }
 
 void ContinuousRectangle::paint(QPainter *painter)
 {
-    const QRectF frame = boundingRect().adjusted(m_inset, m_inset, -m_inset, -m_inset);
+    paintLook(painter, look());
+}
+
+void ContinuousRectangle::paintLook(QPainter *painter, const Look &l)
+{
+    const QRectF frame = l.frame;
     if (frame.isEmpty())
         return;
     painter->setRenderHint(QPainter::Antialiasing, true);
 
-    const GradientValue fill = GradientValue::fromVariant(m_gradient);
-    if (fill.isValid() || m_color.alpha() > 0) {
+    if (l.fill.isValid() || l.color.alpha() > 0) {
         painter->setPen(Qt::NoPen);
-        if (fill.isValid())
-            painter->setBrush(fill.toLinearGradient(frame, m_mirrored));
+        if (l.fill.isValid())
+            painter->setBrush(l.fill.toLinearGradient(frame, l.mirrored));
         else
-            painter->setBrush(m_color);
-        painter->drawPath(ContinuousCorners::path(frame, m_radius, m_continuous));
+            painter->setBrush(l.color);
+        painter->drawPath(ContinuousCorners::path(frame, l.radius, l.continuous));
     }
 
-    if (m_strokeWidth <= 0)
+    if (l.strokeWidth <= 0)
         return;
-    const GradientValue line = GradientValue::fromVariant(m_strokeGradient);
-    if (!line.isValid() && m_strokeColor.alpha() == 0)
+    if (!l.line.isValid() && l.strokeColor.alpha() == 0)
         return;
     // An inside stroke follows the outline moved in by half the line width,
     // with the radius shrunk to match, so the line's outer edge is the shape's.
-    const qreal half = m_strokeWidth / 2;
-    const QRectF strokeRect = m_strokeInside ? frame.adjusted(half, half, -half, -half) : frame;
-    const qreal strokeRadius = m_strokeInside ? std::max<qreal>(0, m_radius - half) : m_radius;
+    const qreal half = l.strokeWidth / 2;
+    const QRectF strokeRect = l.strokeInside ? frame.adjusted(half, half, -half, -half) : frame;
+    const qreal strokeRadius = l.strokeInside ? std::max<qreal>(0, l.radius - half) : l.radius;
     QPen pen;
-    pen.setWidthF(m_strokeWidth);
+    pen.setWidthF(l.strokeWidth);
     pen.setJoinStyle(Qt::RoundJoin);
-    if (line.isValid())
-        pen.setBrush(line.toLinearGradient(frame, m_mirrored));
+    if (l.line.isValid())
+        pen.setBrush(l.line.toLinearGradient(frame, l.mirrored));
     else
-        pen.setColor(m_strokeColor);
+        pen.setColor(l.strokeColor);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
-    painter->drawPath(ContinuousCorners::path(strokeRect, strokeRadius, m_continuous));
+    painter->drawPath(ContinuousCorners::path(strokeRect, strokeRadius, l.continuous));
 }

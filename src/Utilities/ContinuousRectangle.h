@@ -5,6 +5,8 @@
 #include <QQuickPaintedItem>
 #include <QVariant>
 
+#include "Utilities/GradientValue.h"
+
 // A rounded rectangle with continuous corners, filled with a colour or a
 // linear gradient (GradientValue) and optionally stroked. Qt Quick's Rectangle
 // has neither continuous corners nor diagonal gradients, and Shapes cannot
@@ -15,6 +17,10 @@
 // can grow past the shape without being cut off. Gradients are laid over the
 // shape's frame; `mirrored` swaps leading and trailing (bind it to
 // LayoutMirroring.enabled).
+//
+// With the software renderer the item paints straight into the window
+// (SoftwarePaintNode) and keeps no pixmap; with the others it is a painted
+// item, whose texture masks and layers can sample.
 class ContinuousRectangle : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -64,6 +70,25 @@ public:
     bool mirrored() const { return m_mirrored; }
     void setMirrored(bool on);
 
+    // Everything a paint reads, copied so that a renderer on another thread
+    // never reads the item.
+    struct Look
+    {
+        QRectF frame;  // the shape: the bounds less the inset
+        qreal radius = 0;
+        bool continuous = true;
+        QColor color;
+        GradientValue fill;
+        qreal strokeWidth = 0;
+        QColor strokeColor;
+        GradientValue line;
+        bool strokeInside = true;
+        bool mirrored = false;
+    };
+    Look look() const;
+    // Draws `look` in item coordinates. Any thread; touches nothing else.
+    static void paintLook(QPainter *painter, const Look &look);
+
     void paint(QPainter *painter) override;
 
     // Not a texture source of its own: effects that take it as a source
@@ -76,6 +101,7 @@ protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     // No paint node while a side rounds to no pixel: the painted item would
     // ask for an empty texture and its painter would fail on every frame.
+    // The software renderer gets a SoftwarePaintNode.
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
 
 signals:
@@ -90,9 +116,11 @@ private:
     qreal m_inset = 0;
     QColor m_color = Qt::transparent;
     QVariant m_gradient;
+    GradientValue m_fill;
     qreal m_strokeWidth = 0;
     QColor m_strokeColor = Qt::transparent;
     QVariant m_strokeGradient;
+    GradientValue m_line;
     bool m_strokeInside = true;
     bool m_mirrored = false;
 };

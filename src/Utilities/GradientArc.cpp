@@ -1,5 +1,7 @@
 #include "Utilities/GradientArc.h"
 
+#include "Utilities/SoftwarePaintNode.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -120,21 +122,70 @@ const QImage &GradientArc::track(const QRectF &circle, const QSize &pixels, qrea
     return m_track;
 }
 
+GradientArc::Look GradientArc::look() const
+{
+    Look l;
+    l.bounds = boundingRect();
+    l.progress = std::clamp<qreal>(m_progress, 0, 1);
+    l.lineWidth = m_lineWidth;
+    l.gradient = m_parsedGradient;
+    l.color = m_color;
+    l.trackColor = m_trackColor;
+    l.mirrored = m_mirrored;
+    return l;
+}
+
+QRectF GradientArc::circleIn(const QRectF &bounds, qreal lineWidth)
+{
+    const qreal diameter = std::min(bounds.width(), bounds.height()) - lineWidth;
+    if (diameter <= 0 || lineWidth <= 0)
+        return {};
+    return QRectF(bounds.center().x() - diameter / 2, bounds.center().y() - diameter / 2, diameter, diameter);
+}
+
+QSGNode *GradientArc::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data)
+{
+    if (!drawsInSoftware(window()))
+        return QQuickPaintedItem::updatePaintNode(oldNode, data);
+    if (width() <= 0 || height() <= 0) {
+        delete oldNode;
+        return nullptr;
+    }
+    auto *node = static_cast<SoftwarePaintNode<Look> *>(oldNode);
+    if (!node)
+        node = new SoftwarePaintNode<Look>(window(), &GradientArc::paintLook);
+    const Look l = look();
+    m_paintedProgress = l.progress;
+    node->setLook(l, l.bounds);
+    return node;
+}
+
+void GradientArc::paintLook(QPainter *painter, const Look &l)
+{
+    const QRectF circle = circleIn(l.bounds, l.lineWidth);
+    if (circle.isEmpty())
+        return;
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setBrush(Qt::NoBrush);
+    if (l.trackColor.alpha() > 0) {
+        painter->setPen(QPen(l.trackColor, l.lineWidth, Qt::SolidLine, Qt::FlatCap));
+        painter->drawEllipse(circle);
+    }
+    paintArc(painter, l, circle);
+}
+
 void GradientArc::paint(QPainter *painter)
 {
-    const QRectF bounds = boundingRect();
-    const qreal side = std::min(bounds.width(), bounds.height());
-    const qreal diameter = side - m_lineWidth;
-    if (diameter <= 0 || m_lineWidth <= 0)
+    const Look l = look();
+    m_paintedProgress = l.progress;
+    const QRectF bounds = l.bounds;
+    const QRectF circle = circleIn(bounds, l.lineWidth);
+    if (circle.isEmpty())
         return;
-    const QRectF circle(bounds.center().x() - diameter / 2, bounds.center().y() - diameter / 2, diameter, diameter);
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setBrush(Qt::NoBrush);
 
-    const qreal fraction = std::clamp<qreal>(m_progress, 0, 1);
-    m_paintedProgress = fraction;
-
-    if (m_trackColor.alpha() > 0) {
+    if (l.trackColor.alpha() > 0) {
         // The track never moves: stamped from an image drawn at the
         // painter's scale, so that a moving arc costs one stroke a frame.
         const qreal scale = painter->deviceTransform().m11();
@@ -142,15 +193,19 @@ void GradientArc::paint(QPainter *painter)
         if (scale > 0 && !pixels.isEmpty())
             painter->drawImage(bounds.topLeft(), track(circle.translated(-bounds.topLeft()), pixels, scale));
     }
+    paintArc(painter, l, circle);
+}
 
+void GradientArc::paintArc(QPainter *painter, const Look &l, const QRectF &circle)
+{
+    const qreal fraction = l.progress;
     if (fraction <= 0)
         return;
-    QPen arc(Qt::white, m_lineWidth, Qt::SolidLine, Qt::RoundCap);
-    const GradientValue &g = m_parsedGradient;
-    if (g.isValid())
-        arc.setBrush(g.turnedAnticlockwise().toLinearGradient(circle, m_mirrored));
+    QPen arc(Qt::white, l.lineWidth, Qt::SolidLine, Qt::RoundCap);
+    if (l.gradient.isValid())
+        arc.setBrush(l.gradient.turnedAnticlockwise().toLinearGradient(circle, l.mirrored));
     else
-        arc.setColor(m_color);
+        arc.setColor(l.color);
     painter->setPen(arc);
     if (fraction >= 1) {
         painter->drawEllipse(circle);

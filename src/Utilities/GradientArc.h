@@ -29,6 +29,10 @@
 // `progress` that moves the arc's end by less than kRepaintStep pixels is
 // drawn only once `progress` has rested for kSettleMs: the arc is never left
 // off by more than that while moving and is exact once it rests.
+//
+// With the software renderer the ring paints straight into the window
+// (SoftwarePaintNode) and keeps no pixmap; with the others it is a painted
+// item.
 class GradientArc : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -65,9 +69,26 @@ public:
     bool mirrored() const { return m_mirrored; }
     void setMirrored(bool on);
 
+    // Everything a paint reads, copied so that a renderer on another thread
+    // never reads the item.
+    struct Look
+    {
+        QRectF bounds;
+        qreal progress = 0;  // clamped to 0..1
+        qreal lineWidth = 8;
+        GradientValue gradient;
+        QColor color;
+        QColor trackColor;
+        bool mirrored = false;
+    };
+    // Draws `look` in item coordinates, the track included. Any thread;
+    // touches nothing else.
+    static void paintLook(QPainter *painter, const Look &look);
+
     void paint(QPainter *painter) override;
     // The progress the last paint drew (clamped to 0..1). Read it on the main
-    // thread; paint() writes it while the main thread waits for the sync.
+    // thread; the paint (or the sync, in software) writes it while the main
+    // thread waits.
     qreal paintedProgress() const { return m_paintedProgress; }
 
 signals:
@@ -76,8 +97,14 @@ signals:
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
 
 private:
+    Look look() const;
+    // The circle the stroke's centre line follows, in `bounds`; empty when
+    // the ring has no room.
+    static QRectF circleIn(const QRectF &bounds, qreal lineWidth);
+    static void paintArc(QPainter *painter, const Look &look, const QRectF &circle);
     // The track for the current size and look, drawn once.
     const QImage &track(const QRectF &circle, const QSize &pixels, qreal dpr);
     void lookHasChanged();

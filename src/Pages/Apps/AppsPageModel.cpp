@@ -8,6 +8,17 @@
 
 #include <algorithm>
 
+namespace {
+
+// Chosen without the user: rated safe, and surely the application's own (a
+// loose match in a shared folder may be another program's data).
+bool isSafeOwnFile(const AppFileItem &file)
+{
+    return file.safetyLevel == SafetyLevel::Safe && !file.looseMatch;
+}
+
+} // namespace
+
 AppsPageModel::AppsPageModel(QObject *parent) : AppsPageModel(Environment{}, parent) {}
 
 AppsPageModel::AppsPageModel(Environment environment, QObject *parent)
@@ -207,7 +218,7 @@ void AppsPageModel::loadRelatedFiles(const QUuid &appId)
     AppUninstallerService::findRelatedFilesDetailedAsync(m_viewModel->service(), this, *app,
                                                          [this, appId](QList<AppFileItem> files) {
                                                              for (const AppFileItem &file : files) {
-                                                                 if (file.safetyLevel == SafetyLevel::Safe)
+                                                                 if (isSafeOwnFile(file))
                                                                      m_selectedFiles.insert(file.id);
                                                              }
                                                              m_appFiles.insert(appId, std::move(files));
@@ -227,7 +238,7 @@ QVariantList AppsPageModel::filesOf(const QString &appId) const
 void AppsPageModel::selectAllSafe(const QString &appId)
 {
     for (const AppFileItem &file : m_appFiles.value(QUuid::fromString(appId))) {
-        if (file.safetyLevel == SafetyLevel::Safe)
+        if (isSafeOwnFile(file))
             m_selectedFiles.insert(file.id);
     }
     update();
@@ -247,11 +258,17 @@ void AppsPageModel::performRemoval()
     const QList<InstalledApp> appsToRemove = selectedApps();
     QList<AppUninstallerViewModel::FileSelection> fileSelections;
     for (auto entry = m_appFiles.cbegin(); entry != m_appFiles.cend(); ++entry) {
-        // Files of an application removed whole go with it.
-        if (m_selectedApps.contains(entry.key()))
+        // Files of an application removed whole go with it, except the loose
+        // matches the user chose: the uninstall leaves those. Nothing of a
+        // selected application hidden from the list goes.
+        const bool wholeApp = m_selectedApps.contains(entry.key());
+        if (wholeApp && std::none_of(appsToRemove.cbegin(), appsToRemove.cend(),
+                                     [&](const InstalledApp &app) { return app.id == entry.key(); }))
             continue;
         AppUninstallerViewModel::FileSelection selection;
         for (const AppFileItem &file : entry.value()) {
+            if (wholeApp && !file.looseMatch)
+                continue;
             if (m_selectedFiles.contains(file.id)) {
                 selection.files.append(file);
                 selection.fileIDs.insert(file.id);
@@ -319,6 +336,7 @@ void AppsPageModel::fillFiles(AppsListModel::Row &row) const
             {QStringLiteral("badgeColor"), QString::fromLatin1(badge.color)},
             {QStringLiteral("badgeText"), QString::fromLatin1(badge.title)},
             {QStringLiteral("isUnsafe"), file.safetyLevel == SafetyLevel::Unsafe},
+            {QStringLiteral("isLooseMatch"), file.looseMatch},
             {QStringLiteral("isSelected"), m_selectedFiles.contains(file.id)},
         });
     }

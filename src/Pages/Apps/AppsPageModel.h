@@ -148,15 +148,17 @@ public:
     // Opens or closes the tile; then, when nothing is loaded for the
     // application and no search for it runs, searches its leftovers through
     // the view model's engine (on the user-initiated pool) and stores them,
-    // selecting those rated safe. Never searches while leftovers are loaded.
+    // selecting those rated safe that are not loose matches (those only the
+    // user chooses). Never searches while leftovers are loaded.
     void toggleExpanded(const QUuid &appId);
     Q_INVOKABLE void toggleExpanded(const QString &appId) { toggleExpanded(QUuid::fromString(appId)); }
     bool isExpanded(const QUuid &appId) const { return m_expanded.contains(appId); }
     bool isLoadingFiles(const QUuid &appId) const { return m_loadingFiles.contains(appId); }
     // The leftovers loaded for the application, empty when none are.
     Q_INVOKABLE QVariantList filesOf(const QString &appId) const;
-    // Selects every loaded leftover of the application rated safe / deselects
-    // every loaded leftover of it; other selections stay.
+    // Selects every loaded leftover of the application rated safe, loose
+    // matches apart / deselects every loaded leftover of it; other
+    // selections stay.
     Q_INVOKABLE void selectAllSafe(const QString &appId);
     Q_INVOKABLE void deselectAll(const QString &appId);
 
@@ -167,8 +169,10 @@ public:
     // --- Removal -------------------------------------------------------------
 
     // Nothing while the view model removes. Otherwise sends the listed
-    // selected applications and, per loaded application that is not itself
-    // selected and still in the view model's list, its selected files; then
+    // selected applications and, per loaded application still in the view
+    // model's list, its selected files: all of them when the application is
+    // not selected, only its loose matches (which its uninstall leaves) when
+    // it is sent whole, none when it is selected but not listed; then
     // 0.5 s later (whatever the removal does meanwhile) empties both
     // selections and forgets the loaded files of applications the view model
     // no longer lists.

@@ -34,56 +34,15 @@ Item {
         viewModel: root.viewModel
     }
 
-    Flickable {
+    LargeFilesChipBar {
         id: chipBar
         objectName: "chipBar"
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: chips.implicitHeight + 24
-        contentWidth: chips.implicitWidth + 48
-        contentHeight: height
-        flickableDirection: Flickable.HorizontalFlick
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-
-        // A bar wider than the page starts at its leading edge, which is the
-        // right one in a right-to-left layout.
-        readonly property bool mirrored: LayoutMirroring.enabled
-        function showLeadingEdge() {
-            contentX = mirrored ? Math.max(0, contentWidth - width) : 0
-        }
-        onContentWidthChanged: if (mirrored) showLeadingEdge()
-        onWidthChanged: if (mirrored) showLeadingEdge()
-        onMirroredChanged: showLeadingEdge()
-        Component.onCompleted: showLeadingEdge()
-
-        Row {
-            id: chips
-            // From the leading edge: the right one in a right-to-left layout.
-            x: LayoutMirroring.enabled ? Math.max(24, chipBar.width - 24 - width) : 24
-            y: 12
-            spacing: 6
-
-            Repeater {
-                model: root.viewModel ? root.viewModel.categoryCounts : []
-                delegate: LargeFilesCategoryChip {
-                    id: chip
-                    required property var modelData
-                    objectName: "chip_" + chip.modelData.title
-                    visible: chip.modelData.count > 0 || chip.modelData.category === FileCategory.All
-                    category: chip.modelData.category
-                    title: chip.modelData.title
-                    icon: chip.modelData.icon
-                    colorKey: chip.modelData.colorKey
-                    countText: chip.modelData.countText
-                    totalSizeText: chip.modelData.totalSizeText
-                    middleDot: root.texts ? root.texts.middleDot : ""
-                    isSelected: root.viewModel !== null && root.viewModel.selectedCategory === chip.modelData.category
-                    action: () => {
-                        root.animateRows = true
-                        root.viewModel.selectedCategory = chip.modelData.category
-                    }
-                }
-            }
+        viewModel: root.viewModel
+        texts: root.texts
+        onChosen: (category) => {
+            root.animateRows = true
+            root.viewModel.selectedCategory = category
         }
     }
 
@@ -111,7 +70,11 @@ Item {
         }
         remove: Transition {
             enabled: root.animateRows
-            EaseInOut { property: "opacity"; to: 0; curve: TidewispTheme.animationFast }
+            SequentialAnimation {
+                PropertyAction { property: "leaving"; value: true }
+                EaseInOut { property: "opacity"; to: 0; curve: TidewispTheme.animationFast }
+                PropertyAction { property: "leaving"; value: false }
+            }
         }
         displaced: Transition {
             enabled: root.animateRows

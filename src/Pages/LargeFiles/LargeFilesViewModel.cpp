@@ -2,6 +2,7 @@
 
 #include "Platform/Format.h"
 #include "Platform/HomeFolders.h"
+#include "Platform/Log.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -262,9 +263,13 @@ void LargeFilesViewModel::startScan()
         [search = m_env.runSearch, minBytes, onProgress, run] {
             return search(minBytes, onProgress, run.token().flag());
         },
-        [this, run](QList<FoundFile> files) {
-            if (m_scans.isCurrent(run))
-                finishScan(std::move(files));
+        [this, run](LargeFileSearch::Outcome outcome) {
+            if (!m_scans.isCurrent(run))
+                return;
+            if (outcome.ran())
+                finishScan(std::move(outcome.files));
+            else
+                failScan(outcome.error);
         });
 }
 
@@ -278,6 +283,14 @@ void LargeFilesViewModel::finishScan(QList<FoundFile> files)
         m_resetStep = 0;
         setScanProgress(0);
     });
+}
+
+void LargeFilesViewModel::failScan(const QString &error)
+{
+    Log::category(QStringLiteral("large-files")).error(QStringLiteral("Large file search failed: ") + error);
+    setIsScanning(false);
+    setScanProgress(0);
+    setHasScanned(false);
 }
 
 void LargeFilesViewModel::toggleFile(const QUuid &id)

@@ -31,7 +31,8 @@
 // list come back through this object's hand-off, only while it lives and
 // only for the latest scan: starting another scan, or this object's death,
 // cancels the running one, whose find is then killed and whose reports and
-// list are dropped.
+// list are dropped. A search that could not run is logged and leaves the page
+// idle, never showing it as a search that found nothing.
 //
 // Main thread only. Every write of a published property emits its change
 // signal, also when the value stays the same.
@@ -82,8 +83,8 @@ public:
         // The search's folders, find and clocks (see LargeFileSearch).
         LargeFileSearch::Environment search;
         // Replaces the search as a whole (tests): runs on a pool thread.
-        std::function<QList<FoundFile>(qint64 minBytes, const LargeFileSearch::Progress &onProgress,
-                                       const std::atomic<bool> *cancel)>
+        std::function<LargeFileSearch::Outcome(qint64 minBytes, const LargeFileSearch::Progress &onProgress,
+                                               const std::atomic<bool> *cancel)>
             runSearch;
         // Moves one file to the Trash; default Trash::moveToTrash into the
         // home trash of `search.home`. Main thread.
@@ -177,7 +178,9 @@ public:
     // progress 0, no files, no selection and "Searching files...". Reports
     // set currentScanPath and scanProgress = min(count / 200, 0.95). The end
     // sets allFiles, isScanning false, progress 1.0 and hasScanned, and 0.3 s
-    // later progress 0. Returns at once.
+    // later progress 0. A search that could not run ends with its error
+    // logged at error level, isScanning false, progress 0 and hasScanned
+    // false: the idle page, also after earlier scans. Returns at once.
     Q_INVOKABLE void startScan();
     // The size picker: a new threshold, which starts a scan at once when a
     // scan has finished before (before that it only sets the threshold).
@@ -227,6 +230,7 @@ private:
     void setCurrentScanPath(const QString &text);
     void setHasScanned(bool on);
     void finishScan(QList<FoundFile> files);
+    void failScan(const QString &error);
 
     QVariantList allFilesList() const;
     QVariantList filteredFilesList() const;

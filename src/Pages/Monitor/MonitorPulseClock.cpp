@@ -24,7 +24,8 @@ double easeInOut(double t)
 MonitorPulseClock::MonitorPulseClock(QObject *parent)
     : QObject(parent)
 {
-    m_timer.setInterval(66);
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &MonitorPulseClock::step);
 }
 
@@ -37,13 +38,30 @@ double MonitorPulseClock::phaseAt(qint64 ms)
     return t <= 1 ? easeInOut(t) : easeInOut(2 - t);
 }
 
+qint64 MonitorPulseClock::nextStepAt(qint64 ms, double shown)
+{
+    ms = std::max<qint64>(ms, 0);
+    // The curve is monotonic within each half of a breath, so walking it
+    // forward in small strides finds the step; a stride of 4 ms is well under
+    // a frame, and a half period holds only 200 of them.
+    constexpr qint64 kStride = 4;
+    for (qint64 t = ms + kStride; t <= ms + kHalfPeriodMs; t += kStride) {
+        const double phase = phaseAt(t);
+        const bool turn = t % kHalfPeriodMs < kStride;
+        if (std::abs(phase - shown) >= kMinPhaseStep || (turn && phase != shown))
+            return turn ? t - t % kHalfPeriodMs : t;
+    }
+    return ms + kHalfPeriodMs;
+}
+
 void MonitorPulseClock::setRunning(bool running)
 {
-    if (running == m_timer.isActive())
+    if (running == m_running)
         return;
+    m_running = running;
     if (running) {
         m_clock.start();
-        m_timer.start();
+        scheduleNext();
     } else {
         m_timer.stop();
     }
@@ -53,20 +71,32 @@ void MonitorPulseClock::setRunning(bool running)
 void MonitorPulseClock::setStepMs(int ms)
 {
     ms = std::max(1, ms);
-    if (ms == m_timer.interval())
+    if (ms == m_stepMs)
         return;
-    m_timer.setInterval(ms);
+    m_stepMs = ms;
     emit stepMsChanged();
+}
+
+void MonitorPulseClock::scheduleNext()
+{
+    const qint64 now = m_clock.elapsed();
+    const qint64 due = std::max(nextStepAt(now, m_phase), now + m_stepMs);
+    m_timer.start(int(due - now));
 }
 
 void MonitorPulseClock::step()
 {
-    const double phase = phaseAt(m_clock.elapsed());
-    // Near either end of a breath the curve is nearly flat: a step that moves
-    // the dot by less than the eye can tell would still cost the window a
-    // whole frame.
-    if (std::abs(phase - m_phase) < kMinPhaseStep)
+    if (!m_running)
         return;
-    m_phase = phase;
-    emit phaseChanged();
+    const qint64 now = m_clock.elapsed();
+    // The step due now; a late timer shows where the breath is, not where it
+    // was meant to be.
+    const double phase = phaseAt(now);
+    const bool turn = now % kHalfPeriodMs < m_stepMs;
+    const double shown = turn ? phaseAt(now - now % kHalfPeriodMs) : phase;
+    if (shown != m_phase) {
+        m_phase = shown;
+        emit phaseChanged();
+    }
+    scheduleNext();
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import Tidewisp.Engine
+import Tidewisp.Kit
 import Tidewisp.RamBooster
 
 // The Free Up RAM page: the header with the Live/Paused switch, then, in a
@@ -20,8 +21,11 @@ Item {
     readonly property RamBoosterTexts texts: RamBoosterTexts {
         arabic: AppState.isArabic
     }
-    // Turns the ring's hairline once every 20 s while the page is shown.
-    property real ringRotation
+    // Turns the ring's hairline once every 20 s, clockwise, while the page is
+    // shown. The hairline is a faint gradient of the accent: it steps eight
+    // times a second (2.25 degrees), which moves its one seam by under four
+    // pixels and no other pixel of it by a colour level.
+    readonly property real ringRotation: ringClock.angle(ringClock.elapsed, 20000, 360)
     // Whether anybody can see the page.
     readonly property bool onScreen: root.visible && root.Window.window !== null
                                      && root.Window.window.visible
@@ -45,12 +49,11 @@ Item {
         when: root.viewModel !== null
     }
 
-    NumberAnimation on ringRotation {
-        from: 0
-        to: 360
-        duration: 20000
-        loops: Animation.Infinite
+    TurnClock {
+        id: ringClock
+        objectName: "ringClock"
         running: root.onScreen
+        stepMs: 125
     }
 
     RamBoosterHeader {

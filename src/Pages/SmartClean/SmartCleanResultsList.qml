@@ -8,8 +8,8 @@ import Tidewisp.SmartClean
 // of a SmartCleanResultsModel (section headers, tile headers, and the rows of
 // open tiles), built lazily as they scroll into view, with 20 points of space
 // at the end. No scroll indicators and no background of its own.
-//     SmartCleanResultsList { model: SmartCleanResultsModel { viewModel: vm } }
-SmartCleanResultsListBase {
+//     ResultsList { model: SmartCleanResultsModel { viewModel: vm } }
+ResultsListBase {
     id: root
 
     clip: true
@@ -46,7 +46,7 @@ SmartCleanResultsListBase {
     header: Item {
         width: ListView.view ? ListView.view.width : 0
         implicitHeight: 16 + legend.implicitHeight
-        SmartCleanSafetyLegend {
+        SafetyLegend {
             id: legend
             x: 24
             y: 16
@@ -59,31 +59,33 @@ SmartCleanResultsListBase {
         height: 20
     }
 
+    // A row that faded out waits in the list's pool at opacity 0: whatever it
+    // shows next, it shows fully.
     delegate: DelegateChooser {
         role: "kind"
         DelegateChoice {
             roleValue: SmartCleanResultsModel.SectionHeader
-            SmartCleanResultSectionHeader {}
+            ResultSectionHeader { ListView.onReused: opacity = 1 }
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileHeader
-            SmartCleanCategoryTile {}
+            CategoryTile { ListView.onReused: opacity = 1 }
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.FileRow
-            FileRow {}
+            FileRow { ListView.onReused: opacity = 1 }
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileOpenTop
-            SmartCleanTileOpenSegment {}
+            TileOpenSegment { ListView.onReused: opacity = 1 }
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileNoFiles
-            SmartCleanTileOpenSegment {}
+            TileOpenSegment { ListView.onReused: opacity = 1 }
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileOpenBottom
-            SmartCleanTileOpenSegment {}
+            TileOpenSegment { ListView.onReused: opacity = 1 }
         }
     }
 }

@@ -30,8 +30,6 @@ Item {
     property real scanProgressShown: 0
     property real cleanProgressShown: 0
     property real idleIconScale: 0.01
-    property real idleRingRotation: 0
-    property real idleRing2Rotation: 0
     // The done check's scale: pops past full size, then settles.
     property real doneCheckScale: 0
 
@@ -137,30 +135,22 @@ Item {
         dampingFraction: 0.6
     }
 
-    // The rings turn for the page's life; they are only drawn by the idle and
-    // scanning views, and rest (keeping their angle) while neither is up, so
-    // that a page showing results does not redraw for nothing.
+    // The rings turn for the page's life (20 s a turn clockwise, 15 s the
+    // other way); they are only drawn by the idle and scanning views, and rest
+    // (keeping their angle) while neither is up, so that a page showing
+    // results does not redraw for nothing. The idle rings are faint glints: a
+    // quarter second's turn (4.5 and 6 degrees) changes no pixel of them by a
+    // whole colour level, so they step four times a second; the scanning
+    // view's spinner is a solid arc and steps under a degree at a time.
     readonly property bool ringsShown: idleSlot.present || scanningSlot.present
-    NumberAnimation {
-        target: root
-        property: "idleRingRotation"
-        from: 0
-        to: 360
-        duration: 20000
-        loops: Animation.Infinite
-        running: true
-        paused: !root.ringsShown
+    TurnClock {
+        id: ringClock
+        objectName: "ringClock"
+        running: root.ringsShown
+        stepMs: scanningSlot.present ? 50 : 250
     }
-    NumberAnimation {
-        target: root
-        property: "idleRing2Rotation"
-        from: 0
-        to: -360
-        duration: 15000
-        loops: Animation.Infinite
-        running: true
-        paused: !root.ringsShown
-    }
+    readonly property real idleRingRotation: ringClock.angle(ringClock.elapsed, 20000, 360)
+    readonly property real idleRing2Rotation: ringClock.angle(ringClock.elapsed, 15000, -360)
 
     // --- Layout --------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMutex>
@@ -12,7 +13,10 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <QHash>
+
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -75,6 +79,59 @@ std::optional<AppIconLookup::Found> findIn(const Bundle &bundle, const QStringLi
         QImage image = loadImage(path);
         if (!image.isNull())
             return AppIconLookup::Found{std::move(image), path};
+    }
+    return std::nullopt;
+}
+
+// Which file a decode was last made of: a replaced or rewritten file is
+// another file.
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+
+std::optional<FileIdentity> identityOf(const QString &path)
+{
+    struct stat st{};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                        qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+// Whether the image at `path` decodes. Every icon view asks when it is made,
+// and a whole decode of the 512-pixel icon costs milliseconds of the start;
+// so the answer is kept for as long as the file stays the same one. Any thread.
+bool decodes(const QString &path)
+{
+    const auto identity = identityOf(path);
+    if (!identity)
+        return false;
+    static QMutex mutex;
+    static QHash<QString, std::pair<FileIdentity, bool>> verdicts;
+    {
+        QMutexLocker lock(&mutex);
+        const auto known = verdicts.constFind(path);
+        if (known != verdicts.constEnd() && known->first == *identity)
+            return known->second;
+    }
+    const bool ok = !loadImage(path).isNull();
+    QMutexLocker lock(&mutex);
+    verdicts.insert(path, {*identity, ok});
+    return ok;
+}
+
+std::optional<QString> findFileIn(const Bundle &bundle, const QStringList &names)
+{
+    for (const QString &name : names) {
+        const QString path = bundle.pathForResource(name, kPng);
+        if (decodes(path))
+            return path;
     }
     return std::nullopt;
 }
@@ -176,6 +233,19 @@ QIcon AppIconLookup::menuBarIcon(const std::vector<Bundle> &candidates, const QC
 
 QUrl AppIconLookup::appIconUrl() const
 {
-    const auto found = findAppIcon(candidateBundles());
-    return found ? QUrl::fromLocalFile(found->path) : QUrl();
+    // As findAppIcon() looks, without keeping the pixels: the view decodes
+    // the file itself, at the size it shows it.
+    const QStringList names{QStringLiteral("AppIcon"), QStringLiteral("wisp_icon")};
+    for (const Bundle &bundle : candidateBundles()) {
+        if (auto path = findFileIn(bundle, names))
+            return QUrl::fromLocalFile(*path);
+        const QString inner = bundle.urlForResource(kResourceBundle, QStringLiteral("bundle"));
+        if (inner.isEmpty())
+            continue;
+        if (auto resources = Bundle::open(inner)) {
+            if (auto path = findFileIn(*resources, names))
+                return QUrl::fromLocalFile(*path);
+        }
+    }
+    return {};
 }

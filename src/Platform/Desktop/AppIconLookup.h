@@ -17,7 +17,8 @@
 // Finds the application's own images (the tray icon, the app icon) among the
 // bundle resources: each candidate bundle is asked directly, then through the
 // resource bundle "Tidewisp_Tidewisp.bundle" inside it. A file that exists but
-// does not decode counts as missing. Nothing is cached: every call looks again.
+// does not decode counts as missing. Every call looks again; appIconUrl()
+// decodes a file only the first time it meets it (again once it changes).
 // Exposed to QML as the singleton `AppIconLookup` (Tidewisp.Engine).
 class AppIconLookup : public QObject
 {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +19,9 @@
 
 namespace {
 
+using Folder = ScanResult::Folder;
+using Arena = ScanResult::Arena;
+
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // Files are added to the shared counter in small batches: one atomic add per
 // file from every thread would cost more than the files themselves.
@@ -30,44 +32,17 @@ constexpr qint64 kBatch = 64;
 constexpr int kSplitDepth = 24;
 constexpr std::size_t kReadBufferSize = 64 * 1024;
 
-struct Node
-{
-    std::string path;
-    std::vector<Node *> children; // counted sub-folders, listing order
-    qint64 files = 0;             // directly inside
-    qint64 bytes = 0;
-    bool dropped = false;         // a pseudo file system: as if absent
-    qint64 totalFiles = 0;        // at any depth, set when the walk is over
-    qint64 totalBytes = 0;
-    QByteArray key;               // the path, shared by every map
-};
-
-// Nodes of one thread; addresses stay put (deque).
-struct Arena
-{
-    std::deque<Node> nodes;
-    Node *make(std::string path)
-    {
-        nodes.emplace_back();
-        nodes.back().path = std::move(path);
-        return &nodes.back();
-    }
-};
-
-std::string childPath(std::string_view folder, std::string_view name)
-{
-    std::string out;
-    out.reserve(folder.size() + name.size() + 1);
-    out.append(folder);
-    if (out.empty() || out.back() != '/')
-        out.push_back('/');
-    out.append(name);
-    return out;
-}
-
 bool isDotOrDotDot(const char *name)
 {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Links `child` after `tail` (or first under its parent) and returns it as
+// the new tail: sub-folders stay in the order they were met.
+Folder *append(Folder *parent, Folder *tail, Folder *child)
+{
+    (tail ? tail->nextSibling : parent->firstChild) = child;
+    return child;
 }
 
 // The count shared by every thread of one walk, and the progress posts.
@@ -78,7 +53,7 @@ struct Counter
     qint64 start = 0;
     const std::function<void(qint64, const QByteArray &)> *progress = nullptr;
 
-    void add(qint64 n, std::string_view folder)
+    void add(qint64 n, const Folder &folder)
     {
         if (n <= 0)
             return;
@@ -89,7 +64,8 @@ struct Counter
         const qint64 crossed = after / DiskDeepScan::kProgressEvery - before / DiskDeepScan::kProgressEvery;
         if (crossed <= 0)
             return;
-        const QByteArray path(folder.data(), qsizetype(folder.size()));
+        // Only here, once per 2,000 files, is a path spelled out.
+        const QByteArray path = ScanResult::pathOf(folder);
         for (qint64 i = 0; i < crossed; ++i)
             (*progress)(after, path);
     }
@@ -98,19 +74,19 @@ struct Counter
 // Files of one folder not yet added to the counter.
 struct Pending
 {
-    const Node *node = nullptr;
+    const Folder *folder = nullptr;
     qint64 files = 0;
     void flush(Counter &counter)
     {
-        if (files > 0 && node)
-            counter.add(files, node->path);
+        if (files > 0 && folder)
+            counter.add(files, *folder);
         files = 0;
     }
-    void count(Node *folder, Counter &counter)
+    void count(const Folder *at, Counter &counter)
     {
-        if (node != folder) {
+        if (folder != at) {
             flush(counter);
-            node = folder;
+            folder = at;
         }
         if (++files >= kBatch)
             flush(counter);
@@ -132,45 +108,50 @@ TreeWalker::Policy walkPolicy(const TreeWalker::Policy &given, int maxOpenFolder
     return policy;
 }
 
-// The single pass as a TreeWalker visitor, building nodes below `root`.
+// The single pass as a TreeWalker visitor, building folders below `root`.
 class Builder final : public TreeWalker::Visitor
 {
 public:
-    Builder(Node *root, Arena &arena, Counter &counter)
+    Builder(Folder *root, Arena &arena, Counter &counter)
         : m_arena(arena), m_counter(counter)
     {
-        m_stack.push_back(root);
+        m_stack.push_back({root, nullptr});
     }
     ~Builder() override { m_pending.flush(m_counter); }
 
     TreeWalker::Answer visit(const TreeWalker::Entry &e) override
     {
         m_stack.resize(std::size_t(e.depth));
-        Node *parent = m_stack.back();
+        Level &level = m_stack.back();
         if (DiskScanRules::isSkipped(e.folder, e.name) || e.kind == TreeWalker::Kind::Unknown)
             return TreeWalker::Answer::Skip;
         if (e.kind == TreeWalker::Kind::Folder) {
-            Node *child = m_arena.make(childPath(e.folder, e.name));
-            parent->children.push_back(child);
-            m_stack.push_back(child);
+            Folder *child = m_arena.make(level.folder, e.name);
+            level.tail = append(level.folder, level.tail, child);
+            m_stack.push_back({child, nullptr});
             return TreeWalker::Answer::Enter;
         }
-        ++parent->files;
-        parent->bytes += e.stat ? qint64(e.stat->st_size) : 0;
-        m_pending.count(parent, m_counter);
+        ++level.folder->fileCount;
+        level.folder->size += e.stat ? qint64(e.stat->st_size) : 0;
+        m_pending.count(level.folder, m_counter);
         return TreeWalker::Answer::Skip;
     }
 
     void refused(const TreeWalker::Entry &, TreeWalker::Refusal why) override
     {
         if (why == TreeWalker::Refusal::PseudoFilesystem && m_stack.size() > 1)
-            m_stack.back()->dropped = true;
+            m_stack.back().folder->dropped = true;
     }
 
 private:
+    struct Level
+    {
+        Folder *folder;
+        Folder *tail; // its last sub-folder so far
+    };
     Arena &m_arena;
     Counter &m_counter;
-    std::vector<Node *> m_stack; // [depth] = the folder holding that depth's entries
+    std::vector<Level> m_stack; // [depth] = the folder holding that depth's entries
     Pending m_pending;
 };
 
@@ -192,8 +173,8 @@ struct Handle
 
 struct Task
 {
-    Node *node = nullptr;
-    std::shared_ptr<Handle> parent; // null for the root
+    Folder *folder = nullptr;
+    std::shared_ptr<Handle> parent; // for the root: its own handle
     int depth = 0;
 };
 
@@ -201,12 +182,13 @@ class ParallelWalk
 {
 public:
     ParallelWalk(const DiskDeepScan::Options &options, Counter &counter, int threads)
-        : m_options(options), m_probe(walkPolicy(options.policy, 2)), m_counter(counter), m_threads(threads)
+        : m_options(options), m_probe(walkPolicy(options.policy, 2)), m_counter(counter), m_threads(threads),
+          m_pathsForMounts(bool(options.policy.mountOf))
     {
         m_workers.resize(std::size_t(threads));
     }
 
-    void run(Node *root, int rootFd, MountIdentity::Id rootMount)
+    void run(Folder *root, int rootFd, MountIdentity::Id rootMount)
     {
         m_pending = 1;
         m_stack.push_back(Task{root, std::make_shared<Handle>(rootFd, rootMount), 0});
@@ -216,13 +198,11 @@ public:
             threads.emplace_back([this, i] { work(m_workers[std::size_t(i)]); });
     }
 
-    bool cancelled() const { return isCancelled(); }
-    std::vector<Arena *> arenas()
+    // The workers' folders, to be handed over with the result.
+    void takeArenas(std::vector<Arena> &into)
     {
-        std::vector<Arena *> out;
         for (Worker &w : m_workers)
-            out.push_back(&w.arena);
-        return out;
+            into.push_back(std::move(w.arena));
     }
 
 private:
@@ -234,11 +214,13 @@ private:
         struct Item
         {
             std::uint32_t offset;
+            std::uint32_t size;
             unsigned char type;
         };
         std::vector<Item> items;
         std::vector<Task> children;
         std::unique_ptr<TreeWalker> walker;
+        std::string ruleParent; // what the skip rules see as the folder's path
         Pending pending;
     };
 
@@ -250,11 +232,14 @@ private:
 
     void work(Worker &w)
     {
+        Task task;
+        bool haveTask = false;
         for (;;) {
-            Task task;
-            {
+            if (!haveTask) {
                 std::unique_lock lock(m_mutex);
+                ++m_sleepers;
                 m_wake.wait(lock, [this] { return !m_stack.empty() || m_pending == 0; });
+                --m_sleepers;
                 if (m_stack.empty())
                     return;
                 task = std::move(m_stack.back());
@@ -262,18 +247,27 @@ private:
             }
             process(w, std::move(task));
             w.pending.flush(m_counter);
+            // The first sub-folder is walked next by this worker without a
+            // trip through the shared stack; the others go there reversed,
+            // so they too are taken first to last and the walk stays close
+            // to depth-first, with few folders open.
+            haveTask = !w.children.empty();
+            if (haveTask)
+                task = std::move(w.children.front());
+            const std::size_t shared = haveTask ? w.children.size() - 1 : 0;
+            if (shared == 0 && haveTask) {
+                w.children.clear();
+                continue;
+            }
             std::lock_guard lock(m_mutex);
-            const std::size_t pushed = w.children.size();
-            // Reversed, so the first sub-folder is taken next: the walk stays
-            // close to depth-first and few folders stay open.
-            m_pending += qint64(pushed);
-            for (auto it = w.children.rbegin(); it != w.children.rend(); ++it)
-                m_stack.push_back(std::move(*it));
+            for (std::size_t i = w.children.size(); i > 1; --i)
+                m_stack.push_back(std::move(w.children[i - 1]));
             w.children.clear();
-            if (--m_pending == 0 || pushed > 1)
+            m_pending += qint64(shared) + (haveTask ? 1 : 0) - 1;
+            if (m_pending == 0)
                 m_wake.notify_all();
-            else if (pushed == 1)
-                m_wake.notify_one();
+            else if (shared > 0 && m_sleepers > 0)
+                shared > 1 ? m_wake.notify_all() : m_wake.notify_one();
         }
     }
 
@@ -294,8 +288,8 @@ private:
                 at += d->d_reclen;
                 if (isDotOrDotDot(d->d_name))
                     continue;
-                w.items.push_back({std::uint32_t(w.names.size()), d->d_type});
                 const std::size_t length = std::strlen(d->d_name);
+                w.items.push_back({std::uint32_t(w.names.size()), std::uint32_t(length), d->d_type});
                 w.names.insert(w.names.end(), d->d_name, d->d_name + length + 1);
             }
         }
@@ -305,18 +299,11 @@ private:
     {
         if (isCancelled())
             return;
-        Node *node = task.node;
-        int fd = -1;
-        MountIdentity::Id parentMount = 0;
+        Folder *folder = task.folder;
         const bool isRoot = task.depth == 0;
-        if (isRoot) {
-            fd = ::fcntl(task.parent->fd, F_DUPFD_CLOEXEC, 0);
-            parentMount = task.parent->mount;
-        } else {
-            const std::size_t slash = node->path.rfind('/');
-            fd = ::openat(task.parent->fd, node->path.c_str() + slash + 1, kFolderFlags);
-            parentMount = task.parent->mount;
-        }
+        const int fd = isRoot ? ::fcntl(task.parent->fd, F_DUPFD_CLOEXEC, 0)
+                              : ::openat(task.parent->fd, folder->nameData, kFolderFlags);
+        const MountIdentity::Id parentMount = task.parent->mount;
         task.parent.reset();
         if (fd < 0)
             return; // listed, with nothing below it
@@ -326,70 +313,88 @@ private:
             ::close(fd);
             return;
         }
-        // The walker's seams, its defaults filled in.
+        // The walker's seams, its defaults filled in. A path is spelled out
+        // only when the kernel gave no mount id or a seam asks for it (tests).
         const TreeWalker::Policy &policy = m_probe.policy();
-        const MountIdentity::Id mount = policy.mountOf(node->path, reported);
+        const MountIdentity::Id mount = m_pathsForMounts || reported == 0
+                                            ? policy.mountOf(ScanResult::pathOf(*folder).toStdString(), reported)
+                                            : reported;
         if (!isRoot && mount != parentMount) {
             if (TreeWalker::isPseudoFilesystem(policy.filesystemOf(fd, self))) {
-                node->dropped = true;
+                folder->dropped = true;
                 ::close(fd);
                 return;
             }
         }
         if (task.depth >= kSplitDepth) {
-            walkWhole(w, node, fd);
+            walkWhole(w, folder, fd);
             ::close(fd);
             return;
         }
         const auto handle = std::make_shared<Handle>(fd, mount);
         if (!readListing(w, fd))
             return;
+        // The skip rules read only how the folder's path ends, and below the
+        // root that is "/" and its name.
+        if (isRoot) {
+            w.ruleParent.assign(folder->nameData, folder->nameSize);
+        } else {
+            w.ruleParent.assign(1, '/');
+            w.ruleParent.append(folder->nameData, folder->nameSize);
+        }
+        const bool anyRule = DiskScanRules::hasRulesFor(w.ruleParent);
+        Folder *tail = nullptr;
         struct stat st;
         for (const Worker::Item &item : w.items) {
             if (isCancelled())
                 return;
             const char *name = w.names.data() + item.offset;
-            const std::string_view nameView(name);
-            if (DiskScanRules::isHidden(nameView) || DiskScanRules::isSkipped(node->path, nameView))
+            const std::string_view nameView(name, item.size);
+            if (DiskScanRules::isHidden(nameView) || (anyRule && DiskScanRules::isSkipped(w.ruleParent, nameView)))
                 continue;
-            bool folder = item.type == DT_DIR;
+            bool isFolder = item.type == DT_DIR;
             qint64 size = 0;
-            if (!folder) {
+            if (!isFolder) {
                 if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
                     continue;
-                folder = S_ISDIR(st.st_mode);
+                isFolder = S_ISDIR(st.st_mode);
                 size = qint64(st.st_size);
             }
-            if (folder) {
-                Node *child = w.arena.make(childPath(node->path, nameView));
-                node->children.push_back(child);
+            if (isFolder) {
+                // Its name is stored NUL-terminated: openat takes it as is.
+                Folder *child = w.arena.make(folder, std::string_view(name, item.size + 1));
+                child->nameSize = item.size;
+                tail = append(folder, tail, child);
                 w.children.push_back(Task{child, handle, task.depth + 1});
                 continue;
             }
-            ++node->files;
-            node->bytes += size;
-            w.pending.count(node, m_counter);
+            ++folder->fileCount;
+            folder->size += size;
+            w.pending.count(folder, m_counter);
         }
     }
 
-    void walkWhole(Worker &w, Node *node, int fd)
+    void walkWhole(Worker &w, Folder *folder, int fd)
     {
         if (!w.walker)
             w.walker = std::make_unique<TreeWalker>(walkPolicy(m_options.policy, 16));
         w.pending.flush(m_counter);
-        Builder builder(node, w.arena, m_counter);
-        w.walker->walkAt(fd, node->path, builder);
+        Builder builder(folder, w.arena, m_counter);
+        const QByteArray path = ScanResult::pathOf(*folder);
+        w.walker->walkAt(fd, std::string_view(path.constData(), std::size_t(path.size())), builder);
     }
 
     const DiskDeepScan::Options &m_options;
     const TreeWalker m_probe;
     Counter &m_counter;
     int m_threads = 1;
+    bool m_pathsForMounts = false;
     std::vector<Worker> m_workers;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::vector<Task> m_stack;
     qint64 m_pending = 0; // queued or running tasks
+    int m_sleepers = 0;   // workers waiting for a task
 };
 
 int processorsAvailable()
@@ -401,45 +406,39 @@ int processorsAvailable()
     return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
-// Totals per folder, children before parents, without recursion (trees can
-// be thousands of folders deep).
-ScanResult finish(Node *root)
+// Turns the walk's per-folder counts of the files directly inside into the
+// totals at any depth, unlinks the folders the walk dropped and numbers the
+// rest; without recursion (trees can be thousands of folders deep). Linear
+// in the folders, and no path is spelled out.
+ScanResult finish(Folder *root, std::vector<Arena> arenas)
 {
-    std::vector<Node *> order;
-    std::vector<Node *> stack{root};
+    std::vector<Folder *> order; // pre-order: a folder before its sub-folders
+    std::vector<Folder *> stack{root};
     while (!stack.empty()) {
-        Node *n = stack.back();
+        Folder *f = stack.back();
         stack.pop_back();
-        if (n->dropped)
-            continue;
-        order.push_back(n);
-        for (Node *c : n->children)
-            stack.push_back(c);
-    }
-    ScanResult result;
-    result.dirFileCounts.reserve(qsizetype(order.size()));
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        Node *n = *it;
-        n->totalFiles = n->files;
-        n->totalBytes = n->bytes;
-        QList<QByteArray> children;
-        for (const Node *c : n->children) {
+        f->number = quint32(order.size());
+        order.push_back(f);
+        Folder *tail = nullptr;
+        for (Folder *c = f->firstChild; c; c = c->nextSibling) {
             if (c->dropped)
                 continue;
-            n->totalFiles += c->totalFiles;
-            n->totalBytes += c->totalBytes;
-            children.append(c->key);
+            tail = append(f, tail, c);
+            stack.push_back(c);
         }
-        n->key = QByteArray(n->path.data(), qsizetype(n->path.size()));
-        const QByteArray &key = n->key;
-        if (!children.isEmpty())
-            result.dirChildren.insert(key, std::move(children));
-        if (n != root || n->totalFiles > 0)
-            result.dirFileCounts.insert(key, n->totalFiles);
-        if (n->totalFiles > 0)
-            result.dirSizes.insert(key, n->totalBytes);
+        (tail ? tail->nextSibling : f->firstChild) = nullptr;
     }
-    return result;
+    // Backwards, every folder is complete before it is added to its parent.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Folder *f = *it;
+        f->hasSize = f->fileCount > 0;
+        f->hasFileCount = f != root || f->fileCount > 0;
+        if (f != root) {
+            f->parent->fileCount += f->fileCount;
+            f->parent->size += f->size;
+        }
+    }
+    return ScanResult(std::move(arenas), {root}, quint32(order.size()));
 }
 
 } // namespace
@@ -456,19 +455,19 @@ DiskDeepScan::Outcome DiskDeepScan::performDeepScan(const QByteArray &rootPath, 
     std::string root(rootPath.constData(), std::size_t(rootPath.size()));
     while (root.size() > 1 && root.back() == '/')
         root.pop_back();
-    Arena rootArena;
-    Node *top = rootArena.make(root);
+    std::vector<Arena> arenas(1);
+    Folder *top = arenas.front().make(nullptr, root);
 
     const int threads = options.threads > 0 ? options.threads : std::min(16, processorsAvailable());
     const std::atomic<bool> *cancel = options.policy.cancel;
     if (threads <= 1) {
         TreeWalker walker(walkPolicy(options.policy, 64));
         {
-            Builder builder(top, rootArena, counter);
+            Builder builder(top, arenas.front(), counter);
             walker.walk(std::string_view(root), builder);
         }
         outcome.cancelled = cancel && cancel->load();
-        outcome.result = finish(top);
+        outcome.result = finish(top, std::move(arenas));
         outcome.files = counter.files->load() - counter.start;
         return outcome;
     }
@@ -488,10 +487,13 @@ DiskDeepScan::Outcome DiskDeepScan::performDeepScan(const QByteArray &rootPath, 
         return outcome;
     }
     const MountIdentity::Id mount = probe.policy().mountOf(root, reported);
-    ParallelWalk walk(options, counter, threads);
-    walk.run(top, fd, mount); // the root's handle closes fd
+    {
+        ParallelWalk walk(options, counter, threads);
+        walk.run(top, fd, mount); // the root's handle closes fd
+        walk.takeArenas(arenas);
+    }
     outcome.cancelled = cancel && cancel->load();
-    outcome.result = finish(top);
+    outcome.result = finish(top, std::move(arenas));
     outcome.files = counter.files->load() - counter.start;
     return outcome;
 }

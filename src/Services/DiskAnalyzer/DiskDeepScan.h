@@ -11,7 +11,7 @@
 
 // The Disk Analyzer's folder-size walk: one pass over everything below a
 // folder, leaving out hidden entries and the DiskScanRules skip sets, into
-// the three maps of a ScanResult.
+// a ScanResult (the folders met as a tree, answering the walk's three maps).
 //
 // What counts: every entry that is not hidden, not skipped and could be
 // examined (lstat, links never followed) is a folder or a file; a file is
@@ -23,9 +23,11 @@
 // root are entered (the map of a disk includes what is mounted in it).
 //
 // The walk runs folders in parallel on threads of its own (each folder opened
-// with openat relative to its parent, never following a link); the maps are
-// the same as the single pass gives: each folder's sub-folders in its listing
-// order, the same sizes and counts.
+// with openat relative to its parent, never following a link), each building
+// its own folders; the maps are the same as the single pass gives: each
+// folder's sub-folders in its listing order, the same sizes and counts. The
+// totals are summed in one pass over the folders at the end, and no path is
+// spelled out but for progress posts and a device seam that asks for one.
 class DiskDeepScan
 {
 public:

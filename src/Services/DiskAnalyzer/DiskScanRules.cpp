@@ -50,4 +50,9 @@ bool isSkipped(std::string_view parent, std::string_view name)
     return parent.ends_with("/Developer") && skipDeveloper().contains(name);
 }
 
+bool hasRulesFor(std::string_view parent)
+{
+    return parent == "/" || parent.ends_with("/Library") || parent.ends_with("/Developer");
+}
+
 } // namespace DiskScanRules

@@ -30,4 +30,8 @@ inline bool isHidden(std::string_view name)
 // "Library" folder is skipped too.
 bool isSkipped(std::string_view parent, std::string_view name);
 
+// Whether any entry of the folder `parent` can be skipped by isSkipped: false
+// lets a walk pass over the lookups for a whole listing.
+bool hasRulesFor(std::string_view parent);
+
 } // namespace DiskScanRules

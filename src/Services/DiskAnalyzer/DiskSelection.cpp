@@ -91,13 +91,41 @@ void DiskSelection::refresh() const
     std::vector<DiskItemPtr> selected;
     selected.reserve(std::size_t(m_selected.size()));
     for (const QUuid &id : m_selected) {
-        if (DiskItemPtr item = m_index.find(id)) {
-            m_selectedPaths.insert(item->path);
+        if (DiskItemPtr item = m_index.find(id))
             selected.push_back(std::move(item));
+    }
+    // Whatever lies in a selected record's subtree is below it, and its path
+    // below that record's path, without a look at any path: each record is
+    // marked once, however many selected records lie above it.
+    QSet<const DiskItem *> below;
+    below.reserve(qsizetype(selected.size()));
+    std::vector<const DiskItem *> stack;
+    for (const DiskItemPtr &item : selected) {
+        for (const DiskItemPtr &child : item->children)
+            stack.push_back(child.get());
+        while (!stack.empty()) {
+            const DiskItem *next = stack.back();
+            stack.pop_back();
+            if (below.contains(next))
+                continue;
+            below.insert(next);
+            for (const DiskItemPtr &child : next->children)
+                stack.push_back(child.get());
+        }
+    }
+    // The rest may still lie below one another by path alone (a folder listed
+    // afresh is another record of the same path). A selected item above any
+    // of them is one of them or lies in the subtree of one, so their own
+    // paths are all a lookup by path needs.
+    std::vector<DiskItemPtr> candidates;
+    for (DiskItemPtr &item : selected) {
+        if (!below.contains(item.get())) {
+            m_selectedPaths.insert(item->path);
+            candidates.push_back(std::move(item));
         }
     }
     QSet<QByteArray> taken; // a folder indexed under several ids counts once
-    for (DiskItemPtr &item : selected) {
+    for (DiskItemPtr &item : candidates) {
         if (hasSelectedAncestor(item->path) || taken.contains(item->path))
             continue;
         taken.insert(item->path);

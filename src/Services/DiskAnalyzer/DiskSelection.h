@@ -13,8 +13,9 @@
 // and what deleting it would move. Reads the index it is given (which must
 // outlive it). The top-most selected items (indexed, with no selected item
 // above them) and their byte total are worked out once per change of the
-// selection or the index, from a hash of the selected paths and a walk up
-// each path, and then read for free. One thread (the index's).
+// selection or the index (the records' own subtrees first, then a hash of
+// the paths of the selected items left and a walk up each of those paths),
+// and then read for free. One thread (the index's).
 class DiskSelection
 {
 public:
@@ -64,6 +65,8 @@ private:
     mutable bool m_fresh = false;
     mutable quint64 m_seenSelection = ~0ull;
     mutable quint64 m_seenIndex = ~0ull;
+    // The paths of the selected items that lie in no selected record's
+    // subtree: every selected item above a path lies at or below one of them.
     mutable QSet<QByteArray> m_selectedPaths;
     mutable std::vector<DiskItemPtr> m_topMost;
     mutable qint64 m_total = 0;

@@ -6,46 +6,42 @@
 
 namespace {
 
-bool isHiddenPath(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    return path.size() > slash + 1 && path[slash + 1] == '.';
-}
+using Folder = ScanResult::Folder;
 
 struct Builder
 {
-    const ScanResult &result;
     const DiskTree::Probe &probe;
-    QHash<QByteArray, DiskItemPtr> *byPath = nullptr;
+    std::vector<DiskItemPtr> *byNumber = nullptr;
 
-    DiskItemPtr one(const QByteArray &path, const PathProbe &now) const
+    DiskItemPtr one(const QByteArray &path, const Folder &cached, const PathProbe &now) const
     {
         if (now.kind == PathProbe::Kind::Folder) {
-            auto item = std::make_shared<DiskItem>(path, result.dirSizes.value(path, 0), true,
-                                                   result.dirFileCounts.value(path, 0), list(path));
-            if (byPath)
-                byPath->insert(path, item);
+            auto item = std::make_shared<DiskItem>(path, cached.hasSize ? cached.size : 0, true,
+                                                   cached.hasFileCount ? cached.fileCount : 0, list(path, &cached));
+            if (byNumber)
+                (*byNumber)[cached.number] = item;
             return item;
         }
-        const auto cached = result.dirSizes.constFind(path);
-        const qint64 size = cached != result.dirSizes.cend() ? *cached : now.size;
-        return std::make_shared<DiskItem>(path, size, false, 1);
+        return std::make_shared<DiskItem>(path, cached.hasSize ? cached.size : now.size, false, 1);
     }
 
-    std::vector<DiskItemPtr> list(const QByteArray &parentPath) const
+    std::vector<DiskItemPtr> list(const QByteArray &parentPath, const Folder *parent) const
     {
         std::vector<DiskItemPtr> items;
-        const auto children = result.dirChildren.constFind(parentPath);
-        if (children == result.dirChildren.cend())
+        if (!parent)
             return items;
-        items.reserve(std::size_t(children->size()));
-        for (const QByteArray &path : *children) {
-            if (isHiddenPath(path))
+        std::size_t count = 0;
+        for (const Folder *c = parent->firstChild; c; c = c->nextSibling)
+            ++count;
+        items.reserve(count);
+        for (const Folder *c = parent->firstChild; c; c = c->nextSibling) {
+            if (c->name().starts_with('.'))
                 continue;
+            const QByteArray path = ScanResult::childPath(parentPath, c->name());
             const PathProbe now = probe(path);
             if (now.kind == PathProbe::Kind::Missing)
                 continue;
-            items.push_back(one(path, now));
+            items.push_back(one(path, *c, now));
         }
         std::stable_sort(items.begin(), items.end(),
                          [](const DiskItemPtr &a, const DiskItemPtr &b) { return a->size > b->size; });
@@ -69,7 +65,7 @@ std::vector<DiskItemPtr> DiskTree::buildItemsFromCache(const QByteArray &parentP
                                                        const Probe &probe)
 {
     const Probe &used = probe ? probe : Probe(&DiskTree::probePath);
-    return Builder{result, used}.list(parentPath);
+    return Builder{used}.list(parentPath, result.find(parentPath));
 }
 
 DiskTree::DiskTree(std::shared_ptr<const ScanResult> result, QByteArray rootPath, Probe probe)
@@ -79,25 +75,33 @@ DiskTree::DiskTree(std::shared_ptr<const ScanResult> result, QByteArray rootPath
 {
     if (!m_result)
         return;
-    m_byPath.reserve(m_result->dirFileCounts.size());
-    m_rootItems = Builder{*m_result, m_probe, &m_byPath}.list(m_rootPath);
+    m_byNumber.resize(m_result->folderCount());
+    m_rootItems = Builder{m_probe, &m_byNumber}.list(m_rootPath, m_result->find(m_rootPath));
 }
 
 std::vector<DiskItemPtr> DiskTree::current(const std::vector<DiskItemPtr> &items) const
 {
     std::vector<DiskItemPtr> out;
     out.reserve(items.size());
-    const Builder fresh{*m_result, m_probe};
+    const Builder fresh{m_probe};
     for (const DiskItemPtr &item : items) {
         const PathProbe now = m_probe(item->path);
         if (now.kind == PathProbe::Kind::Missing)
             continue;
         if ((now.kind == PathProbe::Kind::Folder) == item->isDirectory)
             out.push_back(item);
+        else if (const Folder *cached = m_result->find(item->path))
+            out.push_back(fresh.one(item->path, *cached, now));
         else
-            out.push_back(fresh.one(item->path, now));
+            out.push_back(std::make_shared<DiskItem>(item->path, now.size, false, 1));
     }
     return out;
+}
+
+DiskItemPtr DiskTree::find(const QByteArray &path) const
+{
+    const Folder *folder = m_result ? m_result->find(path) : nullptr;
+    return folder ? m_byNumber[folder->number] : nullptr;
 }
 
 std::vector<DiskItemPtr> DiskTree::loadChildren(const QByteArray &path) const
@@ -106,7 +110,7 @@ std::vector<DiskItemPtr> DiskTree::loadChildren(const QByteArray &path) const
         return {};
     if (path == m_rootPath)
         return current(m_rootItems);
-    if (const DiskItemPtr record = m_byPath.value(path))
+    if (const DiskItemPtr record = find(path))
         return current(record->children);
     return buildItemsFromCache(path, *m_result, m_probe);
 }

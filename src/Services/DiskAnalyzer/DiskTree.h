@@ -4,7 +4,6 @@
 #include "Models/ScanResult.h"
 
 #include <QByteArray>
-#include <QHash>
 
 #include <functional>
 #include <memory>
@@ -54,8 +53,9 @@ public:
     const std::shared_ptr<const ScanResult> &scanResult() const { return m_result; }
     // The scanned folder's sub-folders, largest first.
     const std::vector<DiskItemPtr> &rootItems() const { return m_rootItems; }
-    // This tree's record for a folder path, or null.
-    DiskItemPtr find(const QByteArray &path) const { return m_byPath.value(path); }
+    // This tree's record for a folder path, or null. Walks the cache's
+    // folders down from the root; never touches the disk.
+    DiskItemPtr find(const QByteArray &path) const;
 
     // The current list of the folder at `path`: the tree's own records of its
     // sub-folders (so ids and selection carry over), without those that no
@@ -72,5 +72,7 @@ private:
     QByteArray m_rootPath;
     Probe m_probe;
     std::vector<DiskItemPtr> m_rootItems;
-    QHash<QByteArray, DiskItemPtr> m_byPath;
+    // The record built for each cached folder, by its number; null where
+    // none was (hidden, vanished, or the root itself).
+    std::vector<DiskItemPtr> m_byNumber;
 };

@@ -2,6 +2,7 @@
 
 #include "Platform/StrictUtf8.h"
 #include "Services/LargeFiles/FindLiveReader.h"
+#include "Services/LargeFiles/LargeFileExclusions.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,13 +22,6 @@ namespace {
 // The folders of the search, in order, as the engine names them.
 const char *const kHomeFolders[] = {
     "~/Documents", "~/Downloads", "~/Desktop", "~/Movies", "~/Music", "~/Pictures", "~/Library/Application Support",
-};
-
-// What find must not print, in this order. The first already drops every
-// path with a hidden component; the others are passed all the same.
-const char *const kExclusions[] = {
-    "*/.*",           "*/node_modules/*", "*/.Trash/*", "*/Library/Developer/*", "*/Library/Mail/*", "*/Library/Caches/*",
-    "*/.gradle/*",    "*/.cargo/*",       "*/.rustup/*", "*/.npm/*",             "*/.m2/*",
 };
 
 // How long one wait for find's output lasts before the cancel flag is looked
@@ -126,15 +120,39 @@ QStringList LargeFileSearch::startFolders(const QStringList &directories)
     return HomeFolderGuards::withoutNested(kept);
 }
 
-QStringList LargeFileSearch::arguments(qint64 minBytes, const QStringList &folders)
+QStringList LargeFileSearch::walkedFolders(const QStringList &startFolders)
+{
+    QStringList out;
+    for (const QString &folder : startFolders) {
+        if (!LargeFileExclusions::excludesAllBelow(QFile::encodeName(folder)))
+            out.append(folder);
+    }
+    return out;
+}
+
+QStringList LargeFileSearch::arguments(qint64 minBytes, const QStringList &folders, const QStringList &alsoPrune)
 {
     QStringList args = folders;
+    args << LargeFileExclusions::pruneExpression(alsoPrune) << QStringLiteral("-prune") << QStringLiteral("-o");
     args << QStringLiteral("-type") << QStringLiteral("f");
     args << QStringLiteral("-size") << QStringLiteral("+%1M").arg(minBytes / kMebibyte);
-    for (const char *pattern : kExclusions)
-        args << QStringLiteral("-not") << QStringLiteral("-path") << QString::fromLatin1(pattern);
     args << QStringLiteral("-print0");
     return args;
+}
+
+QStringList LargeFileSearch::trashesToPrune(const QStringList &trashes, const QStringList &folders)
+{
+    QStringList out;
+    for (const QString &trash : trashes) {
+        if (trash.isEmpty() || out.contains(trash) || LargeFileExclusions::excludesAllBelow(QFile::encodeName(trash)))
+            continue;
+        const bool walked = std::any_of(folders.cbegin(), folders.cend(), [&trash](const QString &folder) {
+            return trash == folder || isInside(trash, folder);
+        });
+        if (walked)
+            out.append(trash);
+    }
+    return out;
 }
 
 std::optional<FoundFile> LargeFileSearch::makeRecord(const QByteArray &bytes, const QString &text, qint64 minBytes,
@@ -152,21 +170,34 @@ std::optional<FoundFile> LargeFileSearch::makeRecord(const QByteArray &bytes, co
     return FoundFile(text, size, modified, classify(extensionKey(text)));
 }
 
-QList<FoundFile> LargeFileSearch::run(qint64 minBytes, const Progress &onProgress, const std::atomic<bool> *cancel) const
+LargeFileSearch::Outcome LargeFileSearch::run(qint64 minBytes, const Progress &onProgress,
+                                              const std::atomic<bool> *cancel) const
 {
     const HomeFolders folders(m_env.home);
-    const QStringList starts = startFolders(scanDirectories(folders, m_env.applicationsFolder));
+    const QStringList starts = walkedFolders(startFolders(scanDirectories(folders, m_env.applicationsFolder)));
     if (starts.isEmpty())
         return {}; // find without a start point would search the working folder
+    const QString homeTrash = folders.homeTrash();
+    const QString realHomeTrash = realPath(QFile::encodeName(homeTrash));
 
     QProcess find;
     find.setProgram(m_env.findProgram);
-    find.setArguments(arguments(minBytes, starts));
+    find.setArguments(arguments(minBytes, starts, trashesToPrune({homeTrash, realHomeTrash}, starts)));
+    // find tests names before types whatever the order it is given, so each
+    // entry pays a "-name" match; in a multibyte locale every match first
+    // converts both strings to wide characters. The patterns are ASCII and
+    // the paths are printed as bytes either way.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    find.setProcessEnvironment(environment);
     find.setStandardInputFile(QProcess::nullDevice());
     find.setStandardErrorFile(QProcess::nullDevice());
     find.start(QIODevice::ReadOnly);
-    if (!find.waitForStarted(-1))
-        return {};
+    if (!find.waitForStarted(-1)) {
+        Outcome failed;
+        failed.error = QStringLiteral("Could not run %1: %2").arg(m_env.findProgram, find.errorString());
+        return failed;
+    }
 
     // Live phase: read what find has printed, report, pause, until it ends.
     FindLiveReader reader(m_env.clock());
@@ -196,12 +227,14 @@ QList<FoundFile> LargeFileSearch::run(qint64 minBytes, const Progress &onProgres
     reader.append(find.readAllStandardOutput());
 
     // Attribute phase.
-    const QString homeTrash = folders.homeTrash();
-    const QString realHomeTrash = realPath(QFile::encodeName(homeTrash));
     QList<QByteArray> pieces = reader.finish();
     QList<std::pair<QByteArray, QString>> paths;
     paths.reserve(pieces.size());
     for (QByteArray &piece : pieces) {
+        // find already leaves these out; a find that did not would still
+        // never get them listed.
+        if (LargeFileExclusions::excludes(piece))
+            continue;
         if (std::optional<QString> text = decodeStrictUtf8(piece))
             paths.append({std::move(piece), std::move(*text)});
     }
@@ -227,5 +260,7 @@ QList<FoundFile> LargeFileSearch::run(qint64 minBytes, const Progress &onProgres
     }
     std::stable_sort(files.begin(), files.end(),
                      [](const FoundFile &a, const FoundFile &b) { return a.size > b.size; });
-    return files;
+    Outcome outcome;
+    outcome.files = std::move(files);
+    return outcome;
 }

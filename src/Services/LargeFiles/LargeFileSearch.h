@@ -18,6 +18,11 @@
 // and "/Applications" for regular files above a size, with live progress, then
 // reads each hit's attributes and sorts the records by size.
 //
+// What LargeFileExclusions drops is never listed, and find never walks it: a
+// start folder below a hidden one ("~/.local/share") is left out, and hidden,
+// node_modules and Library cache folders below a start point are pruned. The
+// patterns are tested again on the few paths find prints.
+//
 // find is started with an argument vector (never through a shell), its
 // standard input and error on the null device. Paths are bytes from find to
 // lstat; a path that is not valid UTF-8 is dropped, never decoded lossily.
@@ -32,7 +37,7 @@ public:
         // means HomeFolders::Environment::system().
         HomeFolders::Environment home;
         // The find executable; a path where nothing can be started gives an
-        // empty list.
+        // outcome with an error.
         QString findProgram = QStringLiteral("/usr/bin/find");
         // The last start folder, literal (it lies outside the home).
         QString applicationsFolder = QStringLiteral("/Applications");
@@ -51,6 +56,19 @@ public:
     // is not valid UTF-8) and a file name in the attribute phase.
     using Progress = std::function<void(const QString &text, qint64 count)>;
 
+    // What one search gives.
+    struct Outcome
+    {
+        // Largest first; empty when the search found nothing, could not run
+        // or was cancelled.
+        QList<FoundFile> files;
+        // Why the search could not run (find could not be started); empty when
+        // it ran, whatever it found, and when it was cancelled.
+        QString error;
+
+        bool ran() const { return error.isEmpty(); }
+    };
+
     // Pause between two reads of find's output.
     static constexpr int kPauseMs = 50;
     // Interval a report of the attribute phase must exceed.
@@ -66,13 +84,13 @@ public:
     // read) and returns the records, largest first; files of equal size keep
     // find's order. Blocks the calling thread until find has ended and the
     // list is built; calls `onProgress` on this thread, at most every 200 ms
-    // while find runs and every 150 ms after. Paths inside the home trash or
-    // a topdir trash are dropped. An empty list when find cannot be started,
-    // when none of the folders exists (find is then not started at all), or
-    // when `cancel` is set: find is then killed within about 100 ms. Never
-    // called on the main thread (it blocks).
-    QList<FoundFile> run(qint64 minBytes, const Progress &onProgress = {},
-                         const std::atomic<bool> *cancel = nullptr) const;
+    // while find runs and every 150 ms after. Paths the exclusions drop and
+    // paths inside the home trash or a topdir trash are never listed.
+    // An outcome with an error and no files when find cannot be started. No
+    // files and no error when no folder is left to search (find is then not
+    // started at all), or when `cancel` is set: find is then killed within
+    // about 100 ms. Never called on the main thread (it blocks).
+    Outcome run(qint64 minBytes, const Progress &onProgress = {}, const std::atomic<bool> *cancel = nullptr) const;
 
     // The eight folders of a search, resolved: "~/Documents", "~/Downloads",
     // "~/Desktop", "~/Movies", "~/Music", "~/Pictures",
@@ -81,16 +99,28 @@ public:
     // touches the filesystem. Any thread.
     static QStringList scanDirectories(const HomeFolders &folders, const QString &applicationsFolder);
 
-    // The start points find gets for `directories`, in their order: only
-    // absolute paths where something exists (links followed to decide); a
-    // link to a folder replaced by its real target; then every folder equal
-    // to or inside an earlier one dropped. Reads the filesystem (lstat, stat,
-    // realpath); never writes. Any thread.
+    // The folders of `directories` that hold something to search, in their
+    // order: only absolute paths where something exists (links followed to
+    // decide); a link to a folder replaced by its real target; then every
+    // folder equal to or inside an earlier one dropped. Reads the filesystem
+    // (lstat, stat, realpath); never writes. Any thread.
     static QStringList startFolders(const QStringList &directories);
 
-    // find's arguments: the folders, "-type" "f", "-size" "+NM", the eleven
-    // exclusions ("-not" "-path" pattern each) and "-print0". Pure.
-    static QStringList arguments(qint64 minBytes, const QStringList &folders);
+    // The start points find walks: `startFolders` less those below which the
+    // exclusions drop everything. Pure.
+    static QStringList walkedFolders(const QStringList &startFolders);
+
+    // find's arguments: the folders; what not to enter nor print
+    // (LargeFileExclusions::pruneExpression with `alsoPrune`), "-prune";
+    // "-o"; "-type" "f", "-size" "+NM", "-print0".
+    // find prints exactly the regular files above the size that the eleven
+    // patterns let through, in the order a walk of everything would. Pure.
+    static QStringList arguments(qint64 minBytes, const QStringList &folders, const QStringList &alsoPrune = {});
+
+    // The paths among `trashes` that find must be told to prune: those inside
+    // (or equal to) one of `folders` whose entries the exclusions would not
+    // already drop. Pure.
+    static QStringList trashesToPrune(const QStringList &trashes, const QStringList &folders);
 
     // The record for one path find printed (its bytes, `text` their strict
     // UTF-8 decoding): lstat (never following a link) must succeed and give

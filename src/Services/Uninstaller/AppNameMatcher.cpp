@@ -16,6 +16,23 @@ bool markAt(QStringView text, qsizetype index)
     return QChar::isMark(ucs);
 }
 
+// The code points of `text`; a lone surrogate stands for itself (and is
+// neither a letter nor a digit).
+QList<char32_t> codePoints(QStringView text)
+{
+    QList<char32_t> out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t ucs = text[i].unicode();
+        if (QChar::isHighSurrogate(ucs) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ucs = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        out.append(ucs);
+    }
+    return out;
+}
+
 } // namespace
 
 QStringList AppNameMatcher::searchTerms(const InstalledApp &app)
@@ -38,19 +55,84 @@ QString AppNameMatcher::comparable(QStringView text)
         .normalized(QString::NormalizationForm_C);
 }
 
+bool AppNameMatcher::isReverseDns(QStringView term)
+{
+    int labels = 0;
+    qsizetype labelLength = 0;
+    for (const char32_t ucs : codePoints(term)) {
+        if (ucs == U'.') {
+            if (labelLength == 0)
+                return false; // a leading dot or two in a row
+            ++labels;
+            labelLength = 0;
+        } else if (QChar::isLetter(ucs) || QChar::isDigit(ucs) || ucs == U'-') {
+            ++labelLength;
+        } else {
+            return false;
+        }
+    }
+    if (labelLength == 0)
+        return false; // empty, or a trailing dot
+    return labels + 1 >= 2;
+}
+
+bool AppNameMatcher::isExtension(QStringView suffix)
+{
+    if (!suffix.startsWith(QLatin1Char('.')))
+        return false;
+    const QList<char32_t> rest = codePoints(suffix.mid(1));
+    if (rest.isEmpty() || rest.size() > 10)
+        return false;
+    bool letter = false;
+    for (const char32_t ucs : rest) {
+        if (QChar::isLetter(ucs))
+            letter = true;
+        else if (!QChar::isDigit(ucs))
+            return false;
+    }
+    return letter;
+}
+
 AppNameMatcher::AppNameMatcher(const InstalledApp &app)
 {
-    for (const QString &term : searchTerms(app)) {
-        if (!term.isEmpty())
-            m_terms.append(comparable(term));
+    const QStringList terms = searchTerms(app);
+    for (qsizetype i = 0; i < terms.size(); ++i) {
+        if (terms[i].isEmpty())
+            continue;
+        const QString term = comparable(terms[i]);
+        m_terms.append(term);
+        if (i == 0) {
+            if (isReverseDns(term))
+                m_reverseDns = term;
+        } else if (!m_exactNames.contains(term)) {
+            m_exactNames.append(term);
+        }
     }
 }
 
-bool AppNameMatcher::matches(QStringView entryName) const
+AppNameMatcher::Match AppNameMatcher::match(QStringView entryName) const
 {
     if (m_terms.isEmpty())
-        return false;
+        return Match::None;
     const QString name = comparable(entryName);
+    if (!containsTerm(name))
+        return Match::None;
+    return isExact(name) ? Match::Exact : Match::Loose;
+}
+
+bool AppNameMatcher::isExact(const QString &name) const
+{
+    for (const QString &term : m_exactNames) {
+        if (name.startsWith(term) && (name.size() == term.size() || isExtension(QStringView(name).mid(term.size()))))
+            return true;
+    }
+    if (m_reverseDns.isEmpty() || !name.startsWith(m_reverseDns))
+        return false;
+    return name.size() == m_reverseDns.size() || name[m_reverseDns.size()] == QLatin1Char('.');
+}
+
+bool AppNameMatcher::containsTerm(const QString &name) const
+{
     for (const QString &term : m_terms) {
         const bool termStartsWithMark = markAt(term, 0);
         for (qsizetype at = name.indexOf(term); at >= 0; at = name.indexOf(term, at + 1)) {

@@ -165,7 +165,10 @@ QList<AppFileItem> AppUninstallerService::findRelatedFilesDetailed(const Install
     {
         QString folder;
         AppFileType type;
+        bool shared; // every program keeps its data here under plain names
     };
+    const QStringList sharedFolders = {folders.cacheHome(), folders.configHome(), folders.dataHome(),
+                                       folders.autostartFolder()};
     QList<Place> places;
     QStringList searched;
     for (const AppLeftoverLocations::Location &location : AppLeftoverLocations::all()) {
@@ -176,13 +179,14 @@ QList<AppFileItem> AppUninstallerService::findRelatedFilesDetailed(const Install
         if (!folder || searched.contains(*folder))
             continue;
         searched.append(*folder);
-        places.append({*folder, location.type});
+        places.append({*folder, location.type, sharedFolders.contains(*folder)});
     }
 
     QList<AppFileItem> items;
     for (const Place &where : places) {
         for (const QString &entry : listFolder(where.folder)) {
-            if (!matcher.matches(entry))
+            const AppNameMatcher::Match match = matcher.match(entry);
+            if (match == AppNameMatcher::Match::None)
                 continue;
             const QString path = joined(where.folder, entry);
             // "~/Library/LaunchAgents" lies inside "~/Library/Preferences"
@@ -195,7 +199,9 @@ QList<AppFileItem> AppUninstallerService::findRelatedFilesDetailed(const Install
             const qint64 size = calculateSize(path);
             if (size <= 0)
                 continue;
-            items.append(AppFileItem(entry, path, size, where.type, AppLeftoverLocations::safetyLevel(where.type)));
+            AppFileItem item(entry, path, size, where.type, AppLeftoverLocations::safetyLevel(where.type));
+            item.looseMatch = where.shared && match == AppNameMatcher::Match::Loose;
+            items.append(std::move(item));
         }
     }
     std::stable_sort(items.begin(), items.end(),
@@ -350,7 +356,7 @@ std::optional<RemovalError> AppUninstallerService::uninstallApp(const InstalledA
             return admin.error;
     }
     for (const AppFileItem &item : relatedFiles) {
-        if (item.safetyLevel == SafetyLevel::Unsafe || !isPathAllowed(item.path) || !exists(item.path))
+        if (item.safetyLevel == SafetyLevel::Unsafe || item.looseMatch || !isPathAllowed(item.path) || !exists(item.path))
             continue;
         moveToTrash(item.path);
     }

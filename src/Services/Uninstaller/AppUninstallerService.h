@@ -88,6 +88,8 @@ public:
     // in their order: each direct entry (hidden ones included) whose name
     // AppNameMatcher matches gives one item of the location's type and rating,
     // measured with calculateSize, and is dropped when that is 0 or less.
+    // An item found in a folder every program shares (the cache, config and
+    // data homes and autostart) by a loose match is marked looseMatch.
     // Never offered: an entry that is, holds or lies inside a trash, one that is
     // (or holds) one of the searched locations themselves (the autostart
     // folder inside the config folder), and names that are not UTF-8; a
@@ -123,9 +125,9 @@ public:
     // Returns nullopt when the bundle went; otherwise the error of the move
     // (bundle path not allowed, or the bundle is or holds a mount point: "<mount
     // point>: Device or resource busy") or of the administrator removal, and
-    // the leftovers are left alone. A leftover rated unsafe ("Keep") is never
-    // moved by an uninstall: the search behind it matches short names
-    // loosely and the user never saw the list. Blocks; any thread.
+    // the leftovers are left alone. A leftover rated unsafe ("Keep") or marked
+    // looseMatch is never moved by an uninstall: the search behind it matches
+    // short names loosely and the user never saw the list. Blocks; any thread.
     virtual std::optional<RemovalError> uninstallApp(const InstalledApp &app,
                                                      const QList<AppFileItem> &relatedFiles) const;
 

@@ -111,6 +111,8 @@ Item {
 
         anchors.fill: parent
         transformOrigin: Item.Center
+        // The page's freed memory goes back to the system, not to the heap.
+        Component.onDestruction: HeapTrim.afterTeardown()
 
         function enter() {
             opacity = 0

@@ -111,7 +111,8 @@ class AppsTestBench : public QObject
 public:
     // `apps`: maps with "name", "size", optionally "bundle" (a folder under
     // tests/fixtures/app-icons, e.g. "Ember.app", whose icon the tile shows) and "files" (maps with
-    // "name", "size", "safety" (Models.Safe ...) and "type" (Models.Cache ...)).
+    // "name", "size", "safety" (Models.Safe ...), "type" (Models.Cache ...) and "loose" (a loose
+    // match of a shared folder)).
     // `failing`: the name of an app whose uninstall fails.
     Q_INVOKABLE AppUninstallerViewModel *makeViewModel(const QVariantList &apps, const QString &failing = {})
     {
@@ -128,9 +129,11 @@ public:
             for (const QVariant &file : map.value("files").toList()) {
                 const QVariantMap f = file.toMap();
                 const QString name = f.value("name").toString();
-                app.leftovers.append(AppFileItem(name, "/home/user/.cache/" + name, f.value("size").toLongLong(),
-                                                 AppFileType(f.value("type", int(AppFileType::Cache)).toInt()),
-                                                 SafetyLevel(f.value("safety", int(SafetyLevel::Safe)).toInt())));
+                AppFileItem item(name, "/home/user/.cache/" + name, f.value("size").toLongLong(),
+                                 AppFileType(f.value("type", int(AppFileType::Cache)).toInt()),
+                                 SafetyLevel(f.value("safety", int(SafetyLevel::Safe)).toInt()));
+                item.looseMatch = f.value("loose").toBool();
+                app.leftovers.append(std::move(item));
             }
             m_shared->apps.append(app);
         }

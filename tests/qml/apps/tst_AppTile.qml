@@ -220,6 +220,28 @@ Item {
             compare(findChild(page, "fileCountText").text, "1 file")
         }
 
+        // A leftover that may be another program's is not chosen on opening
+        // nor by "Select All Safe", and is chosen by its mark.
+        function test_looseMatchesWaitForTheUser() {
+            const viewModel = AppsTestBench.makeViewModel([{ name: "R", size: 1000, files: [
+                { name: "keyrings", size: 300, loose: true },
+                { name: "R.log", size: 200 } ] }], "")
+            const page = createTemporaryObject(pageComponent, root, { viewModel: viewModel })
+            tryCompare(page.appsList, "count", 1, 30000)
+            let tile = openTile(page, "R")
+            tryCompare(page.pageModel, "selectedFileCount", 1)
+            verify(!page.pageModel.isFileSelected(tile.files[0].fileId))
+            verify(page.pageModel.isFileSelected(tile.files[1].fileId))
+            mouseClick(findChild(tile, "deselectAllButton"))
+            mouseClick(findChild(tileNamed(page, "R"), "selectAllSafeButton"))
+            compare(page.pageModel.selectedFileCount, 1)
+            tile = tileNamed(page, "R")
+            verify(!page.pageModel.isFileSelected(tile.files[0].fileId))
+            waitForRendering(tile)
+            mouseClick(findAll(tile, "fileSelectionMark")[0])
+            compare(page.pageModel.selectedFileCount, 2)
+        }
+
         function test_breakdownWidthsAreUnclamped() {
             const page = makePage()
             const atlas = openTile(page, "Atlas")

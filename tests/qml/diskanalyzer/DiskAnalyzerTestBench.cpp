@@ -108,7 +108,9 @@ public:
                 gate->pass();
                 DiskDeepScan::Outcome out;
                 out.files = files;
-                addFolders(out.result, root, folders);
+                ScanMaps maps;
+                addFolders(maps, root, folders);
+                out.result = ScanResult::fromMaps(maps);
                 return out;
             };
             QSet<QByteArray> fileNames;
@@ -147,7 +149,7 @@ public:
     }
 
 private:
-    static void addFolders(ScanResult &result, const QByteArray &parent, const QVariantList &folders)
+    static void addFolders(ScanMaps &result, const QByteArray &parent, const QVariantList &folders)
     {
         for (const QVariant &f : folders) {
             const QVariantMap m = f.toMap();

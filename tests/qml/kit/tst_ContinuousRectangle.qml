@@ -4,12 +4,43 @@ import Tidewisp.Kit
 import Tidewisp.Engine
 
 // Rounded rectangles thinner than a pixel (a bar's fill at a tiny share, a
-// size springing through zero) draw nothing and say nothing.
+// size springing through zero) draw nothing and say nothing; the software
+// renderer draws them straight into the window, where their parents put them.
 Rectangle {
     id: root
-    width: 200
+    width: 260
     height: 60
     color: "black"
+
+    // A half-transparent, clipping parent, moved right; the shape inside it
+    // runs past its right edge.
+    Item {
+        id: stage
+        x: 100
+        width: 100
+        height: 60
+        opacity: 0.5
+        clip: true
+        ContinuousRectangle {
+            id: placed
+            x: 10; y: 10
+            width: 130; height: 40
+            radius: 8
+            color: "white"
+        }
+    }
+
+    // Drawn through a layer (an effect's source, a multisampled shape).
+    Item {
+        x: 210; y: 10
+        width: 40; height: 40
+        layer.enabled: true
+        ContinuousRectangle {
+            anchors.fill: parent
+            radius: 6
+            color: "white"
+        }
+    }
 
     ContinuousRectangle {
         id: shape
@@ -24,6 +55,25 @@ Rectangle {
     TestCase {
         name: "ContinuousRectangle"
         when: windowShown
+
+        function test_paintsWhereItsParentsPutIt() {
+            waitForRendering(root)
+            let image = grabImage(root)
+            const grey = image.red(150, 30)
+            verify(grey > 100 && grey < 155, "half of white inside the shape: " + grey)
+            compare(image.red(105, 30), 0)   // left of the shape, inside the parent
+            compare(image.red(205, 30), 0)   // past the parent's clip
+            compare(image.red(150, 5), 0)    // above the shape
+            compare(image.red(230, 30), 255) // inside the layer
+
+            // Moved within its parent, it is drawn at its new place only.
+            placed.x = 40
+            waitForRendering(root)
+            image = grabImage(root)
+            compare(image.red(120, 30), 0)
+            verify(image.red(170, 30) > 100)
+            placed.x = 10
+        }
 
         function test_subPixelSizesPaintQuietly_data() {
             return [

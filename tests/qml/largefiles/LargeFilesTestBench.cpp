@@ -52,7 +52,7 @@ LargeFilesViewModel::Environment fakeEnvironment(const std::shared_ptr<SearchGat
             gate->changed.wait_for(lock, std::chrono::milliseconds(5));
         if (gate->releases > 0)
             --gate->releases;
-        return files;
+        return LargeFileSearch::Outcome{files, {}};
     };
     env.moveToTrash = [refused](const QString &path) {
         Trash::Result result;

@@ -79,6 +79,144 @@ Item {
             mouseClick(option)
         }
 
+        // Thirteen files of every kind, more than one screen of rows.
+        function addManyFiles(vm) {
+            addFiles(vm)
+            const more = ["Movies/Trailer.mkv", "Movies/Interview.mov", "Pictures/Panorama.jpg", "Pictures/Scan.png",
+                          "Downloads/backup.zip", "Downloads/disk.iso", "Documents/Thesis.pdf", "Documents/Budget.xlsx",
+                          "VM/disk.vdi"]
+            for (let i = 0; i < more.length; ++i)
+                vm.addFile("/home/user/" + more[i], 900000000 - i * 50000000, i)
+        }
+
+        // The rows of the list's content under the line `y` of its view,
+        // topmost first.
+        function rowsAt(list, y) {
+            const out = []
+            const kids = list.contentItem.children
+            for (let k = kids.length - 1; k >= 0; --k) {
+                const row = kids[k]
+                if (row.visible && row.index !== undefined && row.y <= list.contentY + y
+                        && list.contentY + y < row.y + row.height)
+                    out.push(row)
+            }
+            return out
+        }
+
+        // Whether `row` draws anything.
+        function drawn(row) {
+            const face = findChild(row, "rowFace")
+            return row.opacity > 0 && (face === null || face.visible)
+        }
+
+        // Until every row in the list's view has ended its fade: the rows of
+        // the list fully shown, the rows dropped from it drawing nothing. (A
+        // transition's `running` is no guide: it stays set once the list has
+        // dropped a row that was still under way.)
+        function waitRowsSettled(list) {
+            list.forceLayout()
+            tryVerify(() => {
+                for (let y = 0; y < list.height; y += 4) {
+                    for (const row of rowsAt(list, y)) {
+                        if (row.index >= 0 ? row.opacity !== 1 : drawn(row))
+                            return false
+                    }
+                }
+                return true
+            }, 30000, "every row in view is fully drawn, every dropped one gone")
+            waitForRendering(list)
+        }
+
+        // Walks down the list's view line by line: the row drawn on top there
+        // is one of the list's, fully shown, showing its own file, and a click
+        // there selects that file and no other. Returns how many rows it met.
+        function checkRowsOnScreen(list, model, vm) {
+            let checked = 0
+            let lastRow = -1
+            for (let y = 2; y < list.height - 2; y += 8) {
+                const shown = rowsAt(list, y).filter(drawn)
+                if (shown.length === 0)
+                    continue
+                const row = shown[0]
+                verify(row.index >= 0, "a row of a file no longer listed (" + findChild(row, "rowName").text
+                       + ") is drawn at " + y)
+                if (row.index === lastRow)
+                    continue
+                lastRow = row.index
+                const name = model.get(row.index, "name")
+                compare(row.opacity, 1, "the row of " + name + " is fully drawn")
+                compare(findChild(row, "rowName").text, name)
+                compare(row.fileId, model.get(row.index, "fileId"))
+                vm.deselectAll()
+                mouseClick(list, list.width / 2, y)
+                compare(vm.selectedFiles, [row.fileId], "a click on " + name + " selects it")
+                ++checked
+            }
+            vm.deselectAll()
+            return checked
+        }
+
+        // Shows each screen of the list in turn and checks its rows.
+        function checkEveryScreen(list, model, vm) {
+            let checked = 0
+            list.contentY = list.originY
+            for (;;) {
+                waitForRendering(list)
+                checked += checkRowsOnScreen(list, model, vm)
+                if (list.atYEnd)
+                    break
+                list.contentY = Math.min(list.contentY + list.height * 0.7,
+                                         list.originY + list.contentHeight - list.height)
+            }
+            list.contentY = list.originY
+            return checked
+        }
+
+        function test_everyRowIsDrawnAfterChipsScrollsDeletionsAndRescans() {
+            const page = makePage()
+            const vm = page.viewModel
+            addManyFiles(vm)
+            scanTo(page, "largeFilesResultsView")
+            const results = page.currentView
+            const list = results.list
+            const model = results.listModel
+            compare(list.count, 13)
+            verify(list.contentHeight > list.height * 1.5, "more than one screen of rows")
+
+            // Round trips between kinds, each fading rows out and in.
+            for (const title of ["Videos", "All Files", "Images", "All Files", "Archives", "Other", "All Files"]) {
+                mouseClick(findChild(results, "chip_" + title))
+                waitRowsSettled(list)
+            }
+            compare(list.count, 13)
+            verify(checkEveryScreen(list, model, vm) >= 13, "every row was met on the way down")
+
+            // A deletion from the middle, then the rest of the list.
+            list.positionViewAtIndex(5, ListView.Center)
+            model.toggleAt(5)
+            model.toggleAt(6)
+            vm.deleteSelectedFiles()
+            compare(list.count, 11)
+            waitRowsSettled(list)
+            verify(checkEveryScreen(list, model, vm) >= 11)
+
+            // A rescan on the same results view.
+            vm.clearFiles()
+            addManyFiles(vm)
+            mouseClick(findChild(page, "scanButton"))
+            tryCompare(page, "pageState", LargeFilesViewModel.Scanning)
+            vm.finishScan()
+            waitSettled(page, "largeFilesResultsView")
+            const rescanned = page.currentView
+            waitRowsSettled(rescanned.list)
+            compare(rescanned.list.count, 13)
+            mouseClick(findChild(rescanned, "chip_Videos"))
+            waitRowsSettled(rescanned.list)
+            mouseClick(findChild(rescanned, "chip_All Files"))
+            waitRowsSettled(rescanned.list)
+            verify(checkEveryScreen(rescanned.list, rescanned.listModel, vm) >= 13)
+        }
+
         function test_idleScanningResultsAndEmpty() {
             const page = makePage()
             const vm = page.viewModel
@@ -208,6 +346,58 @@ Item {
             const chip = findChild(page.currentView, "chip_All Files")
             const x = chip.mapToItem(bar, 0, 0).x
             verify(x >= 0 && x + chip.width <= bar.width, "All Files is in view at " + x)
+        }
+
+        function inView(bar, chip) {
+            const x = chip.mapToItem(bar, 0, 0).x
+            return x >= 0 && x + chip.width <= bar.width
+        }
+
+        function test_aChosenChipStaysWhereTheUserScrolledAndAWheelScrollsSideways_data() {
+            return [{ tag: "left to right", mirrored: false }, { tag: "right to left", mirrored: true }]
+        }
+
+        function test_aChosenChipStaysWhereTheUserScrolledAndAWheelScrollsSideways(data) {
+            const page = makePage()
+            page.width = 770
+            page.LayoutMirroring.enabled = data.mirrored
+            page.LayoutMirroring.childrenInherit = true
+            const vm = page.viewModel
+            addManyFiles(vm)
+            scanTo(page, "largeFilesResultsView")
+            const results = page.currentView
+            const bar = findChild(results, "chipBar")
+            const overflow = bar.contentWidth - bar.width
+            verify(overflow > 40, "all seven chips overflow")
+            const leading = data.mirrored ? overflow : 0
+            compare(bar.contentX, leading)
+
+            // A wheel turned down moves the bar towards its trailing end, up
+            // back towards its leading one.
+            const towardsTrailing = data.mirrored ? -1 : 1
+            mouseWheel(bar, bar.width / 2, bar.height / 2, 0, -120)
+            tryVerify(() => (bar.contentX - leading) * towardsTrailing > 0, 30000, "the wheel moves the bar sideways")
+            const turned = bar.contentX
+            mouseWheel(bar, bar.width / 2, bar.height / 2, 0, 120)
+            tryVerify(() => (bar.contentX - turned) * towardsTrailing < 0, 30000, "and back")
+
+            // Scrolled to its trailing end, a chip there is chosen: its title
+            // turns semibold and widens the bar, and the bar stays.
+            bar.contentX = data.mirrored ? 0 : overflow
+            const documents = findChild(results, "chip_Documents")
+            verify(inView(bar, documents), "Documents is in view")
+            const before = bar.contentX
+            const widthBefore = bar.contentWidth
+            mouseClick(documents)
+            compare(vm.selectedCategory, FileCategory.Documents)
+            tryVerify(() => bar.contentWidth !== widthBefore, 30000, "the chosen title's weight changes the width")
+            waitForRendering(bar)
+            verify(inView(bar, documents), "Documents stays in view")
+            verify(Math.abs(bar.contentX - before) < 1, "the bar kept its place: " + before + " -> " + bar.contentX)
+            const archives = findChild(results, "chip_Archives")
+            mouseClick(archives)
+            waitForRendering(bar)
+            verify(inView(bar, archives), "Archives is in view")
         }
 
         function test_rowsShowTheirFileAndToggleAndReveal() {

@@ -29,7 +29,7 @@ struct FakeWalk
 {
     qint64 files = 0;
     QByteArray folder = "/fake/folder";
-    ScanResult result;
+    ScanMaps result;
     std::shared_ptr<Gate> gate;
     std::shared_ptr<std::atomic<bool>> sawCancel = std::make_shared<std::atomic<bool>>(false);
 
@@ -43,14 +43,14 @@ struct FakeWalk
         if (gate)
             gate->pass();
         sawCancel->store(options.policy.cancel && options.policy.cancel->load());
-        return {result, files, sawCancel->load()};
+        return {ScanResult::fromMaps(result), files, sawCancel->load()};
     }
 };
 
 // A cache for `root` with sub-folders of the given sizes (paths root/<name>).
-ScanResult cacheOf(const QByteArray &root, const QList<std::pair<QByteArray, qint64>> &folders)
+ScanMaps cacheOf(const QByteArray &root, const QList<std::pair<QByteArray, qint64>> &folders)
 {
-    ScanResult r;
+    ScanMaps r;
     for (const auto &[name, size] : folders) {
         const QByteArray path = root + "/" + name;
         r.dirChildren[root].append(path);
@@ -339,11 +339,11 @@ TEST(DiskAnalyzerViewModel, PageFlowSamplesEveryPollAndHandsOffAfterTheEnd)
 {
     struct Case
     {
-        ScanResult result;
+        ScanMaps result;
         DiskAnalyzerState after;
     };
     for (const Case &c : {Case{cacheOf("/r", {{"a", 1}}), DiskAnalyzerState::Results},
-                          Case{ScanResult{}, DiskAnalyzerState::SelectTarget}}) {
+                          Case{ScanMaps{}, DiskAnalyzerState::SelectTarget}}) {
         Harness h;
         auto gate = std::make_shared<Gate>();
         h.env.walk = FakeWalk{10'000, "/r/sub", c.result, gate};
@@ -405,7 +405,7 @@ TEST(DiskAnalyzerViewModel, ScanAgainThenANewTargetStartsFromZero)
 TEST(DiskAnalyzerViewModel, BreadcrumbAndDeleteButtonTexts)
 {
     Harness h;
-    ScanResult cache = cacheOf("/r", {{"Library", 3'000'000}, {"b", 1'500'000}});
+    ScanMaps cache = cacheOf("/r", {{"Library", 3'000'000}, {"b", 1'500'000}});
     cache.dirChildren["/r/Library"] = {"/r/Library/Caches"};
     cache.dirSizes.insert("/r/Library/Caches", 2'000'000);
     h.env.walk = FakeWalk{0, "/r", cache, nullptr};
@@ -611,7 +611,7 @@ TEST(DiskAnalyzerViewModel, QuickScanTargetsResolveThroughTheHomeFolders)
 TEST(DiskAnalyzerListModel, FollowsTheViewModelWithRowChanges)
 {
     Harness h;
-    ScanResult cache = cacheOf("/r", {{"Library", 6000}, {"Movies", 3000}, {"b", 1000}});
+    ScanMaps cache = cacheOf("/r", {{"Library", 6000}, {"Movies", 3000}, {"b", 1000}});
     cache.dirChildren["/r/Library"] = {"/r/Library/Caches", "/r/Library/Logs"};
     cache.dirSizes.insert("/r/Library/Caches", 4000);
     cache.dirSizes.insert("/r/Library/Logs", 1000);

@@ -78,7 +78,7 @@ std::map<QByteArray, T> sorted(const QHash<QByteArray, T> &map)
     return out;
 }
 
-void expectSameMaps(const ScanResult &actual, const ScanResult &expected)
+void expectSameMaps(const ScanMaps &actual, const ScanMaps &expected)
 {
     EXPECT_EQ(sorted(actual.dirSizes), sorted(expected.dirSizes));
     EXPECT_EQ(sorted(actual.dirChildren), sorted(expected.dirChildren));
@@ -148,7 +148,7 @@ TEST_P(DiskScanThreads, FixtureTreeGivesTheMapsExactly)
 
     const DiskDeepScan::Outcome out = scan(p, GetParam());
 
-    ScanResult expected;
+    ScanMaps expected;
     expected.dirChildren = {
         {p, inListingOrder(p, {"Library", "Work", "MyLibrary", "x", newline, notUtf8})},
         {p + "/Library", {p + "/Library/Docs"}},
@@ -172,12 +172,12 @@ TEST_P(DiskScanThreads, FixtureTreeGivesTheMapsExactly)
         {p + "/x", 1}, {p + "/x/Developer", 1}, {p + "/x/Developer/Tools", 1},
         {p + "/" + newline, 1}, {p + "/" + notUtf8, 1},
     };
-    expectSameMaps(out.result, expected);
+    expectSameMaps(out.result.maps(), expected);
     EXPECT_EQ(out.files, 8);
     EXPECT_FALSE(out.cancelled);
 
     // A trailing "/" on the root changes no key.
-    expectSameMaps(scan(p + "/", GetParam()).result, expected);
+    expectSameMaps(scan(p + "/", GetParam()).result.maps(), expected);
 }
 
 TEST_P(DiskScanThreads, MissingFileOrPseudoRootGivesEmptyMaps)
@@ -186,18 +186,18 @@ TEST_P(DiskScanThreads, MissingFileOrPseudoRootGivesEmptyMaps)
     const QByteArray p = QFile::encodeName(tree.path());
     makeFile(p + "/file", 3);
     makeFile(p + "/dir/a", 3);
-    EXPECT_TRUE(scan(p + "/missing", GetParam()).result.isEmpty());
-    EXPECT_TRUE(scan(p + "/file", GetParam()).result.isEmpty());
+    EXPECT_TRUE(scan(p + "/missing", GetParam()).result.maps().isEmpty());
+    EXPECT_TRUE(scan(p + "/file", GetParam()).result.maps().isEmpty());
 
     TreeWalker::Policy policy;
     policy.filesystemOf = [](int, const struct stat &) { return 0x9fa0ul; }; // proc
     const DiskDeepScan::Outcome refused = scan(p, GetParam(), policy);
-    EXPECT_TRUE(refused.result.isEmpty());
+    EXPECT_TRUE(refused.result.maps().isEmpty());
     EXPECT_EQ(refused.files, 0);
 
     // A folder holding no files: listed, no size, no count for the root.
     makeFolder(p + "/empty/inner");
-    const ScanResult only = scan(p + "/empty", GetParam()).result;
+    const ScanMaps only = scan(p + "/empty", GetParam()).result.maps();
     EXPECT_EQ(sorted(only.dirChildren), (std::map<QByteArray, QList<QByteArray>>{{p + "/empty", {p + "/empty/inner"}}}));
     EXPECT_EQ(sorted(only.dirFileCounts), (std::map<QByteArray, qint64>{{p + "/empty/inner", 0}}));
     EXPECT_TRUE(only.dirSizes.isEmpty());
@@ -222,7 +222,7 @@ TEST_P(DiskScanThreads, EntersRealMountsNeverPseudoOnes)
     policy.filesystemOf = [procInode](int, const struct stat &st) {
         return st.st_ino == procInode ? 0x9fa0ul : 0xef53ul; // proc, ext4
     };
-    const ScanResult r = scan(p, GetParam(), policy).result;
+    const ScanMaps r = scan(p, GetParam(), policy).result.maps();
     EXPECT_EQ(r.dirSizes.value(p), 15);
     EXPECT_EQ(r.dirSizes.value(p + "/real/disk"), 10);
     EXPECT_EQ(r.dirFileCounts.value(p + "/real"), 1);
@@ -294,7 +294,8 @@ TEST(DiskScan, CancelStopsWithinOneEntry)
 
 // Parallel and single walks agree on a tree wide and deep enough for every
 // path of the parallel walker (tasks per folder, and whole subtrees below
-// the split depth).
+// the split depth), whatever the number of workers; so does a root whose own
+// path ends in "/Library", whose entries the skip rules filter.
 TEST(DiskScan, ParallelMatchesSinglePass)
 {
     FixtureTree tree;
@@ -314,12 +315,22 @@ TEST(DiskScan, ParallelMatchesSinglePass)
         makeFile(deep + "/f", d);
         makeFolder(deep + "/side" + QByteArray::number(d % 3));
         makeFile(deep + "/Library/Logs/x", 1000);
+        makeFile(deep + "/Library/Docs/y", 10);
     }
     const DiskDeepScan::Outcome single = scan(p, 1);
-    const DiskDeepScan::Outcome parallel = scan(p, 6);
-    expectSameMaps(parallel.result, single.result);
-    EXPECT_EQ(parallel.files, single.files);
-    EXPECT_EQ(single.files, 440);
+    EXPECT_EQ(single.files, 480);
+    for (int threads : {3, 8}) {
+        const DiskDeepScan::Outcome parallel = scan(p, threads);
+        expectSameMaps(parallel.result.maps(), single.result.maps());
+        EXPECT_EQ(parallel.files, single.files) << threads;
+    }
+
+    const QByteArray library = p + "/deep/l0/Library";
+    const ScanMaps inLibrary = scan(library, 1).result.maps();
+    EXPECT_EQ(inLibrary.dirChildren.value(library), QList<QByteArray>{library + "/Docs"});
+    EXPECT_EQ(inLibrary.dirSizes.value(library), 10);
+    for (int threads : {3, 8})
+        expectSameMaps(scan(library, threads).result.maps(), inLibrary);
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, DiskScanThreads, ::testing::Values(1, 4));

@@ -19,8 +19,10 @@ namespace {
 // A cache and a fake disk: which paths exist and what they are now.
 struct Disk
 {
-    ScanResult cache;
+    ScanMaps cache;
     QMap<QByteArray, PathProbe> now;
+
+    ScanResult result() const { return ScanResult::fromMaps(cache); }
 
     void folder(const QByteArray &path, qint64 size, qint64 files, QList<QByteArray> children = {})
     {
@@ -79,7 +81,7 @@ DiskItemPtr byName(const std::vector<DiskItemPtr> &items, const QByteArray &path
 TEST(DiskTree, BuildsLargestFirstKeepingWalkOrderForTies)
 {
     Disk d = musicDisk();
-    const DiskTree tree(std::make_shared<ScanResult>(d.cache), "/r", d.probe());
+    const DiskTree tree(std::make_shared<ScanResult>(d.result()), "/r", d.probe());
     EXPECT_EQ(paths(tree.rootItems()),
               (QList<QByteArray>{"/r/Music", "/r/Music Videos", "/r/Movies", "/r/Docs", "/r/Empty"}));
     const DiskItemPtr empty = tree.rootItems().back();
@@ -94,13 +96,13 @@ TEST(DiskTree, BuildsLargestFirstKeepingWalkOrderForTies)
     EXPECT_EQ(music->fileCount, 3);
 
     // Built again: the same shape under new ids.
-    const std::vector<DiskItemPtr> again = DiskTree::buildItemsFromCache("/r", d.cache, d.probe());
+    const std::vector<DiskItemPtr> again = DiskTree::buildItemsFromCache("/r", d.result(), d.probe());
     EXPECT_EQ(paths(again), paths(tree.rootItems()));
     EXPECT_NE(again[0]->id, music->id);
     EXPECT_FALSE(*again[0] == *music);
 
     // Unknown parents and a trailing "/" give nothing.
-    EXPECT_TRUE(DiskTree::buildItemsFromCache("/r/", d.cache, d.probe()).empty());
+    EXPECT_TRUE(DiskTree::buildItemsFromCache("/r/", d.result(), d.probe()).empty());
     EXPECT_TRUE(DiskTree().loadChildren("/r").empty());
 }
 
@@ -110,7 +112,7 @@ TEST(DiskTree, VanishedAndChangedEntries)
     d.now.remove("/r/Movies");
     d.now["/r/Empty"] = {PathProbe::Kind::Other, 7};       // became a file, no cached size
     d.now["/r/Music Videos"] = {PathProbe::Kind::Other, 9}; // became a file, cached size kept
-    const std::vector<DiskItemPtr> items = DiskTree::buildItemsFromCache("/r", d.cache, d.probe());
+    const std::vector<DiskItemPtr> items = DiskTree::buildItemsFromCache("/r", d.result(), d.probe());
     EXPECT_EQ(paths(items), (QList<QByteArray>{"/r/Music", "/r/Music Videos", "/r/Docs", "/r/Empty"}));
     const DiskItemPtr videos = byName(items, "/r/Music Videos");
     EXPECT_FALSE(videos->isDirectory);
@@ -124,7 +126,7 @@ TEST(DiskTree, VanishedAndChangedEntries)
 TEST(DiskTree, OpenedLevelsReuseTheTreesRecords)
 {
     Disk d = musicDisk();
-    const DiskTree tree(std::make_shared<ScanResult>(d.cache), "/r", d.probe());
+    const DiskTree tree(std::make_shared<ScanResult>(d.result()), "/r", d.probe());
     const DiskItemPtr docs = byName(tree.rootItems(), "/r/Docs");
     const std::vector<DiskItemPtr> opened = tree.loadChildren("/r/Docs");
     ASSERT_EQ(opened.size(), 1u);
@@ -170,7 +172,7 @@ TEST(DiskSelection, SelectedParentComparesAtSeparators)
 TEST(DiskSelection, TotalsCountTopMostItemsOnce)
 {
     Disk d = musicDisk();
-    const DiskTree tree(std::make_shared<ScanResult>(d.cache), "/r", d.probe());
+    const DiskTree tree(std::make_shared<ScanResult>(d.result()), "/r", d.probe());
     DiskItemIndex index;
     index.flattenAllItems(tree.rootItems());
     EXPECT_EQ(index.size(), 8);
@@ -209,19 +211,28 @@ TEST(DiskSelection, TotalsCountTopMostItemsOnce)
     // The same folder indexed under a second id (a list built fresh) and
     // selected twice is counted once; an id without an index entry is ignored.
     DiskSelection selection(index);
-    const std::vector<DiskItemPtr> fresh = DiskTree::buildItemsFromCache("/r/Music", d.cache, d.probe());
+    const std::vector<DiskItemPtr> fresh = DiskTree::buildItemsFromCache("/r/Music", d.result(), d.probe());
     index.flattenItems(fresh);
     selection.addSelection(*fresh[0]);
     selection.addSelection(*item("/r/Music/Live"));
     selection.addSelection(DiskItem("/r/Movies", 200, true, 1)); // never indexed
     EXPECT_EQ(selection.totalSelectedSize(), 100);
     EXPECT_EQ(selection.topMostSelected().size(), 1u);
+
+    // A fresh record lies in no subtree of the tree's records, yet below a
+    // selected folder by its path: it is not counted beside that folder.
+    DiskSelection withParent(index);
+    withParent.addSelection(*fresh[0]);
+    withParent.addSelection(*item("/r/Music"));
+    EXPECT_EQ(withParent.totalSelectedSize(), 300);
+    EXPECT_EQ(paths(withParent.topMostSelected()), QList<QByteArray>{"/r/Music"});
+    EXPECT_TRUE(withParent.hasSelectedParent(*fresh[0]));
 }
 
 TEST(DiskDeletion, MovesTopMostItemsAndReportsFailures)
 {
     Disk d = musicDisk();
-    const DiskTree tree(std::make_shared<ScanResult>(d.cache), "/r", d.probe());
+    const DiskTree tree(std::make_shared<ScanResult>(d.result()), "/r", d.probe());
     DiskItemIndex index;
     index.flattenAllItems(tree.rootItems());
 

@@ -1,7 +1,13 @@
 #include "LargeFilesFixture.h"
 
-#include <QDir>
+#include "Platform/StrictUtf8.h"
+#include "Services/LargeFiles/LargeFileExclusions.h"
 
+#include <QDir>
+#include <QProcess>
+
+#include <algorithm>
+#include <fnmatch.h>
 #include <signal.h>
 #include <thread>
 
@@ -68,7 +74,7 @@ TEST(LargeFileSearch, FindsLargeFilesInTheHomesFoldersWithTheExclusions)
     const timespec times[2] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, report.constData(), times, 0), 0);
 
-    const QList<FoundFile> files = LargeFileSearch(fx.environment()).run(50 * MiB);
+    const QList<FoundFile> files = LargeFileSearch(fx.environment()).run(50 * MiB).files;
 
     const QString music = QFileInfo(fx.path(QStringLiteral("elsewhere/Music"))).canonicalFilePath();
     expectHits(files, {
@@ -95,9 +101,159 @@ TEST(LargeFileSearch, DropsWhatLiesInTheHomeTrash)
     fx.sparse("home/appdata/Trash/files/old.mkv", 60 * MiB);
     fx.sparse("home/appdata/Trash/files/folder/older.mkv", 70 * MiB);
 
-    const QList<FoundFile> files = LargeFileSearch(fx.environment()).run(50 * MiB);
+    const QList<FoundFile> files = LargeFileSearch(fx.environment()).run(50 * MiB).files;
 
     expectHits(files, {{fx.path(QStringLiteral("home/appdata/tool/model.bin")), 60 * MiB, FileCategory::Other}});
+}
+
+// What the walk with every folder entered and the eleven patterns as find's
+// "-not -path" tests lists: the reference the pruned search must equal.
+QStringList listedByAFullWalk(const LargeFileSearch::Environment &env, qint64 minBytes)
+{
+    const HomeFolders folders(env.home);
+    QStringList args = LargeFileSearch::startFolders(LargeFileSearch::scanDirectories(folders, env.applicationsFolder));
+    args << "-type" << "f" << "-size" << QStringLiteral("+%1M").arg(minBytes / MiB);
+    for (const char *pattern : LargeFileExclusions::kPatterns)
+        args << "-not" << "-path" << pattern;
+    args << "-print0";
+    QProcess find;
+    find.setStandardErrorFile(QProcess::nullDevice());
+    find.start(QStringLiteral("/usr/bin/find"), args);
+    EXPECT_TRUE(find.waitForFinished(-1));
+    const QString trash = folders.homeTrash() + u'/';
+    QList<std::pair<qint64, QString>> listed;
+    for (const QByteArray &path : find.readAllStandardOutput().split('\0')) {
+        const std::optional<QString> text = decodeStrictUtf8(path);
+        struct stat st;
+        if (path.isEmpty() || !text || text->startsWith(trash) || text->contains(QStringLiteral("/.Trash"))
+            || ::lstat(path.constData(), &st) != 0 || st.st_size < minBytes)
+            continue;
+        listed.append({qint64(st.st_size), *text});
+    }
+    std::stable_sort(listed.begin(), listed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QStringList out;
+    for (const auto &entry : listed)
+        out.append(entry.second);
+    return out;
+}
+
+// The paths find looked at, from its search trace ("-D search").
+QStringList visitedPaths(const QString &trace)
+{
+    QFile file(trace);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList out;
+    const QByteArray prefix = "consider_visiting (early): '";
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (!line.startsWith(prefix))
+            continue;
+        const qsizetype end = line.indexOf("': ", prefix.size());
+        out.append(QFile::decodeName(line.mid(prefix.size(), end - prefix.size())));
+    }
+    return out;
+}
+
+TEST(LargeFileSearch, NeverEntersWhatItWouldNotListAndListsWhatAFullWalkLists)
+{
+    struct Case
+    {
+        const char *name;
+        // XDG_DATA_HOME under the fixture ("" for ~/.local/share).
+        QString dataHome;
+    };
+    const QList<Case> cases = {
+        {"Application Support in ~/.local/share", QString()},
+        // Its trash is then pruned by path, with the glob characters escaped.
+        {"Application Support in a plain folder", QStringLiteral("home/app[data]*")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fx;
+        if (!c.dataHome.isEmpty())
+            fx.variables.insert(QStringLiteral("XDG_DATA_HOME"), fx.path(c.dataHome));
+        const QString data = c.dataHome.isEmpty() ? QStringLiteral("home/.local/share") : c.dataHome;
+        const QByteArray dataBytes = QFile::encodeName(data);
+        // Listed; several of one size, so find's order shows.
+        fx.sparse("home/Documents/a.mkv", 60 * MiB);
+        fx.sparse("home/Documents/old/xLibrary/Caches/same1.db", 70 * MiB);
+        fx.sparse("home/Documents/old/Library/Cachesx/same2.db", 70 * MiB);
+        fx.sparse("home/Documents/Caches/same3.db", 70 * MiB);
+        fx.sparse("home/Downloads/node_modules", 70 * MiB);               // a file of that name
+        fx.sparse("home/Downloads/t[1]*?.iso", 80 * MiB);
+        fx.sparse("Applications/Foo.app/Contents/big.bin", 90 * MiB);
+        fx.sparse(dataBytes + "/Trashy/kept.bin", 65 * MiB);
+        // Not listed, and below pruned folders.
+        fx.sparse("home/Documents/.hidden/deep/b.mkv", 60 * MiB);
+        fx.sparse("home/Documents/.big.mp4", 60 * MiB);
+        fx.sparse("home/Documents/code/node_modules/pkg/c.bin", 60 * MiB);
+        fx.sparse("home/Documents/old/Library/Caches/d.db", 60 * MiB);
+        fx.sparse("home/Documents/old/Library/Developer/e.bin", 60 * MiB);
+        fx.sparse("home/Documents/old/Library/Mail/f.mbox", 60 * MiB);
+        fx.sparse("home/Downloads/.Trash-1000/files/j.iso", 60 * MiB);
+        fx.sparse("Applications/Foo.app/Contents/Library/Caches/z.bin", 60 * MiB);
+        fx.sparse(dataBytes + "/Trash/files/old.mkv", 60 * MiB);
+        fx.sparse("elsewhere/.music/song.flac", 60 * MiB);
+        fx.tree.symlink(fx.path(QStringLiteral("elsewhere/.music")), QStringLiteral("home/Music"));
+        fx.sparse("home/Documents/\xff.mkv", 60 * MiB);                   // not UTF-8
+        LargeFileSearch::Environment env = fx.environment();
+        const QString trace = fx.path(QStringLiteral("find-trace"));
+        env.findProgram = fx.fakeFind("LC_ALL=C exec /usr/bin/find -D search \"$@\" 2>'" + QFile::encodeName(trace) + "'");
+
+        const QList<FoundFile> files = LargeFileSearch(env).run(50 * MiB).files;
+
+        QStringList paths;
+        for (const FoundFile &file : files)
+            paths.append(file.path);
+        EXPECT_EQ(paths, listedByAFullWalk(env, 50 * MiB));
+        EXPECT_EQ(paths.size(), c.dataHome.isEmpty() ? 7 : 8);
+        const QStringList visited = visitedPaths(trace);
+        EXPECT_TRUE(visited.contains(fx.path(QStringLiteral("home/Documents/old/Library/Cachesx"))));
+        for (const QString &notEntered : {QStringLiteral("home/Documents/.hidden/"), QStringLiteral("home/Documents/code/node_modules/"),
+                                          QStringLiteral("home/Documents/old/Library/Caches/"), QStringLiteral("home/Documents/old/Library/Developer/"),
+                                          QStringLiteral("home/Documents/old/Library/Mail/"), QStringLiteral("home/Downloads/.Trash-1000/"),
+                                          QStringLiteral("Applications/Foo.app/Contents/Library/Caches/"), data + "/Trash/",
+                                          QStringLiteral("home/.local"), QStringLiteral("elsewhere/.music")}) {
+            const QString prefix = fx.path(notEntered);
+            const auto entered = std::find_if(visited.cbegin(), visited.cend(),
+                                              [&prefix](const QString &path) { return path.startsWith(prefix); });
+            EXPECT_EQ(entered, visited.cend()) << qPrintable(*entered);
+        }
+    }
+}
+
+TEST(LargeFileSearch, KnowsWhichFoldersThePatternsDropWhole)
+{
+    struct Case
+    {
+        const char *path;
+        bool excluded;     // the path itself, as find would print it
+        bool allBelow;     // everything below it, were it a folder
+    };
+    const QList<Case> cases = {
+        {"/h/Documents/a.mkv", false, false},
+        {"/h/.local/share", true, true},
+        {"/h/Documents/.big.mp4", true, true},
+        {"/h/Documents/code/node_modules", false, true},
+        {"/h/Documents/code/node_modules/pkg/x", true, true},
+        {"/h/Documents/node_modules.txt", false, false},
+        {"/h/Documents/old/Library/Caches", false, true},
+        {"/h/Documents/old/Library/Cachesx/a", false, false},
+        {"/h/Documents/old/xLibrary/Caches/a", false, false},
+        {"/h/Documents/Library", false, false},
+        {"/h/Documents/Caches/a", false, false},
+        {"/h/Documents/old/Library/Mail/inbox", true, true},
+        {"/h/Documents/a.b/c", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(LargeFileExclusions::excludes(c.path), c.excluded);
+        EXPECT_EQ(LargeFileExclusions::excludesAllBelow(c.path), c.allBelow);
+        // Each test says what find's own "-path" match of the eleven says.
+        const bool fnmatched = std::any_of(LargeFileExclusions::kPatterns.cbegin(), LargeFileExclusions::kPatterns.cend(),
+                                           [&c](const char *pattern) { return ::fnmatch(pattern, c.path, 0) == 0; });
+        EXPECT_EQ(fnmatched, c.excluded);
+    }
+    EXPECT_EQ(LargeFileExclusions::literalPattern(QStringLiteral("/h/a[b]*?\\c")), QStringLiteral("/h/a\\[b]\\*\\?\\\\c"));
 }
 
 TEST(LargeFileSearch, PassesTheArgumentVectorAndKeepsFindsOrderForEqualSizes)
@@ -120,13 +276,16 @@ TEST(LargeFileSearch, PassesTheArgumentVectorAndKeepsFindsOrderForEqualSizes)
     std::atomic<int> nowCalls = 0;
     env.now = [&nowCalls] { ++nowCalls; return QDateTime(); };
 
-    const QList<FoundFile> files = LargeFileSearch(env).run(100 * MiB);
+    const QList<FoundFile> files = LargeFileSearch(env).run(100 * MiB).files;
 
-    QStringList expectedArgs = {docs, downloads, desktop, fx.applications, "-type", "f", "-size", "+100M"};
-    for (const char *pattern : {"*/.*", "*/node_modules/*", "*/.Trash/*", "*/Library/Developer/*", "*/Library/Mail/*",
-                                "*/Library/Caches/*", "*/.gradle/*", "*/.cargo/*", "*/.rustup/*", "*/.npm/*", "*/.m2/*"})
-        expectedArgs << "-not" << "-path" << pattern;
-    expectedArgs << "-print0";
+    // The home trash lies below the hidden ~/.local, which is pruned already.
+    const QStringList expectedArgs = {docs, downloads, desktop, fx.applications,
+                                      "-name", "[.CDMn]*", "(", "-name", ".*", "-o", "-type", "d", "(",
+                                      "-name", "node_modules",
+                                      "-o", "-name", "Developer", "-path", "*/Library/Developer",
+                                      "-o", "-name", "Mail", "-path", "*/Library/Mail",
+                                      "-o", "-name", "Caches", "-path", "*/Library/Caches", ")", ")", "-prune",
+                                      "-o", "-type", "f", "-size", "+100M", "-print0"};
     EXPECT_EQ(fx.fakeFindArguments(), expectedArgs);
     expectHits(files, {
                           {docs + "/big.mkv", 300 * MiB, FileCategory::Videos},
@@ -135,10 +294,10 @@ TEST(LargeFileSearch, PassesTheArgumentVectorAndKeepsFindsOrderForEqualSizes)
                           {docs + "/c.mp3", 150 * MiB, FileCategory::Audios},
                       });
     EXPECT_EQ(nowCalls.load(), 0); // every file had its date
-    EXPECT_EQ(LargeFileSearch::arguments(1000 * MiB, {}).at(3), QStringLiteral("+1000M"));
+    EXPECT_TRUE(LargeFileSearch::arguments(1000 * MiB, {}).contains(QStringLiteral("+1000M")));
 }
 
-TEST(LargeFileSearch, EndsWithAnEmptyListWhenFindCannotRun)
+TEST(LargeFileSearch, SaysWhenFindCannotRunAndSearchesNothingWithoutAFolder)
 {
     Fixture fx;
     fx.sparse("home/Documents/big.mkv", 300 * MiB);
@@ -147,13 +306,15 @@ TEST(LargeFileSearch, EndsWithAnEmptyListWhenFindCannotRun)
         const char *name;
         QString program;
         bool foldersExist;
+        bool ran;
     };
     const QString fake = fx.fakeFind("exit 0");
     const QList<Case> cases = {
-        {"missing binary", fx.path(QStringLiteral("no-such-find")), true},
-        {"not executable", fx.tree.write(QStringLiteral("plain-file"), "#!/bin/sh\n"), true},
-        // Without a start point find would search its working folder.
-        {"no folder exists", fake, false},
+        {"missing binary", fx.path(QStringLiteral("no-such-find")), true, false},
+        {"not executable", fx.tree.write(QStringLiteral("plain-file"), "#!/bin/sh\n"), true, false},
+        // Without a start point find would search its working folder; with
+        // nothing to search, nothing was found.
+        {"no folder exists", fake, false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +324,12 @@ TEST(LargeFileSearch, EndsWithAnEmptyListWhenFindCannotRun)
             env.home.home = fx.path(QStringLiteral("empty-home"));
             env.applicationsFolder = fx.path(QStringLiteral("no-applications"));
         }
-        EXPECT_TRUE(LargeFileSearch(env).run(100 * MiB).isEmpty());
+        const LargeFileSearch::Outcome outcome = LargeFileSearch(env).run(100 * MiB);
+        EXPECT_TRUE(outcome.files.isEmpty());
+        EXPECT_EQ(outcome.ran(), c.ran) << qPrintable(outcome.error);
+        if (!c.ran) {
+            EXPECT_TRUE(outcome.error.contains(c.program)) << qPrintable(outcome.error);
+        }
     }
     EXPECT_TRUE(fx.fakeFindArguments().isEmpty());
 }
@@ -182,12 +348,14 @@ TEST(LargeFileSearch, ACancelledSearchEndsItsFind)
     std::atomic<int> reports = 0;
     QList<FoundFile> files = {FoundFile()};
     std::thread worker([&] {
-        files = LargeFileSearch(env).run(100 * MiB, [&](const QString &text, qint64 count) {
+        const LargeFileSearch::Outcome outcome = LargeFileSearch(env).run(100 * MiB, [&](const QString &text, qint64 count) {
             EXPECT_EQ(text, QFile::decodeName(hit));
             EXPECT_EQ(count, 1);
             ++reports;
             cancel = true;
         }, &cancel);
+        EXPECT_TRUE(outcome.ran());
+        files = outcome.files;
     });
     worker.join();
     EXPECT_EQ(reports.load(), 1);

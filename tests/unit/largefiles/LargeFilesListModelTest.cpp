@@ -68,7 +68,7 @@ struct ListHarness
     {
         LargeFilesViewModel::Environment env;
         env.runSearch = [next = next](qint64, const LargeFileSearch::Progress &, const std::atomic<bool> *) {
-            return *next;
+            return LargeFileSearch::Outcome{*next, {}};
         };
         env.timer = std::make_shared<ManualFlowTimer>();
         env.moveToTrash = [this](const QString &path) {

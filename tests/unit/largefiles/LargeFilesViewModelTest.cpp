@@ -1,6 +1,7 @@
 #include "Pages/LargeFiles/LargeFilesViewModel.h"
 
 #include "ManualFlowTimer.h"
+#include "Platform/Log.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,13 @@ public:
         m_queued.append(std::move(run));
     }
 
+    // The next run to start could not search, and says so with `error`.
+    void failNext(const QString &error)
+    {
+        std::lock_guard lock(m_mutex);
+        m_nextError = error;
+    }
+
     void release()
     {
         std::lock_guard lock(m_mutex);
@@ -65,9 +73,11 @@ public:
     {
         return [this](qint64 minBytes, const LargeFileSearch::Progress &onProgress, const std::atomic<bool> *cancel) {
             Run run;
+            QString error;
             {
                 std::unique_lock lock(m_mutex);
                 run = m_queued.takeFirst();
+                error = std::exchange(m_nextError, QString());
                 ++m_started;
                 m_lastMinBytes = minBytes;
             }
@@ -85,7 +95,7 @@ public:
                 --m_releases;
             }
             ++m_ended;
-            return run.files;
+            return LargeFileSearch::Outcome{run.files, error};
         };
     }
 
@@ -93,6 +103,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     QList<Run> m_queued;
+    QString m_nextError;
     int m_releases = 0; // runs allowed to end
     int m_started = 0;
     int m_ended = 0;
@@ -333,4 +344,55 @@ TEST(LargeFilesViewModel, ThePickerRescansOnlyAfterAScanAndThePageStateFollows)
     EXPECT_EQ(h.search.lastMinBytes(), 1'048'576'000);
     EXPECT_EQ(h.vm->pageState(), LargeFilesViewModel::Empty);
     EXPECT_EQ(h.vm->emptyText(), QStringLiteral("No files larger than 1000 MB were found"));
+}
+
+TEST(LargeFilesViewModel, ASearchThatCouldNotRunIsLoggedAndLeavesThePageIdle)
+{
+    // The real search with a find that cannot be started.
+    TestSupport::FixtureTree tree;
+    tree.write(QStringLiteral("home/Documents/big.mkv"), "v");
+    LargeFilesViewModel::Environment env;
+    env.search.home.home = tree.filePath(QStringLiteral("home"));
+    env.search.applicationsFolder = tree.mkdir(QStringLiteral("Applications"));
+    env.search.findProgram = tree.filePath(QStringLiteral("no-such-find"));
+    env.timer = std::make_shared<ManualFlowTimer>();
+    LargeFilesViewModel vm(std::move(env));
+    Log::TestSink log;
+
+    vm.startScan();
+    ASSERT_TRUE(waitUntil([&] { return !vm.isScanning(); }));
+
+    EXPECT_FALSE(vm.hasScanned());
+    EXPECT_EQ(vm.pageState(), LargeFilesViewModel::Idle);
+    EXPECT_EQ(vm.scanProgress(), 0.0);
+    EXPECT_EQ(vm.subtitle(), QStringLiteral("Find and remove large files taking up space"));
+    const QList<Log::Record> records = log.records();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first().priority, Log::Error);
+    EXPECT_EQ(records.first().category, QStringLiteral("large-files"));
+    EXPECT_TRUE(records.first().message.contains(QStringLiteral("no-such-find"))) << qPrintable(records.first().message);
+    Dispatch::waitForGlobalQueues();
+}
+
+TEST(LargeFilesViewModel, ARescanThatCouldNotRunGoesBackToIdleNotToNothingFound)
+{
+    Harness h;
+    h.scanTo({file("/h/a.mov", 600 * MiB)});
+    ASSERT_EQ(h.vm->pageState(), LargeFilesViewModel::Results);
+    Log::TestSink log;
+
+    h.search.queue({0, {}, {}, false});
+    h.search.failNext(QStringLiteral("Could not run find"));
+    h.vm->chooseMinimumSize(500);
+    h.search.release();
+    ASSERT_TRUE(waitUntil([&] { return !h.vm->isScanning(); }));
+
+    EXPECT_EQ(h.vm->pageState(), LargeFilesViewModel::Idle);
+    EXPECT_FALSE(h.vm->hasScanned());
+    EXPECT_TRUE(h.vm->allFiles().isEmpty());
+    EXPECT_EQ(h.timer->pending(), 0); // no reset of a progress that never showed
+    EXPECT_EQ(log.records().size(), 1);
+    // Before another scan has run, the picker only sets the threshold again.
+    h.vm->chooseMinimumSize(250);
+    EXPECT_FALSE(h.vm->isScanning());
 }

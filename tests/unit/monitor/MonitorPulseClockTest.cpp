@@ -1,6 +1,7 @@
 #include "Pages/Monitor/MonitorPulseClock.h"
 
 #include <cmath>
+#include <vector>
 
 #include "TestSupport.h"
 
@@ -23,6 +24,34 @@ TEST(MonitorPulseClock, BreathesEasedOverEightHundredMillisecondsEachWay)
     EXPECT_LT(MonitorPulseClock::phaseAt(100), 100.0 / 800);
     EXPECT_GT(MonitorPulseClock::phaseAt(700), 700.0 / 800);
     EXPECT_NEAR(MonitorPulseClock::phaseAt(300), MonitorPulseClock::phaseAt(1300), 1e-9);
+}
+
+TEST(MonitorPulseClock, StepsAreVisibleAndLandOnTheTurns)
+{
+    // Follow the steps through two breaths from rest.
+    double shown = 0;
+    qint64 at = 0;
+    std::vector<qint64> turns;
+    int steps = 0;
+    while (at < 4 * MonitorPulseClock::kHalfPeriodMs) {
+        const qint64 next = MonitorPulseClock::nextStepAt(at, shown);
+        ASSERT_GT(next, at);
+        ASSERT_LE(next, at + MonitorPulseClock::kHalfPeriodMs);
+        const double phase = MonitorPulseClock::phaseAt(next);
+        const bool turn = next % MonitorPulseClock::kHalfPeriodMs == 0;
+        if (turn)
+            turns.push_back(next);
+        else
+            EXPECT_GE(std::abs(phase - shown), MonitorPulseClock::kMinPhaseStep - 1e-9) << next;
+        // No visible step is skipped: just before it the dot still looked the same.
+        EXPECT_LT(std::abs(MonitorPulseClock::phaseAt(next - 4) - shown), MonitorPulseClock::kMinPhaseStep) << next;
+        shown = phase;
+        at = next;
+        ++steps;
+    }
+    EXPECT_EQ(turns, (std::vector<qint64>{800, 1600, 2400, 3200}));
+    // A handful of frames a breath, not one per display refresh.
+    EXPECT_LE(steps, 4 * (int(std::ceil(1 / MonitorPulseClock::kMinPhaseStep)) + 1));
 }
 
 TEST(MonitorPulseClock, StepsOnlyWhileRunning)

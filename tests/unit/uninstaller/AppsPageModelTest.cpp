@@ -1,6 +1,7 @@
 #include "ManualFlowTimer.h"
 #include "Platform/Dispatch.h"
 #include "Platform/Format.h"
+#include "RealAppsPage.h"
 #include "UninstallerFixture.h"
 #include "Pages/Apps/AppUninstallerViewModel.h"
 #include "Pages/Apps/AppsPageModel.h"
@@ -324,6 +325,57 @@ TEST(AppsPage, RemovalSendsTheListedSelectionAndClearsItHalfASecondLater)
     EXPECT_FALSE(p.viewModel->isRemoving());
 }
 
+// A loose match (a shared folder's entry that may be another program's) is
+// the user's to choose: never chosen on loading nor by "Select All Safe",
+// chosen by hand like any other, and sent beside its application's whole
+// removal, which would otherwise leave it.
+TEST(AppsPage, LooseMatchesAreChosenOnlyByHand)
+{
+    AppFileItem loose = leftover("keyrings", 50);
+    loose.looseMatch = true;
+    const AppFileItem own = leftover("R.log", 40);
+    const AppFileItem prefs = leftover("R", 30, SafetyLevel::Caution);
+    Page p({{"R", 1'000, {loose, own, prefs}}, {"Other", 2'000}});
+    AppsPageModel &page = *p.page;
+    const QUuid r = p.id("R");
+    const QString rId = r.toString(QUuid::WithoutBraces);
+    page.toggleExpanded(r);
+    drainWork();
+    EXPECT_EQ(page.selectedFileIDs(), QSet<QUuid>{own.id});
+    page.deselectAll(rId);
+    page.selectAllSafe(rId);
+    EXPECT_EQ(page.selectedFileIDs(), QSet<QUuid>{own.id});
+
+    const auto row = std::find_if(page.appsModel()->rows().cbegin(), page.appsModel()->rows().cend(),
+                                  [&](const AppsListModel::Row &row) { return row.app.id == r; });
+    ASSERT_NE(row, page.appsModel()->rows().cend());
+    ASSERT_EQ(row->files.size(), 3);
+    QList<bool> marks;
+    for (const QVariant &file : row->files)
+        marks.append(file.toMap().value("isLooseMatch").toBool());
+    EXPECT_EQ(marks, (QList<bool>{true, false, false}));
+
+    page.toggleFile(loose.idString());
+    page.toggleFile(prefs.idString());
+    EXPECT_EQ(page.selectedFileIDs(), (QSet<QUuid>{loose.id, own.id, prefs.id}));
+    page.toggleApp(r);
+    page.performRemoval();
+    p.runRemovals();
+    EXPECT_EQ(p.service->uninstalled, QStringList{"R"});
+    EXPECT_EQ(p.service->deleted, QStringList{"keyrings"});
+
+    // An application selected but hidden by the search sends nothing at all.
+    Page hidden({{"R", 1'000, {loose}}, {"Other", 2'000}});
+    hidden.page->setAppFiles(hidden.id("R"), {loose});
+    hidden.page->setFileSelected(loose.id, true);
+    hidden.page->toggleApp(hidden.id("R"));
+    hidden.page->setSearchText("Other");
+    hidden.page->performRemoval();
+    hidden.runRemovals();
+    EXPECT_TRUE(hidden.service->uninstalled.isEmpty());
+    EXPECT_TRUE(hidden.service->deleted.isEmpty());
+}
+
 TEST(AppsPage, EverySelectedAppHiddenSendsAnEmptyRequestAndStillClears)
 {
     Page p({{"Alpha", 1'000}, {"Beta", 2'000}});
@@ -372,40 +424,16 @@ TEST(AppsPage, EndToEndRemovalMovesBundlesAndChosenLeftoversToTheTrash)
     m.file("home/.cache/com.example.sketchpad/c", 800);
     m.file("home/Library/Logs/com.example.sketchpad.log", 90);
 
-    QStringList pkexecCalls;
-    AppUninstallerService::Environment env = m.environment();
-    env.accountHome = m.home();
-    env.tempFolder = m.tree.mkdir("tmp");
-    env.runner = [&](const QString &program, const QStringList &arguments) {
-        pkexecCalls.append(program + ' ' + arguments.join(' '));
-        return PrivilegedRemoval::ToolRun{true, {}, 1, "not in a test"};
-    };
-    const auto service = std::make_shared<const AppUninstallerService>(env);
-    AppUninstallerViewModel::Environment vmEnv;
-    vmEnv.service = service;
-    vmEnv.runRemoval = [](std::function<void()> work) { work(); };
-    AppUninstallerViewModel viewModel(vmEnv);
-    auto timer = std::make_shared<ManualFlowTimer>();
-    AppsPageModel page(AppsPageModel::Environment{timer, {}});
-    page.setViewModel(&viewModel);
-    viewModel.refreshApps();
-    drainWork();
+    RealAppsPage real(m);
+    AppsPageModel &page = *real.page;
+    const auto &viewModel = *real.viewModel;
     ASSERT_EQ(page.filteredApps().size(), 2);
 
     const QString trash = m.home() + "/.local/share/Trash/files/";
-    const auto appId = [&](const QString &name) {
-        for (const InstalledApp &app : viewModel.apps()) {
-            if (app.name == name)
-                return app.id;
-        }
-        return QUuid();
-    };
 
     // A whole app: its bundle and every leftover not rated unsafe, found anew.
-    page.toggleApp(appId("Notewise"));
-    page.performRemoval();
-    drainWork();
-    timer->advance(AppsPageModel::cleanupDelayMs);
+    page.toggleApp(real.id("Notewise"));
+    real.remove();
     EXPECT_FALSE(QFileInfo::exists(m.root() + "/Applications/Notewise.app"));
     EXPECT_TRUE(QFileInfo::exists(trash + "Notewise.app/Contents/MacOS/Notewise"));
     EXPECT_TRUE(QFileInfo::exists(trash + "com.example.notewise/blob"));
@@ -418,21 +446,19 @@ TEST(AppsPage, EndToEndRemovalMovesBundlesAndChosenLeftoversToTheTrash)
 
     // Chosen leftovers of another app: only those.
     const InstalledApp sketchpad = page.filteredApps().at(0);
-    const QList<AppFileItem> files = service->findRelatedFilesDetailed(sketchpad);
+    const QList<AppFileItem> files = real.service->findRelatedFilesDetailed(sketchpad);
     ASSERT_EQ(files.size(), 2);
     page.setAppFiles(sketchpad.id, files);
     const auto log = std::find_if(files.cbegin(), files.cend(), [](const AppFileItem &f) { return f.name.endsWith(".log"); });
     ASSERT_NE(log, files.cend());
     page.setFileSelected(log->id, true);
     EXPECT_EQ(page.fileCountText(), QStringLiteral("1 file"));
-    page.performRemoval();
-    drainWork();
-    timer->advance(AppsPageModel::cleanupDelayMs);
+    real.remove();
     EXPECT_TRUE(QFileInfo::exists(trash + "com.example.sketchpad.log"));
     EXPECT_TRUE(QFileInfo::exists(m.home() + "/.cache/com.example.sketchpad/c"));
     EXPECT_TRUE(QFileInfo::exists(m.root() + "/Applications/Sketchpad.app"));
     ASSERT_EQ(page.filteredApps().size(), 1);
     EXPECT_FALSE(page.hasSelection());
     EXPECT_TRUE(page.appFiles().isEmpty()); // Sketchpad's record was replaced by a new reading
-    EXPECT_TRUE(pkexecCalls.isEmpty());
+    EXPECT_TRUE(real.pkexecCalls.isEmpty());
 }

@@ -237,13 +237,23 @@ TEST_F(Removals, AHelperThatIsNotRootsAloneIsNeverRunAndTheLogSaysWhy)
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(checkedHelpers, (QStringList{QStringLiteral("/bundle/Contents/MacOS/tidewisp-remove-helper"),
                                            QStringLiteral("/bundle/Contents/MacOS/tidewisp-remove-helper")}));
-    ASSERT_EQ(sink.records().size(), 2);
+    // One refusal per asked removal, each naming the fault; the leftover that
+    // stayed is also logged as not deleted.
+    QList<Log::Record> refusals;
+    QList<Log::Record> notDeleted;
     for (const Log::Record &record : sink.records()) {
         EXPECT_EQ(record.category, QStringLiteral("app-uninstaller"));
         EXPECT_EQ(record.priority, Log::Error);
-        EXPECT_TRUE(record.message.endsWith(QStringLiteral(": ") + *helperFault)) << record.message.toStdString();
+        if (record.message.endsWith(QStringLiteral(": ") + *helperFault))
+            refusals.append(record);
+        else
+            notDeleted.append(record);
     }
-    EXPECT_TRUE(sink.records().first().message.contains(bundle));
+    ASSERT_EQ(refusals.size(), 2);
+    EXPECT_TRUE(refusals.first().message.contains(bundle));
+    ASSERT_EQ(notDeleted.size(), 1);
+    EXPECT_TRUE(notDeleted.first().message.startsWith(QStringLiteral("Could not delete ") + leftover.path))
+        << notDeleted.first().message.toStdString();
     EXPECT_TRUE(QFileInfo::exists(bundle));
 }
 

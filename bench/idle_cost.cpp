@@ -1,0 +1,438 @@
+// What a window that sits open costs: the real app (its two scenes, its
+// AppState, the delegate's launch) visits every page in sidebar order and
+// rests on each; per page it prints the processor time (user + system, every
+// thread) as a share of one core and the frames the main window drew a
+// second, then the resident memory after all eight pages against the figure
+// taken after start-up, and the time from the start of the process to the
+// main window's first frame (median of several starts). Both backends:
+// software (QT_QUICK_BACKEND=software) and OpenGL (on Xvfb that is llvmpipe,
+// which redraws the whole window every frame).
+//
+//     build-bench/bench/bench_idle_cost [--backend software|opengl|both]
+//         [--settle S] [--warmup S] [--seconds S] [--starts N] [--pages Home,SmartClean,...]
+//
+// Without a DISPLAY it runs itself under xvfb-run. Each app runs in a throwaway
+// home (config, data, cache and runtime folders), so nothing of the user's is
+// read or written and the user's own copy is never asked to show itself.
+// Run it on an otherwise quiet machine: the load is printed beside the figures.
+#include "AppDelegate.h"
+#include "AppState.h"
+#include "LoadAverage.h"
+#include "Median.h"
+#include "Platform/Bundle.h"
+#include "TidewispApp.h"
+
+#include <QApplication>
+#include <QMetaEnum>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+#include "TidewispQmlPlugins.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Options
+{
+    std::vector<std::string> backends{"software", "opengl"};
+    int settle = 10;   // seconds after the first frame before the start-up memory figure
+    int warmup = 15;   // seconds on a page before its measurement starts
+    int seconds = 60;  // seconds measured per page
+    int starts = 7;    // starts timed to the first frame, per backend
+    std::vector<std::string> pages;  // empty: all eight
+};
+
+qint64 monotonicNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+double cpuSeconds()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec) + double(u.ru_utime.tv_usec) / 1e6 + double(u.ru_stime.tv_sec)
+           + double(u.ru_stime.tv_usec) / 1e6;
+}
+
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 when absent.
+long statusKb(const char *field)
+{
+    std::FILE *f = std::fopen("/proc/self/status", "re");
+    if (!f)
+        return -1;
+    char line[256];
+    long kb = -1;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
+            kb = std::strtol(line + n + 1, nullptr, 10);
+            break;
+        }
+    }
+    std::fclose(f);
+    return kb;
+}
+
+// ---- The app side: one process, started by the driver below. ---------------
+
+// Runs `steps` one after another on the event loop, each after its delay.
+struct Schedule
+{
+    struct Step { int ms; std::function<void()> run; };
+    std::vector<Step> steps;
+    size_t next = 0;
+    void add(int ms, std::function<void()> run) { steps.push_back({ms, std::move(run)}); }
+    void go()
+    {
+        if (next >= steps.size())
+            return;
+        const Step &s = steps[next++];
+        QTimer::singleShot(s.ms, [this, &s] {
+            s.run();
+            go();
+        });
+    }
+};
+
+int appMain(int argc, char *argv[], bool firstFrameOnly, const Options &opt)
+{
+    // As main.cpp makes the application.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tidewisp"));
+    QApplication::setOrganizationDomain(QStringLiteral("quenthalory.com"));
+    QApplication::setDesktopFileName(QStringLiteral("com.quenthalory.tidewisp"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // The bench binary lies outside the bundle: draw the build's own images,
+    // as the app does from inside it.
+    Bundle::setMainBundlePathForTesting(QStringLiteral(TIDEWISP_BENCH_BUNDLE));
+
+    const char *t0Text = std::getenv("IDLE_COST_T0");
+    const qint64 t0 = t0Text ? std::strtoll(t0Text, nullptr, 10) : monotonicNs();
+
+    TidewispApp tidewisp;
+    if (tidewisp.delegate()->applicationDidFinishLaunching() == AppDelegate::LaunchOutcome::EndProcess) {
+        std::printf("error another copy answered\n");
+        return 1;
+    }
+    if (!tidewisp.start()) {
+        std::printf("error the interface did not load\n");
+        return 1;
+    }
+    QQuickWindow *window = tidewisp.mainWindow();
+    // frameSwapped comes from the render thread in the threaded loop.
+    static std::atomic<qint64> frames{0};
+    static std::atomic<bool> first{true};
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [t0, firstFrameOnly, &app] {
+            frames.fetch_add(1, std::memory_order_relaxed);
+            if (first.exchange(false)) {
+                std::printf("first-frame %.1f\n", double(monotonicNs() - t0) / 1e6);
+                std::fflush(stdout);
+                if (firstFrameOnly)
+                    QMetaObject::invokeMethod(&app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            }
+        },
+        Qt::DirectConnection);
+    if (firstFrameOnly)
+        return app.exec();
+
+    const QMetaEnum pageEnum = QMetaEnum::fromType<AppState::Page>();
+    std::vector<int> pages;
+    if (opt.pages.empty()) {
+        for (int p = 0; p < AppState::pageCount; ++p)
+            pages.push_back(p);
+    } else {
+        for (const std::string &name : opt.pages) {
+            bool ok = false;
+            const int p = pageEnum.keyToValue(name.c_str(), &ok);
+            if (!ok) {
+                std::printf("error unknown page %s\n", name.c_str());
+                return 2;
+            }
+            pages.push_back(p);
+        }
+    }
+
+    Schedule plan;
+    double cpuBefore = 0;
+    qint64 framesBefore = 0;
+    qint64 wallBefore = 0;
+    plan.add(opt.settle * 1000, [] {
+        std::printf("rss-start %.1f\n", double(statusKb("VmRSS")) / 1024);
+        std::fflush(stdout);
+    });
+    for (int page : pages) {
+        plan.add(0, [&tidewisp, page] { tidewisp.appState()->setSelectedPage(AppState::Page(page)); });
+        plan.add(opt.warmup * 1000, [&] {
+            cpuBefore = cpuSeconds();
+            framesBefore = frames.load();
+            wallBefore = monotonicNs();
+        });
+        plan.add(opt.seconds * 1000, [&, page, pageEnum] {
+            const double wall = double(monotonicNs() - wallBefore) / 1e9;
+            std::printf("page %s %.2f %.1f\n", pageEnum.valueToKey(page), 100 * (cpuSeconds() - cpuBefore) / wall,
+                        double(frames.load() - framesBefore) / wall);
+            std::fflush(stdout);
+        });
+    }
+    plan.add(0, [] {
+        std::printf("rss-after %.1f %.1f\n", double(statusKb("VmRSS")) / 1024, double(statusKb("VmHWM")) / 1024);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
+    plan.go();
+    return app.exec();
+}
+
+// ---- The driver. -----------------------------------------------------------
+
+struct Child
+{
+    pid_t pid = -1;
+    int out = -1;
+};
+
+std::string makeSandbox()
+{
+    char pattern[] = "/tmp/idle-cost-XXXXXX";
+    const char *dir = ::mkdtemp(pattern);
+    if (!dir)
+        return {};
+    const std::string root = dir;
+    for (const char *sub : {"/home", "/config", "/data", "/cache", "/runtime"})
+        ::mkdir((root + sub).c_str(), 0700);
+    return root;
+}
+
+// Starts this binary as the app, in the sandbox, on `backend`.
+Child startApp(const std::string &self, const std::string &sandbox, const std::string &backend,
+               const std::vector<std::string> &args)
+{
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return {};
+    const std::string t0 = std::to_string(monotonicNs());
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        return {};
+    }
+    if (pid == 0) {
+        ::setenv("IDLE_COST_T0", t0.c_str(), 1);
+        ::setenv("HOME", (sandbox + "/home").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (sandbox + "/config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (sandbox + "/data").c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (sandbox + "/cache").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (sandbox + "/runtime").c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        ::unsetenv("QT_QUICK_BACKEND");
+        ::unsetenv("QSG_RHI_BACKEND");
+        if (backend == "software")
+            ::setenv("QT_QUICK_BACKEND", "software", 1);
+        else
+            ::setenv("QSG_RHI_BACKEND", "opengl", 1);
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            ::dup2(null, STDIN_FILENO);
+            ::dup2(null, STDERR_FILENO);
+        }
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        std::vector<char *> argv;
+        argv.push_back(const_cast<char *>(self.c_str()));
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(self.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    return {pid, pipeFds[0]};
+}
+
+// Reads the child's lines until it ends; false when it failed.
+bool readLines(const Child &c, const std::function<void(const std::string &)> &onLine)
+{
+    std::string pending;
+    char buffer[4096];
+    while (true) {
+        const ssize_t n = ::read(c.out, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        pending.append(buffer, size_t(n));
+        size_t nl;
+        while ((nl = pending.find('\n')) != std::string::npos) {
+            onLine(pending.substr(0, nl));
+            pending.erase(0, nl + 1);
+        }
+    }
+    ::close(c.out);
+    int status = 0;
+    while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string join(const std::vector<std::string> &parts)
+{
+    std::string s;
+    for (const std::string &p : parts)
+        s += (s.empty() ? "" : ",") + p;
+    return s;
+}
+
+int drive(const std::string &self, const Options &opt)
+{
+    const std::string sandbox = makeSandbox();
+    if (sandbox.empty()) {
+        std::fprintf(stderr, "idle_cost: no temporary folder\n");
+        return 1;
+    }
+    std::printf("Idle cost of the real app on Xvfb; load at start %s\n", loadAverage().c_str());
+    std::printf("per page: %d s at rest, then %d s measured; start-up memory %d s after the first frame\n\n",
+                opt.warmup, opt.seconds, opt.settle);
+    bool ok = true;
+    for (const std::string &backend : opt.backends) {
+        std::vector<double> firstFrames;
+        for (int i = 0; i < opt.starts; ++i) {
+            const Child c = startApp(self, sandbox, backend, {"--app-first-frame"});
+            if (c.pid < 0)
+                return 1;
+            ok = readLines(c, [&](const std::string &line) {
+                     double ms = 0;
+                     if (std::sscanf(line.c_str(), "first-frame %lf", &ms) == 1)
+                         firstFrames.push_back(ms);
+                 }) && ok;
+        }
+        std::printf("%s: start to first frame, median of %zu starts: %.0f ms (load %s)\n", backend.c_str(),
+                    firstFrames.size(), median(firstFrames), loadAverage().c_str());
+        std::fflush(stdout);
+
+        std::vector<std::string> args{"--app-visit", "--settle", std::to_string(opt.settle), "--warmup",
+                                      std::to_string(opt.warmup), "--seconds", std::to_string(opt.seconds)};
+        if (!opt.pages.empty()) {
+            args.push_back("--pages");
+            args.push_back(join(opt.pages));
+        }
+        const Child c = startApp(self, sandbox, backend, args);
+        if (c.pid < 0)
+            return 1;
+        std::printf("%-9s %-15s %9s %9s   %s\n", "backend", "page", "cpu %", "frames/s", "load");
+        double rssStart = 0;
+        ok = readLines(c, [&](const std::string &line) {
+                 char name[64] = {};
+                 double a = 0, b = 0;
+                 if (std::sscanf(line.c_str(), "page %63s %lf %lf", name, &a, &b) == 3) {
+                     std::printf("%-9s %-15s %9.2f %9.1f   %s\n", backend.c_str(), name, a, b, loadAverage().c_str());
+                 } else if (std::sscanf(line.c_str(), "rss-start %lf", &a) == 1) {
+                     rssStart = a;
+                 } else if (std::sscanf(line.c_str(), "rss-after %lf %lf", &a, &b) == 2) {
+                     std::printf("%s: resident memory %.1f MiB after start-up, %.1f MiB after the pages "
+                                 "(%+.1f MiB), peak %.1f MiB\n",
+                                 backend.c_str(), rssStart, a, a - rssStart, b);
+                 } else if (line.rfind("error", 0) == 0) {
+                     std::printf("%s: %s\n", backend.c_str(), line.c_str());
+                 }
+                 std::fflush(stdout);
+             }) && ok;
+        std::printf("\n");
+    }
+    std::printf("cpu: utime + stime of the app process over the measured seconds, as a share of one core;\n"
+                "frames: the main window's frameSwapped signals a second over the same span.\n");
+    std::filesystem::remove_all(sandbox);
+    return ok ? 0 : 1;
+}
+
+std::vector<std::string> splitComma(const std::string &s)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= s.size()) {
+        const size_t comma = s.find(',', start);
+        const std::string part = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!part.empty())
+            out.push_back(part);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    Options opt;
+    bool appVisit = false;
+    bool appFirstFrame = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+        if (a == "--app-visit")
+            appVisit = true;
+        else if (a == "--app-first-frame")
+            appFirstFrame = true;
+        else if (a == "--backend") {
+            const std::string b = value();
+            opt.backends = b == "both" ? std::vector<std::string>{"software", "opengl"} : std::vector<std::string>{b};
+        } else if (a == "--settle")
+            opt.settle = std::atoi(value().c_str());
+        else if (a == "--warmup")
+            opt.warmup = std::atoi(value().c_str());
+        else if (a == "--seconds")
+            opt.seconds = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--starts")
+            opt.starts = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--pages")
+            opt.pages = splitComma(value());
+        else {
+            std::fprintf(stderr,
+                         "usage: %s [--backend software|opengl|both] [--settle S] [--warmup S] [--seconds S] "
+                         "[--starts N] [--pages Home,SmartClean,...]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    if (appVisit || appFirstFrame)
+        return appMain(argc, argv, appFirstFrame, opt);
+
+    const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    if (!std::getenv("DISPLAY")) {
+        // Once, around the whole run: every app of it draws on one server.
+        std::vector<char *> args{const_cast<char *>("xvfb-run"), const_cast<char *>("-a"), const_cast<char *>("-s"),
+                                 const_cast<char *>("-screen 0 1400x900x24"), const_cast<char *>(self.c_str())};
+        for (int i = 1; i < argc; ++i)
+            args.push_back(argv[i]);
+        args.push_back(nullptr);
+        ::execvp("xvfb-run", args.data());
+        std::fprintf(stderr, "idle_cost: no DISPLAY and xvfb-run did not start\n");
+        return 1;
+    }
+    return drive(self, opt);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// Gives the heap's free pages back to the system after a page is torn down.
+// A page leaves behind many small freed blocks (its items, nodes, images and
+// models) spread over the heap; malloc keeps such pages for later and the
+// window's resident memory grows with every page visited. One trim a little
+// after the teardown (the scene graph frees its part at the next sync)
+// returns them.
+//
+// Main thread only. Exposed to QML as the singleton `HeapTrim`.
+class HeapTrim : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    // Time between the last teardown and the trim.
+    static constexpr int kDelayMs = 1000;
+
+    explicit HeapTrim(QObject *parent = nullptr);
+    static HeapTrim *create(QQmlEngine *, QJSEngine *);
+
+    // Trims kDelayMs after the last call (calls in between push it back, so
+    // a burst of teardowns costs one trim). Never blocks.
+    Q_INVOKABLE void afterTeardown();
+    // Whether a trim is waiting.
+    bool pending() const { return m_timer.isActive(); }
+    // How many trims have run in this process.
+    int trims() const { return m_trims; }
+
+private:
+    QTimer m_timer;
+    int m_trims = 0;
+};
