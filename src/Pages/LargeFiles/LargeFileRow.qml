@@ -86,7 +86,7 @@ Item {
                 anchors.bottomMargin: 12
                 spacing: 14
 
-                LargeFileCheckBox {
+                LargeFilesCheckBox {
                     objectName: "rowCheckBox"
                     Layout.alignment: Qt.AlignVCenter
                     checked: root.isSelected

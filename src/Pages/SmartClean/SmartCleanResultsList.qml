@@ -8,8 +8,8 @@ import Tidewisp.SmartClean
 // of a SmartCleanResultsModel (section headers, tile headers, and the rows of
 // open tiles), built lazily as they scroll into view, with 20 points of space
 // at the end. No scroll indicators and no background of its own.
-//     ResultsList { model: SmartCleanResultsModel { viewModel: vm } }
-ResultsListBase {
+//     SmartCleanResultsList { model: SmartCleanResultsModel { viewModel: vm } }
+SmartCleanResultsListBase {
     id: root
 
     clip: true
@@ -46,7 +46,7 @@ ResultsListBase {
     header: Item {
         width: ListView.view ? ListView.view.width : 0
         implicitHeight: 16 + legend.implicitHeight
-        SafetyLegend {
+        SmartCleanSafetyLegend {
             id: legend
             x: 24
             y: 16
@@ -65,11 +65,11 @@ ResultsListBase {
         role: "kind"
         DelegateChoice {
             roleValue: SmartCleanResultsModel.SectionHeader
-            ResultSectionHeader { ListView.onReused: opacity = 1 }
+            SmartCleanResultSectionHeader { ListView.onReused: opacity = 1 }
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileHeader
-            CategoryTile { ListView.onReused: opacity = 1 }
+            SmartCleanCategoryTile { ListView.onReused: opacity = 1 }
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.FileRow
@@ -77,15 +77,15 @@ ResultsListBase {
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileOpenTop
-            TileOpenSegment { ListView.onReused: opacity = 1 }
+            SmartCleanTileOpenSegment { ListView.onReused: opacity = 1 }
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileNoFiles
-            TileOpenSegment { ListView.onReused: opacity = 1 }
+            SmartCleanTileOpenSegment { ListView.onReused: opacity = 1 }
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileOpenBottom
-            TileOpenSegment { ListView.onReused: opacity = 1 }
+            SmartCleanTileOpenSegment { ListView.onReused: opacity = 1 }
         }
     }
 }
