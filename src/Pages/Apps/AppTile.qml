@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Tidewisp.Kit
-import Tidewisp.Engine
 import Tidewisp.Apps
 
 // One application of the list: the header (selection mark, icon, name and

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects
-import Tidewisp.Engine
 import Tidewisp.Kit
 import Tidewisp.DataUsage
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Tidewisp.Engine
 import Tidewisp.DataUsage
 
 // The chart card: the legend row, then the chart, or the empty state when the

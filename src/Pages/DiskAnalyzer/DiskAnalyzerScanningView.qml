@@ -1,6 +1,5 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
-import Tidewisp.Engine
 import Tidewisp.Kit
 import Tidewisp.DiskAnalyzer
 

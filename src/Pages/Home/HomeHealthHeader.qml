@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
-import Tidewisp.Engine
 import Tidewisp.Kit
 import Tidewisp.Home
 

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tidewisp.Engine
 import Tidewisp.Kit
 import Tidewisp.LargeFiles
 

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
-import Tidewisp.Engine
 import Tidewisp.Kit
 import Tidewisp.LargeFiles
 

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects as Effects
-import Tidewisp.Engine
 import Tidewisp.Kit
 import Tidewisp.LargeFiles
 

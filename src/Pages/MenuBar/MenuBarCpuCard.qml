@@ -1,5 +1,4 @@
 import QtQuick
-import Tidewisp.Engine
 import Tidewisp.MenuBar
 
 // The CPU card: load, temperature and fan speed from the shared state.

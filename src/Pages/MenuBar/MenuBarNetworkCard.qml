@@ -1,5 +1,4 @@
 import QtQuick
-import Tidewisp.Engine
 import Tidewisp.MenuBar
 
 // The network card: upload and download rates, split by a hairline.

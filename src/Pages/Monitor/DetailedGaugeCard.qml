@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
-import Tidewisp.Engine
 import Tidewisp.Kit
 import Tidewisp.Monitor
 

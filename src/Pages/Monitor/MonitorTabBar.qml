@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Tidewisp.Engine
 import Tidewisp.Monitor
 
 // The five tab buttons at the leading edge, in MonitorTab's order. Pressing

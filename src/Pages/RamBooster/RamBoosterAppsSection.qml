@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Tidewisp.Engine
 import Tidewisp.Kit
 import Tidewisp.RamBooster
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes
-import Tidewisp.Engine
 import Tidewisp.Kit
 import Tidewisp.RamBooster
 

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects as Effects
-import Tidewisp.Engine
 import Tidewisp.Kit
 import Tidewisp.SmartClean
 

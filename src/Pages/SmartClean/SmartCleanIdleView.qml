@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Shapes
-import Tidewisp.Engine
 import Tidewisp.Kit
 import Tidewisp.SmartClean
 

@@ -1,6 +1,5 @@
 import QtQuick
 import Qt.labs.qmlmodels
-import Tidewisp.Engine
 import Tidewisp.Kit
 import Tidewisp.SmartClean
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Tidewisp.Engine
 import Tidewisp.SmartClean
 
 // The Smart Clean page's results state: the error banner after a failed

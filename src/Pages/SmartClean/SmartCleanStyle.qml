@@ -1,6 +1,5 @@
 pragma Singleton
 import QtQuick
-import Tidewisp.Engine
 import Tidewisp.Kit
 
 // Colours the Smart Clean results, cleaning and done screens share: the

@@ -1,5 +1,4 @@
 import QtQuick
-import Tidewisp.Engine
 import Tidewisp.Kit
 import Tidewisp.SmartClean
 
