@@ -1,6 +1,6 @@
 import QtQuick
 import Tidewisp.Shell
-import Tidewisp.Engine
+import Tidewisp.Monitor
 
 // The main window with the Monitor page on a chosen tab, for a screenshot:
 //     tidewisp-screenshot --page SystemMonitor --qml MonitorShot.qml --set tab=Processes
