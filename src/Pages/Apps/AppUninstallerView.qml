@@ -33,7 +33,6 @@ Item {
     AppsPageModel {
         id: page
         viewModel: root.viewModel
-        arabic: AppState.isArabic
     }
 
     Component.onCompleted: root.viewModel.refreshApps()

@@ -86,6 +86,14 @@ void SmartCleanViewModel::changeState(PageState state, bool cleanEndSpring)
     }
 }
 
+void SmartCleanViewModel::setState(AppState *state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged();
+}
+
 void SmartCleanViewModel::setDoneCheckPhase(CheckPhase phase)
 {
     m_doneCheckPhase = phase;
@@ -205,6 +213,8 @@ void SmartCleanViewModel::cleanFinished(qint64 bytes)
         } else {
             setCleanedBytes(bytes);
             changeState(PageState::Done, true);
+            if (m_state)
+                m_state->addCleanedBytes(bytes);
         }
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include "AppState.h"
 #include "Models/Models.h"
 #include "Platform/Dispatch.h"
 #include "Platform/FlowTimer.h"
@@ -11,6 +12,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <QSet>
 #include <QString>
@@ -99,6 +101,9 @@ class SmartCleanViewModel : public QObject
     // The done check's pop: Pop when the done state begins, Settle 0.3 s later.
     Q_PROPERTY(CheckPhase doneCheckPhase READ doneCheckPhase NOTIFY doneCheckPhaseChanged)
     Q_PROPERTY(SmartCleanParticleModel *particles READ particles CONSTANT)
+    // The shared state whose session total of cleaned bytes a clean that
+    // reaches the done state adds to; null: nothing is added.
+    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
 
 public:
     enum class PageState { Idle, Scanning, Results, Cleaning, Done };
@@ -151,6 +156,8 @@ public:
     bool appeared() const { return m_appeared; }
     CheckPhase doneCheckPhase() const { return m_doneCheckPhase; }
     SmartCleanParticleModel *particles() const { return m_particles; }
+    AppState *state() const { return m_state; }
+    void setState(AppState *state);
 
     // The page was built: 0.1 s later `appeared` turns true. A second call
     // does nothing.
@@ -283,6 +290,7 @@ signals:
     void showsErrorBannerChanged();
     void stateSpringChanged();
     void pageStateChanged();
+    void stateChanged();
     void includeBrowserDataChanged();
     void scanProgressChanged();
     void cleanProgressChanged();
@@ -335,6 +343,7 @@ private:
     bool m_isCleaning = false;
     QString m_currentScanPath;
     qint64 m_cleanedBytes = 0;
+    QPointer<AppState> m_state;
     std::optional<QString> m_errorMessage;
     bool m_hasError = false;
     std::optional<QDateTime> m_lastScanDate;

@@ -191,6 +191,32 @@ TEST(AppsPage, ListedAppsFollowSearchFilterAndSortStably)
     }
 }
 
+// A name stored decomposed (as some file systems hand names back) and a search
+// typed composed, or the other way round, are the same text.
+TEST(AppsPage, SearchIgnoresTheCanonicalFormOfAccents)
+{
+    const QString composed = QString::fromUtf8("Caf\u00e9");     // é as one code point
+    const QString decomposed = QString::fromUtf8("Cafe\u0301"); // e + combining acute
+    Page p({{"Caf\u00e9 Bleu", 100}, {"Cafe\u0301 Noir", 200}, {"Cafeteria", 300}, {"Notes", 400}});
+    struct Case
+    {
+        QString search;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {composed, {QString::fromUtf8("Caf\u00e9 Bleu"), QString::fromUtf8("Cafe\u0301 Noir")}},
+        {decomposed, {QString::fromUtf8("Caf\u00e9 Bleu"), QString::fromUtf8("Cafe\u0301 Noir")}},
+        {composed.toUpper(), {QString::fromUtf8("Caf\u00e9 Bleu"), QString::fromUtf8("Cafe\u0301 Noir")}},
+        {QStringLiteral("cafe"), {QStringLiteral("Cafeteria")}}, // an accent is not dropped
+        {QString::fromUtf8("\u00e9 n"), {QString::fromUtf8("Cafe\u0301 Noir")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.search.toStdString());
+        p.page->setSearchText(c.search);
+        EXPECT_EQ(p.listed(), c.expected);
+    }
+}
+
 TEST(AppsPage, ChipsShowTheFilterOnlyWhileNotSortingBySize)
 {
     Page p(kApps);
@@ -257,9 +283,6 @@ TEST(AppsPage, CountAndSizeTextsForNoneOneAndMany)
         EXPECT_EQ(page.totalSelectedSize(), c.total);
         EXPECT_EQ(page.selectedSizeText(), Format::byteCount(c.total, Format::ByteStyle::File));
     }
-    page.setArabic(true);
-    EXPECT_EQ(page.appCountText(), QStringLiteral("3 تطبيقات"));
-    EXPECT_EQ(page.fileCountText(), QStringLiteral("3 ملفات"));
 }
 
 TEST(AppsPage, HiddenSelectionCountsByIdButNotBySizeAndComesBack)
