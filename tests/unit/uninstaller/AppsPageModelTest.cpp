@@ -197,18 +197,20 @@ TEST(AppsPage, SearchIgnoresTheCanonicalFormOfAccents)
 {
     const QString composed = QString::fromUtf8("Caf\u00e9");     // é as one code point
     const QString decomposed = QString::fromUtf8("Cafe\u0301"); // e + combining acute
-    Page p({{"Caf\u00e9 Bleu", 100}, {"Cafe\u0301 Noir", 200}, {"Cafeteria", 300}, {"Notes", 400}});
+    const QString noir = QString::fromUtf8("Cafe\u0301 Noir");
+    const QString bleu = QString::fromUtf8("Un Caf\u00e9");
+    Page p({{"Cafe\u0301 Noir", 200}, {"Un Caf\u00e9", 100}, {"Cafeteria", 300}, {"Notes", 400}});
     struct Case
     {
         QString search;
         QStringList expected;
     };
     const QList<Case> cases = {
-        {composed, {QString::fromUtf8("Caf\u00e9 Bleu"), QString::fromUtf8("Cafe\u0301 Noir")}},
-        {decomposed, {QString::fromUtf8("Caf\u00e9 Bleu"), QString::fromUtf8("Cafe\u0301 Noir")}},
-        {composed.toUpper(), {QString::fromUtf8("Caf\u00e9 Bleu"), QString::fromUtf8("Cafe\u0301 Noir")}},
+        {composed, {noir, bleu}},
+        {decomposed, {noir, bleu}},
+        {composed.toUpper(), {noir, bleu}},
         {QStringLiteral("cafe"), {QStringLiteral("Cafeteria")}}, // an accent is not dropped
-        {QString::fromUtf8("\u00e9 n"), {QString::fromUtf8("Cafe\u0301 Noir")}},
+        {QString::fromUtf8("\u00e9 n"), {noir}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.search.toStdString());
