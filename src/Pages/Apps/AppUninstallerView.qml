@@ -186,22 +186,22 @@ Item {
 
             add: Transition {
                 enabled: root.animateRows
-                EaseInOut { property: "opacity"; from: 0; to: 1; seconds: 0.2 }
+                EaseInOut { property: "listFade"; from: 0; to: 1; seconds: 0.2 }
             }
             remove: Transition {
                 enabled: root.animateRows
-                EaseInOut { property: "opacity"; to: 0; seconds: 0.2 }
+                EaseInOut { property: "listFade"; to: 0; seconds: 0.2 }
             }
             move: Transition {
                 enabled: root.animateRows
                 EaseInOut { property: "y"; seconds: 0.2 }
                 // A row caught mid-fade by another click ends up fully shown.
-                EaseInOut { property: "opacity"; to: 1; seconds: 0.2 }
+                EaseInOut { property: "listFade"; to: 1; seconds: 0.2 }
             }
             displaced: Transition {
                 enabled: root.animateRows
                 EaseInOut { property: "y"; seconds: 0.2 }
-                EaseInOut { property: "opacity"; to: 1; seconds: 0.2 }
+                EaseInOut { property: "listFade"; to: 1; seconds: 0.2 }
             }
 
             delegate: AppTile {

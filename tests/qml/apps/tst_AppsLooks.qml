@@ -118,7 +118,8 @@ Item {
             heights.length = 0
             mouseClick(findChild(tile, "tileChevron"))
             tryVerify(() => tile.openAmount === 0, 30000)
-            compare(tile.height, closed)
+            // The column places its rows when the frame is polished.
+            tryCompare(tile, "height", closed, 30000)
             verify(!open.visible)
             verify(heights.some(h => h > closed && h < opened), "no height between on closing: " + heights)
             tile.heightChanged.disconnect(onHeight)
@@ -165,7 +166,7 @@ Item {
             // Large: "iCal" and "Beta Tool" leave, fading out.
             const leaving = tileNamed(page, "Beta Tool")
             const fades = []
-            leaving.opacityChanged.connect(() => fades.push(leaving.opacity))
+            leaving.listFadeChanged.connect(() => fades.push(leaving.listFade))
             mouseClick(findChild(page, "chipLarge"))
             tryCompare(list, "count", 2, 30000)
             tryVerify(() => fades.some(o => o > 0 && o < 1), 30000, "the row that left never faded: " + fades)
@@ -174,8 +175,8 @@ Item {
             mouseClick(findChild(page, "chipAll"))
             tryCompare(list, "count", 4, 30000)
             const coming = tileNamed(page, "Beta Tool")
-            verify(coming.opacity < 1, "a row that came was drawn at once")
-            tryCompare(coming, "opacity", 1, 30000)
+            verify(coming.listFade < 1, "a row that came was drawn at once")
+            tryCompare(coming, "listFade", 1, 30000)
 
             // Sort by Size: rows that stay move to their places ("Calendar"
             // goes from third to second).
@@ -192,7 +193,7 @@ Item {
             // Once settled every row is fully drawn, and so is a row the
             // search brings (no animation there).
             for (let i = 0; i < list.count; ++i)
-                tryCompare(list.itemAtIndex(i), "opacity", 1, 30000)
+                tryCompare(list.itemAtIndex(i), "listFade", 1, 30000)
             const input = findChild(page, "appsSearchInput")
             input.forceActiveFocus()
             keyClick(Qt.Key_C)
@@ -200,8 +201,10 @@ Item {
             keyClick(Qt.Key_Backspace)
             tryCompare(list, "count", 4, 30000)
             list.forceLayout()
-            for (let i = 0; i < list.count; ++i)
+            for (let i = 0; i < list.count; ++i) {
+                compare(list.itemAtIndex(i).listFade, 1)
                 compare(list.itemAtIndex(i).opacity, 1)
+            }
         }
     }
 }
