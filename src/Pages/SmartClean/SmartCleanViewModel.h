@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include "Models/Models.h"
+#include "Models/CleanableItem.h"
 #include "Platform/Dispatch.h"
 #include "Platform/FlowTimer.h"
 #include "Platform/RunGuard.h"

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Models/MemoryModels.h"
+#include "Models/AppProcessInfo.h"
 #include "Models/Models.h"
+#include "Models/SystemInfo.h"
 #include "Platform/HomeFolders.h"
 #include "Platform/NetInterfaces.h"
 #include "Platform/NetLinkKind.h"

@@ -7,6 +7,8 @@
 #include "../../unit/smartclean/FakeCleanerEngine.h"
 #include "QmlTestHooks.h"
 
+#include "Models/CleanableFile.h"
+#include "Models/CleanableItem.h"
 #include "Models/Models.h"
 
 #include <QObject>
