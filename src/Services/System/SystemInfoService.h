@@ -186,6 +186,10 @@ public:
     // another. Each caller sees the old or the new cached value whole.
     StorageCategories getStorageCategories(qint64 totalUsed);
 
+    // Callers of getStorageCategories waiting on a walk that another caller
+    // started (0 when none). Any thread; for tests and diagnostics.
+    int storageWalkWaiters() const;
+
     // Summed counters of the counted link-layer interfaces and the transfer
     // rates since the previous stored reading. The first call stores the sums
     // and reports rates 0; a call more than 0.1 s after the stored time
