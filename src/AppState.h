@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/Models.h"
+#include "Models/SystemInfo.h"
 #include "Platform/Dispatch.h"
 #include "Platform/RunGuard.h"
 #include "Services/DataUsage/NetworkUsageStore.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Models/Models.h"
+#include "Models/AppFileItem.h"
+#include "Models/InstalledApp.h"
 #include "Platform/FlowTimer.h"
 #include "Pages/Apps/AppUninstallerViewModel.h"
 #include "Pages/Apps/AppsListModel.h"

@@ -2,7 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include "AppState.h"
-#include "Models/Models.h"
+#include "Models/CleanableItem.h"
 #include "Platform/Dispatch.h"
 #include "Platform/FlowTimer.h"
 #include "Platform/RunGuard.h"

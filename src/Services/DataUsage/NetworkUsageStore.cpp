@@ -84,7 +84,7 @@ NetworkUsageStore::NetworkUsageStore(Options options, QObject *parent)
     , m_filePath(m_folder + QLatin1Char('/') + fileName)
     , m_back(this)
     , m_stateQueue(stateQueueLabel)
-    , m_ioQueue(ioQueueLabel, Dispatch::QoS::Utility)
+    , m_ioQueue(ioQueueLabel)
 {
     if (!m_options.clock)
         m_options.clock = [] { return QDateTime::currentDateTimeUtc(); };

@@ -611,6 +611,6 @@ TEST(NetworkUsageStore, SavePrunesRecordsOlderThanThirteenMonths)
     // Nothing older: nothing is announced.
     store->saveIfNeeded(true);
     store->waitForSaves();
-    TestSupport::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    ASSERT_TRUE(TestSupport::mainPostsDelivered());
     EXPECT_EQ(spy.count(), 1);
 }
