@@ -85,7 +85,7 @@ Item {
                 anchors.bottomMargin: 12
                 spacing: 14
 
-                LargeFilesCheckBox {
+                SelectionCheckBox {
                     objectName: "rowCheckBox"
                     Layout.alignment: Qt.AlignVCenter
                     checked: root.isSelected

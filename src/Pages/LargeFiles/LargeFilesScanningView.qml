@@ -45,7 +45,7 @@ Item {
                 border.width: 8
                 border.color: Qt.rgba(1, 1, 1, 0.04)
             }
-            LargeFilesProgressArc {
+            AngularGradientArc {
                 objectName: "scanArc"
                 anchors.centerIn: parent
                 diameter: 140

@@ -106,7 +106,7 @@ Item {
                     size: 9
                     color: TidewispTheme.opacity(SystemColors.red, 0.4)
                 }
-                SmartCleanFileCheckBox {
+                SelectionCheckBox {
                     id: check
                     objectName: "fileCheckBox"
                     anchors.centerIn: parent

@@ -121,7 +121,7 @@ Item {
                     transparentBorder: true
                 }
 
-                SmartCleanAngularGradientArc {
+                AngularGradientArc {
                     objectName: "cleaningArc"
                     anchors.centerIn: parent
                     rotation: -90

@@ -69,7 +69,7 @@ Item {
             }
 
             // Progress arc from the top, clockwise.
-            SmartCleanAngularGradientArc {
+            AngularGradientArc {
                 objectName: "scanArc"
                 anchors.centerIn: parent
                 diameter: 160
