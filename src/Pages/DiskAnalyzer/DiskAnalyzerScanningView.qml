@@ -55,7 +55,7 @@ Item {
                 radius: 84
                 color: "transparent"
                 border.width: 8
-                border.color: Qt.rgba(1, 1, 1, 0.04)
+                border.color: TidewispTheme.fillFaint
             }
             // 3. The progress arc, from twelve o'clock.
             AngularGradientArc {

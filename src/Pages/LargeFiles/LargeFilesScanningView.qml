@@ -43,7 +43,7 @@ Item {
                 radius: 74
                 color: "transparent"
                 border.width: 8
-                border.color: Qt.rgba(1, 1, 1, 0.04)
+                border.color: TidewispTheme.fillFaint
             }
             AngularGradientArc {
                 objectName: "scanArc"
