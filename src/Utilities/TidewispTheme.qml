@@ -11,32 +11,32 @@ import Tidewisp.Kit
 //     Behavior on x { Spring { curve: TidewispTheme.animationSpring } }
 //     Behavior on opacity { EaseInOut { curve: TidewispTheme.animationFast } }
 QtObject {
-    // The named colours come from the kit's one colour table (Palette), so a
+    // The named colours come from the kit's one colour table (TidewispPalette), so a
     // key a display function returns and the theme's member are one colour.
-    readonly property color accent: Palette.named("accent")
-    readonly property color accentLight: Palette.named("accentLight")
-    readonly property color success: Palette.named("success")
-    readonly property color warning: Palette.named("warning")
-    readonly property color danger: Palette.named("danger")
-    readonly property color textPrimary: Palette.named("textPrimary")
-    readonly property color textSecondary: Palette.named("textSecondary")
-    readonly property color textMuted: Palette.named("textMuted")
+    readonly property color accent: TidewispPalette.named("accent")
+    readonly property color accentLight: TidewispPalette.named("accentLight")
+    readonly property color success: TidewispPalette.named("success")
+    readonly property color warning: TidewispPalette.named("warning")
+    readonly property color danger: TidewispPalette.named("danger")
+    readonly property color textPrimary: TidewispPalette.named("textPrimary")
+    readonly property color textSecondary: TidewispPalette.named("textSecondary")
+    readonly property color textMuted: TidewispPalette.named("textMuted")
 
     // The system's foreground levels in the dark appearance: the secondary
     // and tertiary foreground styles, the separator, and the faint white
     // fills of cards, tracks and fields.
-    readonly property color secondaryForeground: Palette.named("secondaryForeground")
-    readonly property color tertiaryForeground: Palette.named("tertiaryForeground")
-    readonly property color separator: Palette.named("separator")
-    readonly property color fillFaint: Palette.named("fillFaint")
-    readonly property color fillSubtle: Palette.named("fillSubtle")
-    readonly property color fillMedium: Palette.named("fillMedium")
+    readonly property color secondaryForeground: TidewispPalette.named("secondaryForeground")
+    readonly property color tertiaryForeground: TidewispPalette.named("tertiaryForeground")
+    readonly property color separator: TidewispPalette.named("separator")
+    readonly property color fillFaint: TidewispPalette.named("fillFaint")
+    readonly property color fillSubtle: TidewispPalette.named("fillSubtle")
+    readonly property color fillMedium: TidewispPalette.named("fillMedium")
 
     // The platform's default spacing between the items of a stack or a row.
     readonly property real standardSpacing: 8
 
     // The main window's own colour (translucent where a compositor allows).
-    readonly property color windowBackground: Palette.named("windowBackground")
+    readonly property color windowBackground: TidewispPalette.named("windowBackground")
 
     // Top-leading to bottom-trailing.
     readonly property var accentGradient: diagonal(Qt.rgba(0.25, 0.45, 0.95, 1), Qt.rgba(0.4, 0.55, 1.0, 1))

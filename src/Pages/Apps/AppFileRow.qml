@@ -17,8 +17,8 @@ Item {
     signal toggle(string fileId)
     signal reveal(string path)
 
-    readonly property color kindColor: Palette.named(file.kindColor)
-    readonly property color badgeColor: Palette.named(file.badgeColor)
+    readonly property color kindColor: TidewispPalette.named(file.kindColor)
+    readonly property color badgeColor: TidewispPalette.named(file.badgeColor)
     readonly property bool isSelected: file.isSelected
     readonly property bool isUnsafe: file.isUnsafe
 

@@ -74,7 +74,7 @@ DataUsageCard {
             visible: root.viewModel.capVisible
             spacing: 4
 
-            readonly property color fillColor: Palette.named(root.viewModel.capColor)
+            readonly property color fillColor: TidewispPalette.named(root.viewModel.capColor)
 
             Item {
                 id: capBar

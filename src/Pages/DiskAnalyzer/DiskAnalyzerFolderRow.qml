@@ -29,7 +29,7 @@ Item {
     ListView.onReused: pooled = false
 
     readonly property bool mirrored: LayoutMirroring.enabled
-    readonly property color barColor: Palette.named(barColorKey)
+    readonly property color barColor: TidewispPalette.named(barColorKey)
 
     implicitWidth: 600
     implicitHeight: 54

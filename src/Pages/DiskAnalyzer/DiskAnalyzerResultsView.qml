@@ -93,7 +93,7 @@ Item {
                             width: modelData.width
                             height: 6
                             radius: 1
-                            color: TidewispTheme.opacity(Palette.named(modelData.colorKey), modelData.opacity)
+                            color: TidewispTheme.opacity(TidewispPalette.named(modelData.colorKey), modelData.opacity)
                         }
                     }
                 }

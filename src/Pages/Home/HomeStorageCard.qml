@@ -106,7 +106,7 @@ HomeCard {
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 text: HomeDisplay.storagePercentText(root.share)
                 font: Fonts.rounded(12, Font.Bold)
-                color: Palette.named(HomeDisplay.storagePercentColor(root.share))
+                color: TidewispPalette.named(HomeDisplay.storagePercentColor(root.share))
                 textFormat: Text.PlainText
             }
         }

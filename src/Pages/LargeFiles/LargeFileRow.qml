@@ -33,7 +33,7 @@ Item {
     property bool isHovered: false
     // Set by the list's remove transition while the row fades out.
     property bool leaving: false
-    readonly property color tint: Palette.named(colorKey)
+    readonly property color tint: TidewispPalette.named(colorKey)
 
     ListView.onPooled: isHovered = false
     // A row that faded out with a chip's filter change waits in the list's

@@ -5,7 +5,7 @@
 #include "Pages/Monitor/MonitorDisplay.h"
 #include "Engine/StorageBarViewModel.h"
 #include "Platform/SystemColors.h"
-#include "Utilities/Palette.h"
+#include "Utilities/TidewispPalette.h"
 
 #include <QVariantMap>
 
@@ -133,7 +133,7 @@ QVariantList MenuBarDisplay::barLayout(double width, const QVariantList &fractio
 namespace {
 QColor themeColor(const char *key, float opacity = 1)
 {
-    QColor color = Palette::find(QString::fromLatin1(key)).value_or(QColor(Qt::transparent));
+    QColor color = TidewispPalette::find(QString::fromLatin1(key)).value_or(QColor(Qt::transparent));
     color.setAlphaF(color.alphaF() * opacity);
     return color;
 }

@@ -13,17 +13,17 @@
 // levels in the dark appearance), then the system palette (`SystemColors`:
 // "orange", "teal", ..., "white", "black", "clear"). Display functions return
 // such keys; views resolve them here:
-//     color: Palette.named(MonitorDisplay.tempColorName(t))
+//     color: TidewispPalette.named(MonitorDisplay.tempColorName(t))
 // Constant tables; QML calls it on the main thread, the static functions are
 // safe on any thread.
-class Palette : public QObject
+class TidewispPalette : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
 public:
-    explicit Palette(QObject *parent = nullptr);
+    explicit TidewispPalette(QObject *parent = nullptr);
 
     // The colour named `key`. An unknown key (the empty one too) logs a
     // warning naming it and gives transparent; never anything else.

@@ -1,4 +1,4 @@
-#include "Utilities/Palette.h"
+#include "Utilities/TidewispPalette.h"
 
 #include "Platform/SystemColors.h"
 
@@ -49,12 +49,12 @@ std::optional<QColor> plainColor(const QString &key)
 
 } // namespace
 
-Palette::Palette(QObject *parent)
+TidewispPalette::TidewispPalette(QObject *parent)
     : QObject(parent)
 {
 }
 
-std::optional<QColor> Palette::find(const QString &key)
+std::optional<QColor> TidewispPalette::find(const QString &key)
 {
     for (const ThemeColor &c : kTheme) {
         if (key == QLatin1String(c.key))
@@ -67,15 +67,15 @@ std::optional<QColor> Palette::find(const QString &key)
     return plainColor(key);
 }
 
-QColor Palette::named(const QString &key) const
+QColor TidewispPalette::named(const QString &key) const
 {
     if (const std::optional<QColor> color = find(key))
         return *color;
-    qWarning().noquote() << "Palette: no colour is named" << (key.isEmpty() ? QStringLiteral("\"\"") : key);
+    qWarning().noquote() << "TidewispPalette: no colour is named" << (key.isEmpty() ? QStringLiteral("\"\"") : key);
     return QColor(Qt::transparent);
 }
 
-QStringList Palette::themeKeys()
+QStringList TidewispPalette::themeKeys()
 {
     QStringList keys;
     for (const ThemeColor &c : kTheme)

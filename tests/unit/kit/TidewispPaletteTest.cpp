@@ -1,4 +1,4 @@
-#include "Utilities/Palette.h"
+#include "Utilities/TidewispPalette.h"
 
 #include "Models/DiskItem.h"
 #include "Models/FileCategory.h"
@@ -57,7 +57,7 @@ QSet<QString> sweep(double from, double to, double step, const std::function<QSt
 
 } // namespace
 
-TEST(Palette, ResolvesTheThemeFirstThenTheSystemPalette)
+TEST(TidewispPalette, ResolvesTheThemeFirstThenTheSystemPalette)
 {
     struct Case
     {
@@ -87,23 +87,23 @@ TEST(Palette, ResolvesTheThemeFirstThenTheSystemPalette)
         {"black", QColor(0, 0, 0)},
         {"clear", QColor(Qt::transparent)},
     };
-    Palette palette;
+    TidewispPalette palette;
     WarningLog log;
     for (const Case &c : cases)
         EXPECT_EQ(palette.named(QString::fromLatin1(c.key)), c.color) << c.key;
-    EXPECT_EQ(Palette::themeKeys().size(), 15);
+    EXPECT_EQ(TidewispPalette::themeKeys().size(), 15);
     for (const SystemColors::Color &c : SystemColors::all())
         EXPECT_EQ(palette.named(QString::fromLatin1(c.name)), QColor(c.red, c.green, c.blue)) << c.name;
     EXPECT_TRUE(log.warnings.isEmpty()) << qPrintable(log.warnings.join(QLatin1Char('\n')));
 }
 
-TEST(Palette, AnUnknownKeyIsLoggedAndDrawsNothing)
+TEST(TidewispPalette, AnUnknownKeyIsLoggedAndDrawsNothing)
 {
-    Palette palette;
+    TidewispPalette palette;
     WarningLog log;
     for (const QString &key : {QStringLiteral("Accent"), QStringLiteral("systemBlue"), QString()}) {
         EXPECT_EQ(palette.named(key), QColor(Qt::transparent)) << qPrintable(key);
-        EXPECT_FALSE(Palette::find(key).has_value()) << qPrintable(key);
+        EXPECT_FALSE(TidewispPalette::find(key).has_value()) << qPrintable(key);
     }
     ASSERT_EQ(log.warnings.size(), 3);
     EXPECT_TRUE(log.warnings.at(0).contains(QStringLiteral("Accent"))) << qPrintable(log.warnings.at(0));
@@ -111,7 +111,7 @@ TEST(Palette, AnUnknownKeyIsLoggedAndDrawsNothing)
 
 // Every colour key a display function can return names a colour of the
 // palette: a key that does not would draw nothing.
-TEST(Palette, EveryKeyTheDisplayFunctionsReturnResolves)
+TEST(TidewispPalette, EveryKeyTheDisplayFunctionsReturnResolves)
 {
     struct Source
     {
@@ -169,6 +169,6 @@ TEST(Palette, EveryKeyTheDisplayFunctionsReturnResolves)
     for (const Source &source : sources) {
         EXPECT_FALSE(source.keys.isEmpty()) << source.what;
         for (const QString &key : source.keys)
-            EXPECT_TRUE(Palette::find(key).has_value()) << source.what << " returns \"" << qPrintable(key) << '"';
+            EXPECT_TRUE(TidewispPalette::find(key).has_value()) << source.what << " returns \"" << qPrintable(key) << '"';
     }
 }
