@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick
+import Tidewisp.Kit
 
 // The look every page shares: role colours, the three gradients, the window
 // colour and the standard motion curves. Constants only.
@@ -10,20 +11,32 @@ import QtQuick
 //     Behavior on x { Spring { curve: TidewispTheme.animationSpring } }
 //     Behavior on opacity { EaseInOut { curve: TidewispTheme.animationFast } }
 QtObject {
-    readonly property color accent: Qt.rgba(0.25, 0.45, 0.95, 1)
-    readonly property color accentLight: Qt.rgba(0.35, 0.55, 1.0, 1)
-    readonly property color success: Qt.rgba(0.2, 0.8, 0.55, 1)
-    readonly property color warning: Qt.rgba(1.0, 0.65, 0.15, 1)
-    readonly property color danger: Qt.rgba(0.95, 0.3, 0.35, 1)
-    readonly property color textPrimary: "white"
-    readonly property color textSecondary: Qt.rgba(1, 1, 1, 0.65)
-    readonly property color textMuted: Qt.rgba(1, 1, 1, 0.4)
+    // The named colours come from the kit's one colour table (TidewispPalette), so a
+    // key a display function returns and the theme's member are one colour.
+    readonly property color accent: TidewispPalette.named("accent")
+    readonly property color accentLight: TidewispPalette.named("accentLight")
+    readonly property color success: TidewispPalette.named("success")
+    readonly property color warning: TidewispPalette.named("warning")
+    readonly property color danger: TidewispPalette.named("danger")
+    readonly property color textPrimary: TidewispPalette.named("textPrimary")
+    readonly property color textSecondary: TidewispPalette.named("textSecondary")
+    readonly property color textMuted: TidewispPalette.named("textMuted")
+
+    // The system's foreground levels in the dark appearance: the secondary
+    // and tertiary foreground styles, the separator, and the faint white
+    // fills of cards, tracks and fields.
+    readonly property color secondaryForeground: TidewispPalette.named("secondaryForeground")
+    readonly property color tertiaryForeground: TidewispPalette.named("tertiaryForeground")
+    readonly property color separator: TidewispPalette.named("separator")
+    readonly property color fillFaint: TidewispPalette.named("fillFaint")
+    readonly property color fillSubtle: TidewispPalette.named("fillSubtle")
+    readonly property color fillMedium: TidewispPalette.named("fillMedium")
 
     // The platform's default spacing between the items of a stack or a row.
     readonly property real standardSpacing: 8
 
     // The main window's own colour (translucent where a compositor allows).
-    readonly property color windowBackground: Qt.rgba(0.1, 0.15, 0.25, 0.95)
+    readonly property color windowBackground: TidewispPalette.named("windowBackground")
 
     // Top-leading to bottom-trailing.
     readonly property var accentGradient: diagonal(Qt.rgba(0.25, 0.45, 0.95, 1), Qt.rgba(0.4, 0.55, 1.0, 1))

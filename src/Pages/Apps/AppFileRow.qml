@@ -17,14 +17,10 @@ Item {
     signal toggle(string fileId)
     signal reveal(string path)
 
-    readonly property color kindColor: colorNamed(file.kindColor)
-    readonly property color badgeColor: colorNamed(file.badgeColor)
+    readonly property color kindColor: TidewispPalette.named(file.kindColor)
+    readonly property color badgeColor: TidewispPalette.named(file.badgeColor)
     readonly property bool isSelected: file.isSelected
     readonly property bool isUnsafe: file.isUnsafe
-
-    function colorNamed(name: string): color {
-        return TidewispTheme[name] !== undefined ? TidewispTheme[name] : SystemColors[name]
-    }
 
     implicitHeight: Math.max(content.implicitHeight, 22) + 14
     opacity: isUnsafe ? 0.45 : 1
@@ -44,7 +40,7 @@ Item {
         name: root.isSelected ? "checkmark.circle.fill" : "circle"
         size: 14
         weight: Font.Medium
-        color: root.isSelected ? TidewispTheme.accent : Qt.rgba(1, 1, 1, 0.55)
+        color: root.isSelected ? TidewispTheme.accent : TidewispTheme.secondaryForeground
         Accessible.role: Accessible.CheckBox
         Accessible.name: root.file.kindTitle
         Accessible.checked: root.isSelected
@@ -99,13 +95,13 @@ Item {
             elide: Text.ElideMiddle
             horizontalAlignment: Text.AlignLeft
             font: Fonts.mono(9)
-            color: Qt.rgba(1, 1, 1, 0.55)
+            color: TidewispTheme.secondaryForeground
         }
         Rectangle {
             width: parent.width
             height: 3
             radius: 1.5
-            color: Qt.rgba(1, 1, 1, 0.06)
+            color: TidewispTheme.fillSubtle
             Rectangle {
                 anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
                 width: parent.width * root.file.sizeRatio
@@ -164,7 +160,7 @@ Item {
             name: "folder"
             size: 11
             weight: Font.Medium
-            color: Qt.rgba(1, 1, 1, 0.55)
+            color: TidewispTheme.secondaryForeground
         }
         MouseArea {
             id: revealMouse
@@ -186,6 +182,6 @@ Item {
         text: root.file.sizeText
         textFormat: Text.PlainText
         font: Fonts.rounded(11)
-        color: Qt.rgba(1, 1, 1, 0.55)
+        color: TidewispTheme.secondaryForeground
     }
 }

@@ -95,7 +95,7 @@ Item {
                 name: "arrow.clockwise"
                 size: 13
                 weight: Font.Medium
-                color: Qt.rgba(1, 1, 1, 0.55)
+                color: TidewispTheme.secondaryForeground
                 opacity: refreshMouse.pressed ? 0.6 : 1
             }
             MouseArea {

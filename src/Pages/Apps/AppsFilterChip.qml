@@ -29,7 +29,7 @@ Item {
         id: label
         anchors.centerIn: parent
         spacing: 4
-        readonly property color foreground: root.active ? "white" : Qt.rgba(1, 1, 1, 0.55)
+        readonly property color foreground: root.active ? "white" : TidewispTheme.secondaryForeground
 
         SymbolImage {
             anchors.verticalCenter: parent.verticalCenter

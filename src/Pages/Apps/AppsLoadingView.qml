@@ -25,7 +25,7 @@ Item {
             text: root.text
             textFormat: Text.PlainText
             font: Fonts.ui(10)
-            color: Qt.rgba(1, 1, 1, 0.55)
+            color: TidewispTheme.secondaryForeground
         }
     }
 }

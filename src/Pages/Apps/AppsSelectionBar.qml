@@ -68,7 +68,7 @@ Item {
                     text: "\u00B7"
                     textFormat: Text.PlainText
                     font: Fonts.ui(13)
-                    color: Qt.rgba(1, 1, 1, 0.55)
+                    color: TidewispTheme.secondaryForeground
                 }
                 Text {
                     objectName: "fileCountText"
@@ -86,7 +86,7 @@ Item {
                 text: root.sizeText
                 textFormat: Text.PlainText
                 font: Fonts.rounded(11)
-                color: Qt.rgba(1, 1, 1, 0.55)
+                color: TidewispTheme.secondaryForeground
             }
         }
 
@@ -107,7 +107,7 @@ Item {
                 text: root.clearText
                 textFormat: Text.PlainText
                 font: Fonts.ui(12, Font.Medium)
-                color: Qt.rgba(1, 1, 1, 0.55)
+                color: TidewispTheme.secondaryForeground
                 opacity: clearMouse.pressed ? 0.6 : 1
             }
             MouseArea {

@@ -116,7 +116,7 @@ Item {
                 x: Math.round(root.mirrored ? plot.width - entry.x : entry.x)
                 width: 1
                 height: plot.height
-                color: Qt.rgba(1, 1, 1, 0.04)
+                color: TidewispTheme.fillFaint
             }
         }
 

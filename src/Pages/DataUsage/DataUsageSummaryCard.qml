@@ -74,7 +74,7 @@ DataUsageCard {
             visible: root.viewModel.capVisible
             spacing: 4
 
-            readonly property color fillColor: TidewispTheme[root.viewModel.capColor] || TidewispTheme.success
+            readonly property color fillColor: TidewispPalette.named(root.viewModel.capColor)
 
             Item {
                 id: capBar
@@ -84,7 +84,7 @@ DataUsageCard {
                 ContinuousRectangle {
                     anchors.fill: parent
                     radius: 4
-                    color: Qt.rgba(1, 1, 1, 0.08)
+                    color: TidewispTheme.fillMedium
                 }
                 ContinuousRectangle {
                     objectName: "capFill"

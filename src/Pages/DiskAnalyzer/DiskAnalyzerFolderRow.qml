@@ -29,7 +29,7 @@ Item {
     ListView.onReused: pooled = false
 
     readonly property bool mirrored: LayoutMirroring.enabled
-    readonly property color barColor: barColorKey === "teal" ? SystemColors.teal : TidewispTheme[barColorKey]
+    readonly property color barColor: TidewispPalette.named(barColorKey)
 
     implicitWidth: 600
     implicitHeight: 54
@@ -63,7 +63,7 @@ Item {
             ContinuousRectangle {
                 anchors.fill: parent
                 radius: 4
-                color: Qt.rgba(1, 1, 1, 0.06)
+                color: TidewispTheme.fillSubtle
             }
             // The selected look fades in and out over 0.15 s.
             ContinuousRectangle {
@@ -144,7 +144,7 @@ Item {
                 ContinuousRectangle {
                     anchors.fill: parent
                     radius: 2
-                    color: Qt.rgba(1, 1, 1, 0.04)
+                    color: TidewispTheme.fillFaint
                 }
                 ContinuousRectangle {
                     objectName: "rowSizeBarFill"

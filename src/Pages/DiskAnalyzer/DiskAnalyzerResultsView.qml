@@ -93,7 +93,7 @@ Item {
                             width: modelData.width
                             height: 6
                             radius: 1
-                            color: TidewispTheme.opacity(SystemColors[modelData.colorKey], modelData.opacity)
+                            color: TidewispTheme.opacity(TidewispPalette.named(modelData.colorKey), modelData.opacity)
                         }
                     }
                 }
@@ -105,7 +105,7 @@ Item {
         id: summaryDivider
         anchors { top: summary.bottom; topMargin: 8; left: parent.left; right: parent.right }
         height: 1
-        color: Qt.rgba(1, 1, 1, 0.1)
+        color: TidewispTheme.separator
         opacity: 0.2
     }
 
@@ -185,7 +185,7 @@ Item {
         Rectangle {
             anchors { top: parent.top; left: parent.left; right: parent.right }
             height: 1
-            color: Qt.rgba(1, 1, 1, 0.1)
+            color: TidewispTheme.separator
             opacity: 0.3
         }
         RowLayout {

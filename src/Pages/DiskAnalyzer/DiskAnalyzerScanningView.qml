@@ -55,10 +55,10 @@ Item {
                 radius: 84
                 color: "transparent"
                 border.width: 8
-                border.color: Qt.rgba(1, 1, 1, 0.04)
+                border.color: TidewispTheme.fillFaint
             }
             // 3. The progress arc, from twelve o'clock.
-            DiskAnalyzerAngularArc {
+            AngularGradientArc {
                 objectName: "scanningArc"
                 anchors.centerIn: parent
                 diameter: 160
@@ -99,7 +99,7 @@ Item {
                 }
             }
             // 5. The spinner, a turn every 20 s.
-            DiskAnalyzerAngularArc {
+            AngularGradientArc {
                 anchors.centerIn: parent
                 diameter: 120
                 lineWidth: 3

@@ -101,7 +101,7 @@ Flickable {
                         objectName: "quickScanCard" + quickEntry.index
                         icon: quickEntry.modelData.icon
                         name: quickEntry.modelData.name
-                        color: SystemColors[quickEntry.modelData.colorKey] ?? TidewispTheme.accent
+                        color: TidewispPalette.named(quickEntry.modelData.colorKey)
                         onClicked: root.viewModel.scanTarget(quickEntry.modelData.path, quickEntry.modelData.name)
                     }
                 }

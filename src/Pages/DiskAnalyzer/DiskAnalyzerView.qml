@@ -152,7 +152,7 @@ Item {
         id: divider
         anchors { top: header.bottom; left: parent.left; right: parent.right }
         height: 1
-        color: Qt.rgba(1, 1, 1, 0.1)
+        color: TidewispTheme.separator
         opacity: 0.3
     }
 

@@ -69,7 +69,7 @@ Item {
                 lineWidth: 4
                 progress: root.fraction
                 gradient: root.usageGradient
-                trackColor: Qt.rgba(1, 1, 1, 0.06)
+                trackColor: TidewispTheme.fillSubtle
                 mirrored: LayoutMirroring.enabled
             }
             SymbolImage {
@@ -135,7 +135,7 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     radius: 2
-                    color: Qt.rgba(1, 1, 1, 0.06)
+                    color: TidewispTheme.fillSubtle
                 }
                 Rectangle {
                     id: barFill

@@ -117,7 +117,7 @@ HomeCard {
                     implicitWidth: 6
                     implicitHeight: 6
                     radius: 3
-                    color: TidewispTheme[HomeDisplay.healthColor(root.score)]
+                    color: TidewispPalette.named(HomeDisplay.healthColor(root.score))
                 }
                 Text {
                     objectName: "statusLabel"

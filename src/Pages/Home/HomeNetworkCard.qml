@@ -27,7 +27,7 @@ HomeCard {
         Rectangle {
             implicitWidth: 1
             implicitHeight: 28
-            color: Qt.rgba(1, 1, 1, 0.06)
+            color: TidewispTheme.fillSubtle
         }
         HomeNetworkItem {
             objectName: "downloadItem"

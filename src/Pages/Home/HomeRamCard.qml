@@ -87,7 +87,7 @@ HomeCard {
                     width: Math.max(0, bar.width - bar.segments[0] - bar.segments[1] - 2 * parent.spacing)
                     height: parent.height
                     radius: 2
-                    color: Qt.rgba(1, 1, 1, 0.06)
+                    color: TidewispTheme.fillSubtle
                 }
             }
         }

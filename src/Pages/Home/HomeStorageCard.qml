@@ -35,7 +35,7 @@ HomeCard {
             ContinuousRectangle {
                 anchors.fill: parent
                 radius: 3
-                color: Qt.rgba(1, 1, 1, 0.06)
+                color: TidewispTheme.fillSubtle
             }
             Row {
                 anchors { top: parent.top; bottom: parent.bottom; left: parent.left }
@@ -106,7 +106,7 @@ HomeCard {
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 text: HomeDisplay.storagePercentText(root.share)
                 font: Fonts.rounded(12, Font.Bold)
-                color: TidewispTheme[HomeDisplay.storagePercentColor(root.share)]
+                color: TidewispPalette.named(HomeDisplay.storagePercentColor(root.share))
                 textFormat: Text.PlainText
             }
         }

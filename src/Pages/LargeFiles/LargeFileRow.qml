@@ -33,7 +33,7 @@ Item {
     property bool isHovered: false
     // Set by the list's remove transition while the row fades out.
     property bool leaving: false
-    readonly property color tint: LargeFilesPalette.color(colorKey)
+    readonly property color tint: TidewispPalette.named(colorKey)
 
     ListView.onPooled: isHovered = false
     // A row that faded out with a chip's filter change waits in the list's
@@ -85,7 +85,7 @@ Item {
                 anchors.bottomMargin: 12
                 spacing: 14
 
-                LargeFilesCheckBox {
+                SelectionCheckBox {
                     objectName: "rowCheckBox"
                     Layout.alignment: Qt.AlignVCenter
                     checked: root.isSelected
@@ -242,7 +242,7 @@ Item {
             anchors.leftMargin: 56
             height: 1
             visible: !root.isLast
-            color: Qt.rgba(1, 1, 1, 0.1)
+            color: TidewispTheme.separator
             opacity: 0.08
         }
     }

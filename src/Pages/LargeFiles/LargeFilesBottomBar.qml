@@ -22,7 +22,7 @@ Item {
     Rectangle {
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 1
-        color: Qt.rgba(1, 1, 1, 0.1)
+        color: TidewispTheme.separator
         opacity: 0.3
     }
 

@@ -19,7 +19,7 @@ Item {
     // Called with no arguments on every click.
     property var action: null
 
-    readonly property color tint: LargeFilesPalette.color(colorKey)
+    readonly property color tint: TidewispPalette.named(colorKey)
 
     function trigger() {
         if (typeof root.action === "function")

@@ -49,7 +49,7 @@ Item {
         id: chipDivider
         anchors { left: parent.left; right: parent.right; top: chipBar.bottom }
         height: 1
-        color: Qt.rgba(1, 1, 1, 0.1)
+        color: TidewispTheme.separator
         opacity: 0.2
     }
 

@@ -43,9 +43,9 @@ Item {
                 radius: 74
                 color: "transparent"
                 border.width: 8
-                border.color: Qt.rgba(1, 1, 1, 0.04)
+                border.color: TidewispTheme.fillFaint
             }
-            LargeFilesProgressArc {
+            AngularGradientArc {
                 objectName: "scanArc"
                 anchors.centerIn: parent
                 diameter: 140

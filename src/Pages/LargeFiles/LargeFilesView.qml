@@ -26,8 +26,6 @@ Item {
     property bool showDeleteConfirm: false
     readonly property bool showFailure: viewModel !== null && viewModel.lastDeleteFailures > 0
 
-    // The state changes' spring.
-    readonly property var stateSpring: ({ response: 0.5, dampingFraction: 0.8 })
     // The view on screen for the current state (the entering one while
     // states change).
     readonly property Item currentSlot: [idleSlot, scanningSlot, resultsSlot, emptySlot][pageState]
@@ -85,7 +83,7 @@ Item {
             enabled: shown
             opacity: shown ? 1 : 0
             visible: shown || opacity > 0.01
-            Behavior on opacity { Spring { curve: root.stateSpring } }
+            Behavior on opacity { Spring { curve: root.viewModel ? root.viewModel.stateCurve : null } }
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -170,7 +168,7 @@ Item {
         id: divider
         anchors { top: header.bottom; left: parent.left; right: parent.right }
         height: 1
-        color: Qt.rgba(1, 1, 1, 0.1)
+        color: TidewispTheme.separator
         opacity: 0.3
     }
 
@@ -183,7 +181,8 @@ Item {
 
         StateSlot {
             id: idleSlot
-            forState: LargeFilesViewModel.Idle
+            current: root.pageState === LargeFilesViewModel.Idle
+            curve: root.viewModel ? root.viewModel.stateCurve : null
             content: LargeFilesIdleView {
                 texts: root.texts
                 appearAnimation: root.appearAnimation
@@ -191,7 +190,8 @@ Item {
         }
         StateSlot {
             id: scanningSlot
-            forState: LargeFilesViewModel.Scanning
+            current: root.pageState === LargeFilesViewModel.Scanning
+            curve: root.viewModel ? root.viewModel.stateCurve : null
             content: LargeFilesScanningView {
                 texts: root.texts
                 progress: root.viewModel ? root.viewModel.scanProgress : 0
@@ -200,8 +200,10 @@ Item {
         }
         StateSlot {
             id: resultsSlot
-            forState: LargeFilesViewModel.Results
+            current: root.pageState === LargeFilesViewModel.Results
+            curve: root.viewModel ? root.viewModel.stateCurve : null
             enterFromBottom: true
+            leaveToBottom: true
             content: LargeFilesResultsView {
                 viewModel: root.viewModel
                 texts: root.texts
@@ -210,7 +212,8 @@ Item {
         }
         StateSlot {
             id: emptySlot
-            forState: LargeFilesViewModel.Empty
+            current: root.pageState === LargeFilesViewModel.Empty
+            curve: root.viewModel ? root.viewModel.stateCurve : null
             content: LargeFilesEmptyView {
                 texts: root.texts
                 message: root.viewModel ? root.viewModel.emptyText : ""
@@ -242,90 +245,5 @@ Item {
         message: root.viewModel ? root.viewModel.failureMessage : ""
         buttons: [{ title: root.texts.ok, role: "cancel" }]
         onChosen: root.viewModel.lastDeleteFailures = 0
-    }
-
-    // The state changes that a scan makes (it starts, it ends) play the
-    // spring; a deletion that empties the list only changes the files, so the
-    // empty view simply replaces the results.
-    property int shownState: LargeFilesViewModel.Idle
-    Component.onCompleted: shownState = pageState
-    onPageStateChanged: {
-        const animated = !(shownState === LargeFilesViewModel.Results && pageState === LargeFilesViewModel.Empty)
-        shownState = pageState
-        for (const slot of [idleSlot, scanningSlot, resultsSlot, emptySlot])
-            slot.follow(animated)
-    }
-
-    // One state's view: made when its state begins, it comes in with a fade
-    // (the results also rise from the bottom edge) and leaves with a fade,
-    // on the state change's spring (or at once when the change is not
-    // animated), and is destroyed once it has left.
-    component StateSlot: Item {
-        id: slot
-
-        property int forState
-        property bool enterFromBottom: false
-        property Component content
-
-        // Whether the slot's state is the page's, as last followed.
-        property bool current: false
-        property bool present: false
-        readonly property Item view: loader.item
-        property real rise: 0
-
-        anchors.fill: parent
-        visible: present
-        transform: Translate { y: slot.rise }
-
-        Component.onCompleted: {
-            current = root.pageState === forState
-            present = current
-        }
-
-        Loader {
-            id: loader
-            anchors.fill: parent
-            active: slot.present
-            sourceComponent: slot.content
-        }
-
-        function follow(animated: bool) {
-            const now = root.pageState === slot.forState
-            if (now === slot.current)
-                return
-            slot.current = now
-            enter.stop()
-            leave.stop()
-            if (!animated) {
-                slot.present = now
-                slot.opacity = 1
-                slot.rise = 0
-            } else if (now) {
-                if (!slot.present) {
-                    slot.opacity = 0
-                    slot.rise = slot.enterFromBottom ? slot.height : 0
-                    slot.present = true
-                }
-                enter.start()
-            } else {
-                leave.start()
-            }
-        }
-
-        ParallelAnimation {
-            id: enter
-            Spring { target: slot; property: "opacity"; to: 1; curve: root.stateSpring }
-            Spring { target: slot; property: "rise"; to: 0; curve: root.stateSpring }
-            onRunningChanged: if (!running && slot.current) {
-                slot.opacity = 1
-                slot.rise = 0
-            }
-        }
-        ParallelAnimation {
-            id: leave
-            Spring { target: slot; property: "opacity"; to: 0; curve: root.stateSpring }
-            Spring { target: slot; property: "rise"; to: slot.enterFromBottom ? slot.height : 0; curve: root.stateSpring }
-            onRunningChanged: if (!running && !slot.current) slot.present = false
-        }
     }
 }

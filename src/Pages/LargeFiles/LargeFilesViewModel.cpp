@@ -105,6 +105,7 @@ void LargeFilesViewModel::setLastDeleteFailures(int count)
 void LargeFilesViewModel::setAllFiles(QList<FoundFile> files)
 {
     m_allFiles = std::move(files);
+    followPageState();
     emit allFilesChanged();
     emit filteredFilesChanged();
     emit selectionTotalsChanged();
@@ -122,6 +123,7 @@ void LargeFilesViewModel::setSelection(QSet<QUuid> ids)
 void LargeFilesViewModel::setIsScanning(bool on)
 {
     m_isScanning = on;
+    followPageState();
     emit isScanningChanged();
     emit pageStateChanged();
 }
@@ -141,9 +143,26 @@ void LargeFilesViewModel::setCurrentScanPath(const QString &text)
 void LargeFilesViewModel::setHasScanned(bool on)
 {
     m_hasScanned = on;
+    followPageState();
     emit hasScannedChanged();
     emit subtitleChanged();
     emit pageStateChanged();
+}
+
+void LargeFilesViewModel::followPageState()
+{
+    const PageState now = pageState();
+    if (now == m_shownState)
+        return;
+    const bool scanMoved = m_isScanning != m_shownScanning || m_hasScanned != m_shownHasScanned;
+    m_shownState = now;
+    m_shownScanning = m_isScanning;
+    m_shownHasScanned = m_hasScanned;
+    const StateCurve curve = scanMoved ? StateCurve::spring(kStateSpringResponse, kStateSpringDamping) : StateCurve::none();
+    if (curve == m_stateCurve)
+        return;
+    m_stateCurve = curve;
+    emit stateCurveChanged();
 }
 
 // --- Derived values --------------------------------------------------------
@@ -275,10 +294,12 @@ void LargeFilesViewModel::startScan()
 
 void LargeFilesViewModel::finishScan(QList<FoundFile> files)
 {
+    // hasScanned first, so the page goes from scanning straight to its
+    // results (or the empty view), never through idle.
     setAllFiles(std::move(files));
+    setHasScanned(true);
     setIsScanning(false);
     setScanProgress(1.0);
-    setHasScanned(true);
     m_resetStep = m_env.timer->after(kResetDelayMs, this, [this] {
         m_resetStep = 0;
         setScanProgress(0);

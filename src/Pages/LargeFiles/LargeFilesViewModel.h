@@ -9,6 +9,7 @@
 #include "Platform/Trash.h"
 #include "Platform/Workspace.h"
 #include "Services/LargeFiles/LargeFileSearch.h"
+#include "Utilities/StateCurve.h"
 
 #include <QList>
 #include <QObject>
@@ -57,6 +58,12 @@ class LargeFilesViewModel : public QObject
     // Results when a scan found files, Empty when it found none (or every
     // file was moved), Idle before the first scan.
     Q_PROPERTY(PageState pageState READ pageState NOTIFY pageStateChanged)
+    // The curve the latest change of pageState is drawn with; it changes
+    // before pageState does. A scan's start and end (isScanning or hasScanned
+    // changes) play the page's spring (kStateSpring); a deletion that empties
+    // the list only changes the files, so it has no curve and the empty view
+    // replaces the results at once.
+    Q_PROPERTY(StateCurve stateCurve READ stateCurve NOTIFY stateCurveChanged)
 
     // Derived (computed on every read).
     Q_PROPERTY(QVariantList filteredFiles READ filteredFilesList NOTIFY filteredFilesChanged)
@@ -111,6 +118,9 @@ public:
     };
 
     static constexpr int kResetDelayMs = 300;
+    // The spring of a scan's start and end: response 0.5 s, damping 0.8.
+    static constexpr double kStateSpringResponse = 0.5;
+    static constexpr double kStateSpringDamping = 0.8;
 
     explicit LargeFilesViewModel(QObject *parent = nullptr);
     explicit LargeFilesViewModel(Environment environment, QObject *parent = nullptr);
@@ -134,6 +144,7 @@ public:
     void setMinimumSizeMB(int mebibytes);
     bool hasScanned() const { return m_hasScanned; }
     PageState pageState() const;
+    StateCurve stateCurve() const { return m_stateCurve; }
     int lastDeleteFailures() const { return m_lastDeleteFailures; }
     // The page's alert sets it back to 0 when it closes.
     void setLastDeleteFailures(int count);
@@ -221,6 +232,7 @@ signals:
     void selectionTotalsChanged();
     void subtitleChanged();
     void pageStateChanged();
+    void stateCurveChanged();
 
 private:
     void setAllFiles(QList<FoundFile> files);
@@ -229,6 +241,9 @@ private:
     void setScanProgress(double value);
     void setCurrentScanPath(const QString &text);
     void setHasScanned(bool on);
+    // Called after a change of the scan flags or the files and before their
+    // signals: when the page state moves, publishes the curve of that move.
+    void followPageState();
     void finishScan(QList<FoundFile> files);
     void failScan(const QString &error);
 
@@ -251,4 +266,10 @@ private:
     int m_minimumSizeMB = 100;
     bool m_hasScanned = false;
     int m_lastDeleteFailures = 0;
+
+    // The page state as last followed, with the flags it was reached with.
+    PageState m_shownState = Idle;
+    bool m_shownScanning = false;
+    bool m_shownHasScanned = false;
+    StateCurve m_stateCurve = StateCurve::spring(kStateSpringResponse, kStateSpringDamping);
 };

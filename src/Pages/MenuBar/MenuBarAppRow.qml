@@ -20,7 +20,7 @@ RowLayout {
             anchors.centerIn: parent
             name: root.icon
             size: 7
-            color: MenuBarPalette.white(0.3)
+            color: Qt.rgba(1, 1, 1, 0.3)
         }
     }
     Text {
@@ -32,13 +32,13 @@ RowLayout {
         maximumLineCount: 1
         elide: Text.ElideRight
         font: Fonts.latin(9)
-        color: MenuBarPalette.white(0.45)
+        color: Qt.rgba(1, 1, 1, 0.45)
     }
     Text {
         objectName: "appMemory"
         text: root.memoryText
         textFormat: Text.PlainText
         font: Fonts.rounded(9, Font.Medium)
-        color: MenuBarPalette.white(0.6)
+        color: Qt.rgba(1, 1, 1, 0.6)
     }
 }

@@ -23,6 +23,6 @@ Row {
         text: root.title
         textFormat: Text.PlainText
         font: Fonts.latin(11, Font.DemiBold)
-        color: MenuBarPalette.white(0.75)
+        color: Qt.rgba(1, 1, 1, 0.75)
     }
 }

@@ -11,7 +11,7 @@ MenuBarCard {
     MenuBarCardHeader {
         icon: "cpu"
         title: root.texts.cpu
-        color: MenuBarPalette.blue
+        color: MenuBarDisplay.blue
     }
     MenuBarMiniStat {
         objectName: "loadStat"

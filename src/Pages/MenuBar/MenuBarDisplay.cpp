@@ -4,6 +4,8 @@
 #include "Engine/Formatter.h"
 #include "Pages/Monitor/MonitorDisplay.h"
 #include "Engine/StorageBarViewModel.h"
+#include "Platform/SystemColors.h"
+#include "Utilities/TidewispPalette.h"
 
 #include <QVariantMap>
 
@@ -126,4 +128,37 @@ QVariantList MenuBarDisplay::barLayout(double width, const QVariantList &fractio
     for (const MonitorDisplay::Segment &segment : MonitorDisplay::rowSegments(width, shares, gap))
         out.append(QVariantMap{{QStringLiteral("x"), segment.x}, {QStringLiteral("width"), segment.width}});
     return out;
+}
+
+namespace {
+QColor themeColor(const char *key, float opacity = 1)
+{
+    QColor color = TidewispPalette::find(QString::fromLatin1(key)).value_or(QColor(Qt::transparent));
+    color.setAlphaF(color.alphaF() * opacity);
+    return color;
+}
+} // namespace
+
+QColor MenuBarDisplay::blue() const
+{
+    return QColor::fromRgbF(0.4f, 0.55f, 1.0f);
+}
+
+QColor MenuBarDisplay::green() const
+{
+    return QColor::fromRgbF(0.3f, 0.78f, 0.55f);
+}
+
+QVariantList MenuBarDisplay::memoryFills() const
+{
+    QColor available = green();
+    available.setAlphaF(0.35f);
+    return {green(), available, themeColor("fillSubtle")};
+}
+
+QVariantList MenuBarDisplay::storageColors() const
+{
+    const SystemColors::Color purple = SystemColors::purple();
+    return {themeColor("accent"), QColor::fromRgbF(0.4f, 0.6f, 1.0f), themeColor("warning"),
+            QColor(purple.red, purple.green, purple.blue), themeColor("danger", 0.7f)};
 }

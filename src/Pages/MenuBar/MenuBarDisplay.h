@@ -2,6 +2,7 @@
 
 #include "Models/MemoryModels.h"
 
+#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -17,6 +18,17 @@ class MenuBarDisplay : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The panel's own colours: the CPU and storage blue (red 0.4, green 0.55,
+    // blue 1.0) and the memory and download green (0.3, 0.78, 0.55).
+    Q_PROPERTY(QColor blue READ blue CONSTANT)
+    Q_PROPERTY(QColor green READ green CONSTANT)
+    // The memory bar's fills: used (green), available (green at 0.35), and
+    // the rest of the track (the theme's fillSubtle).
+    Q_PROPERTY(QVariantList memoryFills READ memoryFills CONSTANT)
+    // The five storage segments and legend dots, in bar order: system (the
+    // theme's accent), apps (0.4, 0.6, 1.0), docs (the theme's warning), mail
+    // (the system purple), other (the theme's danger at 0.7).
+    Q_PROPERTY(QVariantList storageColors READ storageColors CONSTANT)
 
 public:
     explicit MenuBarDisplay(QObject *parent = nullptr);
@@ -72,4 +84,10 @@ public:
     // counts as 0. Taken as a variant list because the compiled bindings of
     // Qt 6.4 refuse to hand a JavaScript array to a list of doubles.
     Q_INVOKABLE QVariantList barLayout(double width, const QVariantList &fractions, double gap) const;
+
+    // The colours above; constant, any thread.
+    QColor blue() const;
+    QColor green() const;
+    QVariantList memoryFills() const;
+    QVariantList storageColors() const;
 };

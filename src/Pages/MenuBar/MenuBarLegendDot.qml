@@ -22,6 +22,6 @@ Row {
         text: root.label
         textFormat: Text.PlainText
         font: Fonts.latin(8)
-        color: MenuBarPalette.white(0.4)
+        color: Qt.rgba(1, 1, 1, 0.4)
     }
 }

@@ -19,14 +19,14 @@ RowLayout {
             anchors.centerIn: parent
             name: root.icon
             size: 8
-            color: MenuBarPalette.white(0.3)
+            color: Qt.rgba(1, 1, 1, 0.3)
         }
     }
     Text {
         text: root.label
         textFormat: Text.PlainText
         font: Fonts.latin(10)
-        color: MenuBarPalette.white(0.4)
+        color: Qt.rgba(1, 1, 1, 0.4)
     }
     Item { Layout.fillWidth: true }
     Text {
@@ -34,6 +34,6 @@ RowLayout {
         text: root.value
         textFormat: Text.PlainText
         font: Fonts.rounded(11, Font.DemiBold)
-        color: MenuBarPalette.white(0.8)
+        color: Qt.rgba(1, 1, 1, 0.8)
     }
 }

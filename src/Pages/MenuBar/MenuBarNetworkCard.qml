@@ -1,4 +1,5 @@
 import QtQuick
+import Tidewisp.Kit
 import Tidewisp.MenuBar
 
 // The network card: upload and download rates, split by a hairline.
@@ -20,13 +21,13 @@ MenuBarCard {
             icon: "arrow.up"
             label: root.texts.upload
             value: root.viewModel.uploadText
-            color: MenuBarPalette.blue
+            color: MenuBarDisplay.blue
         }
         Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: 1
             height: 28
-            color: MenuBarPalette.white(0.06)
+            color: TidewispTheme.fillSubtle
         }
         MenuBarNetworkItem {
             objectName: "downloadItem"
@@ -35,7 +36,7 @@ MenuBarCard {
             icon: "arrow.down"
             label: root.texts.download
             value: root.viewModel.downloadText
-            color: MenuBarPalette.green
+            color: MenuBarDisplay.green
         }
     }
 }

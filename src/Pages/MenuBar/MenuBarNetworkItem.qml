@@ -39,14 +39,14 @@ Item {
                 text: root.label
                 textFormat: Text.PlainText
                 font: Fonts.latin(9)
-                color: MenuBarPalette.white(0.35)
+                color: Qt.rgba(1, 1, 1, 0.35)
             }
             Text {
                 objectName: "rate"
                 text: root.value
                 textFormat: Text.PlainText
                 font: Fonts.rounded(11, Font.DemiBold)
-                color: MenuBarPalette.white(0.8)
+                color: Qt.rgba(1, 1, 1, 0.8)
             }
         }
     }

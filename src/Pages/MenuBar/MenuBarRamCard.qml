@@ -14,7 +14,7 @@ MenuBarCard {
     MenuBarCardHeader {
         icon: "bolt.fill"
         title: root.texts.ram
-        color: MenuBarPalette.green
+        color: MenuBarDisplay.green
     }
 
     RowLayout {
@@ -33,7 +33,7 @@ MenuBarCard {
             text: root.texts.gbFree
             textFormat: Text.PlainText
             font: Fonts.latin(10)
-            color: MenuBarPalette.white(0.4)
+            color: Qt.rgba(1, 1, 1, 0.4)
         }
         Item { Layout.fillWidth: true }
         Text {
@@ -42,7 +42,7 @@ MenuBarCard {
             text: root.viewModel.physicalMemoryText
             textFormat: Text.PlainText
             font: Fonts.latin(10)
-            color: MenuBarPalette.white(0.35)
+            color: Qt.rgba(1, 1, 1, 0.35)
         }
     }
 
@@ -54,7 +54,7 @@ MenuBarCard {
         height: 5
         fractions: root.viewModel.memoryFractions
         gap: 2
-        fills: MenuBarPalette.memoryFills
+        fills: MenuBarDisplay.memoryFills
         clipRadius: 2
     }
 
@@ -77,7 +77,7 @@ MenuBarCard {
 
     MenuBarLabelButton {
         objectName: "freeRamButton"
-        tint: MenuBarPalette.green
+        tint: MenuBarDisplay.green
         symbol: "bolt.fill"
         text: root.texts.freeRam
         onClicked: root.viewModel.freeRam()

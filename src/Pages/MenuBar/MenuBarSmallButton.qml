@@ -21,7 +21,7 @@ T.AbstractButton {
             anchors.centerIn: parent
             name: control.symbol
             size: 10
-            color: MenuBarPalette.white(0.55)
+            color: TidewispTheme.secondaryForeground
         }
     }
 }

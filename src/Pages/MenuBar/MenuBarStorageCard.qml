@@ -17,7 +17,7 @@ MenuBarCard {
     MenuBarCardHeader {
         icon: "internaldrive"
         title: root.texts.volume
-        color: MenuBarPalette.orange
+        color: TidewispTheme.warning
     }
 
     // The four categories and the rest of the used space; the free part is
@@ -28,8 +28,8 @@ MenuBarCard {
         height: 8
         fractions: root.viewModel.storageFractions
         gap: 1
-        fills: MenuBarPalette.storageColors
-        trackColor: MenuBarPalette.white(0.06)
+        fills: MenuBarDisplay.storageColors
+        trackColor: TidewispTheme.fillSubtle
         trackRadius: 3
         clipRadius: 4
     }
@@ -42,7 +42,7 @@ MenuBarCard {
             MenuBarLegendDot {
                 required property int index
                 required property string modelData
-                color: MenuBarPalette.storageColors[index]
+                color: MenuBarDisplay.storageColors[index]
                 label: modelData
             }
         }
@@ -52,7 +52,7 @@ MenuBarCard {
             text: root.viewModel.freeSpaceText
             textFormat: Text.PlainText
             font: Fonts.rounded(11, Font.Bold)
-            color: root.viewModel.freeSpaceWarns ? MenuBarPalette.warning : MenuBarPalette.blue
+            color: root.viewModel.freeSpaceWarns ? SystemColors.orange : MenuBarDisplay.blue
         }
     }
 

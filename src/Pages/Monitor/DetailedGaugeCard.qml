@@ -207,7 +207,7 @@ StaggeredAnimation {
                         visible: root.hasFooter
                         Layout.fillWidth: true
                         implicitHeight: 1
-                        color: Qt.rgba(1, 1, 1, 0.1)
+                        color: TidewispTheme.separator
                         opacity: 0.2
                     }
                     RowLayout {

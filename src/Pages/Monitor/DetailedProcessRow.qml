@@ -29,7 +29,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: MonitorDisplay.countText(root.rank)
             font: Fonts.rounded(10, Font.Bold)
-            color: TidewispTheme[MonitorDisplay.rankColorName(root.rank)]
+            color: TidewispPalette.named(MonitorDisplay.rankColorName(root.rank))
             textFormat: Text.PlainText
         }
         RowLayout {
@@ -71,7 +71,7 @@ Item {
                 MiniBar {
                     objectName: "processBar"
                     value: root.process.cpuUsage / 100
-                    color: TidewispTheme[MonitorDisplay.cpuColorName(root.process.cpuUsage)]
+                    color: TidewispPalette.named(MonitorDisplay.cpuColorName(root.process.cpuUsage))
                 }
                 Text {
                     objectName: "processCpu"

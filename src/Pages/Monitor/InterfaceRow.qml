@@ -31,7 +31,7 @@ Item {
             name: MonitorDisplay.interfaceSymbolName(root.isActive)
             size: 12
             weight: Font.Bold
-            color: TidewispTheme[MonitorDisplay.interfaceColorName(root.isActive)]
+            color: TidewispPalette.named(MonitorDisplay.interfaceColorName(root.isActive))
         }
         ColumnLayout {
             spacing: 2

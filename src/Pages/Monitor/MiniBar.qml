@@ -16,7 +16,7 @@ Item {
     ContinuousRectangle {
         anchors.fill: parent
         radius: 2
-        color: Qt.rgba(1, 1, 1, 0.06)
+        color: TidewispTheme.fillSubtle
     }
     ContinuousRectangle {
         objectName: "miniBarFill"

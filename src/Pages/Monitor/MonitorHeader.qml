@@ -52,7 +52,7 @@ Item {
             ContinuousRectangle {
                 anchors.fill: parent
                 radius: 8
-                color: Qt.rgba(1, 1, 1, 0.04)
+                color: TidewispTheme.fillFaint
             }
             Row {
                 id: uptimeRow

@@ -75,7 +75,7 @@ ColumnLayout {
             title: root.texts.temperature
             value: MonitorDisplay.temperatureText(root.viewModel.temperature)
             subtitle: MonitorDisplay.temperatureCaption(root.viewModel.temperature)
-            color: TidewispTheme[MonitorDisplay.tempColorName(root.viewModel.temperature)]
+            color: TidewispPalette.named(MonitorDisplay.tempColorName(root.viewModel.temperature))
             index: 2
             isVisible: root.isVisible
         }
@@ -88,7 +88,7 @@ ColumnLayout {
             title: root.texts.battery
             value: MonitorDisplay.batteryText(root.viewModel.batteryLevel)
             subtitle: MonitorDisplay.batteryCaption(root.viewModel.batteryCharging, root.viewModel.batteryTimeRemaining)
-            color: TidewispTheme[MonitorDisplay.batteryColorName(root.viewModel.batteryLevel)]
+            color: TidewispPalette.named(MonitorDisplay.batteryColorName(root.viewModel.batteryLevel))
             index: 3
             isVisible: root.isVisible
         }

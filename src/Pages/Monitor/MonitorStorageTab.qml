@@ -63,7 +63,7 @@ ColumnLayout {
                 root.viewModel.mailPercent, root.viewModel.otherUsersPercent])
             readonly property var fills: [
                 TidewispTheme.accent, TidewispTheme.accentLight, TidewispTheme.warning, SystemColors.purple,
-                TidewispTheme.opacity(TidewispTheme.danger, 0.7), Qt.rgba(1, 1, 1, 0.06)]
+                TidewispTheme.opacity(TidewispTheme.danger, 0.7), TidewispTheme.fillSubtle]
 
             // The rounded outline cuts the row where effects draw masks; the
             // software renderer cuts it square.

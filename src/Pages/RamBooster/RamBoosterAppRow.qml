@@ -96,7 +96,7 @@ Column {
                 ContinuousRectangle {
                     anchors.fill: parent
                     radius: 3
-                    color: Qt.rgba(1, 1, 1, 0.04)
+                    color: TidewispTheme.fillFaint
                 }
                 ContinuousRectangle {
                     objectName: "ramAppBarFill"
@@ -145,10 +145,10 @@ Column {
         x: 16
         width: root.width - 32
         height: 1
-        color: Qt.rgba(1, 1, 1, 0.04)
+        color: TidewispTheme.fillFaint
         Rectangle {
             anchors.fill: parent
-            color: Qt.rgba(1, 1, 1, 0.1)
+            color: TidewispTheme.separator
         }
     }
 

@@ -17,8 +17,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 5
-        color: Qt.rgba(1, 1, 1, 0.06)
-        border.color: Qt.rgba(1, 1, 1, 0.08)
+        color: TidewispTheme.fillSubtle
+        border.color: TidewispTheme.fillMedium
         border.width: 1
     }
 

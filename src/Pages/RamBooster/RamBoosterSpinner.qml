@@ -11,7 +11,7 @@ GradientArc {
     implicitHeight: 16
     lineWidth: 2
     color: "white"
-    trackColor: Qt.rgba(1, 1, 1, 0.25)
+    trackColor: TidewispTheme.tertiaryForeground
     progress: 0.3
 
     RotationAnimator on rotation {

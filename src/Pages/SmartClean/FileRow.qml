@@ -90,7 +90,7 @@ Item {
                 implicitWidth: 5
                 implicitHeight: 5
                 radius: 2.5
-                color: SmartCleanStyle.safetyColor(root.safety)
+                color: SystemColors.safetyColor(root.safety)
             }
 
             Item {
@@ -106,7 +106,7 @@ Item {
                     size: 9
                     color: TidewispTheme.opacity(SystemColors.red, 0.4)
                 }
-                SmartCleanFileCheckBox {
+                SelectionCheckBox {
                     id: check
                     objectName: "fileCheckBox"
                     anchors.centerIn: parent
@@ -162,7 +162,7 @@ Item {
             anchors.leftMargin: 48
             height: 1
             visible: !root.isLastFile
-            color: SmartCleanStyle.separator
+            color: TidewispTheme.separator
             opacity: 0.15
         }
     }

@@ -88,7 +88,7 @@ Item {
                 implicitWidth: 8
                 implicitHeight: 8
                 radius: 4
-                color: SmartCleanStyle.safetyColor(root.safety)
+                color: SystemColors.safetyColor(root.safety)
             }
 
             ContinuousRectangle {
@@ -214,7 +214,7 @@ Item {
                     name: "chevron.right"
                     size: 10
                     weight: Font.Bold
-                    color: SmartCleanStyle.tertiaryForeground
+                    color: TidewispTheme.tertiaryForeground
                     transform: Scale { origin.x: 5; xScale: root.mirrored ? -1 : 1 }
                 }
             }

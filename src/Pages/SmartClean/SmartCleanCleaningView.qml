@@ -99,7 +99,7 @@ Item {
                 layer.enabled: root.effectsSupported
                 layer.samples: 4
                 ShapePath {
-                    strokeColor: Qt.rgba(1, 1, 1, 0.04)
+                    strokeColor: TidewispTheme.fillFaint
                     strokeWidth: 10
                     fillColor: "transparent"
                     capStyle: ShapePath.FlatCap
@@ -121,7 +121,7 @@ Item {
                     transparentBorder: true
                 }
 
-                SmartCleanAngularGradientArc {
+                AngularGradientArc {
                     objectName: "cleaningArc"
                     anchors.centerIn: parent
                     rotation: -90
@@ -223,7 +223,7 @@ Item {
                 ContinuousRectangle {
                     anchors.fill: parent
                     radius: 4
-                    color: Qt.rgba(1, 1, 1, 0.04)
+                    color: TidewispTheme.fillFaint
                 }
                 ContinuousRectangle {
                     objectName: "cleaningBarFill"

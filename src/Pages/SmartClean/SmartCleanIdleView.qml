@@ -44,7 +44,7 @@ Item {
                 height: 280
 
                 // Glint ring: a faint teal glint going round clockwise.
-                SmartCleanAngularGradientArc {
+                AngularGradientArc {
                     anchors.centerIn: parent
                     diameter: 240
                     lineWidth: 1.5
@@ -55,7 +55,7 @@ Item {
                 }
 
                 // Inner ring, turning the other way.
-                SmartCleanAngularGradientArc {
+                AngularGradientArc {
                     anchors.centerIn: parent
                     diameter: 190
                     lineWidth: 1

@@ -66,7 +66,7 @@ Item {
                 name: "xmark"
                 size: 10
                 weight: Font.Bold
-                color: SmartCleanStyle.tertiaryForeground
+                color: TidewispTheme.tertiaryForeground
                 opacity: closeMouse.pressed ? 0.6 : 1
             }
             MouseArea {

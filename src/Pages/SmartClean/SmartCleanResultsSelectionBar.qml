@@ -51,7 +51,7 @@ Item {
         width: parent.width
         height: 1
         visible: root.shown
-        color: SmartCleanStyle.separator
+        color: TidewispTheme.separator
         opacity: 0.3
     }
 
@@ -86,7 +86,7 @@ Item {
             objectName: "deselectAllButton"
             text: "Deselect All"
             font: Fonts.ui(13)
-            color: SmartCleanStyle.secondaryForeground
+            color: TidewispTheme.secondaryForeground
             opacity: noneMouse.pressed ? 0.6 : 1
             textFormat: Text.PlainText
             Accessible.role: Accessible.Button
@@ -104,7 +104,7 @@ Item {
             objectName: "selectedSizeText"
             text: root.sizeText + " selected"
             font: Fonts.ui(13, Font.Medium)
-            color: SmartCleanStyle.secondaryForeground
+            color: TidewispTheme.secondaryForeground
             textFormat: Text.PlainText
         }
     }

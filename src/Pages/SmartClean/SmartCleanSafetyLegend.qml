@@ -42,7 +42,7 @@ Item {
                     Layout.alignment: Qt.AlignVCenter
                     text: parent.modelData.text
                     font: Fonts.ui(11)
-                    color: SmartCleanStyle.secondaryForeground
+                    color: TidewispTheme.secondaryForeground
                     textFormat: Text.PlainText
                 }
             }

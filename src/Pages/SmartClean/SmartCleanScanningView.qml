@@ -65,11 +65,11 @@ Item {
                 radius: width / 2
                 color: "transparent"
                 border.width: 8
-                border.color: Qt.rgba(1, 1, 1, 0.04)
+                border.color: TidewispTheme.fillFaint
             }
 
             // Progress arc from the top, clockwise.
-            SmartCleanAngularGradientArc {
+            AngularGradientArc {
                 objectName: "scanArc"
                 anchors.centerIn: parent
                 diameter: 160

@@ -55,7 +55,7 @@ Item {
             width: parent.width - 28
             height: 1
             visible: root.kind === SmartCleanResultsModel.TileOpenTop
-            color: SmartCleanStyle.separator
+            color: TidewispTheme.separator
             opacity: 0.2
         }
 
@@ -65,7 +65,7 @@ Item {
             visible: root.kind === SmartCleanResultsModel.TileNoFiles
             text: "No files found"
             font: Fonts.ui(11)
-            color: SmartCleanStyle.tertiaryForeground
+            color: TidewispTheme.tertiaryForeground
             textFormat: Text.PlainText
         }
     }

@@ -300,7 +300,7 @@ Item {
         id: divider
         anchors { top: header.bottom; left: parent.left; right: parent.right }
         height: 1
-        color: Qt.rgba(1, 1, 1, 0.1)
+        color: TidewispTheme.separator
         opacity: 0.3
     }
 
@@ -395,7 +395,7 @@ Item {
                 width: 14
                 height: 14
                 radius: 4
-                color: box.checked ? TidewispTheme.accent : Qt.rgba(1, 1, 1, 0.08)
+                color: box.checked ? TidewispTheme.accent : TidewispTheme.fillMedium
                 border.width: box.checked ? 0 : 1
                 border.color: Qt.rgba(1, 1, 1, box.activeFocus ? 0.6 : 0.28)
                 SymbolImage {

@@ -66,9 +66,9 @@ SmartCleanViewModel::~SmartCleanViewModel()
 
 // --- The page's flow -------------------------------------------------------
 
-QVariantMap SmartCleanViewModel::stateSpring() const
+StateCurve SmartCleanViewModel::stateSpring() const
 {
-    return {{QStringLiteral("response"), 0.6}, {QStringLiteral("dampingFraction"), m_cleanEndSpring ? 0.7 : 0.8}};
+    return StateCurve::spring(0.6, m_cleanEndSpring ? 0.7 : 0.8);
 }
 
 void SmartCleanViewModel::changeState(PageState state, bool cleanEndSpring)

@@ -8,6 +8,7 @@
 #include "Platform/RunGuard.h"
 #include "Services/Cleaner/CleanResult.h"
 #include "Pages/SmartClean/SmartCleanParticleModel.h"
+#include "Utilities/StateCurve.h"
 
 #include <QDateTime>
 #include <QList>
@@ -83,9 +84,9 @@ class SmartCleanViewModel : public QObject
 
     // The page's flow.
     Q_PROPERTY(PageState pageState READ pageState NOTIFY pageStateChanged)
-    // The spring of the latest state change, as the kit's Spring curve
-    // ({response, dampingFraction}); changes before pageState does.
-    Q_PROPERTY(QVariantMap stateSpring READ stateSpring NOTIFY stateSpringChanged)
+    // The spring of the latest state change (a kit StateCurve, always
+    // animated); changes before pageState does.
+    Q_PROPERTY(StateCurve stateSpring READ stateSpring NOTIFY stateSpringChanged)
     Q_PROPERTY(bool includeBrowserData READ includeBrowserData WRITE setIncludeBrowserData NOTIFY includeBrowserDataChanged)
     // Simulated scan progress, 0 to 1, and the curve its latest change is
     // drawn with.
@@ -146,7 +147,7 @@ public:
     // --- The page's flow (main thread; none of these ever blocks) ---------
 
     PageState pageState() const { return m_pageState; }
-    QVariantMap stateSpring() const;
+    StateCurve stateSpring() const;
     bool includeBrowserData() const { return m_includeBrowserData; }
     void setIncludeBrowserData(bool on);
     double scanProgress() const { return m_scanProgress; }

@@ -4,8 +4,11 @@ import Tidewisp.Kit
 // One state's view in a page's state area. The view is made when its state
 // begins and destroyed once it has left. A state change brings it in with a
 // fade and its scale (or a rise from the bottom edge) and takes it out with a
-// fade and its scale, both on the change's spring. The state the page is
-// built in is simply there: no entrance plays before the first change.
+// fade and its scale (or a fall to the bottom edge), both on the change's
+// spring. A change with no curve (a StateCurve that is not animated) shows at
+// once: the entering view is simply there and the leaving one gone. The state
+// the page is built in is simply there: no entrance plays before the first
+// change.
 //     StateSlot {
 //         current: root.viewModel.pageState === SmartCleanViewModel.Idle
 //         curve: root.viewModel.stateSpring
@@ -17,11 +20,14 @@ Item {
 
     // Whether this slot's state is the page's state.
     property bool current: false
-    // The spring of the change under way ({response, dampingFraction}).
+    // The curve of the change under way: a spring ({response,
+    // dampingFraction}, or a view model's StateCurve), or a StateCurve that is
+    // not animated for a change shown at once.
     property var curve: null
     property real enterScale: 1
     property real leaveScale: 1
     property bool enterFromBottom: false
+    property bool leaveToBottom: false
     property Component content
 
     // True from the moment the state begins until the view has left.
@@ -57,7 +63,14 @@ Item {
     onCurrentChanged: {
         if (!_built)
             return
-        if (current) {
+        if (curve && curve.animated === false) {
+            enter.stop()
+            leave.stop()
+            present = current
+            opacity = 1
+            scale = 1
+            rise = 0
+        } else if (current) {
             leave.stop()
             if (!present) {
                 opacity = 0
@@ -88,6 +101,8 @@ Item {
         id: leave
         Spring { target: slot; property: "opacity"; to: 0; curve: slot.curve }
         Spring { target: slot; property: "scale"; to: slot.leaveScale; curve: slot.curve }
+        // Only a slot that leaves to the bottom moves; the others keep their place.
+        Spring { target: slot.leaveToBottom ? slot : null; property: "rise"; to: slot.height; curve: slot.curve }
         onRunningChanged: if (!running && !slot.current) slot.present = false
     }
 }

@@ -17,7 +17,7 @@ Rectangle {
 
     anchors.fill: parent
     radius: height / 2
-    color: tinted ? Qt.rgba(tint.r, tint.g, tint.b, tintOpacity) : Qt.rgba(1, 1, 1, 0.08)
+    color: tinted ? Qt.rgba(tint.r, tint.g, tint.b, tintOpacity) : TidewispTheme.fillMedium
     border.width: 1
     border.color: Qt.rgba(1, 1, 1, tinted ? 0.18 : 0.12)
     antialiasing: true

@@ -1,4 +1,5 @@
 import QtQuick
+import Tidewisp.Kit
 
 // The sidebar's column: its content with a hairline on the trailing edge, so
 // the line always stands between the sidebar and the page (on the left in a
@@ -17,6 +18,6 @@ Item {
         objectName: "sidebarEdge"
         width: 1
         anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
-        color: Qt.rgba(1, 1, 1, 0.1)
+        color: TidewispTheme.separator
     }
 }

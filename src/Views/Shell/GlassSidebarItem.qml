@@ -48,7 +48,7 @@ Item {
         ContinuousRectangle {
             anchors.fill: parent
             radius: row.r
-            color: Qt.rgba(1, 1, 1, 0.06)
+            color: TidewispTheme.fillSubtle
             opacity: Math.max(0, Math.min(1, row.hoverness)) * (1 - Math.max(0, Math.min(1, row.selectedness)))
             visible: opacity > 0
         }

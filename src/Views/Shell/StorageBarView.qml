@@ -64,7 +64,7 @@ Item {
             ContinuousRectangle {
                 anchors.fill: parent
                 radius: 3
-                color: Qt.rgba(1, 1, 1, 0.08)
+                color: TidewispTheme.fillMedium
             }
             ContinuousRectangle {
                 objectName: "storageFill"

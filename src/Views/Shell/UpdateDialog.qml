@@ -62,7 +62,7 @@ Window {
         implicitHeight: 30
         radius: 8
         color: primary ? (mouse.pressed ? "#0870DA" : "#0A84FF")
-                       : (mouse.pressed ? Qt.rgba(1, 1, 1, 0.16) : mouse.containsMouse ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(1, 1, 1, 0.08))
+                       : (mouse.pressed ? Qt.rgba(1, 1, 1, 0.16) : mouse.containsMouse ? Qt.rgba(1, 1, 1, 0.12) : TidewispTheme.fillMedium)
         border.width: primary ? 0 : 1
         border.color: Qt.rgba(1, 1, 1, 0.12)
 

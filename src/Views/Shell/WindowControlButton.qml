@@ -27,7 +27,7 @@ Item {
             return Qt.rgba(1, 1, 1, button.pressed ? 0.2 : button.hovered ? 0.14 : 0.07)
         }
         border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.06)
+        border.color: TidewispTheme.fillSubtle
         Behavior on color { ColorAnimation { duration: 120 } }
     }
 

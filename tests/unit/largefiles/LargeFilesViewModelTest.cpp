@@ -396,3 +396,32 @@ TEST(LargeFilesViewModel, ARescanThatCouldNotRunGoesBackToIdleNotToNothingFound)
     h.vm->chooseMinimumSize(250);
     EXPECT_FALSE(h.vm->isScanning());
 }
+
+TEST(LargeFilesViewModel, AScanMovesThePageOnTheSpringAndADeletionThatEmptiesTheListAtOnce)
+{
+    using State = LargeFilesViewModel::PageState;
+    const StateCurve spring = StateCurve::spring(0.5, 0.8);
+    Harness h;
+    // Each move of the page state with the curve published before it.
+    QList<std::pair<State, StateCurve>> moves;
+    State last = h.vm->pageState();
+    QObject::connect(h.vm.get(), &LargeFilesViewModel::pageStateChanged, [&] {
+        if (h.vm->pageState() != std::exchange(last, h.vm->pageState()))
+            moves.append({last, h.vm->stateCurve()});
+    });
+    EXPECT_EQ(h.vm->stateCurve(), spring);
+
+    h.scanTo({file("/h/a.mov", 600 * MiB), file("/h/b.mov", 700 * MiB)});
+    h.vm->selectAll();
+    h.vm->deleteSelected();
+    ASSERT_TRUE(h.vm->allFiles().isEmpty());
+    // The first scan goes from scanning straight to its results.
+    EXPECT_EQ(moves, (QList<std::pair<State, StateCurve>>{
+                         {State::Scanning, spring}, {State::Results, spring}, {State::Empty, StateCurve::none()}}));
+    EXPECT_FALSE(h.vm->stateCurve().animated);
+
+    // The next scan plays the spring again, also when it finds nothing.
+    moves.clear();
+    h.scanTo({});
+    EXPECT_EQ(moves, (QList<std::pair<State, StateCurve>>{{State::Scanning, spring}, {State::Empty, spring}}));
+}

@@ -119,8 +119,7 @@ TEST_F(SmartCleanFlowTest, ScanNowTicksEveryStepAndHandsOffToResultsAfterExactly
     EXPECT_EQ(vm->scanProgressCurve(), Curve::Spring);
     expectStateThrough(299, State::Scanning);
     expectStateThrough(1, State::Results);
-    EXPECT_EQ(vm->stateSpring().value("response").toDouble(), 0.6);
-    EXPECT_EQ(vm->stateSpring().value("dampingFraction").toDouble(), 0.8);
+    EXPECT_EQ(vm->stateSpring(), StateCurve::spring(0.6, 0.8));
     // The safe files start selected; the bar no longer ticks.
     EXPECT_EQ(vm->totalCleanableBytes(), 500000);
     EXPECT_EQ(vm->property("cleanButtonTitle").toString(),
@@ -280,7 +279,7 @@ TEST_F(SmartCleanFlowTest, CleanRunsToDoneWithParticlesEvery200msAndTheHandOffAt
     clock->advance(1);
     EXPECT_EQ(vm->pageState(), State::Done);
     EXPECT_EQ(vm->cleanedBytes(), 300000);
-    EXPECT_EQ(vm->stateSpring().value("dampingFraction").toDouble(), 0.7);
+    EXPECT_EQ(vm->stateSpring(), StateCurve::spring(0.6, 0.7));
     // Emptied, then the done screen's burst of 20; no cleaning spark follows.
     EXPECT_GE(emptied.count(), 2);
     EXPECT_EQ(vm->particles()->count(), 20);
@@ -354,7 +353,7 @@ TEST_F(SmartCleanFlowTest, FailedCleanReturnsToResultsAfterExactly500ms)
     EXPECT_EQ(vm->cleanedBytes(), 0);
     EXPECT_EQ(vm->scanResults().size(), 2);
     EXPECT_EQ(vm->particles()->count(), 0);
-    EXPECT_EQ(vm->stateSpring().value("dampingFraction").toDouble(), 0.7);
+    EXPECT_EQ(vm->stateSpring(), StateCurve::spring(0.6, 0.7));
     clock->advance(5000);
     EXPECT_EQ(timer->pending(), 0);
 }

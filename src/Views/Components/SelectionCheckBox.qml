@@ -6,7 +6,7 @@ import Tidewisp.Kit
 // rounded square, filled with the system blue and ticked while `checked`.
 // It never changes `checked` itself: a click (or Space) emits `toggled()` and
 // the owner's model answers through `checked`.
-//     LargeFilesCheckBox { checked: isSelected; onToggled: list.toggleAt(index) }
+//     SelectionCheckBox { checked: isSelected; onToggled: model.toggleFileAt(index) }
 Item {
     id: root
 
