@@ -87,8 +87,9 @@ SystemMonitorViewModel::Environment fakeMachine(std::shared_ptr<FakeReadings> re
     return env;
 }
 
-// The page calls startMonitoring() and update() by name, so these take the
-// calls, note them (main thread) and pass them on.
+// The page's flow calls startMonitoring() and update() through
+// MonitorSampling, so these take the calls, note them (main thread) and pass
+// them on.
 class SpyMonitorViewModel : public SystemMonitorViewModel
 {
     Q_OBJECT
@@ -101,13 +102,13 @@ public:
     {
     }
 
-    Q_INVOKABLE void startMonitoring()
+    Q_INVOKABLE void startMonitoring() override
     {
         m_starts.append(testClock().elapsed());
         emit called();
         SystemMonitorViewModel::startMonitoring();
     }
-    Q_INVOKABLE void update()
+    Q_INVOKABLE void update() override
     {
         m_updates.append(testClock().elapsed());
         emit called();
