@@ -18,7 +18,7 @@ DiskAnalyzerFlow::~DiskAnalyzerFlow()
 void DiskAnalyzerFlow::setPageState(DiskAnalyzerState state)
 {
     m_pageState = state;
-    emit pageStateChanged();
+    emit m_page.pageStateChanged();
 }
 
 void DiskAnalyzerFlow::setShownProgress(double value, Curve curve)
@@ -29,7 +29,7 @@ void DiskAnalyzerFlow::setShownProgress(double value, Curve curve)
         return;
     m_shownProgress = value;
     m_shownProgressCurve = curve;
-    emit shownProgressChanged();
+    emit m_page.shownProgressChanged();
 }
 
 void DiskAnalyzerFlow::pageShown()
@@ -37,7 +37,7 @@ void DiskAnalyzerFlow::pageShown()
     m_page.loadVolumes();
     m_timer->after(kAppearMs, this, [this] {
         m_appearAnimation = true;
-        emit appearAnimationChanged();
+        emit m_page.appearAnimationChanged();
     });
 }
 

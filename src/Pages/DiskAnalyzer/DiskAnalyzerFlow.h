@@ -17,7 +17,8 @@ class DiskAnalyzerViewModel;
 // with a manual one).
 //
 // It belongs to one view model, whose scans it starts and whose progress it
-// samples; the view model publishes its figures under the names QML binds.
+// samples; the view model publishes its figures under the names QML binds,
+// and every change here emits the view model's signal.
 // A later scan drops the samples and the hand-off of an earlier one. Steps run
 // only while the flow lives.
 //
@@ -50,11 +51,6 @@ public:
     void pageShown();
     void scanTarget(const QString &path);
     void scanAgain();
-
-signals:
-    void pageStateChanged();
-    void shownProgressChanged();
-    void appearAnimationChanged();
 
 private:
     void setPageState(DiskAnalyzerState state);

@@ -66,10 +66,6 @@ DiskAnalyzerViewModel::DiskAnalyzerViewModel(Environment environment, QObject *p
     m_quickScanTargets = DiskAnalyzerQuickTarget::all(folders);
 
     m_flow = std::make_unique<DiskAnalyzerFlow>(*this, m_env.timer);
-    connect(m_flow.get(), &DiskAnalyzerFlow::pageStateChanged, this, &DiskAnalyzerViewModel::pageStateChanged);
-    connect(m_flow.get(), &DiskAnalyzerFlow::shownProgressChanged, this, &DiskAnalyzerViewModel::shownProgressChanged);
-    connect(m_flow.get(), &DiskAnalyzerFlow::appearAnimationChanged, this,
-            &DiskAnalyzerViewModel::appearAnimationChanged);
 }
 
 DiskAnalyzerViewModel::~DiskAnalyzerViewModel() = default;

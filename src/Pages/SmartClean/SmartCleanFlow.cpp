@@ -21,9 +21,9 @@ SmartCleanFlow::~SmartCleanFlow()
 void SmartCleanFlow::changeState(PageState state, bool cleanEndSpring)
 {
     m_cleanEndSpring = cleanEndSpring;
-    emit stateSpringChanged();
+    emit m_page.stateSpringChanged();
     m_pageState = state;
-    emit pageStateChanged();
+    emit m_page.pageStateChanged();
     if (state == PageState::Done) {
         // The check pops past full size and settles; the burst flies out.
         setDoneCheckPhase(CheckPhase::Pop);
@@ -37,7 +37,7 @@ void SmartCleanFlow::changeState(PageState state, bool cleanEndSpring)
 void SmartCleanFlow::setDoneCheckPhase(CheckPhase phase)
 {
     m_doneCheckPhase = phase;
-    emit doneCheckPhaseChanged();
+    emit m_page.doneCheckPhaseChanged();
 }
 
 void SmartCleanFlow::setIncludeBrowserData(bool on)
@@ -45,14 +45,14 @@ void SmartCleanFlow::setIncludeBrowserData(bool on)
     if (m_includeBrowserData == on)
         return;
     m_includeBrowserData = on;
-    emit includeBrowserDataChanged();
+    emit m_page.includeBrowserDataChanged();
 }
 
 void SmartCleanFlow::setScanProgress(double value, ProgressCurve curve)
 {
     m_scanProgress = value;
     m_scanProgressCurve = curve;
-    emit scanProgressChanged();
+    emit m_page.scanProgressChanged();
 }
 
 void SmartCleanFlow::appear()
@@ -62,7 +62,7 @@ void SmartCleanFlow::appear()
     m_appearing = true;
     m_timer->after(SmartCleanViewModel::kAppearMs, this, [this] {
         m_appeared = true;
-        emit appearedChanged();
+        emit m_page.appearedChanged();
     });
 }
 
@@ -126,13 +126,13 @@ void SmartCleanFlow::startCleaning()
     changeState(PageState::Cleaning);
     m_cleanProgress = 0;
     m_cleaningBytes = 0;
-    emit cleanProgressChanged();
+    emit m_page.cleanProgressChanged();
     particleLoop();
     m_page.cleanSelectedWithProgress(
         [this](double fraction, qint64 bytes) {
             m_cleanProgress = fraction;
             m_cleaningBytes = bytes;
-            emit cleanProgressChanged();
+            emit m_page.cleanProgressChanged();
         },
         [this](qint64 bytes) { cleanFinished(bytes); });
 }

@@ -17,7 +17,7 @@ class SmartCleanParticleModel;
 //
 // It belongs to one view model, whose scan and clean it starts and whose
 // results and error it reads; the view model publishes its figures under the
-// names QML binds. Its steps run only while it lives; each new scan cancels
+// names QML binds, and every change here emits the view model's signal. Its steps run only while it lives; each new scan cancels
 // the steps of the one before, so an earlier scan never drives a later one.
 //
 // Main thread only. Every write emits its change signal, also when the value
@@ -57,15 +57,6 @@ public:
     void returnToIdle();
     void startCleaning();
     void cancelCleaning();
-
-signals:
-    void stateSpringChanged();
-    void pageStateChanged();
-    void includeBrowserDataChanged();
-    void scanProgressChanged();
-    void cleanProgressChanged();
-    void appearedChanged();
-    void doneCheckPhaseChanged();
 
 private:
     void changeState(PageState state, bool cleanEndSpring = false);

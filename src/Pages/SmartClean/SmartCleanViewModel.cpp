@@ -49,14 +49,6 @@ SmartCleanViewModel::SmartCleanViewModel(Environment environment, QObject *paren
         m_env.random = [] { return QRandomGenerator::global()->generateDouble(); };
     m_particles = new SmartCleanParticleModel(m_env.timer, m_env.random, this);
     m_flow = std::make_unique<SmartCleanFlow>(*this, m_particles, m_env.timer, m_env.random);
-    SmartCleanFlow *flow = m_flow.get();
-    connect(flow, &SmartCleanFlow::stateSpringChanged, this, &SmartCleanViewModel::stateSpringChanged);
-    connect(flow, &SmartCleanFlow::pageStateChanged, this, &SmartCleanViewModel::pageStateChanged);
-    connect(flow, &SmartCleanFlow::includeBrowserDataChanged, this, &SmartCleanViewModel::includeBrowserDataChanged);
-    connect(flow, &SmartCleanFlow::scanProgressChanged, this, &SmartCleanViewModel::scanProgressChanged);
-    connect(flow, &SmartCleanFlow::cleanProgressChanged, this, &SmartCleanViewModel::cleanProgressChanged);
-    connect(flow, &SmartCleanFlow::appearedChanged, this, &SmartCleanViewModel::appearedChanged);
-    connect(flow, &SmartCleanFlow::doneCheckPhaseChanged, this, &SmartCleanViewModel::doneCheckPhaseChanged);
 }
 
 SmartCleanViewModel::~SmartCleanViewModel()
