@@ -235,7 +235,7 @@ AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate()
     TerminationInputs in;
     in.fromSingleInstanceRule = m_singleInstanceExit;
     in.forceQuit = defaults().boolValue(kForceQuit).value_or(false);
-    in.isInstallingUpdate = UpdateManager::isInstallingUpdate();
+    in.isInstallingUpdate = (m_updateManager ? *m_updateManager : UpdateManager::shared()).isInstallingUpdate();
     in.installerRunning = UpdateManager::isInstallerRunning();
     const TerminationDecision decision = decideTermination(in);
     if (decision.resetForceQuit)

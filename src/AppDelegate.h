@@ -12,6 +12,7 @@ class Logger;
 class QJSEngine;
 class QQmlEngine;
 class QWindow;
+class UpdateManager;
 
 // Application life-cycle decisions: one running copy, the dark look, the
 // login item, quit-to-hide, the way back from the tray (a second launch, a
@@ -72,6 +73,10 @@ public:
     void setInstanceServerName(const QString &name);
     void setInstanceEnvironment(const SingleInstance::Environment &environment);
     void setTerminator(std::function<void()> terminator);
+    // The update manager whose will-install notice the termination rule
+    // reads (not owned; it must outlive this delegate); null, the default:
+    // UpdateManager::shared().
+    void setUpdateManager(UpdateManager *manager) { m_updateManager = manager; }
 
     // Start-up, in this order: the dark look, UpdateManager::shared(), the
     // single-instance rule (a copy not in "/Applications/" that finds another
@@ -175,6 +180,7 @@ private:
     Defaults *m_defaults = nullptr;
     QString m_instanceServerName;
     SingleInstance::Environment m_instanceEnvironment;
+    UpdateManager *m_updateManager = nullptr;
     std::function<void()> m_terminator;
     SingleInstance *m_singleInstance = nullptr;
 };

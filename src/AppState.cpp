@@ -8,6 +8,7 @@
 #include "Services/DataUsage/NetworkUsageStore.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace {
@@ -259,6 +260,16 @@ void AppState::checkDataUsageCap()
 {
     if (m_services.checkDataUsageCap && m_usageStore)
         m_services.checkDataUsageCap(*m_usageStore);
+}
+
+void AppState::addCleanedBytes(qint64 bytes)
+{
+    if (bytes <= 0)
+        return;
+    m_cleanedBytes = bytes > std::numeric_limits<qint64>::max() - m_cleanedBytes
+                         ? std::numeric_limits<qint64>::max()
+                         : m_cleanedBytes + bytes;
+    emit cleanedBytesChanged();
 }
 
 void AppState::refreshStorageCategories()

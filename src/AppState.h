@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/Models.h"
+#include "Models/SystemInfo.h"
 #include "Platform/Dispatch.h"
 #include "Platform/RunGuard.h"
 #include "Services/DataUsage/NetworkUsageStore.h"
@@ -106,6 +107,11 @@ public:
     double cpuUsage() const { return m_cpuUsage; }
     double ramUsage() const { return m_ramUsage; }
     qint64 cleanedBytes() const { return m_cleanedBytes; }
+    // A Smart Clean reached its done state having freed `bytes`: the running
+    // session's total grows by them (held at the largest 64-bit count rather
+    // than wrapping). Nothing for 0 or less, which never lowers the total.
+    // Main thread; never stored.
+    void addCleanedBytes(qint64 bytes);
     quint64 networkUpload() const { return m_networkUpload; }
     quint64 networkDownload() const { return m_networkDownload; }
     double cpuTemperature() const { return m_cpuTemperature; }

@@ -135,19 +135,6 @@ QByteArray MonthlyUsage::toJson() const
     return QByteArray::fromStdString(object.dump());
 }
 
-QString UsageData::keyText(CodingKeys key)
-{
-    switch (key) {
-    case CodingKeys::DailyRecords: return QStringLiteral("dailyRecords");
-    case CodingKeys::LastCountersDown: return QStringLiteral("lastCountersDown");
-    case CodingKeys::LastCountersUp: return QStringLiteral("lastCountersUp");
-    case CodingKeys::LastPollDate: return QStringLiteral("lastPollDate");
-    case CodingKeys::DataCapGB: return QStringLiteral("dataCapGB");
-    case CodingKeys::LastNotifiedPercent: return QStringLiteral("lastNotifiedPercent");
-    }
-    return {};
-}
-
 QByteArray UsageData::encode() const
 {
     OrderedJson days = OrderedJson::array();
@@ -165,13 +152,13 @@ QByteArray UsageData::encode() const
     }
 
     OrderedJson root = OrderedJson::object();
-    root["dailyRecords"] = std::move(days);
-    root["lastCountersDown"] = byteMapJson(down);
-    root["lastCountersUp"] = byteMapJson(up);
-    root["lastPollDate"] = numberJson(lastPollDate);
+    root[keyText(CodingKeys::DailyRecords)] = std::move(days);
+    root[keyText(CodingKeys::LastCountersDown)] = byteMapJson(down);
+    root[keyText(CodingKeys::LastCountersUp)] = byteMapJson(up);
+    root[keyText(CodingKeys::LastPollDate)] = numberJson(lastPollDate);
     if (dataCapGB)
-        root["dataCapGB"] = numberJson(*dataCapGB);
-    root["lastNotifiedPercent"] = numberJson(lastNotifiedPercent);
+        root[keyText(CodingKeys::DataCapGB)] = numberJson(*dataCapGB);
+    root[keyText(CodingKeys::LastNotifiedPercent)] = numberJson(lastNotifiedPercent);
     // Names come from QString, so they are valid UTF-8; "replace" only guards
     // against a surprise instead of throwing out of a save.
     return QByteArray::fromStdString(root.dump(-1, ' ', false, Json::error_handler_t::replace));
@@ -189,8 +176,8 @@ std::optional<UsageData> UsageData::decode(const QByteArray &json, QString *erro
             throw DecodeError("the document is not an object");
 
         UsageData data;
-        if (!isAbsent(root, "dailyRecords")) {
-            const Json &days = root["dailyRecords"];
+        if (!isAbsent(root, keyText(CodingKeys::DailyRecords))) {
+            const Json &days = root[keyText(CodingKeys::DailyRecords)];
             if (!days.is_array())
                 throw DecodeError("dailyRecords is not an array");
             int index = 0;
@@ -208,20 +195,20 @@ std::optional<UsageData> UsageData::decode(const QByteArray &json, QString *erro
         }
 
         QMap<QString, quint64> down, up;
-        if (!isAbsent(root, "lastCountersDown"))
-            down = byteMapValue(root["lastCountersDown"], "lastCountersDown");
-        if (!isAbsent(root, "lastCountersUp"))
-            up = byteMapValue(root["lastCountersUp"], "lastCountersUp");
+        if (!isAbsent(root, keyText(CodingKeys::LastCountersDown)))
+            down = byteMapValue(root[keyText(CodingKeys::LastCountersDown)], keyText(CodingKeys::LastCountersDown));
+        if (!isAbsent(root, keyText(CodingKeys::LastCountersUp)))
+            up = byteMapValue(root[keyText(CodingKeys::LastCountersUp)], keyText(CodingKeys::LastCountersUp));
         // The down map decides which interfaces exist; names only in the up map are dropped.
         for (auto it = down.cbegin(); it != down.cend(); ++it)
             data.lastCounters.insert(it.key(), CounterPair{it.value(), up.value(it.key(), 0)});
 
-        if (!isAbsent(root, "lastPollDate"))
-            data.lastPollDate = numberValue(root["lastPollDate"], "lastPollDate");
-        if (!isAbsent(root, "dataCapGB"))
-            data.dataCapGB = numberValue(root["dataCapGB"], "dataCapGB");
-        if (!isAbsent(root, "lastNotifiedPercent"))
-            data.lastNotifiedPercent = numberValue(root["lastNotifiedPercent"], "lastNotifiedPercent");
+        if (!isAbsent(root, keyText(CodingKeys::LastPollDate)))
+            data.lastPollDate = numberValue(root[keyText(CodingKeys::LastPollDate)], keyText(CodingKeys::LastPollDate));
+        if (!isAbsent(root, keyText(CodingKeys::DataCapGB)))
+            data.dataCapGB = numberValue(root[keyText(CodingKeys::DataCapGB)], keyText(CodingKeys::DataCapGB));
+        if (!isAbsent(root, keyText(CodingKeys::LastNotifiedPercent)))
+            data.lastNotifiedPercent = numberValue(root[keyText(CodingKeys::LastNotifiedPercent)], keyText(CodingKeys::LastNotifiedPercent));
         return data;
     } catch (const std::exception &e) {
         if (error)

@@ -96,9 +96,21 @@ public:
         friend bool operator==(const CounterPair &, const CounterPair &) = default;
     };
 
-    // The keys of the top-level JSON object.
+    // The keys of the top-level JSON object; keyText gives each key's text in
+    // the file. Pure; any thread.
     enum class CodingKeys { DailyRecords, LastCountersDown, LastCountersUp, LastPollDate, DataCapGB, LastNotifiedPercent };
-    static QString keyText(CodingKeys key);
+    static constexpr const char *keyText(CodingKeys key)
+    {
+        switch (key) {
+        case CodingKeys::DailyRecords: return "dailyRecords";
+        case CodingKeys::LastCountersDown: return "lastCountersDown";
+        case CodingKeys::LastCountersUp: return "lastCountersUp";
+        case CodingKeys::LastPollDate: return "lastPollDate";
+        case CodingKeys::DataCapGB: return "dataCapGB";
+        case CodingKeys::LastNotifiedPercent: return "lastNotifiedPercent";
+        }
+        return "";
+    }
 
     // One record per day with samples, in the order they were made.
     QList<DailyUsage> dailyRecords;

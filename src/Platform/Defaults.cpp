@@ -1,21 +1,58 @@
 #include "Platform/Defaults.h"
 
+#include "Platform/Log.h"
 #include "Platform/XdgFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSettings>
 #include <QVariant>
 
 #include <cmath>
 #include <mutex>
 
+namespace {
+
+const Logger &logger()
+{
+    static const Logger log = Log::category(QStringLiteral("defaults"));
+    return log;
+}
+
+// Why the file at `path` could not be written, as far as the file system
+// tells (QSettings reports only that it failed).
+QString whyNotSaved(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.isDir())
+        return QStringLiteral("a folder is in the place of the settings file");
+    if (file.exists() && !file.isReadable())
+        return QStringLiteral("the settings file cannot be read");
+    if (file.exists() && !file.isWritable())
+        return QStringLiteral("the settings file cannot be written");
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("its folder does not exist");
+    if (!folder.isWritable())
+        return QStringLiteral("its folder cannot be written");
+    return QStringLiteral("the settings file could not be written");
+}
+
+} // namespace
+
 struct Defaults::State
 {
     QString path;
     mutable std::mutex mutex; // a QSettings object is not thread-safe
     std::unique_ptr<QSettings> settings;
+    // Keys whose latest change did not reach the file, each logged once until
+    // a change of it is saved again.
+    QSet<QString> unsaved;
+    // The latest sync failed: QSettings keeps its first error for good, so
+    // the next write starts from a fresh one.
+    bool failed = false;
 
     std::optional<QVariant> raw(const QString &key) const
     {
@@ -28,8 +65,49 @@ struct Defaults::State
     void write(const QString &key, const QString &text)
     {
         std::lock_guard lock(mutex);
+        renewAfterFailure();
         settings->setValue(key, text);
+        sync(key);
+    }
+
+    void remove(const QString &key)
+    {
+        std::lock_guard lock(mutex);
+        renewAfterFailure();
+        settings->remove(key);
+        sync(key);
+    }
+
+    // Mutex held. After a failed sync: a fresh QSettings that reads the file
+    // as it is now and holds every value of this run, so this write reports
+    // its own outcome and, once the file can be written, saves them all.
+    void renewAfterFailure()
+    {
+        if (!failed)
+            return;
+        auto fresh = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        for (const QString &onDisk : fresh->allKeys())
+            if (!settings->contains(onDisk))
+                fresh->remove(onDisk);
+        for (const QString &kept : settings->allKeys())
+            fresh->setValue(kept, settings->value(kept));
+        settings = std::move(fresh);
+    }
+
+    // Mutex held.
+    void sync(const QString &key)
+    {
         settings->sync();
+        failed = settings->status() != QSettings::NoError;
+        if (!failed) {
+            unsaved.remove(key);
+            return;
+        }
+        if (!unsaved.contains(key)) {
+            unsaved.insert(key);
+            logger().error(QStringLiteral("The setting \"%1\" was not saved to %2: %3; it holds until the program ends")
+                               .arg(key, path, whyNotSaved(path)));
+        }
     }
 };
 
@@ -77,6 +155,9 @@ Defaults::Defaults(const QString &filePath)
     d->path = filePath;
     QDir().mkpath(QFileInfo(filePath).absolutePath());
     d->settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
+    // A file that could not be read now must not make every later write look
+    // failed (the error would stick): the first write reads it again.
+    d->failed = d->settings->status() != QSettings::NoError;
 }
 
 Defaults::~Defaults() = default;
@@ -158,7 +239,5 @@ void Defaults::setInt(const QString &key, qint64 v)
 
 void Defaults::remove(const QString &key)
 {
-    std::lock_guard lock(d->mutex);
-    d->settings->remove(key);
-    d->settings->sync();
+    d->remove(key);
 }

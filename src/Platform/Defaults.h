@@ -8,7 +8,10 @@
 
 // The user defaults: an INI file at $XDG_CONFIG_HOME/com.quenthalory.tidewisp.conf
 // (~/.config when XDG_CONFIG_HOME is unset). Keys are used exactly as given.
-// Every write reaches the file at once. Thread-safe.
+// Every write reaches the file at once. A write that cannot (the file
+// unreadable, a folder in its place) still holds for the rest of the run, is
+// saved with the next write that can, and is logged with the reason: once per
+// key, until a change of that key is saved again. Never throws. Thread-safe.
 class Defaults
 {
 public:

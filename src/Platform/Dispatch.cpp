@@ -139,7 +139,7 @@ struct SerialQueue::State
     }
 };
 
-SerialQueue::SerialQueue(QString label, QoS)
+SerialQueue::SerialQueue(QString label)
     : d(std::make_shared<State>())
 {
     // One thread of its own: the queue never waits for a pool slot, and its

@@ -88,7 +88,7 @@ void run(QoS qos, QObject *owner, Work work, Deliver deliver)
 class SerialQueue
 {
 public:
-    explicit SerialQueue(QString label, QoS qos = QoS::Utility);
+    explicit SerialQueue(QString label);
     // Runs every block already submitted, then stops the queue's thread.
     ~SerialQueue();
     SerialQueue(const SerialQueue &) = delete;

@@ -1,12 +1,11 @@
 #include "Platform/HomeFolders.h"
 
+#include "Platform/TreeWalker.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <array>
 
@@ -306,22 +305,14 @@ bool isOrHoldsTrash(const QString &path, const QString &homeTrash)
     if (isTopdirTrashName(QStringView(clean).mid(clean.lastIndexOf(u'/') + 1)))
         return true;
 
-    const int fd = ::open(QFile::encodeName(clean).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return false;
-    }
+    // Its own entries only, a link at `path` not followed.
+    TreeWalker::Policy policy;
+    policy.stat = TreeWalker::Stat::None;
     bool holds = false;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (isTopdirTrashName(QFile::decodeName(entry->d_name))) {
-            holds = true;
-            break;
-        }
-    }
-    ::closedir(dir);
+    TreeWalker(policy).walk(QFile::encodeName(clean), [&](const TreeWalker::Entry &entry) {
+        holds = isTopdirTrashName(QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size())));
+        return holds ? TreeWalker::Answer::Stop : TreeWalker::Answer::Skip;
+    });
     return holds;
 }
 

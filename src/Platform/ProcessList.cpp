@@ -154,13 +154,8 @@ Entry entryFrom(qint32 pid, const QString &dir, const StatFields &fields, long p
 {
     Entry e;
     e.pid = pid;
-    e.comm = QString::fromUtf8(fields.comm);
-    e.state = fields.state;
-    e.ppid = fields.ppid;
     e.threads = fields.threads;
     e.virtualBytes = fields.virtualBytes;
-    e.utimeTicks = fields.utimeTicks;
-    e.stimeTicks = fields.stimeTicks;
     e.kernelThread = (fields.flags & kKernelThreadFlag) != 0;
 
     const quint64 page = quint64(effectivePageSize(pageSize));
@@ -179,7 +174,7 @@ Entry entryFrom(qint32 pid, const QString &dir, const StatFields &fields, long p
         e.exePath = QString::fromUtf8(path);
     }
     const QString exeName = baseName(e.exePath);
-    e.name = exeName.isEmpty() ? e.comm : exeName;
+    e.name = exeName.isEmpty() ? QString::fromUtf8(fields.comm) : exeName;
     return e;
 }
 

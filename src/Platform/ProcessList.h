@@ -45,16 +45,11 @@ quint32 currentUserId();
 struct Entry
 {
     qint32 pid = 0;
-    QString name;               // basename of the executable, else the stat name
-    QString comm;               // the stat name (at most 15 bytes on Linux), UTF-8 decoded
+    QString name;               // basename of the executable, else the stat name (UTF-8 decoded)
     QString exePath;            // target of <pid>/exe, "" when unreadable (kernel threads, other users)
     quint64 rssBytes = 0;       // resident pages x page size
     quint64 virtualBytes = 0;
     qint32 threads = 0;
-    qint32 ppid = 0;
-    char state = '?';
-    quint64 utimeTicks = 0;
-    quint64 stimeTicks = 0;
     bool kernelThread = false;  // a kernel thread: no user memory, no executable
 };
 

@@ -185,8 +185,7 @@ void SingleInstance::runningCopyEnded()
         break;
     }
     m_watching = false;
-    if (listen())
-        emit tookOver();
+    listen();
 }
 
 bool SingleInstance::listen()

@@ -81,8 +81,6 @@ signals:
     // Another copy asked this one to come to the front. Emitted on the main
     // thread while the event loop runs.
     void activationRequested();
-    // This copy took over listening from a copy that ended.
-    void tookOver();
 
 private:
     enum class Probe { Answered, NoneRunning, Unreachable };

@@ -17,29 +17,12 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace Trash {
 
 namespace {
-
-std::mutex &seamMutex()
-{
-    static std::mutex m;
-    return m;
-}
-std::function<int(const QByteArray &, const QByteArray &)> &renameSeam()
-{
-    static std::function<int(const QByteArray &, const QByteArray &)> f;
-    return f;
-}
-std::function<Result(const QString &)> &moveSeam()
-{
-    static std::function<Result(const QString &)> f;
-    return f;
-}
 
 QString errorText(int err)
 {
@@ -167,21 +150,17 @@ QByteArray candidateName(const QByteArray &name, int n)
     return fitName(base, '.' + QByteArray::number(n) + ext);
 }
 
-int renameNoReplace(const QByteArray &from, const QByteArray &to)
+int renameNoReplace(const QByteArray &from, const QByteArray &to, const Rename &rename)
 {
-    {
-        std::lock_guard lock(seamMutex());
-        if (renameSeam())
-            return renameSeam()(from, to);
-    }
-    return FileOps::renameNoReplace(from, to);
+    return rename ? rename(from, to) : FileOps::renameNoReplace(from, to);
 }
 
 enum class Move { Done, Failed, CrossDevice };
 
 // Moves `source` into the trash folder `trash` (holding files/ and info/),
 // recording `infoPathValue` as its Path.
-Move moveInto(const QByteArray &trash, const QByteArray &source, const QByteArray &infoPathValue, Result &result)
+Move moveInto(const QByteArray &trash, const QByteArray &source, const QByteArray &infoPathValue, Result &result,
+              const Rename &rename)
 {
     const QByteArray files = join(trash, "files");
     const QByteArray info = join(trash, "info");
@@ -226,7 +205,7 @@ Move moveInto(const QByteArray &trash, const QByteArray &source, const QByteArra
             result.error = QFile::decodeName(infoFile) + QStringLiteral(": ") + errorText(writeErr);
             return Move::Failed;
         }
-        if (renameNoReplace(source, target) != 0) {
+        if (renameNoReplace(source, target, rename) != 0) {
             const int err = errno;
             ::unlink(infoFile.constData());
             if (err == EEXIST)
@@ -287,7 +266,7 @@ QString unusableTrashFolder(const QByteArray &folder)
     return {};
 }
 
-Result moveToTopdirTrash(const QByteArray &absolute, Result result, const MountIdentity &mounts)
+Result moveToTopdirTrash(const QByteArray &absolute, Result result, const MountIdentity &mounts, const Rename &rename)
 {
     const QString topdir = mountPointOf(QFile::decodeName(absolute), mounts);
     if (topdir.isEmpty())
@@ -305,7 +284,7 @@ Result moveToTopdirTrash(const QByteArray &absolute, Result result, const MountI
     // may be mounted elsewhere later.
     const QByteArray top = QFile::encodeName(topdir);
     const QByteArray relative = top == "/" ? absolute.mid(1) : absolute.mid(top.size() + 1);
-    switch (moveInto(QFile::encodeName(trash), absolute, relative, result)) {
+    switch (moveInto(QFile::encodeName(trash), absolute, relative, result, rename)) {
     case Move::Done:
         return result;
     case Move::CrossDevice:
@@ -330,38 +309,21 @@ QString userTrashFolder()
 
 Result moveToTrash(const QString &path)
 {
-    {
-        std::function<Result(const QString &)> override;
-        {
-            std::lock_guard lock(seamMutex());
-            override = moveSeam();
-        }
-        if (override)
-            return override(path);
-    }
     return moveToTrash(path, homeTrashFolder());
 }
 
-Result moveToTrash(const QString &path, const QString &homeTrash, const MountIdentity &mounts)
+Result moveToTrash(const QString &path, const QString &homeTrash, const MountIdentity &mounts, const Rename &rename)
 {
-    return moveBytesToTrash(QFile::encodeName(path), homeTrash, mounts);
+    return moveBytesToTrash(QFile::encodeName(path), homeTrash, mounts, rename);
 }
 
 Result moveBytesToTrash(const QByteArray &pathBytes)
 {
-    {
-        std::function<Result(const QString &)> override;
-        {
-            std::lock_guard lock(seamMutex());
-            override = moveSeam();
-        }
-        if (override)
-            return override(QFile::decodeName(pathBytes));
-    }
     return moveBytesToTrash(pathBytes, homeTrashFolder());
 }
 
-Result moveBytesToTrash(const QByteArray &pathBytes, const QString &homeTrash, const MountIdentity &mounts)
+Result moveBytesToTrash(const QByteArray &pathBytes, const QString &homeTrash, const MountIdentity &mounts,
+                        const Rename &rename)
 {
     const QString path = QFile::decodeName(pathBytes);
     const QByteArray given = stripTrailingSlashes(pathBytes);
@@ -410,7 +372,7 @@ Result moveBytesToTrash(const QByteArray &pathBytes, const QString &homeTrash, c
             if (const QString why = unusableTrashFolder(join(home, sub)); !why.isEmpty())
                 return failure(why);
         }
-        switch (moveInto(home, absolute, absolute, result)) {
+        switch (moveInto(home, absolute, absolute, result, rename)) {
         case Move::Done:
             return result;
         case Move::Failed:
@@ -419,7 +381,7 @@ Result moveBytesToTrash(const QByteArray &pathBytes, const QString &homeTrash, c
             break; // another mount after all: use its own trash
         }
     }
-    return moveToTopdirTrash(absolute, result, mounts);
+    return moveToTopdirTrash(absolute, result, mounts, rename);
 }
 
 QString topdirTrashFolder(const QString &topdir)
@@ -609,18 +571,6 @@ std::optional<Info> readInfo(const QString &trashInfoFile, const QString &topdir
     if (!havePath)
         return std::nullopt;
     return info;
-}
-
-void setRenameForTesting(std::function<int(const QByteArray &from, const QByteArray &to)> rename)
-{
-    std::lock_guard lock(seamMutex());
-    renameSeam() = std::move(rename);
-}
-
-void setMoveOverrideForTesting(std::function<Result(const QString &path)> moveOverride)
-{
-    std::lock_guard lock(seamMutex());
-    moveSeam() = std::move(moveOverride);
 }
 
 } // namespace Trash

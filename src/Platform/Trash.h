@@ -43,14 +43,21 @@ struct Result
 // failure nothing has moved and no .trashinfo is left behind.
 Result moveToTrash(const QString &path);
 
+// How a move renames the item into a trash, never replacing anything there:
+// 0, or -1 with errno set. Tests fake a failure here (as root every folder is
+// writable). Empty: renameat2 with RENAME_NOREPLACE.
+using Rename = std::function<int(const QByteArray &from, const QByteArray &to)>;
+
 // The same with the home trash at `homeTrash` (the folder holding files/ and
-// info/) instead of $XDG_DATA_HOME/Trash.
-Result moveToTrash(const QString &path, const QString &homeTrash, const MountIdentity &mounts = {});
+// info/) instead of $XDG_DATA_HOME/Trash, and the item renamed with `rename`.
+Result moveToTrash(const QString &path, const QString &homeTrash, const MountIdentity &mounts = {},
+                   const Rename &rename = {});
 
 // The same for a path given as the bytes of its name on disk, so that a name
 // that is not UTF-8 reaches that very entry (a decoded QString would not).
 Result moveBytesToTrash(const QByteArray &path);
-Result moveBytesToTrash(const QByteArray &path, const QString &homeTrash, const MountIdentity &mounts = {});
+Result moveBytesToTrash(const QByteArray &path, const QString &homeTrash, const MountIdentity &mounts = {},
+                        const Rename &rename = {});
 
 // $XDG_DATA_HOME/Trash (XDG_DATA_HOME unset or relative: ~/.local/share/Trash).
 QString homeTrashFolder();
@@ -105,12 +112,5 @@ struct Info
 // Reads `trashInfoFile`. A relative Path is taken relative to `topdir` (kept
 // relative when `topdir` is empty).
 std::optional<Info> readInfo(const QString &trashInfoFile, const QString &topdir = QString());
-
-// Seams for tests. `rename` replaces the rename of the item into the trash
-// (return 0, or -1 with errno set). `moveOverride` replaces moveToTrash as a
-// whole for code that trashes through this namespace (e.g. to fake a failure
-// in a page's tests). Pass an empty function to restore the real behaviour.
-void setRenameForTesting(std::function<int(const QByteArray &from, const QByteArray &to)> rename);
-void setMoveOverrideForTesting(std::function<Result(const QString &path)> moveOverride);
 
 } // namespace Trash

@@ -1,12 +1,19 @@
 // Renders the real views to a PNG: a page of the main window, the tray panel,
 // or any QML file of the module. Run under Xvfb with the OpenGL backend to see
 // blur and gradients; offscreen draws with the software renderer.
+//
+// With --scene it plays a scene instead (tests/tools/shots/): a QML file whose
+// TestCase drives a page on the test benches' fakes (import Tidewisp.Test)
+// and saves its shots into the folder --out-dir names.
 #include "AppState.h"
 #include "Platform/Bundle.h"
+#include "QmlTestSetup.h"
 #include "Utilities/EngineSetup.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -18,13 +25,53 @@
 #include <QTimer>
 #include <QtQml>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "TidewispQmlPlugins.h"
 
+Q_IMPORT_QML_PLUGIN(Tidewisp_TestPlugin)
+
+namespace {
+
+// Plays the scene `file` under Qt Quick Test's runner, its shots going to
+// `folder` (made when missing). Returns the runner's exit code: 0 when every
+// step of the scene held.
+int playScene(const char *program, const QString &file, const QString &folder)
+{
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
+        return 2;
+    }
+    qputenv("TIDEWISP_SHOTS", QFile::encodeName(QFileInfo(folder).absoluteFilePath()));
+    // The tool lies outside the bundle: look resources up in the build's one.
+    Bundle::setMainBundlePathForTesting(QStringLiteral(TIDEWISP_SCREENSHOT_BUNDLE));
+    std::string input = QFile::encodeName(file).toStdString();
+    std::vector<char *> args{const_cast<char *>(program), const_cast<char *>("-input"), input.data()};
+    QmlTestSetup setup(false);
+    return quick_test_main_with_setup(int(args.size()), args.data(), "shots", nullptr, &setup);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // A scene brings its own application (the test runner's): decided before one is made.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--scene") == 0) {
+            QString folder = QStringLiteral("shots");
+            for (int j = 1; j + 1 < argc; ++j) {
+                if (std::strcmp(argv[j], "--out-dir") == 0)
+                    folder = QString::fromLocal8Bit(argv[j + 1]);
+            }
+            return playScene(argv[0], QString::fromLocal8Bit(argv[i + 1]), folder);
+        }
+    }
+
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
@@ -39,7 +86,9 @@ int main(int argc, char *argv[])
     QCommandLineOption sizeOpt(QStringLiteral("size"), QStringLiteral("Window size WxH."), QStringLiteral("size"));
     QCommandLineOption settleOpt(QStringLiteral("settle"), QStringLiteral("Milliseconds to wait before grabbing."), QStringLiteral("ms"), QStringLiteral("1500"));
     QCommandLineOption setOpt(QStringLiteral("set"), QStringLiteral("Set a root property before grabbing: name=value (repeatable)."), QStringLiteral("assignment"));
-    parser.addOptions({pageOpt, trayOpt, qmlOpt, langOpt, outOpt, sizeOpt, settleOpt, setOpt});
+    QCommandLineOption sceneOpt(QStringLiteral("scene"), QStringLiteral("Play this scene of tests/tools/shots/ instead, saving its shots into --out-dir."), QStringLiteral("file"));
+    QCommandLineOption outDirOpt(QStringLiteral("out-dir"), QStringLiteral("Folder a scene's shots go to."), QStringLiteral("folder"), QStringLiteral("shots"));
+    parser.addOptions({pageOpt, trayOpt, qmlOpt, langOpt, outOpt, sizeOpt, settleOpt, setOpt, sceneOpt, outDirOpt});
     parser.process(app);
 
     // A shot never writes the user's own settings or usage file.

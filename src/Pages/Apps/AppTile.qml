@@ -48,23 +48,35 @@ Item {
     opacity: isTargeted ? 0 : 1
     transform: Translate {
         y: root.isTargeted ? -20 : 0
-        Behavior on y { NumberAnimation { duration: 400; easing.type: Easing.InOutQuad } }
+        Behavior on y { EaseInOut { seconds: 0.4 } }
     }
-    Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.InOutQuad } }
+    Behavior on opacity { EaseInOut { seconds: 0.4 } }
 
-    Rectangle {
+    // The list's own fade as rows come and go; apart from the removal fade
+    // above, so neither cuts the other short.
+    property real listFade: 1
+
+    // Open: 0 closed, 1 open. Only a toggle animates it; a tile made again
+    // for an open application starts open, and leftovers that arrive while
+    // it is open change its height at once.
+    property real openAmount: isExpanded ? 1 : 0
+    Behavior on openAmount { EaseInOut { seconds: 0.25 } }
+
+    // The card glass; a selected tile is marked by its check and bar, never
+    // tinted.
+    GlassBackground {
         id: surface
-        anchors.fill: parent
-        radius: 12
-        color: root.isSelected ? Qt.rgba(0.25, 0.45, 0.95, 0.12) : Qt.rgba(1, 1, 1, 0.05)
-        border.width: 1
-        border.color: root.isSelected ? Qt.rgba(0.25, 0.45, 0.95, 0.35) : Qt.rgba(1, 1, 1, 0.08)
-        antialiasing: true
+        objectName: "tileSurface"
+        surface: GlassSurface.card
+        isActive: root.isSelected
+        cornerRadius: 12
+        opacity: root.listFade
     }
 
     Column {
         id: column
         width: parent.width
+        opacity: root.listFade
 
         // --- Header ------------------------------------------------------
         Item {
@@ -199,7 +211,7 @@ Item {
                     color: root.secondary
                     // Points along the reading direction while closed, down while open.
                     rotation: root.isExpanded ? 90 : (root.LayoutMirroring.enabled ? 180 : 0)
-                    Behavior on rotation { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+                    Behavior on rotation { EaseInOut { seconds: 0.25 } }
                 }
                 MouseArea {
                     anchors.fill: parent
@@ -214,10 +226,12 @@ Item {
             id: openPart
             objectName: "tileOpenPart"
             width: parent.width
-            visible: root.isExpanded
-            height: visible ? openColumn.height : 0
-            opacity: root.isExpanded ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+            // Grows and shrinks with the toggle, its content fading in and
+            // out on the same curve.
+            height: Math.round(openColumn.height * root.openAmount)
+            opacity: root.openAmount
+            visible: root.openAmount > 0
+            clip: true
 
             Column {
                 id: openColumn
@@ -444,10 +458,11 @@ Item {
                                 onToggle: fileId => root.toggleFile(fileId)
                                 onReveal: path => root.revealFile(path)
                             }
+                            // Inset on the leading side, the right one in Arabic.
                             Rectangle {
+                                objectName: "fileDivider"
                                 visible: fileEntry.index < root.files.length - 1
-                                x: 44
-                                width: parent.width - 44
+                                anchors { left: parent.left; leftMargin: 44; right: parent.right }
                                 height: 1
                                 color: Qt.rgba(1, 1, 1, 0.06)
                             }

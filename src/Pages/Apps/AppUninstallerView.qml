@@ -29,14 +29,26 @@ Item {
     readonly property alias selectionBar: selectionBar
     readonly property alias alert: alert
     readonly property alias loadingView: loadingView
+    // A chip's click animates the list it changes (rows that leave fade out,
+    // rows that come fade in, rows that stay move); a search or a new list
+    // of applications does not.
+    property bool animateRows: false
 
     AppsPageModel {
         id: page
         viewModel: root.viewModel
-        arabic: AppState.isArabic
     }
 
     Component.onCompleted: root.viewModel.refreshApps()
+
+    Connections {
+        target: page
+        function onSearchTextChanged() { root.animateRows = false }
+    }
+    Connections {
+        target: root.viewModel
+        function onAppsChanged() { root.animateRows = false }
+    }
 
     // --- Header ------------------------------------------------------------
 
@@ -116,20 +128,29 @@ Item {
             objectName: "chipAll"
             title: root.pageTexts.chipAll
             active: page.allChipActive
-            onClicked: page.chooseFilter(AppsPageModel.All)
+            onClicked: {
+                root.animateRows = true
+                page.chooseFilter(AppsPageModel.All)
+            }
         }
         AppsFilterChip {
             objectName: "chipLarge"
             title: root.pageTexts.chipLarge
             active: page.largeChipActive
-            onClicked: page.chooseFilter(AppsPageModel.Large)
+            onClicked: {
+                root.animateRows = true
+                page.chooseFilter(AppsPageModel.Large)
+            }
         }
         AppsFilterChip {
             objectName: "chipSort"
             title: root.pageTexts.chipSort
             symbol: page.sortSymbol
             active: page.sortChipActive
-            onClicked: page.toggleSortBySize()
+            onClicked: {
+                root.animateRows = true
+                page.toggleSortBySize()
+            }
         }
     }
 
@@ -158,10 +179,30 @@ Item {
             rightMargin: 24
             topMargin: 0
             bottomMargin: page.hasSelection ? 80 : 24
-            Behavior on bottomMargin { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+            Behavior on bottomMargin { EaseInOut { seconds: 0.3 } }
             boundsBehavior: Flickable.StopAtBounds
             model: page.apps
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+            add: Transition {
+                enabled: root.animateRows
+                EaseInOut { property: "listFade"; from: 0; to: 1; seconds: 0.2 }
+            }
+            remove: Transition {
+                enabled: root.animateRows
+                EaseInOut { property: "listFade"; to: 0; seconds: 0.2 }
+            }
+            move: Transition {
+                enabled: root.animateRows
+                EaseInOut { property: "y"; seconds: 0.2 }
+                // A row caught mid-fade by another click ends up fully shown.
+                EaseInOut { property: "listFade"; to: 1; seconds: 0.2 }
+            }
+            displaced: Transition {
+                enabled: root.animateRows
+                EaseInOut { property: "y"; seconds: 0.2 }
+                EaseInOut { property: "listFade"; to: 1; seconds: 0.2 }
+            }
 
             delegate: AppTile {
                 width: ListView.view.width - 48
@@ -185,7 +226,7 @@ Item {
         anchors { left: parent.left; right: parent.right }
         // 0 hidden, 1 shown: it moves in from the bottom edge while fading in.
         property real reveal: page.hasSelection ? 1 : 0
-        Behavior on reveal { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+        Behavior on reveal { EaseInOut { seconds: 0.3 } }
         y: root.height - reveal * height
         opacity: reveal
         visible: reveal > 0

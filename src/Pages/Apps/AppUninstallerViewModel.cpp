@@ -4,7 +4,6 @@
 #include "Platform/Log.h"
 
 #include <QThreadPool>
-#include <QVariantMap>
 
 namespace {
 
@@ -159,30 +158,4 @@ void AppUninstallerViewModel::removeSelected(QList<InstalledApp> appsToRemove, Q
             setRemoving(m_pendingRemovals > 0);
         });
     });
-}
-
-void AppUninstallerViewModel::removeSelectedItems(const QVariantList &appsToRemove, const QVariantList &fileSelections)
-{
-    QList<InstalledApp> apps;
-    for (const QVariant &value : appsToRemove) {
-        if (value.canConvert<InstalledApp>())
-            apps.append(value.value<InstalledApp>());
-    }
-    QList<FileSelection> selections;
-    for (const QVariant &value : fileSelections) {
-        const QVariantMap entry = value.toMap();
-        const QVariant app = entry.value(QStringLiteral("app"));
-        if (!app.canConvert<InstalledApp>())
-            continue;
-        FileSelection selection;
-        selection.app = app.value<InstalledApp>();
-        for (const QVariant &id : entry.value(QStringLiteral("fileIDs")).toList())
-            selection.fileIDs.insert(QUuid::fromString(id.toString()));
-        for (const QVariant &file : entry.value(QStringLiteral("files")).toList()) {
-            if (file.canConvert<AppFileItem>())
-                selection.files.append(file.value<AppFileItem>());
-        }
-        selections.append(std::move(selection));
-    }
-    removeSelected(std::move(apps), std::move(selections));
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include "Models/Models.h"
+#include "Models/AppFileItem.h"
+#include "Models/InstalledApp.h"
 #include "Platform/Dispatch.h"
 #include "Platform/RunGuard.h"
 #include "Services/Uninstaller/AppUninstallerService.h"
@@ -116,11 +117,6 @@ public:
     // Nothing is done when this object is gone before the work starts.
     // Returns at once; never refuses a request.
     void removeSelected(QList<InstalledApp> appsToRemove, QList<FileSelection> fileSelections);
-    // The same from QML: `appsToRemove` holds InstalledApp values;
-    // `fileSelections` holds maps with "app" (an InstalledApp), "fileIDs"
-    // (id strings) and "files" (AppFileItem values). Entries of any other
-    // form are skipped.
-    Q_INVOKABLE void removeSelectedItems(const QVariantList &appsToRemove, const QVariantList &fileSelections);
 
 signals:
     void appsChanged();

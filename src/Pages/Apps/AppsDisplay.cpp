@@ -5,15 +5,11 @@
 namespace {
 
 // "1 app" / "3 apps" and the like; the number as "%lld" writes it.
-QString countText(qsizetype count, bool arabic, const char *one, const char *many, const char *oneArabic,
-                  const char *manyArabic)
+QString countText(qsizetype count, const char *one, const char *many)
 {
     if (count == 0)
         return {};
-    const QString number = QString::number(qlonglong(count));
-    if (arabic)
-        return number + QLatin1Char(' ') + QString::fromUtf8(count == 1 ? oneArabic : manyArabic);
-    return number + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
+    return QString::number(qlonglong(count)) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
 }
 
 } // namespace
@@ -63,22 +59,31 @@ QString sizeText(qint64 bytes)
     return Format::byteCount(bytes, Format::ByteStyle::File);
 }
 
-QString appCountText(qsizetype count, bool arabic)
+QString appCountText(qsizetype count)
 {
-    return countText(count, arabic, "app", "apps", "تطبيق", "تطبيقات");
+    return countText(count, "app", "apps");
 }
 
-QString fileCountText(qsizetype count, bool arabic)
+QString fileCountText(qsizetype count)
 {
-    return countText(count, arabic, "file", "files", "ملف", "ملفات");
+    return countText(count, "file", "files");
 }
 
-QString selectedFilesText(int selected, bool arabic)
+QString selectedFilesText(int selected)
 {
     if (selected == 0)
         return {};
-    return arabic ? QString::number(selected) + QStringLiteral(" محدد")
-                  : QString::number(selected) + QStringLiteral(" selected");
+    return QString::number(selected) + QStringLiteral(" selected");
+}
+
+bool nameMatches(const QString &name, const QString &search)
+{
+    if (search.isEmpty())
+        return true;
+    // A name stored decomposed ("Cafe" + U+0301) and one typed composed are
+    // the same text: compare their canonical forms.
+    return name.normalized(QString::NormalizationForm_C)
+        .contains(search.normalized(QString::NormalizationForm_C), Qt::CaseInsensitive);
 }
 
 } // namespace AppsDisplay

@@ -25,12 +25,17 @@ Mark badgeOf(SafetyLevel level);
 
 // A size as a file-style byte count ("1.5 GB").
 QString sizeText(qint64 bytes);
-// The selection bar's "1 app" / "3 apps" (Arabic "تطبيق" / "تطبيقات"), the
-// number as "%lld" writes it; empty for none.
-QString appCountText(qsizetype count, bool arabic);
-// The same for files: "1 file" / "3 files" ("ملف" / "ملفات").
-QString fileCountText(qsizetype count, bool arabic);
-// A tile's "N selected" ("N محدد"); empty for none.
-QString selectedFilesText(int selected, bool arabic);
+// The selection bar's "1 app" / "3 apps", the number as "%lld" writes it;
+// empty for none. English in both languages, as the whole page is.
+QString appCountText(qsizetype count);
+// The same for files: "1 file" / "3 files".
+QString fileCountText(qsizetype count);
+// A tile's "N selected"; empty for none.
+QString selectedFilesText(int selected);
+
+// Whether the search keeps an application: true for an empty search, else
+// whether `name` contains `search` as typed (not trimmed), letter case aside
+// and whatever canonical form (composed or decomposed accents) either is in.
+bool nameMatches(const QString &name, const QString &search);
 
 } // namespace AppsDisplay

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/Models.h"
+#include "Models/InstalledApp.h"
 
 #include <QAbstractListModel>
 #include <QList>

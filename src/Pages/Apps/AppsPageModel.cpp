@@ -68,15 +68,6 @@ void AppsPageModel::setViewModel(AppUninstallerViewModel *viewModel)
     update();
 }
 
-void AppsPageModel::setArabic(bool arabic)
-{
-    if (arabic == m_arabic)
-        return;
-    m_arabic = arabic;
-    emit arabicChanged();
-    update();
-}
-
 void AppsPageModel::setSearchText(const QString &text)
 {
     if (text == m_searchText)
@@ -140,12 +131,12 @@ qint64 AppsPageModel::totalSelectedSize() const
 
 QString AppsPageModel::appCountText() const
 {
-    return AppsDisplay::appCountText(m_selectedApps.size(), m_arabic);
+    return AppsDisplay::appCountText(m_selectedApps.size());
 }
 
 QString AppsPageModel::fileCountText() const
 {
-    return AppsDisplay::fileCountText(m_selectedFiles.size(), m_arabic);
+    return AppsDisplay::fileCountText(m_selectedFiles.size());
 }
 
 QString AppsPageModel::selectedSizeText() const
@@ -320,7 +311,7 @@ void AppsPageModel::fillFiles(AppsListModel::Row &row) const
     row.relatedSizeText = AppsDisplay::sizeText(related);
     row.bundleShare = size >= 1 ? double(bundle) / double(size) : 0.0;
     row.relatedShare = size >= 1 ? double(related) / double(size) : 0.0;
-    row.selectedFilesText = AppsDisplay::selectedFilesText(selected, m_arabic);
+    row.selectedFilesText = AppsDisplay::selectedFilesText(selected);
     for (const AppFileItem &file : files) {
         const AppsDisplay::Mark kind = AppsDisplay::kindOf(file.type);
         const AppsDisplay::Mark badge = AppsDisplay::badgeOf(file.safetyLevel);
@@ -347,7 +338,7 @@ void AppsPageModel::update()
     QList<InstalledApp> listed;
     if (m_viewModel) {
         for (const InstalledApp &app : m_viewModel->apps()) {
-            if (!m_searchText.isEmpty() && !app.name.contains(m_searchText, Qt::CaseInsensitive))
+            if (!AppsDisplay::nameMatches(app.name, m_searchText))
                 continue;
             if (m_filter == Large && app.size <= largeThreshold)
                 continue;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Models/Models.h"
+#include "Models/AppFileItem.h"
+#include "Models/InstalledApp.h"
 #include "Platform/FlowTimer.h"
 #include "Pages/Apps/AppUninstallerViewModel.h"
 #include "Pages/Apps/AppsListModel.h"
@@ -35,9 +36,6 @@ class AppsPageModel : public QObject
     QML_ELEMENT
     Q_PROPERTY(AppUninstallerViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
     Q_PROPERTY(AppsListModel *apps READ appsModel CONSTANT)
-    // The language of the count texts.
-    Q_PROPERTY(bool arabic READ arabic WRITE setArabic NOTIFY arabicChanged)
-
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(int currentFilter READ currentFilterValue NOTIFY filterChanged)
     Q_PROPERTY(bool sortBySize READ sortBySize NOTIFY filterChanged)
@@ -85,8 +83,6 @@ public:
     // Follows the view model's list and removal flag from now on.
     void setViewModel(AppUninstallerViewModel *viewModel);
     AppsListModel *appsModel() { return &m_list; }
-    bool arabic() const { return m_arabic; }
-    void setArabic(bool arabic);
 
     // --- Search and chips ------------------------------------------------
 
@@ -107,7 +103,7 @@ public:
     // --- Derived values --------------------------------------------------
 
     // The view model's applications that pass the search (name contains the
-    // text, case-insensitive) and the filter, stably sorted by size (largest
+    // text, case-insensitive, in any canonical form) and the filter, stably sorted by size (largest
     // first) or by name (case-insensitive, locale-aware).
     const QList<InstalledApp> &filteredApps() const { return m_filtered; }
     // The largest listed size; 1 when nothing is listed.
@@ -180,7 +176,6 @@ public:
 
 signals:
     void viewModelChanged();
-    void arabicChanged();
     void searchTextChanged();
     void filterChanged();
     void listChanged();
@@ -198,7 +193,6 @@ private:
     std::function<bool(const QString &path)> m_reveal;
     QPointer<AppUninstallerViewModel> m_viewModel;
     AppsListModel m_list;
-    bool m_arabic = false;
 
     QString m_searchText;
     Filter m_filter = All;

@@ -1,8 +1,9 @@
 import QtQuick
 import Tidewisp.Kit
 
-// The search field: magnifying glass, the text field with its placeholder and,
-// while there is text, the clear button. `text` follows the field both ways.
+// The search field on the card glass: magnifying glass, the text field with
+// its placeholder and, while there is text, the clear button. `text` follows
+// the field both ways.
 Item {
     id: root
 
@@ -14,13 +15,10 @@ Item {
 
     implicitHeight: Math.max(input.implicitHeight, 14) + 18
 
-    Rectangle {
-        anchors.fill: parent
-        radius: 9
-        color: Qt.rgba(1, 1, 1, 0.06)
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.1)
-        antialiasing: true
+    // The card glass, in the field's own 9-point corners.
+    CardSurface {
+        objectName: "searchSurface"
+        cornerRadius: 9
     }
 
     SymbolImage {

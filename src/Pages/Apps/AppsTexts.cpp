@@ -4,32 +4,36 @@ namespace Tidewisp {
 
 namespace {
 
-// In Key order.
+#define SAME(text) {text, text}
+
+// In Key order. The page reads in English in both languages; only its
+// layout follows the reading direction.
 constexpr PageTexts::Entry kTexts[] = {
-    {"App Uninstaller", "إلغاء تثبيت التطبيقات"},
-    {"Remove apps or clean their data safely", "أزِل التطبيقات أو نظّف بياناتها بأمان"},
-    {"Search apps...", "ابحث في التطبيقات..."},
-    {"Loading apps...", "جارٍ تحميل التطبيقات..."},
-    // The filter's own names, shown as they are in both languages.
-    {"All", "All"},
-    {"Large", "Large"},
-    {"Sort by Size", "Sort by Size"},
-    {"Something went wrong", "حدث خطأ ما"},
-    {"OK", "حسنًا"},
-    {"Clear", "مسح"},
-    {"Remove", "إزالة"},
-    {"Removing...", "جارٍ الإزالة..."},
-    {"Refresh", "تحديث"},
-    {"Clear search", "مسح البحث"},
-    {"Scanning files...", "جارٍ فحص الملفات..."},
-    {"No related files found", "لم يُعثر على ملفات مرتبطة"},
-    {"Select All Safe", "تحديد كل الآمن"},
-    {"Deselect All", "إلغاء تحديد الكل"},
-    {"App Bundle", "حزمة التطبيق"},
-    {"Related Files", "الملفات المرتبطة"},
-    {"Total", "الإجمالي"},
-    {"Show in Finder", "إظهار في مدير الملفات"},
+    SAME("App Uninstaller"),
+    SAME("Remove apps or clean their data safely"),
+    SAME("Search apps..."),
+    SAME("Loading apps..."),
+    SAME("All"),
+    SAME("Large"),
+    SAME("Sort by Size"),
+    SAME("Something went wrong"),
+    SAME("OK"),
+    SAME("Clear"),
+    SAME("Remove"),
+    SAME("Removing..."),
+    SAME("Refresh"),
+    SAME("Clear search"),
+    SAME("Scanning files..."),
+    SAME("No related files found"),
+    SAME("Select All Safe"),
+    SAME("Deselect All"),
+    SAME("App Bundle"),
+    SAME("Related Files"),
+    SAME("Total"),
+    SAME("Show in File Manager"),
 };
+#undef SAME
+
 static_assert(std::size(kTexts) == AppsTexts::ShowInFileManager + 1);
 
 } // namespace

@@ -6,9 +6,9 @@
 
 namespace Tidewisp {
 
-// The fixed words of the Apps page in both languages. The chip titles are
-// the filter's own names and read the same in both; the failure text comes
-// from the view model as it is.
+// The fixed words of the Apps page: English in both languages (an Arabic
+// window mirrors the page but keeps its words). The failure text comes from
+// the view model as it is.
 class AppsTexts : public Tidewisp::PageTexts
 {
     Q_OBJECT

@@ -27,9 +27,9 @@ struct Band
     const char *arabic;
 };
 constexpr Band kBands[] = {
-    {80, 100, "Your Mac is in great shape! ✨", "جهازك بحالة ممتازة! ✨"},
+    {80, 100, "Your computer is in great shape! ✨", "جهازك بحالة ممتازة! ✨"},
     {60, 79, "Some cleaning recommended", "يُنصح ببعض التنظيف"},
-    {40, 59, "Your Mac needs attention", "جهازك يحتاج اهتمام"},
+    {40, 59, "Your computer needs attention", "جهازك يحتاج اهتمام"},
 };
 constexpr Band kCritical = {0, 0, "Critical — clean now!", "حرج — نظّف الآن!"};
 

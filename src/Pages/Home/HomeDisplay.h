@@ -37,8 +37,8 @@ public:
     // "System Healthy" from 70 up, else "Needs Attention" (both languages).
     Q_INVOKABLE static QString statusLabel(int score);
     // The message of the score's band, closed ranges tried top to bottom:
-    // 80-100 "Your Mac is in great shape! ✨", 60-79 "Some cleaning
-    // recommended", 40-59 "Your Mac needs attention", any other score
+    // 80-100 "Your computer is in great shape! ✨", 60-79 "Some cleaning
+    // recommended", 40-59 "Your computer needs attention", any other score
     // (below 40 or above 100) "Critical — clean now!"; in Arabic when
     // `arabic`.
     Q_INVOKABLE static QString statusMessage(int score, bool arabic);

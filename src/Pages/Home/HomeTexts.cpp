@@ -16,7 +16,7 @@ constexpr Tidewisp::PageTexts::Entry kTable[] = {
     {"Real-time performance", "الأداء في الوقت الحقيقي"},
     SAME("CPU"),
     SAME("RAM"),
-    SAME("Macintosh HD"),
+    SAME("Linux"),
     SAME("Load"),
     SAME("Temp"),
     SAME("Upload"),

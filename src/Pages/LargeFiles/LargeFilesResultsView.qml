@@ -84,7 +84,7 @@ Item {
         delegate: LargeFileRow {
             width: fileList.width
             listModel: rows
-            revealTip: root.texts ? root.texts.showInFinder : ""
+            revealTip: root.texts ? root.texts.showInFileManager : ""
         }
     }
 

@@ -28,7 +28,7 @@ class LargeFilesTexts : public Tidewisp::PageTexts
     Q_PROPERTY(QString deleteButton READ deleteButton NOTIFY languageChanged)
     Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY languageChanged)
     Q_PROPERTY(QString cancel READ cancel NOTIFY languageChanged)
-    Q_PROPERTY(QString showInFinder READ showInFinder NOTIFY languageChanged)
+    Q_PROPERTY(QString showInFileManager READ showInFileManager NOTIFY languageChanged)
     Q_PROPERTY(QString deleteResultTitle READ deleteResultTitle NOTIFY languageChanged)
     Q_PROPERTY(QString ok READ ok NOTIFY languageChanged)
     // The size picker's options in order: {label: "50 MB", value: 50} ...
@@ -49,7 +49,7 @@ public:
         DeleteButton,
         DeleteTitle,
         Cancel,
-        ShowInFinder,
+        ShowInFileManager,
         DeleteResultTitle,
         Ok,
         Size50,
@@ -74,7 +74,7 @@ public:
     QString deleteButton() const { return text(DeleteButton); }
     QString deleteTitle() const { return text(DeleteTitle); }
     QString cancel() const { return text(Cancel); }
-    QString showInFinder() const { return text(ShowInFinder); }
+    QString showInFileManager() const { return text(ShowInFileManager); }
     QString deleteResultTitle() const { return text(DeleteResultTitle); }
     QString ok() const { return text(Ok); }
     QVariantList sizeOptions() const;

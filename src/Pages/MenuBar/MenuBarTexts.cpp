@@ -14,7 +14,7 @@ constexpr Tidewisp::PageTexts::Entry kTable[] = {
     {"Free RAM", "Free RAM"},
     {"Upload", "Upload"},
     {"Download", "Download"},
-    {"Macintosh HD", "Macintosh HD"},
+    {"Linux", "Linux"},
     {"System", "System"},
     {"Apps", "Apps"},
     {"Docs", "Docs"},

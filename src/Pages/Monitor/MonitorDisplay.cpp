@@ -1,6 +1,6 @@
 #include "MonitorDisplay.h"
 
-#include "Models/Models.h"
+#include "Models/AppProcessInfo.h"
 #include "Platform/Format.h"
 
 #include <algorithm>

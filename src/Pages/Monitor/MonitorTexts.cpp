@@ -35,7 +35,7 @@ constexpr PageTexts::Entry kTable[] = {
     SAME("Upload Speed"),
     SAME("Active Interfaces"),
     SAME("Active"),
-    SAME("Macintosh HD"),
+    SAME("Linux"),
     SAME("System Data"),
     SAME("Apps"),
     SAME("Docs"),

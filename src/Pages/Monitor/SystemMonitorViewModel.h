@@ -2,7 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include "Models/MemoryModels.h"
-#include "Models/Models.h"
+#include "Models/AppProcessInfo.h"
 #include "Platform/Dispatch.h"
 #include "Platform/RunGuard.h"
 #include "Services/System/SystemInfoService.h"

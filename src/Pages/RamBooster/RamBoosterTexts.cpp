@@ -21,7 +21,7 @@ constexpr std::array<Tidewisp::PageTexts::Entry, 18> kTexts{{
     {"Free", "Free"},
     {"Free Up RAM", "Free Up RAM"},
     {"Freeing...", "Freeing..."},
-    {"macOS may reclaim this memory automatically", "macOS may reclaim this memory automatically"},
+    {"Linux may reclaim this memory automatically", "Linux may reclaim this memory automatically"},
     {"Memory Usage by App", "Memory Usage by App"},
     {"Loading...", "Loading..."},
 }};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/Models.h"
+#include "Models/CleanableFile.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -154,6 +154,8 @@ void SmartCleanFlow::cleanFinished(qint64 bytes)
         } else {
             m_page.setCleanedBytes(bytes);
             changeState(PageState::Done, true);
+            if (AppState *state = m_page.state())
+                state->addCleanedBytes(bytes);
         }
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include "Models/CleanableItem.h"
 #include "Models/Models.h"
 
 #include <QAbstractListModel>

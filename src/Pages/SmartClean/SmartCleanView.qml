@@ -21,6 +21,7 @@ Item {
     property SmartCleanViewModel viewModel: ownViewModel
     SmartCleanViewModel {
         id: ownViewModel
+        state: AppState
     }
     readonly property SmartCleanTexts texts: SmartCleanTexts { arabic: AppState.isArabic }
 

@@ -74,6 +74,14 @@ void SmartCleanViewModel::returnToIdle() { m_flow->returnToIdle(); }
 void SmartCleanViewModel::startCleaning() { m_flow->startCleaning(); }
 void SmartCleanViewModel::cancelCleaning() { m_flow->cancelCleaning(); }
 
+void SmartCleanViewModel::setState(AppState *state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged();
+}
+
 QVariantMap SmartCleanViewModel::stateSpring() const
 {
     return {{QStringLiteral("response"), 0.6},

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include "Models/Models.h"
+#include "AppState.h"
+#include "Models/CleanableItem.h"
 #include "Platform/Dispatch.h"
 #include "Platform/FlowTimer.h"
 #include "Platform/RunGuard.h"
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -101,6 +103,9 @@ class SmartCleanViewModel : public QObject
     // The done check's pop: Pop when the done state begins, Settle 0.3 s later.
     Q_PROPERTY(CheckPhase doneCheckPhase READ doneCheckPhase NOTIFY doneCheckPhaseChanged)
     Q_PROPERTY(SmartCleanParticleModel *particles READ particles CONSTANT)
+    // The shared state whose session total of cleaned bytes a clean that
+    // reaches the done state adds to; null: nothing is added.
+    Q_PROPERTY(AppState *state READ state WRITE setState NOTIFY stateChanged)
 
 public:
     enum class PageState { Idle, Scanning, Results, Cleaning, Done };
@@ -153,6 +158,8 @@ public:
     bool appeared() const;
     CheckPhase doneCheckPhase() const;
     SmartCleanParticleModel *particles() const { return m_particles; }
+    AppState *state() const { return m_state; }
+    void setState(AppState *state);
 
     // The page was built: 0.1 s later `appeared` turns true. A second call
     // does nothing.
@@ -278,6 +285,7 @@ signals:
     void showsErrorBannerChanged();
     void stateSpringChanged();
     void pageStateChanged();
+    void stateChanged();
     void includeBrowserDataChanged();
     void scanProgressChanged();
     void cleanProgressChanged();
@@ -319,6 +327,7 @@ private:
     bool m_isCleaning = false;
     QString m_currentScanPath;
     qint64 m_cleanedBytes = 0;
+    QPointer<AppState> m_state;
     std::optional<QString> m_errorMessage;
     bool m_hasError = false;
     std::optional<QDateTime> m_lastScanDate;

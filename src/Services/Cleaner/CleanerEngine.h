@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/Models.h"
+#include "Models/CleanableItem.h"
 #include "Services/Cleaner/CleanResult.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/Models.h"
+#include "Models/CleanableItem.h"
 #include "Platform/FileRemoval.h"
 #include "Platform/MountIdentity.h"
 #include "Platform/HomeFolders.h"

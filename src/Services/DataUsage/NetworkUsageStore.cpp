@@ -84,7 +84,7 @@ NetworkUsageStore::NetworkUsageStore(Options options, QObject *parent)
     , m_filePath(m_folder + QLatin1Char('/') + fileName)
     , m_back(this)
     , m_stateQueue(stateQueueLabel)
-    , m_ioQueue(ioQueueLabel, Dispatch::QoS::Utility)
+    , m_ioQueue(ioQueueLabel)
 {
     if (!m_options.clock)
         m_options.clock = [] { return QDateTime::currentDateTimeUtc(); };
@@ -236,8 +236,10 @@ void NetworkUsageStore::recordSample(const CurrentBytes &currentBytes)
 
         for (auto it = currentBytes.cbegin(); it != currentBytes.cend(); ++it) {
             // Counters restart from 0 when an interface is re-created (a new
-            // kernel index) or comes back after an absence: taken as a 32-bit
-            // wrap they would book up to 10^9 bytes that never flowed.
+            // kernel index): taken as a 32-bit wrap they would book up to 10^9
+            // bytes that never flowed. One that missed a reading and returns
+            // with the same index keeps its counters, and the traffic it
+            // carried meanwhile counts.
             const auto seen = m_lastSeen.constFind(it.key());
             const bool sameInterface = seen != m_lastSeen.cend() && *seen == it->kernelIndex;
             const auto previous = m_data.lastCounters.constFind(it.key());
@@ -248,10 +250,8 @@ void NetworkUsageStore::recordSample(const CurrentBytes &currentBytes)
                     target.uploadByInterface[it.key()] += up;
             }
             m_data.lastCounters.insert(it.key(), UsageData::CounterPair{it->down, it->up});
-        }
-        m_lastSeen.clear();
-        for (auto it = currentBytes.cbegin(); it != currentBytes.cend(); ++it)
             m_lastSeen.insert(it.key(), it->kernelIndex);
+        }
         m_data.lastPollDate = UsageTime::fromDateTime(now());
         publishLater();
         saveIfNeeded(false);

@@ -105,9 +105,11 @@ public:
     // 1,000,000,000 bytes and only when above 0, stores the counters and the poll
     // time, announces `data` by an asynchronous post to the main thread and
     // saves unless the last save was under 10 s ago. An interface seen for the
-    // first time, absent from the previous sample or with another kernel index
-    // than there (re-created) only stores its counters. Does nothing unless
-    // this store is the recorder. Main thread.
+    // first time in this run, or with another kernel index than when it was
+    // last seen (re-created), only stores its counters; one that was absent
+    // from some samples and returns with the same index counts against the
+    // counters it left. Does nothing unless this store is the recorder. Main
+    // thread.
     void recordSample(const CurrentBytes &currentBytes);
 
     // Saves a copy of `data` on the I/O queue unless `force` is false and the
@@ -173,8 +175,9 @@ private:
     int m_lockFd = -1;
     // Why this store does not record, for the log of a change it cannot save.
     QString m_notRecordingReason;
-    // Interfaces of the previous sample with their kernel index: only a
-    // difference against that same interface is traffic. State queue.
+    // Every interface sampled in this run with the kernel index it had when
+    // last seen (kept while it is absent): only a difference against that same
+    // interface is traffic. State queue.
     QHash<QString, unsigned> m_lastSeen;
     // Year * 12 + month - 1 of the last cap notice, in memory only.
     std::optional<int> m_lastNoticeMonth;

@@ -80,7 +80,7 @@ const QHash<QString, QString> &iconTable()
         {QStringLiteral("vs code"), QStringLiteral("chevron.left.forwardslash.chevron.right")},
         {QStringLiteral("cursor"), QStringLiteral("chevron.left.forwardslash.chevron.right")},
         {QStringLiteral("developer tools"), QStringLiteral("hammer.fill")},
-        {QStringLiteral("macos system"), QStringLiteral("gearshape.fill")},
+        {QStringLiteral("linux system"), QStringLiteral("gearshape.fill")},
         {QStringLiteral("windowserver"), QStringLiteral("display")},
         {QStringLiteral("finder"), QStringLiteral("folder.fill")},
         {QStringLiteral("mail"), QStringLiteral("envelope.fill")},
@@ -107,7 +107,7 @@ const QHash<QString, QString> &iconTable()
 const QHash<QString, QString> &displayNameTable()
 {
     static const QHash<QString, QString> table = {
-        {QStringLiteral("macos system"), QStringLiteral("macOS System")},
+        {QStringLiteral("linux system"), QStringLiteral("Linux System")},
         {QStringLiteral("developer tools"), QStringLiteral("Developer Tools")},
         {QStringLiteral("vs code"), QStringLiteral("VS Code")},
         {QStringLiteral("windowserver"), QStringLiteral("WindowServer")},
@@ -288,7 +288,7 @@ QString RamBoosterService::resolveAppKey(const RawProcessInfo &process)
 
     if (path.contains(QLatin1String("/system/library/")) || path.contains(QLatin1String("/usr/libexec/"))
         || path.contains(QLatin1String("/usr/sbin/")) || path.contains(QLatin1String("/sbin/")))
-        return QStringLiteral("macOS System");
+        return QStringLiteral("Linux System");
 
     static const QHash<QString, QString> byName = {
         {QStringLiteral("windowserver"), QStringLiteral("WindowServer")},

@@ -173,6 +173,11 @@ SystemInfoService::StorageInfo SystemInfoService::fallbackStorageInfo() const
     return {std::max<qint64>(volume->capacity - volume->available, 0), volume->capacity, volume->available};
 }
 
+int SystemInfoService::storageWalkWaiters() const
+{
+    return m_categoryWalk.waiters();
+}
+
 SystemInfoService::StorageCategories SystemInfoService::getStorageCategories(qint64 totalUsed)
 {
     {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Models/MemoryModels.h"
+#include "Models/AppProcessInfo.h"
 #include "Models/Models.h"
+#include "Models/SystemInfo.h"
 #include "Platform/HomeFolders.h"
 #include "Platform/NetInterfaces.h"
 #include "Platform/NetLinkKind.h"
@@ -183,6 +185,10 @@ public:
     // finds a walk already running waits for that walk instead of starting
     // another. Each caller sees the old or the new cached value whole.
     StorageCategories getStorageCategories(qint64 totalUsed);
+
+    // Callers of getStorageCategories waiting on a walk that another caller
+    // started (0 when none). Any thread; for tests and diagnostics.
+    int storageWalkWaiters() const;
 
     // Summed counters of the counted link-layer interfaces and the transfer
     // rates since the previous stored reading. The first call stores the sums

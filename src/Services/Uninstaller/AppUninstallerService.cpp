@@ -4,6 +4,7 @@
 #include "Platform/Dispatch.h"
 #include "Platform/Log.h"
 #include "Platform/StrictUtf8.h"
+#include "Platform/TreeWalker.h"
 #include "Services/Uninstaller/AppLeftoverLocations.h"
 #include "Services/Uninstaller/AppNameMatcher.h"
 #include "Services/Uninstaller/AppSizeWalk.h"
@@ -16,32 +17,9 @@
 #include <mutex>
 #include <unistd.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 namespace {
-
-// The names of a folder's direct entries in listing order, hidden ones
-// included; names that are not UTF-8 are left out, since a path built from a
-// lossy decoding would name another file. Empty when it cannot be listed.
-QStringList listFolder(const QString &path)
-{
-    QStringList names;
-    DIR *dir = ::opendir(QFile::encodeName(path).constData());
-    if (!dir)
-        return names;
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray raw(entry->d_name);
-        if (raw == "." || raw == "..")
-            continue;
-        const QString name = QFile::decodeName(raw);
-        if (QFile::encodeName(name) != raw)
-            continue;
-        names.append(name);
-    }
-    ::closedir(dir);
-    return names;
-}
 
 QString joined(const QString &folder, const QString &name)
 {
@@ -79,6 +57,35 @@ const Logger &logger()
 {
     static const Logger log = Log::category(QStringLiteral("app-uninstaller"));
     return log;
+}
+
+// The names of the direct entries of the folder at `path`, in listing order,
+// hidden ones included. A link at `path` is not followed, and nothing below
+// it is examined. Names that are not valid UTF-8 are left out and logged: a
+// path built from a lossy decoding would name another file. Empty when
+// nothing is there; a link or a file there, and a folder that cannot be
+// listed, are logged and give nothing either. Any thread.
+QStringList listFolder(const QString &path)
+{
+    TreeWalker::Policy policy;
+    policy.stat = TreeWalker::Stat::None;
+    QStringList names;
+    int undecodable = 0;
+    const TreeWalker::Result result = TreeWalker(policy).walk(QFile::encodeName(path), [&](const TreeWalker::Entry &entry) {
+        const QByteArrayView bytes(entry.name.data(), qsizetype(entry.name.size()));
+        if (const std::optional<QString> name = decodeStrictUtf8(bytes))
+            names.append(*name);
+        else
+            ++undecodable;
+        return TreeWalker::Answer::Skip;
+    });
+    if (result.end == TreeWalker::End::RootUnreadable)
+        logger().error(QStringLiteral("Could not list %1").arg(path));
+    else if (result.end == TreeWalker::End::RootNotFolder)
+        logger().info(QStringLiteral("Passed over %1: not a folder (a link there is not followed)").arg(path));
+    if (undecodable > 0)
+        logger().info(QStringLiteral("Passed over %1 entries of %2 whose names are not UTF-8").arg(undecodable).arg(path));
+    return names;
 }
 
 std::string utf8(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Models/Models.h"
+#include "Models/AppFileItem.h"
+#include "Models/InstalledApp.h"
 #include "Platform/MountIdentity.h"
 #include "Platform/HomeFolders.h"
 #include "Platform/PrivilegedRemoval.h"

@@ -5,10 +5,6 @@
 #include "Platform/UpdateCheck.h"
 #include "Services/Updates/AppVersion.h"
 
-namespace {
-bool g_isInstallingUpdate = false;
-}
-
 UpdateManager &UpdateManager::shared()
 {
     static UpdateManager *instance = new UpdateManager();
@@ -24,16 +20,6 @@ UpdateManager::UpdateManager(QObject *parent)
 
 UpdateManager::~UpdateManager() = default;
 
-bool UpdateManager::isInstallingUpdate()
-{
-    return g_isInstallingUpdate;
-}
-
-void UpdateManager::setInstallingUpdateForTesting(bool installing)
-{
-    g_isInstallingUpdate = installing;
-}
-
 bool UpdateManager::isInstallerRunning()
 {
     return false;
@@ -42,7 +28,7 @@ bool UpdateManager::isInstallerRunning()
 void UpdateManager::updaterWillInstallUpdate(UpdateCheck *, const QString &displayVersion)
 {
     logger().info(QStringLiteral("Will install update %1").arg(displayVersion));
-    g_isInstallingUpdate = true;
+    m_installingUpdate = true;
 }
 
 const Logger &UpdateManager::logger()

@@ -29,10 +29,9 @@ public:
     // The updater; never null after construction.
     UpdateCheck *updater() const { return m_updater; }
 
-    // True once an update is about to be installed; never goes back to false.
-    static bool isInstallingUpdate();
-    // Tests only: the flag is process-wide.
-    static void setInstallingUpdateForTesting(bool installing);
+    // True once this manager's updater said an update is about to be
+    // installed; never goes back to false. Main thread.
+    bool isInstallingUpdate() const { return m_installingUpdate; }
 
     // True while the checker's installer is running. This checker has no
     // installer, so it is always false.
@@ -47,4 +46,5 @@ public:
 
 private:
     UpdateCheck *m_updater = nullptr;
+    bool m_installingUpdate = false;
 };

@@ -71,7 +71,9 @@ Item {
         function openTile(page, name) {
             const tile = tileNamed(page, name)
             mouseClick(findChild(tile, "tileChevron"))
-            tryVerify(() => tileNamed(page, name).isExpanded && !tileNamed(page, name).isLoadingFiles, 30000)
+            // The open part grows into view: clicks and hovers need it whole.
+            tryVerify(() => tileNamed(page, name).isExpanded && !tileNamed(page, name).isLoadingFiles
+                      && tileNamed(page, name).openAmount === 1, 30000)
             // The rows' columns place them when the frame is polished: clicks
             // and hovers need the places they will be drawn at.
             waitForRendering(tileNamed(page, name))

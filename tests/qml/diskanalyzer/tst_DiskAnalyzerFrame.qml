@@ -226,7 +226,7 @@ Item {
             compare(DiskAnalyzerTestBench.trashed(home), ["Big"])
             compare(vm.rootItemCount, 2)
             tryCompare(findChild(page, "resultName0"), "text", "Small", 30000)
-            const shots = DiskAnalyzerTestBench.shotsFolder()
+            const shots = TestEnvironment.shotsFolder
             if (shots.length > 0) {
                 waitForRendering(page)
                 grabImage(root).save(shots + "/diskanalyzer-delete-alert.png")

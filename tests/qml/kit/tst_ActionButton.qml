@@ -53,8 +53,7 @@ Item {
             disabledButton.forceActiveFocus()
             keyClick(Qt.Key_Space)
             keyClick(Qt.Key_Return)
-            disabledButton.trigger()
-            wait(50)
+            disabledButton.trigger() // the button runs an action at once or never
             compare(root.actions, 0)
             compare(disabledClicks.count, 0)
             compare(disabledButton.opacity, 0.5)

@@ -6,11 +6,12 @@ import Tidewisp.Monitor
 import Tidewisp.Shell
 import Tidewisp.Engine
 import Tidewisp.Test
+import "../support"
 
 // When the Monitor page samples: on appear, every 2 s while shown, never once
 // it has left or its window is hidden or minimised, and again on return.
 // The page's view model is a spy over a fake machine.
-TestCase {
+PageTestCase {
     id: test
     name: "MonitorFlow"
     width: 1000
@@ -76,19 +77,6 @@ TestCase {
         return window
     }
 
-    function find(root, name) {
-        if (!root)
-            return null
-        if (root.objectName === name)
-            return root
-        const kids = root.children || []
-        for (let i = 0; i < kids.length; ++i) {
-            const hit = find(kids[i], name)
-            if (hit)
-                return hit
-        }
-        return null
-    }
 
     // Waits until the reference flow has ticked `n` more times (2 s each).
     function waitTicks(n) {

@@ -4,10 +4,11 @@ import Tidewisp.Kit
 import Tidewisp.Monitor
 import Tidewisp.Engine
 import Tidewisp.Test
+import "../support"
 
 // The Overview tab's cards on a fake machine: the words, figures and colours
 // the rules give, and the gauge cards' optional parts.
-TestCase {
+PageTestCase {
     id: test
     name: "MonitorOverview"
     width: 1000
@@ -38,19 +39,6 @@ TestCase {
         }
     }
 
-    function find(root, name) {
-        if (!root)
-            return null
-        if (root.objectName === name)
-            return root
-        const kids = root.children || []
-        for (let i = 0; i < kids.length; ++i) {
-            const hit = find(kids[i], name)
-            if (hit)
-                return hit
-        }
-        return null
-    }
 
     function texts(card) {
         return [find(card, "miniValue").text, find(card, "miniSubtitle").text]

@@ -4,9 +4,10 @@ import Tidewisp.Kit
 import Tidewisp.Monitor
 import Tidewisp.Engine
 import Tidewisp.Test
+import "../support"
 
 // The Processes, Network and Storage tabs on a fake machine.
-TestCase {
+PageTestCase {
     id: test
     name: "MonitorTabs"
     width: 1000
@@ -44,19 +45,6 @@ TestCase {
         }
     }
 
-    function find(root, name) {
-        if (!root)
-            return null
-        if (root.objectName === name)
-            return root
-        const kids = root.children || []
-        for (let i = 0; i < kids.length; ++i) {
-            const hit = find(kids[i], name)
-            if (hit)
-                return hit
-        }
-        return null
-    }
 
     function valueOf(card) {
         return card.value

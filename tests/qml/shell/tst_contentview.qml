@@ -87,7 +87,7 @@ Item {
             AppState.currentLanguage = AppState.Arabic          // other published changes
             AppState.refreshSystemInfo()
             AppState.currentLanguage = AppState.English
-            wait(50)
+            waitForRendering(shell) // a page swap would have begun by this frame
             verify(shell.currentPage === page)
             compare(ShellTestBench.madeProbes(), made)
             compare(shell.pageArea.children.length, 1)
@@ -174,7 +174,7 @@ Item {
             settle(shell)
             const page = shell.currentPage
             mouseClick(gear)
-            wait(50)
+            waitForRendering(shell) // a page swap would have begun by this frame
             verify(shell.currentPage === page)
             compare(shell.pageArea.children.length, 1)
         }

@@ -223,8 +223,9 @@ TestCase {
 
         // Rows inserted above move the hovered row away; when the pointer
         // leaves the list nothing stays lit.
+        const under = row.mapToItem(view.list, row.width / 2, row.height / 2)
         rows.setExpanded(itemId(view, 0), true)
-        wait(500)
+        tryVerify(() => row.mapToItem(view.list, 0, 0).y > under.y, 30000, "the hovered row moved away")
         mouseMove(view, 5, 5)
         tryCompare(view.list, "hoveredItemId", "")
     }

@@ -130,7 +130,7 @@ Item {
             compare(vm.pageState, SmartCleanViewModel.Idle)
             compare(page.currentView.objectName, "smartCleanIdleView")
             compare(find(page, "smartCleanTitle").text, "Smart Clean")
-            compare(find(page, "smartCleanSubtitle").text, "Scan your Mac for junk files")
+            compare(find(page, "smartCleanSubtitle").text, "Scan your computer for junk files")
 
             click(page, "scanNowButton")
             compare(vm.pageState, SmartCleanViewModel.Scanning)
@@ -315,7 +315,7 @@ Item {
             compare(findChild(done, "doneFreedPrefix").text, "Freed up")
             compare(findChild(done, "doneFreedBytes").text, "1.5 MB")
             compare(findChild(done, "doneFreedSuffix").text, "of space")
-            compare(findChild(done, "doneClosingLine").text, "Your Mac is running smoother now.")
+            compare(findChild(done, "doneClosingLine").text, "Your computer is running smoother now.")
 
             // The check pops past full size and settles; the burst is gone.
             tryVerify(() => biggestCheck > 1.1, hangGuard, "pops")
@@ -437,7 +437,7 @@ Item {
             compare(find(page, "idleTitle").text, "جاهز للتنظيف")
             compare(find(page, "idleSubtitle").text,
                     "افحص جهازك لإيجاد الملفات غير الضرورية وذاكرة التخزين المؤقت\nوالبيانات التي يمكن إزالتها بأمان.")
-            compare(find(page, "smartCleanSubtitle").text, "Scan your Mac for junk files")
+            compare(find(page, "smartCleanSubtitle").text, "Scan your computer for junk files")
             compare(find(page, "scanNowButton").title, "Scan Now")
             compare(find(page, "includeBrowserDataCheckbox").text, "Include Browser Data")
             AppState.currentLanguage = AppState.English

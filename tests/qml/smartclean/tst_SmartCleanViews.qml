@@ -3,9 +3,10 @@ import QtTest
 import Tidewisp.Kit
 import Tidewisp.SmartClean
 import Tidewisp.Engine
+import "../support"
 
 // The drawing pieces of the idle and scanning screens.
-TestCase {
+PageTestCase {
     id: test
     name: "SmartCleanViews"
     width: 800
@@ -42,18 +43,6 @@ TestCase {
         }
     }
 
-    function find(root, name) {
-        if (!root)
-            return null
-        if (root.objectName === name)
-            return root
-        for (let i = 0; i < root.children.length; ++i) {
-            const hit = find(root.children[i], name)
-            if (hit)
-                return hit
-        }
-        return null
-    }
 
     function test_hexagonStandsOnACorner() {
         const hex = createTemporaryObject(hexagonComponent, test)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import "ItemSearch.js" as ItemSearch
 
 // A TestCase with the helpers the page flow tests share: find an item by
 // name, click a named button once it shows, find where a button is, and wait
@@ -15,17 +16,7 @@ TestCase {
 
     // The first item named `name` under `root` (depth first), or null.
     function find(root, name) {
-        if (!root)
-            return null
-        if (root.objectName === name)
-            return root
-        const kids = root.children || []
-        for (let i = 0; i < kids.length; ++i) {
-            const hit = find(kids[i], name)
-            if (hit)
-                return hit
-        }
-        return null
+        return ItemSearch.find(root, name)
     }
 
     // Clicks the button named `name` under `root` once it is visible.

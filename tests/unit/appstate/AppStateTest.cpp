@@ -2,6 +2,7 @@
 #include "Platform/Defaults.h"
 #include "Platform/Dispatch.h"
 #include "Services/DataUsage/NetworkUsageStore.h"
+#include "Gate.h"
 #include "TestSupport.h"
 
 #include <QSignalSpy>
@@ -320,15 +321,12 @@ TEST(AppState, StorageCategoriesStayZeroUntilAsked)
 TEST(AppState, AStorageWalkThatEndsAfterANewerOneNeverOverwritesItsFigures)
 {
     Fakes f;
-    std::mutex gateMutex;
-    std::condition_variable gateCv;
-    bool firstMayEnd = false;
+    Gate gate;
     std::atomic<int> calls{0};
     AppState::Services services = f.services();
     services.storageCategories = [&](qint64) {
         if (++calls == 1) {
-            std::unique_lock lock(gateMutex);
-            gateCv.wait(lock, [&] { return firstMayEnd; });
+            gate.pass();
             return SystemInfoService::StorageCategories{111, 111, 111, 111};
         }
         return SystemInfoService::StorageCategories{2, 2, 2, 2};
@@ -338,11 +336,7 @@ TEST(AppState, AStorageWalkThatEndsAfterANewerOneNeverOverwritesItsFigures)
     ASSERT_TRUE(waitUntil([&] { return calls.load() == 1; }));
     state.refreshStorageCategories(); // ...when a newer walk ends first
     ASSERT_TRUE(waitUntil([&] { return state.storageAppsBytes() == 2; }));
-    {
-        std::lock_guard lock(gateMutex);
-        firstMayEnd = true;
-    }
-    gateCv.notify_all();
+    gate.open();
     ASSERT_TRUE(Dispatch::waitForGlobalQueues(10000));
     bool flushed = false;
     Dispatch::main([&] { flushed = true; });
@@ -354,26 +348,17 @@ TEST(AppState, AStorageWalkThatEndsAfterANewerOneNeverOverwritesItsFigures)
 TEST(AppState, AStateDestroyedDuringAStorageWalkReceivesNothing)
 {
     Fakes f;
-    std::mutex gateMutex;
-    std::condition_variable gateCv;
-    bool mayEnd = false;
-    std::atomic<bool> walking{false};
+    Gate gate;
     AppState::Services services = f.services();
     services.storageCategories = [&](qint64) {
-        walking = true;
-        std::unique_lock lock(gateMutex);
-        gateCv.wait(lock, [&] { return mayEnd; });
+        gate.pass();
         return SystemInfoService::StorageCategories{1, 1, 1, 1};
     };
     auto state = std::make_unique<AppState>(services);
     state->refreshStorageCategories();
-    ASSERT_TRUE(waitUntil([&] { return walking.load(); }));
+    ASSERT_TRUE(waitUntil([&] { return gate.entered() == 1; }));
     state.reset();
-    {
-        std::lock_guard lock(gateMutex);
-        mayEnd = true;
-    }
-    gateCv.notify_all();
+    gate.open();
     // The walk ends and its result is dropped on the main thread (ASan would
     // catch a delivery into the dead object).
     ASSERT_TRUE(Dispatch::waitForGlobalQueues(10000));

@@ -310,16 +310,6 @@ TEST(CleanerClean, BytesListedTwiceAreFreedOnceByTheFirstItem)
 
 namespace {
 
-// Replaces the Trash's rename for the life of the guard.
-struct RenameGuard
-{
-    explicit RenameGuard(std::function<int(const QByteArray &, const QByteArray &)> rename)
-    {
-        Trash::setRenameForTesting(std::move(rename));
-    }
-    ~RenameGuard() { Trash::setRenameForTesting({}); }
-};
-
 QString errorText(int err)
 {
     return QString::fromLocal8Bit(std::strerror(err));
@@ -424,15 +414,19 @@ TEST(CleanerClean, AnEntryThatCannotLeaveItsFolderIsNotTouched)
     const QStringList before = snapshot(folder);
     // Running as root, the folder holding the entry is made unwritable by
     // refusing the one change the Trash makes to it.
-    RenameGuard guard([](const QByteArray &from, const QByteArray &to) {
+    const Trash::Rename rename = [](const QByteArray &from, const QByteArray &to) {
         if (from.endsWith("/.cache/locked")) {
             errno = EACCES;
             return -1;
         }
         return ::rename(from.constData(), to.constData());
-    });
+    };
+    CleanerService::Environment env = f.environment();
+    env.moveToTrash = [homeTrash = HomeFolders(env.home).homeTrash(), rename](const QString &path) {
+        return Trash::moveToTrash(path, homeTrash, {}, rename);
+    };
     const CleanableItem item(CleanCategory::SystemCache, f.cache, 0, {fileAt(folder, 1)});
-    CleanerService engine(f.environment());
+    CleanerService engine(env);
 
     const CleanRun run = runClean(engine, idsOf({item}), {item});
 

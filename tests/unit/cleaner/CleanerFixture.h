@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/CleanableFile.h"
+#include "Models/CleanableItem.h"
 #include "Models/Models.h"
 #include "Platform/HomeFolders.h"
 #include "Services/Cleaner/CleanerService.h"

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "Platform/Dispatch.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -253,6 +255,15 @@ bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds time
         QThread::msleep(1);
     }
     return true;
+}
+
+bool mainPostsDelivered(std::chrono::milliseconds timeout)
+{
+    // Posts to one receiver are delivered in posting order, so a marker posted
+    // now runs after everything already waiting.
+    auto reached = std::make_shared<bool>(false);
+    Dispatch::main([reached] { *reached = true; });
+    return waitUntil([&] { return *reached; }, timeout);
 }
 
 bool returnsWithoutAWriter(const QStringList &fifos, const std::function<void()> &read)

@@ -111,6 +111,13 @@ QByteArray treeChecksum(const QString &folder);
 // Spins the Qt event loop until `done` is true or the timeout passes.
 bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+// Returns true once every post to the main thread made before the call
+// (Dispatch::main, a Handoff, a queued call to an object living there) has
+// run, false when they did not within the timeout. Main thread only. Use it
+// to see that something did not happen: "nothing arrived" is then a fact, not
+// a nap.
+bool mainPostsDelivered(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
 // Runs `read` on a thread of its own and tells whether it returned without
 // anyone writing to `fifos`. A read that waits on one is woken after the
 // wait of waitUntil (each FIFO opened for writing and closed, so the reader

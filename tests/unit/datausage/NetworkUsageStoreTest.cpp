@@ -66,10 +66,11 @@ TEST(NetworkUsageStore, FirstSightStoresCountersOnlyAndLaterSamplesAddTheModular
     EXPECT_EQ(store->data().lastCounters.size(), 2);
 }
 
-TEST(NetworkUsageStore, ARecreatedOrReturningInterfaceIsAFirstSighting)
+TEST(NetworkUsageStore, ARecreatedInterfaceIsAFirstSightingAndAReturningOneKeepsItsCounters)
 {
     // Counters that restart after a replug or a driver reload would otherwise
-    // read as a 32-bit wrap worth up to 10^9 bytes per direction.
+    // read as a 32-bit wrap worth up to 10^9 bytes per direction; an interface
+    // that merely missed a reading (same kernel index) still owns its counters.
     StoreFixture f;
     f.clock.set(at(2026, 5, 10, 12, 0));
     auto store = f.make();
@@ -89,11 +90,17 @@ TEST(NetworkUsageStore, ARecreatedOrReturningInterfaceIsAFirstSighting)
     EXPECT_EQ(store->data().lastCounters.value(eth1), (CounterPair{300, 20}));
     EXPECT_EQ(step(sample(400, 25, eth1, 8)), (Totals{200, 15}));
 
-    // Absent from one sample: its counters stay, but the next sighting is a first one.
+    // Absent from one reading, back with the same index: the traffic that
+    // flowed meanwhile counts against the kept counters.
     EXPECT_EQ(step(sample(9, 9)), (Totals{200, 15}));
     EXPECT_EQ(store->data().lastCounters.value(eth1), (CounterPair{400, 25}));
-    EXPECT_EQ(step(sample(50, 5, eth1, 8)), (Totals{200, 15}));
-    EXPECT_EQ(step(sample(150, 6, eth1, 8)), (Totals{300, 16}));
+    EXPECT_EQ(step(sample(450, 30, eth1, 8)), (Totals{250, 20}));
+    EXPECT_EQ(step(sample(550, 31, eth1, 8)), (Totals{350, 21}));
+
+    // Absent, then back re-created: a first sighting again.
+    EXPECT_EQ(step(sample(9, 9)), (Totals{350, 21}));
+    EXPECT_EQ(step(sample(5, 1, eth1, 9)), (Totals{350, 21}));
+    EXPECT_EQ(step(sample(15, 2, eth1, 9)), (Totals{360, 22}));
 }
 
 TEST(NetworkUsageStore, NewLocalDayAppendsARecordAndTheSpanningIntervalCountsThere)
@@ -604,6 +611,6 @@ TEST(NetworkUsageStore, SavePrunesRecordsOlderThanThirteenMonths)
     // Nothing older: nothing is announced.
     store->saveIfNeeded(true);
     store->waitForSaves();
-    TestSupport::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    ASSERT_TRUE(TestSupport::mainPostsDelivered());
     EXPECT_EQ(spy.count(), 1);
 }

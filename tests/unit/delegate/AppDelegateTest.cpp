@@ -48,7 +48,9 @@ TEST_F(Termination, ForceQuitEndsTheProcessAndIsFalseAgain)
 
 TEST_F(Termination, InstallingAnUpdateEndsTheProcess)
 {
-    UpdateManager::setInstallingUpdateForTesting(true);
+    UpdateManager manager;
+    manager.updaterWillInstallUpdate(manager.updater(), QStringLiteral("2.4"));
+    delegate->setUpdateManager(&manager);
     EXPECT_EQ(delegate->applicationShouldTerminate(), Reply::TerminateNow);
     delegate->terminate();
     EXPECT_EQ(terminations, 1);

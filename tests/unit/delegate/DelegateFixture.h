@@ -32,7 +32,6 @@ protected:
     {
         delegate.reset();
         Bundle::setMainBundlePathForTesting(QString());
-        UpdateManager::setInstallingUpdateForTesting(false);
     }
 
     void setBundlePath(const QString &path) { Bundle::setMainBundlePathForTesting(path); }

@@ -115,11 +115,15 @@ TEST(UpdateCheck, ASecondRequestWhileCheckingOnlyShowsTheDialogAndCancelStops)
     QSignalSpy shown(&check, &UpdateCheck::presentationRequested);
     check.checkForUpdates();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return silent.hasPendingConnections(); }));
+    QTcpSocket *peer = silent.nextPendingConnection();
     check.checkForUpdates();
     EXPECT_EQ(shown.count(), 2);
     EXPECT_EQ(check.state(), UpdateCheck::Checking);
     check.cancel();
     EXPECT_EQ(check.state(), UpdateCheck::Idle);
-    TestSupport::waitUntil([] { return false; }, std::chrono::milliseconds(100));
+    // The cancelled request lets go of its connection, and whatever it still
+    // had to say has been delivered: the state stays.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return peer->state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(TestSupport::mainPostsDelivered());
     EXPECT_EQ(check.state(), UpdateCheck::Idle);
 }

@@ -81,12 +81,11 @@ TEST(UpdateManager, TakesTheFeedFromTheBundleAndNotesAnInstall)
     EXPECT_EQ(manager.updater()->currentVersion(), QStringLiteral("2.3"));
     EXPECT_EQ(manager.updater()->state(), UpdateCheck::Idle);
 
-    ASSERT_FALSE(UpdateManager::isInstallingUpdate());
+    ASSERT_FALSE(manager.isInstallingUpdate());
     EXPECT_FALSE(UpdateManager::isInstallerRunning());
     Log::TestSink sink;
     manager.updaterWillInstallUpdate(manager.updater(), QStringLiteral("2.4"));
-    EXPECT_TRUE(UpdateManager::isInstallingUpdate());
-    UpdateManager::setInstallingUpdateForTesting(false);
+    EXPECT_TRUE(manager.isInstallingUpdate());
     ASSERT_EQ(sink.records().size(), 1);
     EXPECT_EQ(sink.records().first().category, QStringLiteral("updater"));
     EXPECT_EQ(sink.records().first().priority, 6);

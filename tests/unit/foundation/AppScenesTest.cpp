@@ -23,7 +23,7 @@ TEST(AppScenes, MainWindowHasDefaultAndMinimumSizeAndBothScenesShareTheState)
 
     // The window manager is asked to honour the minimum; a smaller request never sticks.
     window->resize(640, 400);
-    TestSupport::waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    ASSERT_TRUE(TestSupport::mainPostsDelivered()); // the platform's answer to the request, if any
     EXPECT_GE(window->width(), 900);
     EXPECT_GE(window->height(), 600);
 

@@ -31,11 +31,11 @@ struct ScoreCase
 
 TEST_F(HomeDisplayTest, ScoreBandsMessagesAndHealthThreshold)
 {
-    const char *great = "Your Mac is in great shape! ✨";
+    const char *great = "Your computer is in great shape! ✨";
     const char *greatAr = "جهازك بحالة ممتازة! ✨";
     const char *some = "Some cleaning recommended";
     const char *someAr = "يُنصح ببعض التنظيف";
-    const char *attention = "Your Mac needs attention";
+    const char *attention = "Your computer needs attention";
     const char *attentionAr = "جهازك يحتاج اهتمام";
     const char *critical = "Critical — clean now!";
     const char *criticalAr = "حرج — نظّف الآن!";
@@ -223,7 +223,7 @@ TEST(HomeTexts, OnlyTheTranslatedWordsChangeInArabic)
         EXPECT_EQ(texts.text(key, true), texts.text(key, false)) << key;
     for (int key = HomeTexts::HealthScore; key < HomeTexts::Cpu; ++key)
         EXPECT_NE(texts.text(key, true), texts.text(key, false)) << key;
-    EXPECT_EQ(texts.volumeName(), "Macintosh HD");
+    EXPECT_EQ(texts.volumeName(), "Linux");
 }
 
 } // namespace

@@ -262,7 +262,7 @@ TEST(LargeFilesTexts, EveryKeyHasItsWordsAndThePickerItsFiveSizes)
             EXPECT_EQ(texts.text(key), texts.text(key, false)) << key; // English in both languages
     }
     EXPECT_EQ(texts.idleMessage(),
-              QStringLiteral("Scan your Mac to discover large files\nthat are taking up valuable disk space"));
+              QStringLiteral("Scan your computer to discover large files\nthat are taking up valuable disk space"));
     EXPECT_EQ(texts.middleDot(), QString(QChar(0x00B7)));
     QStringList labels;
     QList<int> values;

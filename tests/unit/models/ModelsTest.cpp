@@ -1,4 +1,10 @@
+#include "Models/AppFileItem.h"
+#include "Models/AppProcessInfo.h"
+#include "Models/CleanableFile.h"
+#include "Models/CleanableItem.h"
+#include "Models/InstalledApp.h"
 #include "Models/Models.h"
+#include "Models/SystemInfo.h"
 
 #include <gtest/gtest.h>
 

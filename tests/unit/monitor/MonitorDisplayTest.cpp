@@ -1,4 +1,5 @@
 #include "Pages/Monitor/MonitorDisplay.h"
+#include "Models/AppProcessInfo.h"
 #include "Models/Models.h"
 #include "Pages/Monitor/MonitorTab.h"
 #include "Pages/Monitor/MonitorTexts.h"

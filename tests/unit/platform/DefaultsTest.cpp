@@ -1,9 +1,11 @@
 #include "Platform/Defaults.h"
+#include "Platform/Log.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <thread>
@@ -53,6 +55,57 @@ TEST(Defaults, TypedValuesSurviveANewInstance)
     EXPECT_EQ(d.doubleValue(QStringLiteral("appLanguage")), std::nullopt);
     EXPECT_EQ(d.intValue(QStringLiteral("appLanguage")), std::nullopt);
     EXPECT_EQ(d.stringValue(QStringLiteral("missing")), std::nullopt);
+}
+
+// A change that cannot be saved is kept for the run and said once per key,
+// with the reason; it is saved with the first write that can be.
+TEST(Defaults, AChangeThatCannotBeSavedIsLoggedOncePerKey)
+{
+    FixtureTree tree;
+    const QString path = tree.filePath(QStringLiteral("d.conf"));
+    ASSERT_TRUE(QDir().mkpath(path)); // a folder where the file belongs
+    Log::TestSink sink;
+    Defaults d(path);
+    const auto errors = [&] {
+        QStringList out;
+        for (const Log::Record &r : sink.records())
+            if (r.priority == Log::Error && r.category == QLatin1String("defaults"))
+                out << r.message;
+        return out;
+    };
+
+    d.setBool(QStringLiteral("trackDataUsage"), false);
+    d.setBool(QStringLiteral("trackDataUsage"), true);
+    d.setString(QStringLiteral("appLanguage"), QStringLiteral("ar"));
+    d.remove(QStringLiteral("appLanguage"));
+    d.setString(QStringLiteral("appLanguage"), QStringLiteral("ar"));
+    const QStringList logged = errors();
+    ASSERT_EQ(logged.size(), 2) << logged.join(u'\n').toStdString();
+    EXPECT_TRUE(logged[0].contains(QLatin1String("\"trackDataUsage\"")));
+    EXPECT_TRUE(logged[1].contains(QLatin1String("\"appLanguage\"")));
+    for (const QString &message : logged) {
+        EXPECT_TRUE(message.contains(path));
+        EXPECT_TRUE(message.contains(QLatin1String("a folder is in the place of the settings file")));
+    }
+    EXPECT_EQ(d.boolValue(QStringLiteral("trackDataUsage")), true) << "held for the run";
+
+    // The folder goes: the next write saves every change of the run.
+    ASSERT_TRUE(QDir().rmdir(path));
+    d.setBool(QStringLiteral("launchAtLogin"), true);
+    EXPECT_EQ(errors().size(), 2);
+    {
+        Defaults reread(path);
+        EXPECT_EQ(reread.boolValue(QStringLiteral("trackDataUsage")), true);
+        EXPECT_EQ(reread.stringValue(QStringLiteral("appLanguage")), QStringLiteral("ar"));
+        EXPECT_EQ(reread.boolValue(QStringLiteral("launchAtLogin")), true);
+    }
+
+    // A key saved in between is logged again when it fails again.
+    d.setBool(QStringLiteral("trackDataUsage"), false);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    d.setBool(QStringLiteral("trackDataUsage"), true);
+    EXPECT_EQ(errors().size(), 3);
 }
 
 TEST(Defaults, HandWrittenFileValues)

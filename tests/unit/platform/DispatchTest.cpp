@@ -1,6 +1,7 @@
 #include "Platform/Dispatch.h"
 
 #include "TestSupport.h"
+#include "Gate.h"
 
 #include <gtest/gtest.h>
 
@@ -9,35 +10,11 @@
 #include <QThread>
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 using TestSupport::waitUntil;
-
-namespace {
-
-// A gate that blocked jobs wait on until the test opens it.
-struct Gate
-{
-    std::mutex m;
-    std::condition_variable cv;
-    bool open = false;
-    void wait()
-    {
-        std::unique_lock lock(m);
-        cv.wait(lock, [this] { return open; });
-    }
-    void release()
-    {
-        std::lock_guard lock(m);
-        open = true;
-        cv.notify_all();
-    }
-};
-
-} // namespace
 
 TEST(Dispatch, MainPostsArriveOnTheMainThreadInPostingOrder)
 {
@@ -96,7 +73,7 @@ TEST(Dispatch, ASaturatedPoolStillRunsShortJobs)
     for (int i = 0; i < longJobs; ++i) {
         Dispatch::async(Dispatch::QoS::Utility, [&] {
             ++started;
-            gate.wait();
+            gate.pass();
         });
     }
     std::atomic<bool> shortUtility{false};
@@ -104,12 +81,12 @@ TEST(Dispatch, ASaturatedPoolStillRunsShortJobs)
     EXPECT_TRUE(waitUntil([&] { return shortUtility.load(); }, std::chrono::seconds(5)));
 
     for (int i = 0; i < 300; ++i)
-        Dispatch::async(Dispatch::QoS::UserInitiated, [&] { gate.wait(); });
+        Dispatch::async(Dispatch::QoS::UserInitiated, [&] { gate.pass(); });
     std::atomic<bool> otherQuality{false};
     Dispatch::async(Dispatch::QoS::Utility, [&] { otherQuality = true; });
     EXPECT_TRUE(waitUntil([&] { return otherQuality.load(); }, std::chrono::seconds(5)));
 
-    gate.release();
+    gate.open();
     EXPECT_TRUE(Dispatch::waitForGlobalQueues(10000));
 }
 

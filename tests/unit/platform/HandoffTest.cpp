@@ -2,6 +2,7 @@
 #include "Platform/RunGuard.h"
 
 #include "TestSupport.h"
+#include "Gate.h"
 
 #include <gtest/gtest.h>
 
@@ -10,33 +11,13 @@
 #include <QThread>
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 using TestSupport::waitUntil;
 
 namespace {
-
-struct Gate
-{
-    std::mutex m;
-    std::condition_variable cv;
-    bool open = false;
-    void wait()
-    {
-        std::unique_lock lock(m);
-        cv.wait(lock, [this] { return open; });
-    }
-    void release()
-    {
-        std::lock_guard lock(m);
-        open = true;
-        cv.notify_all();
-    }
-};
 
 bool onMainThread()
 {
@@ -79,13 +60,13 @@ TEST(DispatchRun, AnOwnerThatDiesMidRunGetsNothing)
     auto owner = std::make_unique<QObject>();
     Dispatch::run(Dispatch::QoS::Utility, owner.get(),
                   [&] {
-                      gate.wait();
+                      gate.pass();
                       workDone = true;
                       return 7;
                   },
                   [&](int) { delivered = true; });
     owner.reset(); // dies while the work runs
-    gate.release();
+    gate.open();
     ASSERT_TRUE(Dispatch::waitForGlobalQueues(-1));
     EXPECT_TRUE(workDone.load());
     // Everything posted by now has run.
@@ -181,7 +162,7 @@ TEST(RunGuard, AStaleRunsResultNeverReachesTheOwner)
     const RunGuard::Ticket first = runs.start();
     Dispatch::run(Dispatch::QoS::Utility, &owner,
                   [&, first] {
-                      firstGate.wait();
+                      firstGate.pass();
                       firstSawCancel = first.isCancelled();
                       return 1;
                   },
@@ -197,7 +178,7 @@ TEST(RunGuard, AStaleRunsResultNeverReachesTheOwner)
         secondDone = true;
     });
     ASSERT_TRUE(waitUntil([&] { return secondDone; }));
-    firstGate.release();
+    firstGate.open();
     Dispatch::waitForGlobalQueues(-1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(firstSawCancel.load());

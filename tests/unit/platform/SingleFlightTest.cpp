@@ -1,13 +1,12 @@
 #include "Platform/SingleFlight.h"
 
 #include "ManualWaitClock.h"
+#include "Gate.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -22,24 +21,6 @@ void waitFor(const std::function<bool()> &condition)
         std::this_thread::yield();
 }
 
-struct Gate
-{
-    std::mutex m;
-    std::condition_variable cv;
-    bool open = false;
-    void wait()
-    {
-        std::unique_lock lock(m);
-        cv.wait(lock, [this] { return open; });
-    }
-    void release()
-    {
-        std::lock_guard lock(m);
-        open = true;
-        cv.notify_all();
-    }
-};
-
 } // namespace
 
 TEST(SingleFlight, CallersDuringAFlightShareItsResultAndTheNextCallerStartsAnother)
@@ -51,7 +32,7 @@ TEST(SingleFlight, CallersDuringAFlightShareItsResultAndTheNextCallerStartsAnoth
     auto body = [&] {
         ++bodies;
         started = true;
-        gate.wait();
+        gate.pass();
         return 42;
     };
     std::vector<int> results(4, 0);
@@ -62,7 +43,7 @@ TEST(SingleFlight, CallersDuringAFlightShareItsResultAndTheNextCallerStartsAnoth
         callers.emplace_back([&, i] { results[i] = flight.run([] { return -1; }); });
     waitFor([&] { return flight.waiters() == 3; });
     EXPECT_TRUE(flight.inFlight());
-    gate.release();
+    gate.open();
     for (auto &t : callers)
         t.join();
     EXPECT_EQ(results, (std::vector<int>{42, 42, 42, 42}));
@@ -88,13 +69,13 @@ TEST(SingleFlight, AnExceptionReachesEveryCallerOfThatFlight)
     };
     std::thread first(call, [&]() -> int {
         started = true;
-        gate.wait();
+        gate.pass();
         throw std::runtime_error("failed");
     });
     waitFor([&] { return started.load(); });
     std::thread second(call, [] { return 1; });
     waitFor([&] { return flight.waiters() == 1; });
-    gate.release();
+    gate.open();
     first.join();
     second.join();
     EXPECT_EQ(caught.load(), 2);

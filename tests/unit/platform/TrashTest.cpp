@@ -179,8 +179,9 @@ TEST_F(TrashTest, AFailureLeavesEverythingInPlace)
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
     // Root may rename out of a read-only folder: check the permission the
     // way an ordinary user's rename would.
+    Trash::Rename rename;
     if (::geteuid() == 0) {
-        Trash::setRenameForTesting([](const QByteArray &from, const QByteArray &to) {
+        rename = [](const QByteArray &from, const QByteArray &to) {
             struct stat st;
             const QByteArray parent = from.left(from.lastIndexOf('/'));
             if (::stat(parent.constData(), &st) == 0 && !(st.st_mode & S_IWUSR)) {
@@ -188,12 +189,11 @@ TEST_F(TrashTest, AFailureLeavesEverythingInPlace)
                 return -1;
             }
             return ::rename(from.constData(), to.constData());
-        });
+        };
     }
 
-    const Trash::Result r = Trash::moveToTrash(file);
+    const Trash::Result r = Trash::moveToTrash(file, Trash::homeTrashFolder(), {}, rename);
 
-    Trash::setRenameForTesting({});
     ::chmod(QFile::encodeName(folder).constData(), 0755);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains(QStringLiteral("Permission denied"))) << r.error.toStdString();
@@ -365,20 +365,6 @@ TEST_F(TrashTest, AllTrashFoldersReadsTheMounts)
     EXPECT_FALSE(folders.contains(tree.filePath(QStringLiteral("proc/.Trash-%1/files").arg(uid))));
 }
 
-TEST_F(TrashTest, OverrideReplacesTheMoveForOtherTests)
-{
-    const QString file = tree.write(QStringLiteral("src/a.txt"), "a");
-    Trash::setMoveOverrideForTesting([](const QString &path) {
-        Trash::Result r;
-        r.error = QStringLiteral("refused: ") + path;
-        return r;
-    });
-    const Trash::Result r = Trash::moveToTrash(file);
-    Trash::setMoveOverrideForTesting({});
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(readAll(file), "a");
-    EXPECT_TRUE(Trash::moveToTrash(file).ok);
-}
 
 // The home trash's files or info replaced by a link (to a folder elsewhere)
 // or a folder of another user: a move through it would put the item

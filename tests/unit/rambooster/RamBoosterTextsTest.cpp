@@ -16,5 +16,5 @@ TEST(RamBoosterTexts, KeysMatchTheTableInBothLanguages)
         EXPECT_EQ(texts.text(key, true), texts.text(key, false)) << key;
     }
     texts.setArabic(true);
-    EXPECT_EQ(texts.reclaimNote(), QStringLiteral("macOS may reclaim this memory automatically"));
+    EXPECT_EQ(texts.reclaimNote(), QStringLiteral("Linux may reclaim this memory automatically"));
 }

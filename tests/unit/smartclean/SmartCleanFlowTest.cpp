@@ -12,6 +12,7 @@
 #include "Pages/SmartClean/SmartCleanTexts.h"
 #include "Pages/SmartClean/SmartCleanViewModel.h"
 #include "Engine/Formatter.h"
+#include "AppState.h"
 
 #include <QSignalSpy>
 
@@ -304,6 +305,45 @@ TEST_F(SmartCleanFlowTest, CleanRunsToDoneWithParticlesEvery200msAndTheHandOffAt
     EXPECT_EQ(timer->pending(), 0);
 }
 
+// Home's "Cleaned" line: every clean that reaches the done screen adds what
+// it freed to the session's total; one that fails adds nothing.
+TEST_F(SmartCleanFlowTest, CleansThatReachDoneAddUpInTheSessionTotal)
+{
+    AppState state(AppState::Services{});
+    QSignalSpy announced(&state, &AppState::cleanedBytesChanged);
+    vm->setState(&state);
+    const auto clean = [&](CleanResult result) {
+        if (vm->pageState() != State::Results) // after a failure the results stay
+            scanToResults();
+        vm->startCleaning();
+        engine.finishClean(std::move(result));
+        clock->advance(SmartCleanViewModel::kCleanHandOffMs - 1);
+        EXPECT_EQ(vm->pageState(), State::Cleaning);
+        clock->advance(1);
+    };
+
+    clean(CleanResult::success(300000));
+    ASSERT_EQ(vm->pageState(), State::Done);
+    EXPECT_EQ(state.cleanedBytes(), 300000);
+    vm->returnToIdle();
+
+    clean(CleanResult::failure(CleanError::deleteFailed(QStringLiteral("denied"))));
+    ASSERT_EQ(vm->pageState(), State::Results);
+    EXPECT_EQ(state.cleanedBytes(), 300000);
+
+    clean(CleanResult::success(200000));
+    ASSERT_EQ(vm->pageState(), State::Done);
+    EXPECT_EQ(state.cleanedBytes(), 500000);
+    EXPECT_EQ(announced.count(), 2);
+
+    // Without a state the flow runs the same and adds nowhere.
+    vm->setState(nullptr);
+    vm->returnToIdle();
+    clean(CleanResult::success(100000));
+    ASSERT_EQ(vm->pageState(), State::Done);
+    EXPECT_EQ(state.cleanedBytes(), 500000);
+}
+
 TEST_F(SmartCleanFlowTest, FailedCleanReturnsToResultsAfterExactly500ms)
 {
     scanToResults();
@@ -433,7 +473,7 @@ TEST(SmartCleanTexts, LanguagesAndSubtitles)
     EXPECT_EQ(texts.title(), QString::fromUtf8("تنظيف ذكي"));
     EXPECT_EQ(texts.doneHeadline(), QString::fromUtf8("نظيف تماماً! ✨"));
     EXPECT_EQ(texts.scanNow(), QStringLiteral("Scan Now"));
-    EXPECT_EQ(texts.subtitle(int(State::Idle)), QStringLiteral("Scan your Mac for junk files"));
+    EXPECT_EQ(texts.subtitle(int(State::Idle)), QStringLiteral("Scan your computer for junk files"));
     EXPECT_EQ(texts.subtitle(int(State::Done)), QStringLiteral("Cleaning complete!"));
     EXPECT_EQ(texts.subtitle(-1), QString());
     EXPECT_EQ(texts.subtitle(5), QString());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/CleanableFile.h"
+#include "Models/CleanableItem.h"
 #include "Models/Models.h"
 
 // Scan records for the Smart Clean tests: files under "/fixture", an item

@@ -1,12 +1,12 @@
 #include "Services/System/RamBoosterService.h"
 
+#include "Gate.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
 #include <future>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -151,20 +151,14 @@ TEST(FreeUpRAM, BlockIsFortyPercentCappedByKernelHeadroom)
 
 TEST(FreeUpRAM, ConcurrentCallerWaitsForTheRunningOne)
 {
-    std::mutex gateMutex;
-    std::condition_variable gateCv;
-    bool allocating = false;
-    bool open = false;
+    Gate gate;
 
     FakeSystem first;
     first.readings = {reading(100'000, 10'000, 90'000), reading(100'000, 12'345, 90'000)};
     RamBoosterService::FreeUpSeams firstSeams = first.seams();
     const auto allocate = firstSeams.allocate;
     firstSeams.allocate = [&, allocate](std::size_t bytes) {
-        std::unique_lock lock(gateMutex);
-        allocating = true;
-        gateCv.notify_all();
-        gateCv.wait(lock, [&] { return open; });
+        gate.pass();
         return allocate(bytes);
     };
 
@@ -172,18 +166,11 @@ TEST(FreeUpRAM, ConcurrentCallerWaitsForTheRunningOne)
     second.readings = {reading(100'000, 10'000, 90'000), reading(100'000, 99'000, 90'000)};
 
     auto a = std::async(std::launch::async, [&] { return RamBoosterService::freeUpRAM(firstSeams); });
-    {
-        std::unique_lock lock(gateMutex);
-        gateCv.wait(lock, [&] { return allocating; });
-    }
+    gate.waitForEntered(1);
     auto b = std::async(std::launch::async, [&] { return RamBoosterService::freeUpRAM(second.seams()); });
     while (RamBoosterService::freeUpWaiters() == 0)
         std::this_thread::yield();
-    {
-        std::lock_guard lock(gateMutex);
-        open = true;
-    }
-    gateCv.notify_all();
+    gate.open();
 
     EXPECT_EQ(a.get(), 2'345u);
     EXPECT_EQ(b.get(), 2'345u);

@@ -65,16 +65,13 @@ TEST(ProcessList, NamesWithParenthesesSpacesAndNewlines)
     // "evil) R 1 2 3 (x": the fields start after the LAST ")".
     const auto *evil = findPid(list, 100);
     ASSERT_TRUE(evil);
-    EXPECT_EQ(evil->comm, QStringLiteral("evil) R 1 2 3 (x"));
-    EXPECT_EQ(evil->name, evil->comm); // no executable link: the stat name
-    EXPECT_EQ(evil->state, 'R');
+    EXPECT_EQ(evil->name, QStringLiteral("evil) R 1 2 3 (x")); // no executable link: the stat name
     EXPECT_EQ(evil->threads, 4);
     EXPECT_EQ(evil->rssBytes, 10u * 4096u);
     EXPECT_EQ(evil->virtualBytes, 100000u);
 
     const auto *twoLines = findPid(list, 200);
     ASSERT_TRUE(twoLines);
-    EXPECT_EQ(twoLines->comm, QStringLiteral("two\nlines here"));
     // The executable was replaced since start: the kernel's mark is dropped.
     EXPECT_EQ(twoLines->exePath, QStringLiteral("/opt/My App/bin/tool"));
     EXPECT_EQ(twoLines->name, QStringLiteral("tool"));
@@ -96,6 +93,10 @@ TEST(ProcessList, ParseStatRejectsMalformedText)
     const auto f = ProcessList::parseStat(good);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->comm, QByteArray("a) b"));
+    EXPECT_EQ(ProcessList::parseStat("8 (two\nlines here) R 1 8 8 0 -1 64 1 0 0 0 1 2 0 0 20 0 1 0 9 4096 1 1")
+                  .value_or(ProcessList::StatFields{})
+                  .comm,
+              QByteArray("two\nlines here"));
     EXPECT_EQ(f->state, 'S');
     EXPECT_EQ(f->ppid, 1);
     EXPECT_EQ(f->utimeTicks, 11u);

@@ -62,11 +62,11 @@ TEST(RamBoosterService, GroupKeyIconAndDisplayName)
         {"NODE", "/opt/homebrew/Cellar/node/21.0/bin/node", "Node.js", "cube.fill", "Node.js"},
         {"python3", "/opt/homebrew/Cellar/python@3.12/3.12.1/bin/python3", "python3", "app.fill", "python3"},
         // System paths, ahead of the name rules.
-        {"trustd", "/usr/libexec/trustd", "macOS System", "gearshape.fill", "macOS System"},
-        {"Dock", "/System/Library/CoreServices/Dock.app/Contents/MacOS/Dock", "macOS System", "gearshape.fill",
-         "macOS System"},
-        {"launchd", "/sbin/launchd", "macOS System", "gearshape.fill", "macOS System"},
-        {"sshd", "/usr/sbin/sshd", "macOS System", "gearshape.fill", "macOS System"},
+        {"trustd", "/usr/libexec/trustd", "Linux System", "gearshape.fill", "Linux System"},
+        {"Dock", "/System/Library/CoreServices/Dock.app/Contents/MacOS/Dock", "Linux System", "gearshape.fill",
+         "Linux System"},
+        {"launchd", "/sbin/launchd", "Linux System", "gearshape.fill", "Linux System"},
+        {"sshd", "/usr/sbin/sshd", "Linux System", "gearshape.fill", "Linux System"},
         // Names.
         {"WindowServer", "", "WindowServer", "display", "WindowServer"},
         {"kernel", "", "Kernel", "app.fill", "Kernel"},
@@ -98,7 +98,7 @@ TEST(RamBoosterService, IconTableIsComplete)
     const std::pair<const char *, const char *> table[] = {
         {"firefox", "globe"}, {"safari", "safari"}, {"chrome", "globe"},
         {"vs code", "chevron.left.forwardslash.chevron.right"}, {"cursor", "chevron.left.forwardslash.chevron.right"},
-        {"developer tools", "hammer.fill"}, {"macos system", "gearshape.fill"}, {"windowserver", "display"},
+        {"developer tools", "hammer.fill"}, {"linux system", "gearshape.fill"}, {"windowserver", "display"},
         {"finder", "folder.fill"}, {"mail", "envelope.fill"}, {"messages", "message.fill"}, {"music", "music.note"},
         {"photos", "photo.fill"}, {"calendar", "calendar"}, {"notes", "note.text"}, {"terminal", "terminal.fill"},
         {"xcode", "hammer.fill"}, {"node.js", "cube.fill"}, {"openclaw", "cpu"}, {"docker", "cube.box.fill"},
@@ -109,7 +109,7 @@ TEST(RamBoosterService, IconTableIsComplete)
         EXPECT_EQ(RamBoosterService::resolveIcon(QString::fromLatin1(key).toUpper()), QLatin1String(icon)) << key;
     }
     EXPECT_EQ(RamBoosterService::resolveIcon(QStringLiteral("Google Chrome")), QStringLiteral("app.fill"));
-    EXPECT_EQ(RamBoosterService::resolveDisplayName(QStringLiteral("MACOS SYSTEM")), QStringLiteral("macOS System"));
+    EXPECT_EQ(RamBoosterService::resolveDisplayName(QStringLiteral("LINUX SYSTEM")), QStringLiteral("Linux System"));
     EXPECT_EQ(RamBoosterService::resolveDisplayName(QStringLiteral("Something")), QStringLiteral("Something"));
 }
 

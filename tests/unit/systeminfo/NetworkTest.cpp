@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../fakes/Gate.h"
+#include "Gate.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,6 +1,7 @@
 #include "SystemInfoFakes.h"
 #include "TestSupport.h"
 
+#include "Platform/Dispatch.h"
 #include "Platform/ProcessList.h"
 #include "Services/System/SystemInfoService.h"
 
@@ -262,7 +263,7 @@ TEST(Snapshot, TheCompletionRunsOnceOffTheMainThreadWithAValue)
         ++calls;
     });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return calls.load() > 0; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(Dispatch::waitForGlobalQueues(10000)); // nothing of the update still running
     EXPECT_EQ(calls.load(), 1);
     EXPECT_FALSE(onMain.load());
     std::lock_guard g(lock);

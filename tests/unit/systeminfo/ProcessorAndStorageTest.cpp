@@ -1,3 +1,4 @@
+#include "Gate.h"
 #include "ManualWaitClock.h"
 #include "SystemInfoFakes.h"
 #include "TestSupport.h"
@@ -317,13 +318,10 @@ TEST(StorageCategories, WalksRunOnTheGivenPoolAndConcurrentCallersShareOne)
     FixtureTree tree;
     auto env = isolatedEnvironment(tree.path());
     std::atomic<int> walks{0};
-    std::atomic<bool> release{false};
-    std::atomic<std::thread::id> walker;
+    Gate gate;
     env.folderSize = [&](const QString &) {
-        walker = std::this_thread::get_id();
         ++walks;
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        gate.pass();
         return qint64(10);
     };
     std::vector<std::thread> pool;
@@ -334,8 +332,10 @@ TEST(StorageCategories, WalksRunOnTheGivenPoolAndConcurrentCallersShareOne)
     std::vector<SystemInfoService::StorageCategories> results(4);
     for (int i = 0; i < 4; ++i)
         callers.emplace_back([&, i] { results[i] = service.getStorageCategories(1000 + i); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    release = true;
+    // Three callers join the one walk that has started; a walk apiece would
+    // never get there.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return gate.entered() == 1 && service.storageWalkWaiters() == 3; }));
+    gate.open();
     for (auto &t : callers)
         t.join();
     for (auto &t : pool)

@@ -1,3 +1,4 @@
+#include "Platform/Log.h"
 #include "Services/Uninstaller/AppSizeWalk.h"
 #include "UninstallerFixture.h"
 
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -33,6 +35,17 @@ void expectApps(const QList<InstalledApp> &apps, const QList<Expected> &expected
         EXPECT_EQ(apps[i].bundleIdentifier, expected[i].identifier);
         EXPECT_FALSE(apps[i].id.isNull());
     }
+}
+
+// The messages logged while `run` ran.
+QStringList messagesDuring(const std::function<void()> &run)
+{
+    Log::TestSink sink;
+    run();
+    QStringList out;
+    for (const Log::Record &r : sink.records())
+        out.append(r.message);
+    return out;
 }
 
 } // namespace
@@ -115,6 +128,46 @@ TEST(AppDiscovery, MissingRootsAreSkipped)
 
     Machine empty;
     EXPECT_TRUE(empty.service().getInstalledApps().isEmpty());
+}
+
+// A root that is a link is passed over (and said so); nothing through it is
+// listed, as nothing below a root is ever reached through a link.
+TEST(AppDiscovery, ARootThatIsALinkIsNotFollowed)
+{
+    Machine m;
+    m.file(QStringLiteral("elsewhere/Lured.app/x"), 10);
+    m.tree.symlink(m.tree.filePath(QStringLiteral("elsewhere")), QStringLiteral("Applications"));
+    m.file(QStringLiteral("System/Applications/Real.app/x"), 10);
+    QList<InstalledApp> found;
+    const QStringList messages = messagesDuring([&] { found = m.service().getInstalledApps(); });
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].name, QStringLiteral("Real"));
+    EXPECT_TRUE(messages.contains(QStringLiteral("Passed over %1: not a folder (a link there is not followed)")
+                                      .arg(m.tree.filePath(QStringLiteral("Applications")))))
+        << messages.join('\n').toStdString();
+}
+
+// A root that cannot be listed is logged; an empty one is simply empty.
+TEST(AppDiscovery, AnUnreadableRootIsToldFromAnEmptyOne)
+{
+    const TestSupport::ChildRun run =
+        TestSupport::runAsUser(QStringLiteral("AppDiscovery.DISABLED_AnUnreadableRootIsToldFromAnEmptyOne"));
+    EXPECT_TRUE(run.passedOne()) << run.output.toStdString();
+}
+
+TEST(AppDiscovery, DISABLED_AnUnreadableRootIsToldFromAnEmptyOne)
+{
+    ASSERT_NE(::geteuid(), 0u) << "runs as a user, whose permissions hold";
+    Machine m;
+    m.file(QStringLiteral("Applications/Hidden.app/x"), 10);
+    m.tree.mkdir(QStringLiteral("System/Applications"));
+    const QByteArray locked = QFile::encodeName(m.tree.filePath(QStringLiteral("Applications")));
+    ASSERT_EQ(::chmod(locked.constData(), 0), 0);
+    QList<InstalledApp> found;
+    const QStringList messages = messagesDuring([&] { found = m.service().getInstalledApps(); });
+    ::chmod(locked.constData(), 0755);
+    EXPECT_TRUE(found.isEmpty());
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Could not list %1").arg(m.tree.filePath(QStringLiteral("Applications")))});
 }
 
 TEST(AppDiscovery, IdentifierNeedsAReadableInformationList)

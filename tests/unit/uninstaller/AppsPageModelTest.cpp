@@ -191,6 +191,34 @@ TEST(AppsPage, ListedAppsFollowSearchFilterAndSortStably)
     }
 }
 
+// A name stored decomposed (as some file systems hand names back) and a search
+// typed composed, or the other way round, are the same text.
+TEST(AppsPage, SearchIgnoresTheCanonicalFormOfAccents)
+{
+    const QString composed = QString::fromUtf8("Caf\u00e9");     // é as one code point
+    const QString decomposed = QString::fromUtf8("Cafe\u0301"); // e + combining acute
+    const QString noir = QString::fromUtf8("Cafe\u0301 Noir");
+    const QString bleu = QString::fromUtf8("Un Caf\u00e9");
+    Page p({{"Cafe\u0301 Noir", 200}, {"Un Caf\u00e9", 100}, {"Cafeteria", 300}, {"Notes", 400}});
+    struct Case
+    {
+        QString search;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {composed, {noir, bleu}},
+        {decomposed, {noir, bleu}},
+        {composed.toUpper(), {noir, bleu}},
+        {QStringLiteral("cafe"), {QStringLiteral("Cafeteria")}}, // an accent is not dropped
+        {QString::fromUtf8("\u00e9 n"), {noir}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.search.toStdString());
+        p.page->setSearchText(c.search);
+        EXPECT_EQ(p.listed(), c.expected);
+    }
+}
+
 TEST(AppsPage, ChipsShowTheFilterOnlyWhileNotSortingBySize)
 {
     Page p(kApps);
@@ -257,9 +285,6 @@ TEST(AppsPage, CountAndSizeTextsForNoneOneAndMany)
         EXPECT_EQ(page.totalSelectedSize(), c.total);
         EXPECT_EQ(page.selectedSizeText(), Format::byteCount(c.total, Format::ByteStyle::File));
     }
-    page.setArabic(true);
-    EXPECT_EQ(page.appCountText(), QStringLiteral("3 تطبيقات"));
-    EXPECT_EQ(page.fileCountText(), QStringLiteral("3 ملفات"));
 }
 
 TEST(AppsPage, HiddenSelectionCountsByIdButNotBySizeAndComesBack)

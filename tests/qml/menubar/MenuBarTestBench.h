@@ -1,10 +1,12 @@
+#pragma once
+
 // The tray panel's test bench, reachable from QML as the singleton
 // MenuBarTestBench (import Tidewisp.Test): it makes panel view models on a
 // fake machine whose half-second delay moves only when a test advances it,
 // and whose free-up is counted instead of run.
 #include "QmlTestHooks.h"
 
-#include "../../fakes/ManualFlowTimer.h"
+#include "ManualFlowTimer.h"
 #include "Platform/Defaults.h"
 #include "Pages/MenuBar/MenuBarViewModel.h"
 #include "Pages/RamBooster/RamBoosterViewModel.h"
@@ -19,13 +21,15 @@
 #include <atomic>
 #include <memory>
 
-namespace {
+namespace MenuBarBench {
 
-constexpr quint64 GiB = 1ull << 30;
+inline constexpr quint64 GiB = 1ull << 30;
 
 class MenuBarTestBench : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     // Free-ups that reached the fake memory service (pool threads: poll()).
     Q_PROPERTY(int freeUpCalls READ freeUpCalls NOTIFY polled)
     // Requests to end the app.
@@ -125,11 +129,4 @@ private:
     int m_terminations = 0;
 };
 
-const bool registered = QmlTestHooks::addApplicationHook([] {
-    qmlRegisterSingletonType<MenuBarTestBench>("Tidewisp.Test", 1, 0, "MenuBarTestBench",
-                                               [](QQmlEngine *, QJSEngine *) -> QObject * { return new MenuBarTestBench; });
-});
-
-} // namespace
-
-#include "MenuBarTestBench.moc"
+} // namespace MenuBarBench

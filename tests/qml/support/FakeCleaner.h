@@ -1,12 +1,14 @@
+#pragma once
+
 // A cleaning engine the QML tests play by hand, reachable from QML as the
-// singleton FakeCleaner (import Tidewisp.Test). Every QML test binary has it,
-// so registering it only declares the type: the fake is made, and takes the
-// place of the shared engine, when a test first touches FakeCleaner. Binaries
-// that never do keep the real engine.
+// singleton FakeCleaner (import Tidewisp.Test). Every QML test binary has the
+// type; the fake is made, and takes the place of the shared engine, when a
+// test first touches FakeCleaner. Binaries that never do keep the real engine.
 
-#include "../../unit/smartclean/FakeCleanerEngine.h"
-#include "QmlTestHooks.h"
+#include "FakeCleanerEngine.h"
 
+#include "Models/CleanableFile.h"
+#include "Models/CleanableItem.h"
 #include "Models/Models.h"
 
 #include <QObject>
@@ -16,11 +18,13 @@
 #include <QVariantMap>
 #include <QtQml>
 
-namespace {
+namespace FakeCleanerBench {
 
 class FakeCleanerControl : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(FakeCleaner)
+    QML_SINGLETON
     Q_PROPERTY(int scanCount READ scanCount NOTIFY changed)
     Q_PROPERTY(int cleanCount READ cleanCount NOTIFY changed)
     Q_PROPERTY(int cancelCount READ cancelCount NOTIFY changed)
@@ -30,6 +34,15 @@ class FakeCleanerControl : public QObject
     Q_PROPERTY(int lastCleanFileCount READ lastCleanFileCount NOTIFY changed)
 
 public:
+    // The one fake of the whole run, whatever the engine asking; never
+    // deleted by an engine. Main thread.
+    static FakeCleanerControl *create(QQmlEngine *, QJSEngine *)
+    {
+        static FakeCleanerControl *control = new FakeCleanerControl;
+        QQmlEngine::setObjectOwnership(control, QQmlEngine::CppOwnership);
+        return control;
+    }
+
     int scanCount() const { return int(engine.scans.size()); }
     int cleanCount() const { return int(engine.cleans.size()); }
     int cancelCount() const { return engine.cancelCount; }
@@ -182,16 +195,4 @@ public:
     FakeCleanerEngine engine; // in place of the shared engine while it lives
 };
 
-const bool registered = QmlTestHooks::addApplicationHook([] {
-    qmlRegisterSingletonType<FakeCleanerControl>("Tidewisp.Test", 1, 0, "FakeCleaner",
-                                                 [](QQmlEngine *, QJSEngine *) -> QObject * {
-                                                     // One fake for the whole run, whatever the engine.
-                                                     static FakeCleanerControl *control = new FakeCleanerControl;
-                                                     QQmlEngine::setObjectOwnership(control, QQmlEngine::CppOwnership);
-                                                     return control;
-                                                 });
-});
-
-} // namespace
-
-#include "FakeCleaner.moc"
+} // namespace FakeCleanerBench

@@ -5,11 +5,9 @@ import Tidewisp.DiskAnalyzer
 import Tidewisp.Engine
 import Tidewisp.Test
 
-// Not a test: renders the Disk Analyzer's target selection (a volume below and
-// one above 85 % used), its scanning screen, its results and a folder opened
-// three levels deep to PNGs when
-// TIDEWISP_SHOTS names a folder (run it under Xvfb with the OpenGL backend);
-// skipped otherwise.
+// A screenshot scene (see ShotCase.qml): the Disk Analyzer's target selection
+// (a volume below and one above 85 % used), its scanning screen, its results
+// and a folder opened three levels deep.
 Item {
     id: root
     width: 1000
@@ -32,29 +30,17 @@ Item {
         }
     }
 
-    TestCase {
-        name: "Screenshots"
-        when: windowShown
-
-        readonly property string folder: DiskAnalyzerTestBench.shotsFolder()
+    ShotCase {
+        name: "DiskAnalyzerScene"
+        subject: root
         readonly property var volumes: [
             { name: "Linux", path: "/", total: 494380000000, available: 249280000000, startup: true },
             { name: "Archive", path: "/media/archive", total: 2000000000000, available: 150000000000, startup: false },
             { name: "Empty card", path: "/mnt/card", total: 0, available: 0, startup: false } ]
 
-        function init() {
-            if (folder.length === 0)
-                skip("TIDEWISP_SHOTS is not set")
-        }
-
         function cleanup() {
             DiskAnalyzerTestBench.releaseWalks()
             AppState.currentLanguage = AppState.English
-        }
-
-        function shoot(name) {
-            waitForRendering(root)
-            grabImage(root).save(folder + "/" + name + ".png")
         }
 
         function makePage(language, files) {

@@ -1,7 +1,8 @@
+#pragma once
+
 // Test doubles for the Monitor page's QML tests: a view model that reads a
 // fixed fake machine and logs when the page calls it, and a shared state
 // that counts its storage-category refreshes. Nothing reads the real machine.
-#include "QmlTestHooks.h"
 
 #include "AppState.h"
 #include "Pages/Monitor/SystemMonitorViewModel.h"
@@ -13,15 +14,15 @@
 
 #include <atomic>
 
-namespace {
+namespace MonitorBench {
 
-std::atomic<int> &refreshCounter()
+inline std::atomic<int> &refreshCounter()
 {
     static std::atomic<int> n{0};
     return n;
 }
 
-QElapsedTimer &testClock()
+inline QElapsedTimer &testClock()
 {
     static QElapsedTimer clock;
     if (!clock.isValid())
@@ -44,7 +45,7 @@ struct FakeReadings
     SystemInfoService::StorageInfo storage{400'000'000'000, 1'000'000'000'000, 600'000'000'000};
 };
 
-SystemMonitorViewModel::Environment fakeMachine(std::shared_ptr<FakeReadings> readings)
+inline SystemMonitorViewModel::Environment fakeMachine(std::shared_ptr<FakeReadings> readings)
 {
     SystemMonitorViewModel::Environment env;
     env.cpuUsage = [] { return SystemInfoService::CPUUsage{37.5, 25.0, 12.5, 62.5}; };
@@ -93,6 +94,7 @@ SystemMonitorViewModel::Environment fakeMachine(std::shared_ptr<FakeReadings> re
 class SpyMonitorViewModel : public SystemMonitorViewModel
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(int startCount READ startCount NOTIFY called)
     Q_PROPERTY(int updateCount READ updateCount NOTIFY called)
 
@@ -194,23 +196,10 @@ private:
 class MonitorTestBench : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 public:
     Q_INVOKABLE int storageRefreshes() const { return refreshCounter().load(); }
 };
 
-const bool registered = QmlTestHooks::addApplicationHook([] {
-    testClock();
-    AppState::Services services;
-    services.storageCategories = [](qint64) {
-        ++refreshCounter();
-        return SystemInfoService::StorageCategories{};
-    };
-    QmlTestHooks::setAppState(new AppState(std::move(services)));
-    qmlRegisterType<SpyMonitorViewModel>("Tidewisp.Test", 1, 0, "SpyMonitorViewModel");
-    qmlRegisterSingletonType<MonitorTestBench>("Tidewisp.Test", 1, 0, "MonitorTestBench",
-                                                 [](QQmlEngine *, QJSEngine *) -> QObject * { return new MonitorTestBench; });
-});
-
-} // namespace
-
-#include "MonitorTestBench.moc"
+} // namespace MonitorBench

@@ -1,9 +1,10 @@
+#pragma once
+
 // The Data Usage view's test bench, reachable from QML as the singleton
 // DataUsageTestBench (import Tidewisp.Test): view models over usage stores in a
 // temporary folder, on a clock stopped at Wednesday 20 May 2026, 12:00 in
 // Berlin, with fixed interface names and English labels. Nothing reads the
 // machine or the real usage file.
-#include "QmlTestHooks.h"
 
 #include "Services/DataUsage/NetworkUsageStore.h"
 #include "Pages/DataUsage/DataUsageViewModel.h"
@@ -17,23 +18,23 @@
 
 #include <memory>
 
-namespace {
+namespace DataUsageBench {
 
-QTimeZone berlin()
+inline QTimeZone berlin()
 {
     return QTimeZone("Europe/Berlin");
 }
 
-double midnight(const QDate &day)
+inline double midnight(const QDate &day)
 {
     return UsageTime::fromDateTime(day.startOfDay(berlin()));
 }
 
-constexpr quint64 MB = 1'000'000;
+inline constexpr quint64 MB = 1'000'000;
 
 // Two months of traffic up to the clock's day: Wi-Fi every day, Ethernet on
 // weekdays, a VPN now and then; amounts vary from day to day.
-QList<DailyUsage> twoMonths(const QDate &today)
+inline QList<DailyUsage> twoMonths(const QDate &today)
 {
     QList<DailyUsage> records;
     for (QDate day = today.addMonths(-2).addDays(1); day <= today; day = day.addDays(1)) {
@@ -57,11 +58,10 @@ QList<DailyUsage> twoMonths(const QDate &today)
 class DataUsageTestBench : public QObject
 {
     Q_OBJECT
-    // The folder screenshots go to; "" when none are wanted.
-    Q_PROPERTY(QString shotsFolder READ shotsFolder CONSTANT)
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
-    QString shotsFolder() const { return qEnvironmentVariable("TIDEWISP_SHOTS"); }
 
     // A view model, owned by `owner`, over a store of its own holding
     // `history`: "empty", or "twoMonths" (about 2.6 GB a day up to today).
@@ -119,11 +119,4 @@ private:
     int m_stores = 0;
 };
 
-const bool registered = QmlTestHooks::addApplicationHook([] {
-    qmlRegisterSingletonType<DataUsageTestBench>("Tidewisp.Test", 1, 0, "DataUsageTestBench",
-                                               [](QQmlEngine *, QJSEngine *) -> QObject * { return new DataUsageTestBench; });
-});
-
-} // namespace
-
-#include "DataUsageTestBench.moc"
+} // namespace DataUsageBench

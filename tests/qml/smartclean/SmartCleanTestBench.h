@@ -1,12 +1,12 @@
+#pragma once
+
 // The Smart Clean page's test bench, reachable from QML as the singleton
 // SmartCleanTestBench (import Tidewisp.Test): it makes view models whose
 // delays run only when a test advances their time, for the checks of an
 // animation that a step of the flow ends (a starved machine may render no
-// frame between the animation's start and the step on the real clock), and
-// reads the environment for the screenshot run (TIDEWISP_SHOTS names the folder).
-#include "QmlTestHooks.h"
+// frame between the animation's start and the step on the real clock).
 
-#include "../../fakes/ManualFlowTimer.h"
+#include "ManualFlowTimer.h"
 #include "Pages/SmartClean/SmartCleanViewModel.h"
 
 #include <QObject>
@@ -15,11 +15,13 @@
 
 #include <memory>
 
-namespace {
+namespace SmartCleanBench {
 
 class SmartCleanTestBench : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     // A view model on the shared (fake) engine whose flow steps wait for
@@ -37,20 +39,9 @@ public:
     // due (and those they schedule inside the span). Main thread.
     Q_INVOKABLE void advance(int ms) { m_timer->advance(ms); }
 
-    // The value of the environment variable `name`, empty when unset. Main thread.
-    Q_INVOKABLE QString value(const QString &name) const { return qEnvironmentVariable(name.toUtf8().constData()); }
 
 private:
     std::shared_ptr<ManualFlowTimer> m_timer = std::make_shared<ManualFlowTimer>();
 };
 
-const bool registered = QmlTestHooks::addApplicationHook([] {
-    qmlRegisterSingletonType<SmartCleanTestBench>("Tidewisp.Test", 1, 0, "SmartCleanTestBench",
-                                                  [](QQmlEngine *, QJSEngine *) -> QObject * {
-                                                      return new SmartCleanTestBench;
-                                                  });
-});
-
-} // namespace
-
-#include "SmartCleanTestBench.moc"
+} // namespace SmartCleanBench

@@ -3,6 +3,7 @@ import Tidewisp.Kit
 import Tidewisp.SmartClean
 import Tidewisp.Shell
 import Tidewisp.Engine
+import "../../qml/support/ItemSearch.js" as ItemSearch
 
 // The main window with the Smart Clean page put in a state for a screenshot:
 //     tidewisp-screenshot --page SmartClean --qml SmartCleanShot.qml --set shot=scanning
@@ -14,19 +15,6 @@ MainWindow {
     property string shot: "idle"
     property real progress: 0.4
     property string path: "/home/user/Library/Developer/Xcode/DerivedData/Tidewisp-bqzkdlfzxwgmtyhcvjamrnuoeiwp/Build/Intermediates.noindex"
-
-    function find(item, name) {
-        if (!item)
-            return null
-        if (item.objectName === name)
-            return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const hit = find(item.children[i], name)
-            if (hit)
-                return hit
-        }
-        return null
-    }
 
     // The scanning view, drawn over the idle page with the figures above
     // (nothing is scanned, so the page itself stays idle).
@@ -45,11 +33,11 @@ MainWindow {
         repeat: true
         running: true
         onTriggered: {
-            const page = window.find(window.contentItem, "SmartCleanView")
+            const page = ItemSearch.find(window.contentItem, "SmartCleanView")
             if (!page)
                 return
             if (window.shot === "scanning") {
-                const area = window.find(page, "smartCleanStateArea")
+                const area = ItemSearch.find(page, "smartCleanStateArea")
                 if (!area || !page.currentView)
                     return
                 page.currentView.visible = false

@@ -1,6 +1,7 @@
+#pragma once
+
 // Test doubles for the shell's QML tests: a stand-in view model whose life the
 // tests can watch, and access to the icon fixture bundles.
-#include "QmlTestHooks.h"
 
 #include "Platform/Desktop/AppIconLookup.h"
 
@@ -9,15 +10,15 @@
 #include <QSet>
 #include <QtQml>
 
-namespace {
+namespace ShellBench {
 
 // Ids of the probes alive now, and how many were ever made.
-QSet<int> &liveSerials()
+inline QSet<int> &liveSerials()
 {
     static QSet<int> s;
     return s;
 }
-int &madeCount()
+inline int &madeCount()
 {
     static int n = 0;
     return n;
@@ -27,6 +28,7 @@ int &madeCount()
 class ProbeViewModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(int serial READ serial CONSTANT)
 
 public:
@@ -46,6 +48,8 @@ private:
 class ShellTestBench : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(QString fixtures READ fixtures CONSTANT)
 
 public:
@@ -64,12 +68,4 @@ public:
     }
 };
 
-const bool registered = QmlTestHooks::addApplicationHook([] {
-    qmlRegisterType<ProbeViewModel>("Tidewisp.Test", 1, 0, "ProbeViewModel");
-    qmlRegisterSingletonType<ShellTestBench>("Tidewisp.Test", 1, 0, "ShellTestBench",
-                                               [](QQmlEngine *, QJSEngine *) -> QObject * { return new ShellTestBench; });
-});
-
-} // namespace
-
-#include "ShellTestBench.moc"
+} // namespace ShellBench

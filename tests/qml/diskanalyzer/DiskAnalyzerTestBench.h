@@ -1,8 +1,9 @@
+#pragma once
+
 // The Disk Analyzer's machine for the QML tests, as the singleton
 // DiskAnalyzerTestBench (import Tidewisp.Test): view models over fake volumes, a
 // walk the test holds at a gate or a real walk of a fixture home, and a Trash
 // that is a folder of the fixture (or the fixture home's own real Trash).
-#include "QmlTestHooks.h"
 
 #include "Pages/DiskAnalyzer/DiskAnalyzerViewModel.h"
 
@@ -19,11 +20,13 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace {
+namespace DiskAnalyzerBench {
 
 class DiskAnalyzerTestBench : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(QString folder READ folder CONSTANT)
 
 public:
@@ -46,8 +49,6 @@ public:
         return home;
     }
 
-    // TIDEWISP_SHOTS: where a screenshot run saves its images; empty otherwise.
-    Q_INVOKABLE QString shotsFolder() const { return qEnvironmentVariable("TIDEWISP_SHOTS"); }
 
     Q_INVOKABLE bool exists(const QString &path) const { return QFileInfo::exists(path); }
 
@@ -185,11 +186,4 @@ private:
     QList<std::shared_ptr<Gate>> m_gates;
 };
 
-const bool registered = QmlTestHooks::addApplicationHook([] {
-    qmlRegisterSingletonType<DiskAnalyzerTestBench>("Tidewisp.Test", 1, 0, "DiskAnalyzerTestBench",
-                                                  [](QQmlEngine *, QJSEngine *) -> QObject * { return new DiskAnalyzerTestBench; });
-});
-
-} // namespace
-
-#include "DiskAnalyzerTestBench.moc"
+} // namespace DiskAnalyzerBench

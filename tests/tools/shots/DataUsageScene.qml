@@ -5,11 +5,9 @@ import Tidewisp.Engine
 import Tidewisp.DataUsage
 import Tidewisp.Test
 
-// Not a test: renders the view on the fixture's two months of traffic (Week;
-// Month with a 50 GB cap; Month with Wi-Fi alone and a 10 GB cap, also right
-// to left; Year; Day) and on an empty store (Week) to PNGs when
-// TIDEWISP_SHOTS names a folder; run it under Xvfb with the OpenGL backend.
-// Skipped otherwise.
+// A screenshot scene (see ShotCase.qml): the view on the fixture's two months
+// of traffic (Week; Month with a 50 GB cap; Month with Wi-Fi alone and a 10 GB
+// cap, also right to left; Year; Day) and on an empty store (Week).
 Item {
     id: root
     width: 820
@@ -34,20 +32,10 @@ Item {
         }
     }
 
-    TestCase {
-        name: "DataUsageScreenshots"
-        when: windowShown
-
-        function init() {
-            if (DataUsageTestBench.shotsFolder.length === 0)
-                skip("TIDEWISP_SHOTS is not set")
-        }
-
-        function shoot(name) {
-            wait(400)
-            waitForRendering(root)
-            grabImage(root).save(DataUsageTestBench.shotsFolder + "/" + name + ".png")
-        }
+    ShotCase {
+        name: "DataUsageScene"
+        subject: root
+        settleMs: 400
 
         function shootView(history, cap, range, iface, name) {
             const view = createTemporaryObject(viewComponent, root)

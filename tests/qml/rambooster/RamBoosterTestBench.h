@@ -1,10 +1,12 @@
+#pragma once
+
 // The Free Up RAM page's test bench, reachable from QML as the singleton
 // RamBoosterTestBench (import Tidewisp.Test): it makes view models on a fake memory
 // service whose time moves only when a test advances it, and whose free-up
 // waits until the test finishes it.
-#include "QmlTestHooks.h"
 
-#include "../../fakes/ManualFlowTimer.h"
+#include "Gate.h"
+#include "ManualFlowTimer.h"
 #include "Pages/RamBooster/RamBoosterViewModel.h"
 
 #include <QDateTime>
@@ -13,49 +15,14 @@
 #include <QQmlEngine>
 #include <QtQml>
 
-#include <condition_variable>
+#include <atomic>
 #include <memory>
-#include <mutex>
 
-namespace {
+namespace RamBoosterBench {
 
-// Where the pool's free-up waits until the test lets it end. Any thread.
-class FreeUpGate
-{
-public:
-    quint64 pass()
-    {
-        std::unique_lock lock(m_mutex);
-        ++m_entered;
-        m_changed.wait(lock, [this] { return m_released > m_passed; });
-        ++m_passed;
-        return m_bytes;
-    }
-    void release(quint64 bytes)
-    {
-        std::lock_guard lock(m_mutex);
-        m_bytes = bytes;
-        m_released = m_entered;
-        m_changed.notify_all();
-    }
-    int entered() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_entered;
-    }
+inline constexpr quint64 GiB = 1ull << 30;
 
-private:
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    int m_entered = 0;
-    int m_released = 0;
-    int m_passed = 0;
-    quint64 m_bytes = 0;
-};
-
-constexpr quint64 GiB = 1ull << 30;
-
-RawProcessInfo process(qint32 pid, const char *name, quint64 rss)
+inline RawProcessInfo process(qint32 pid, const char *name, quint64 rss)
 {
     RawProcessInfo p;
     p.pid = pid;
@@ -64,7 +31,7 @@ RawProcessInfo process(qint32 pid, const char *name, quint64 rss)
     return p;
 }
 
-AppMemoryInfo group(const char *name, const char *icon, QList<RawProcessInfo> processes)
+inline AppMemoryInfo group(const char *name, const char *icon, QList<RawProcessInfo> processes)
 {
     AppMemoryInfo a;
     a.name = QString::fromUtf8(name);
@@ -79,16 +46,15 @@ AppMemoryInfo group(const char *name, const char *icon, QList<RawProcessInfo> pr
 class RamBoosterTestBench : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     // Free-ups that reached the fake service.
     Q_PROPERTY(int freeUpCalls READ freeUpCalls NOTIFY polled)
-    // The folder screenshots go to; "" when none are wanted.
-    Q_PROPERTY(QString shotsFolder READ shotsFolder CONSTANT)
 
 public:
-    ~RamBoosterTestBench() override { m_gate->release(0); }
+    ~RamBoosterTestBench() override { m_gate->open(); }
 
     int freeUpCalls() const { return m_gate->entered(); }
-    QString shotsFolder() const { return qEnvironmentVariable("TIDEWISP_SHOTS"); }
 
     // A view model on the fake service, owned by `owner`: 16 GB with 4 GB
     // available, three groups (3, 2 and 1 processes) or none when `noApps`.
@@ -120,8 +86,10 @@ public:
                 };
             };
         }
-        std::shared_ptr<FreeUpGate> gate = m_gate;
-        env.freeUp = [gate] { return gate->pass(); };
+        env.freeUp = [gate = m_gate, bytes = m_freedBytes] {
+            gate->pass();
+            return bytes->load();
+        };
         env.now = [this] { return m_clock.addMSecs(m_timer->now()); };
         env.timer = m_timer;
         auto *vm = new RamBoosterViewModel(env, owner);
@@ -136,7 +104,11 @@ public:
         emit polled();
     }
     // Lets every free-up that has started end with `bytes` freed.
-    Q_INVOKABLE void finishFreeUps(double bytes) { m_gate->release(quint64(bytes)); }
+    Q_INVOKABLE void finishFreeUps(double bytes)
+    {
+        m_freedBytes->store(quint64(bytes));
+        m_gate->releaseArrived();
+    }
     // Re-reads freeUpCalls (the pool thread cannot signal QML).
     Q_INVOKABLE void poll() { emit polled(); }
 
@@ -145,15 +117,10 @@ signals:
 
 private:
     std::shared_ptr<ManualFlowTimer> m_timer = std::make_shared<ManualFlowTimer>();
-    std::shared_ptr<FreeUpGate> m_gate = std::make_shared<FreeUpGate>();
+    // Where the pool's free-up waits until the test lets it end.
+    std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
+    std::shared_ptr<std::atomic<quint64>> m_freedBytes = std::make_shared<std::atomic<quint64>>(0);
     QDateTime m_clock = QDateTime::fromSecsSinceEpoch(1'700'000'000);
 };
 
-const bool registered = QmlTestHooks::addApplicationHook([] {
-    qmlRegisterSingletonType<RamBoosterTestBench>("Tidewisp.Test", 1, 0, "RamBoosterTestBench",
-                                           [](QQmlEngine *, QJSEngine *) -> QObject * { return new RamBoosterTestBench; });
-});
-
-} // namespace
-
-#include "RamBoosterTestBench.moc"
+} // namespace RamBoosterBench

@@ -5,9 +5,8 @@ import Tidewisp.SmartClean
 import Tidewisp.Engine
 import Tidewisp.Test
 
-// Not a test: renders the results, cleaning and done screens to PNGs when
-// TIDEWISP_SHOTS names a folder (run it under Xvfb with the OpenGL backend);
-// skipped otherwise.
+// A screenshot scene (see ShotCase.qml): the results (with a failure
+// banner), cleaning and done screens, in both languages.
 Item {
     id: root
     width: 1000
@@ -30,16 +29,12 @@ Item {
         }
     }
 
-    TestCase {
+    ShotCase {
         id: testCase
-        name: "Screenshots"
-        when: windowShown
-
-        readonly property string folder: SmartCleanTestBench.value("TIDEWISP_SHOTS")
+        name: "SmartCleanScene"
+        subject: root
 
         function init() {
-            if (folder.length === 0)
-                skip("TIDEWISP_SHOTS is not set")
             FakeCleaner.reset()
             FakeCleaner.addItem("Xcode Derived Data", [
                 { name: "MyApp-abcdefghij", path: "/home/user/Library/Developer/Xcode/DerivedData/MyApp-abcdefghij", size: 2400000000, safety: Models.Safe },
@@ -63,11 +58,6 @@ Item {
 
         function cleanup() {
             AppState.currentLanguage = AppState.English
-        }
-
-        function shoot(name) {
-            waitForRendering(root)
-            grabImage(root).save(folder + "/" + name + ".png")
         }
 
         function runTo(language, stage) {

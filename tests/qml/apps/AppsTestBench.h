@@ -1,10 +1,11 @@
+#pragma once
+
 // The Apps page's fake engine for QML tests, the singleton AppsTestBench (import
 // Tidewisp.Test). makeViewModel() gives a real AppUninstallerViewModel over a
 // scripted engine: it lists the given applications (new records per
 // reading), finds their given leftovers and only records what it is asked to
 // remove. Removal requests wait until finishRemovals() runs them; nothing is
 // ever removed and no privileged tool ever runs.
-#include "QmlTestHooks.h"
 
 #include "Services/Uninstaller/AppUninstallerService.h"
 #include "Pages/Apps/AppUninstallerViewModel.h"
@@ -20,7 +21,7 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace {
+namespace AppsBench {
 
 struct Shared
 {
@@ -99,6 +100,8 @@ private:
 class AppsTestBench : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     // What the desktop was asked to open with file URLs (a folder button's
     // fallback when no file manager answers on the bus); nothing is opened.
     Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY changed)
@@ -172,7 +175,6 @@ public:
         }
         m_shared->wake.notify_all();
     }
-    Q_INVOKABLE QString environment(const QString &name) const { return qEnvironmentVariable(name.toUtf8().constData()); }
 
     int removalCount() const { return m_removalCount; }
     int searchCount() const
@@ -218,11 +220,4 @@ private:
     QStringList m_opened;
 };
 
-const bool registered = QmlTestHooks::addApplicationHook([] {
-    qmlRegisterSingletonType<AppsTestBench>("Tidewisp.Test", 1, 0, "AppsTestBench",
-                                       [](QQmlEngine *, QJSEngine *) -> QObject * { return new AppsTestBench; });
-});
-
-} // namespace
-
-#include "AppsTestBench.moc"
+} // namespace AppsBench

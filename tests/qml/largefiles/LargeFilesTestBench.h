@@ -1,3 +1,5 @@
+#pragma once
+
 // What the Large Files page tests give the page (import Tidewisp.Test):
 //  - FakeLargeFilesViewModel: the real view model over a search the test
 //    drives (files to find, a scan that ends when the test says so), a Trash
@@ -5,7 +7,7 @@
 //  - LargeFilesSandbox: a home of sparse files in a temporary folder and a
 //    real view model that searches it with the system's find and moves into
 //    that home's own Trash.
-#include "QmlTestHooks.h"
+#include "Gate.h"
 #include "Pages/LargeFiles/LargeFilesViewModel.h"
 
 #include <QDir>
@@ -14,27 +16,24 @@
 #include <QTemporaryDir>
 #include <QtQml>
 
-#include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
 #include <unistd.h>
 
-namespace {
+namespace LargeFilesBench {
 
-// The gate a fake search waits at; shared with the pool thread, so it
-// outlives the view model when a search is still waiting.
+// What a fake search finds, and the gate it waits at; shared with the pool
+// thread, so it outlives the view model when a search is still waiting.
 struct SearchGate
 {
     std::mutex mutex;
-    std::condition_variable changed;
-    int releases = 0;
     int searches = 0;
     qint64 lastMinBytes = 0;
-    bool closing = false;
     QList<FoundFile> files;
+    Gate gate; // one release() per search allowed to end; open() when closing
 };
 
-LargeFilesViewModel::Environment fakeEnvironment(const std::shared_ptr<SearchGate> &gate, QStringList *refused,
+inline LargeFilesViewModel::Environment fakeEnvironment(const std::shared_ptr<SearchGate> &gate, QStringList *refused,
                                                  QStringList *revealed)
 {
     LargeFilesViewModel::Environment env;
@@ -47,11 +46,7 @@ LargeFilesViewModel::Environment fakeEnvironment(const std::shared_ptr<SearchGat
             files = gate->files;
         }
         onProgress(QStringLiteral("/home/user/Movies/Holiday 2024.mov"), 24);
-        std::unique_lock lock(gate->mutex);
-        while (gate->releases == 0 && !gate->closing && !cancel->load())
-            gate->changed.wait_for(lock, std::chrono::milliseconds(5));
-        if (gate->releases > 0)
-            --gate->releases;
+        gate->gate.pass(cancel);
         return LargeFileSearch::Outcome{files, {}};
     };
     env.moveToTrash = [refused](const QString &path) {
@@ -68,6 +63,7 @@ LargeFilesViewModel::Environment fakeEnvironment(const std::shared_ptr<SearchGat
 class FakeLargeFilesViewModel : public LargeFilesViewModel
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(int deleteCalls READ deleteCalls NOTIFY callsChanged)
 
 public:
@@ -78,9 +74,7 @@ public:
 
     ~FakeLargeFilesViewModel() override
     {
-        std::lock_guard lock(m_gate->mutex);
-        m_gate->closing = true;
-        m_gate->changed.notify_all();
+        m_gate->gate.open();
     }
 
     // A file the next searches find; `days` back from a fixed moment.
@@ -98,9 +92,7 @@ public:
     // Lets the waiting (or the next) search end.
     Q_INVOKABLE void finishScan()
     {
-        std::lock_guard lock(m_gate->mutex);
-        ++m_gate->releases;
-        m_gate->changed.notify_all();
+        m_gate->gate.release();
     }
     Q_INVOKABLE int searches() const
     {
@@ -147,10 +139,8 @@ private:
 class LargeFilesSandbox : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString home READ home CONSTANT)
-    // Where the screenshot run writes its pictures (TIDEWISP_SHOTS); empty
-    // in ordinary runs.
-    Q_PROPERTY(QString shotsFolder READ shotsFolder CONSTANT)
 
 public:
     explicit LargeFilesSandbox(QObject *parent = nullptr)
@@ -162,7 +152,6 @@ public:
     }
 
     QString home() const { return m_dir.filePath(QStringLiteral("home")); }
-    QString shotsFolder() const { return qEnvironmentVariable("TIDEWISP_SHOTS"); }
 
     // A sparse file of `mebibytes` at `relative` under the home, parents made.
     Q_INVOKABLE bool makeFile(const QString &relative, int mebibytes)
@@ -202,11 +191,4 @@ private:
     QTemporaryDir m_dir;
 };
 
-const bool registered = QmlTestHooks::addApplicationHook([] {
-    qmlRegisterType<FakeLargeFilesViewModel>("Tidewisp.Test", 1, 0, "FakeLargeFilesViewModel");
-    qmlRegisterType<LargeFilesSandbox>("Tidewisp.Test", 1, 0, "LargeFilesSandbox");
-});
-
-} // namespace
-
-#include "LargeFilesTestBench.moc"
+} // namespace LargeFilesBench

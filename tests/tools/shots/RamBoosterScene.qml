@@ -5,9 +5,9 @@ import Tidewisp.RamBooster
 import Tidewisp.Engine
 import Tidewisp.Test
 
-// Not a test: renders the page on the machine's own memory and processes
-// (the free-up and the timer are the bench's) to PNGs when TIDEWISP_SHOTS
-// names a folder; run it under Xvfb with the OpenGL backend. Skipped otherwise.
+// A screenshot scene (see ShotCase.qml): the page on the machine's own memory
+// and processes (the free-up and the timer are the bench's): idle, freeing,
+// freed and a group unfolded, in both languages.
 Item {
     id: root
     width: 1000
@@ -35,24 +35,14 @@ Item {
         signalName: "topAppsChanged"
     }
 
-    TestCase {
-        name: "Screenshots"
-        when: windowShown
-
-        function init() {
-            if (RamBoosterTestBench.shotsFolder.length === 0)
-                skip("TIDEWISP_SHOTS is not set")
-        }
+    ShotCase {
+        name: "RamBoosterScene"
+        subject: root
+        settleMs: 400
 
         function cleanup() {
             RamBoosterTestBench.finishFreeUps(0)
             AppState.currentLanguage = AppState.English
-        }
-
-        function shoot(name) {
-            wait(400)
-            waitForRendering(root)
-            grabImage(root).save(RamBoosterTestBench.shotsFolder + "/" + name + ".png")
         }
 
         function firstMultiRow(page) {

@@ -5,9 +5,8 @@ import Tidewisp.Apps
 import Tidewisp.Engine
 import Tidewisp.Test
 
-// Not a test: renders the Apps page (loading, list, a selection, the alert)
-// in both languages to PNGs when TIDEWISP_SHOTS names a folder (run it under
-// Xvfb with the OpenGL backend); skipped otherwise.
+// A screenshot scene (see ShotCase.qml): the Apps page loading, its list, a
+// selection, an opened tile, a removal and its alert, in both languages.
 Item {
     id: root
     width: 1000
@@ -52,25 +51,14 @@ Item {
         { name: "Maps", size: 12500000 }
     ]
 
-    TestCase {
-        name: "AppsScreenshots"
-        when: windowShown
-
-        readonly property string folder: AppsTestBench.environment("TIDEWISP_SHOTS")
-
-        function init() {
-            if (folder.length === 0)
-                skip("TIDEWISP_SHOTS is not set")
-        }
+    ShotCase {
+        name: "AppsScene"
+        subject: root
+        prefix: "apps-"
 
         function cleanup() {
             AppsTestBench.holdReading(false)
             AppState.currentLanguage = AppState.English
-        }
-
-        function shoot(name) {
-            waitForRendering(root)
-            grabImage(root).save(folder + "/apps-" + name + ".png")
         }
 
         function makePage(language, failing) {

@@ -5,9 +5,8 @@ import Tidewisp.LargeFiles
 import Tidewisp.Engine
 import Tidewisp.Test
 
-// Not a test: renders the idle, scanning and results screens and the delete
-// confirmation to PNGs when TIDEWISP_SHOTS names a folder (run it under Xvfb
-// with the OpenGL backend); skipped otherwise.
+// A screenshot scene (see ShotCase.qml): the idle, scanning and results
+// screens and the delete confirmation, in both languages.
 Item {
     id: root
     width: 1000
@@ -35,24 +34,12 @@ Item {
         }
     }
 
-    TestCase {
-        name: "Screenshots"
-        when: windowShown
-
-        readonly property string folder: sandbox.shotsFolder
-
-        function init() {
-            if (folder.length === 0)
-                skip("TIDEWISP_SHOTS is not set")
-        }
+    ShotCase {
+        name: "LargeFilesScene"
+        subject: root
 
         function cleanup() {
             AppState.currentLanguage = AppState.English
-        }
-
-        function shoot(name) {
-            waitForRendering(root)
-            grabImage(root).save(folder + "/" + name + ".png")
         }
 
         function settle(page) {

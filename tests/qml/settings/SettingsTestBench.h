@@ -1,8 +1,9 @@
+#pragma once
+
 // The Settings page's QML tests keep their user defaults in a config folder
 // of their own, so a language chosen here never reaches another test binary;
 // the singleton SettingsTestBench (import Tidewisp.Test) reads and clears it,
 // and makes view models whose login-item writer always fails.
-#include "QmlTestHooks.h"
 
 #include "Platform/Defaults.h"
 #include "Pages/Settings/SettingsViewModel.h"
@@ -12,9 +13,9 @@
 #include <QTemporaryDir>
 #include <QtQml>
 
-namespace {
+namespace SettingsBench {
 
-QTemporaryDir &configFolder()
+inline QTemporaryDir &configFolder()
 {
     static QTemporaryDir folder;
     return folder;
@@ -23,6 +24,8 @@ QTemporaryDir &configFolder()
 class SettingsTestBench : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     // The stored text of `key`, or "<absent>".
@@ -50,12 +53,4 @@ public:
     }
 };
 
-const bool registered = QmlTestHooks::addApplicationHook([] {
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configFolder().path()));
-    qmlRegisterSingletonType<SettingsTestBench>("Tidewisp.Test", 1, 0, "SettingsTestBench",
-                                                  [](QQmlEngine *, QJSEngine *) -> QObject * { return new SettingsTestBench; });
-});
-
-} // namespace
-
-#include "SettingsTestBench.moc"
+} // namespace SettingsBench
