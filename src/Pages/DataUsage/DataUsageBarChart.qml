@@ -17,9 +17,13 @@ Item {
     required property DataUsageViewModel viewModel
 
     readonly property bool mirrored: LayoutMirroring.enabled
-    readonly property var ticks: viewModel.yTicks
-    readonly property var bars: viewModel.bars
-    readonly property var xLabels: viewModel.xLabels
+    readonly property list<dataUsagePlacedTick> ticks: viewModel.yTicks
+    readonly property list<dataUsagePlacedBar> bars: viewModel.bars
+    readonly property list<dataUsageSlotLabel> xLabels: viewModel.xLabels
+    // What a delegate that outlives its entry reads (a list may shrink first).
+    property dataUsageSlotLabel noLabel
+    property dataUsagePlacedBar noBar
+    property dataUsagePlacedTick noTick
     readonly property real labelGap: 6
     readonly property real yLabelWidth: {
         let widest = 0
@@ -46,7 +50,7 @@ Item {
         model: root.ticks.length
         delegate: Text {
             required property int index
-            readonly property var tick: root.ticks[index] || ({ label: "", y: 0 })
+            readonly property dataUsagePlacedTick tick: root.ticks[index] ?? root.noTick
             objectName: "yLabel" + index
             width: root.yLabelWidth
             x: root.mirrored ? plot.x + plot.width + root.labelGap : 0
@@ -64,7 +68,7 @@ Item {
         model: root.xLabels.length
         delegate: Text {
             required property int index
-            readonly property var entry: root.xLabels[index] || ({ label: "", x: 0, shown: false })
+            readonly property dataUsageSlotLabel entry: root.xLabels[index] ?? root.noLabel
             objectName: "xLabel" + index
             visible: entry.shown
             x: plot.x + (root.mirrored ? plot.width - entry.x : entry.x) - implicitWidth / 2
@@ -101,7 +105,7 @@ Item {
             model: root.ticks.length
             delegate: Rectangle {
                 required property int index
-                y: Math.min(plot.height - 1, Math.round((root.ticks[index] || ({ y: 0 })).y))
+                y: Math.min(plot.height - 1, Math.round((root.ticks[index] ?? root.noTick).y))
                 width: plot.width
                 height: 1
                 color: Qt.rgba(1, 1, 1, 0.05)
@@ -111,7 +115,7 @@ Item {
             model: root.xLabels.length
             delegate: Rectangle {
                 required property int index
-                readonly property var entry: root.xLabels[index] || ({ x: 0, shown: false })
+                readonly property dataUsageSlotLabel entry: root.xLabels[index] ?? root.noLabel
                 visible: entry.shown
                 x: Math.round(root.mirrored ? plot.width - entry.x : entry.x)
                 width: 1
@@ -129,7 +133,7 @@ Item {
             model: root.bars.length
             delegate: Rectangle {
                 required property int index
-                readonly property var bar: root.bars[index] || ({ series: "", x: 0, y: 0, width: 0, height: 0 })
+                readonly property dataUsagePlacedBar bar: root.bars[index] ?? root.noBar
                 objectName: "bar" + index
                 x: root.mirrored ? plot.width - bar.x - bar.width : bar.x
                 y: bar.y

@@ -21,7 +21,7 @@ DataUsageCard {
             Repeater {
                 model: root.viewModel.legend
                 delegate: DataUsageLegendItem {
-                    required property var modelData
+                    required property dataUsageLegendEntry modelData
                     symbol: modelData.symbol
                     title: modelData.title
                     color: modelData.color

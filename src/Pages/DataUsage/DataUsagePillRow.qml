@@ -1,13 +1,15 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Tidewisp.DataUsage
 
 // A row of pills, spacing 8, in a horizontal scroller without indicators; it
 // scrolls only when the pills are wider than the view. `pills` are the view
-// model's records ({ label, icon?, selected }); a click reports the pill's index.
+// model's records; a click reports the pill's index.
 Flickable {
     id: root
 
-    property var pills: []
+    property list<dataUsagePillInfo> pills
+    property dataUsagePillInfo noPill
     // objectName prefix of the pills: prefix + index.
     property string pillName: "pill"
     signal picked(int index)
@@ -29,11 +31,11 @@ Flickable {
             model: root.pills.length
             delegate: DataUsagePill {
                 required property int index
-                readonly property var pill: root.pills[index] || ({})
+                readonly property dataUsagePillInfo pill: root.pills[index] ?? root.noPill
                 objectName: root.pillName + index
-                label: pill.label !== undefined ? pill.label : (pill.title || "")
-                icon: pill.icon || ""
-                isSelected: pill.selected === true
+                label: pill.label
+                icon: pill.icon
+                isSelected: pill.selected
                 onClicked: root.picked(index)
             }
         }

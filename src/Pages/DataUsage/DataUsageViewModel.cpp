@@ -3,7 +3,6 @@
 #include "Pages/DataUsage/DataUsageDisplay.h"
 #include "Services/System/SystemInfoService.h"
 
-#include <QVariantMap>
 
 #include <algorithm>
 #include <cmath>
@@ -94,11 +93,11 @@ void DataUsageViewModel::choosePill(int index)
 {
     if (index < 0 || index >= m_interfacePills.size())
         return;
-    const QVariantMap pill = m_interfacePills.at(index).toMap();
-    if (pill.value(QStringLiteral("isAll")).toBool())
+    const DataUsagePillInfo pill = m_interfacePills.at(index);
+    if (pill.isAll)
         selectAllInterfaces();
     else
-        selectInterface(pill.value(QStringLiteral("name")).toString());
+        selectInterface(pill.name);
 }
 
 void DataUsageViewModel::setPlotSize(const QSizeF &size)
@@ -239,19 +238,21 @@ void DataUsageViewModel::recompute()
     m_capLimitText = DataUsageDisplay::capLimitText(cap);
 
     m_interfacePills.clear();
-    m_interfacePills.append(QVariantMap{{QStringLiteral("name"), QString()},
-                                        {QStringLiteral("label"), QStringLiteral("All")},
-                                        {QStringLiteral("icon"), QStringLiteral("network")},
-                                        {QStringLiteral("selected"), !m_selected.has_value()},
-                                        {QStringLiteral("isAll"), true}});
+    DataUsagePillInfo all;
+    all.label = QStringLiteral("All");
+    all.icon = QStringLiteral("network");
+    all.selected = !m_selected.has_value();
+    all.isAll = true;
+    m_interfacePills.append(all);
     if (m_store) {
         for (const QString &name : m_store->knownInterfaces()) {
             const QString label = m_env.displayName(name);
-            m_interfacePills.append(QVariantMap{{QStringLiteral("name"), name},
-                                                {QStringLiteral("label"), label},
-                                                {QStringLiteral("icon"), DataUsageDisplay::interfaceSymbol(label)},
-                                                {QStringLiteral("selected"), m_selected == name},
-                                                {QStringLiteral("isAll"), false}});
+            DataUsagePillInfo pill;
+            pill.name = name;
+            pill.label = label;
+            pill.icon = DataUsageDisplay::interfaceSymbol(label);
+            pill.selected = m_selected == name;
+            m_interfacePills.append(pill);
         }
     }
 
@@ -263,58 +264,46 @@ void DataUsageViewModel::recompute()
     emit geometryChanged();
 }
 
-QVariantList DataUsageViewModel::rangePills() const
+QList<DataUsagePillInfo> DataUsageViewModel::rangePills() const
 {
-    QVariantList pills;
+    QList<DataUsagePillInfo> pills;
     for (UsageRange r : {UsageRange::Day, UsageRange::Week, UsageRange::Month, UsageRange::Year}) {
         static const QStringList rawValues = {QStringLiteral("Day"), QStringLiteral("Week"),
                                               QStringLiteral("Month"), QStringLiteral("Year")};
-        pills.append(QVariantMap{{QStringLiteral("range"), QVariant::fromValue(r)},
-                                 {QStringLiteral("title"), rawValues.at(int(r))},
-                                 {QStringLiteral("selected"), r == m_range}});
+        DataUsagePillInfo pill;
+        pill.range = int(r);
+        pill.label = rawValues.at(int(r));
+        pill.selected = r == m_range;
+        pills.append(pill);
     }
     return pills;
 }
 
-QVariantList DataUsageViewModel::legend() const
+QList<DataUsageLegendEntry> DataUsageViewModel::legend()
 {
     return {
-        QVariantMap{{QStringLiteral("symbol"), QStringLiteral("arrow.down")},
-                    {QStringLiteral("title"), QStringLiteral("Download")},
-                    {QStringLiteral("color"), downloadColor()}},
-        QVariantMap{{QStringLiteral("symbol"), QStringLiteral("arrow.up")},
-                    {QStringLiteral("title"), QStringLiteral("Upload")},
-                    {QStringLiteral("color"), uploadColor()}},
+        {QStringLiteral("arrow.down"), QStringLiteral("Download"), downloadColor()},
+        {QStringLiteral("arrow.up"), QStringLiteral("Upload"), uploadColor()},
     };
 }
 
-QVariantList DataUsageViewModel::bars() const
+QList<DataUsagePlacedBar> DataUsageViewModel::bars() const
 {
     const int slotCount = int(m_layout.categories.size());
-    QVariantList out;
+    QList<DataUsagePlacedBar> out;
     for (const DataUsageChart::Bar &bar : m_layout.bars) {
         const DataUsageChart::Rect r =
             DataUsageChart::barRect(bar, slotCount, m_layout.top, m_plotSize.width(), m_plotSize.height());
-        out.append(QVariantMap{{QStringLiteral("label"), bar.label},
-                               {QStringLiteral("series"), seriesKey(bar.series)},
-                               {QStringLiteral("value"), bar.value},
-                               {QStringLiteral("from"), bar.from},
-                               {QStringLiteral("to"), bar.to},
-                               {QStringLiteral("x"), r.x},
-                               {QStringLiteral("y"), r.y},
-                               {QStringLiteral("width"), r.width},
-                               {QStringLiteral("height"), r.height}});
+        out.append({bar.label, seriesKey(bar.series), bar.value, bar.from, bar.to, r.x, r.y, r.width, r.height});
     }
     return out;
 }
 
-QVariantList DataUsageViewModel::yTicks() const
+QList<DataUsagePlacedTick> DataUsageViewModel::yTicks() const
 {
-    QVariantList out;
+    QList<DataUsagePlacedTick> out;
     for (const DataUsageChart::Tick &tick : m_layout.ticks)
-        out.append(QVariantMap{{QStringLiteral("value"), tick.value},
-                               {QStringLiteral("label"), tick.label},
-                               {QStringLiteral("y"), DataUsageChart::yPixel(tick.value, m_layout.top, m_plotSize.height())}});
+        out.append({tick.value, tick.label, DataUsageChart::yPixel(tick.value, m_layout.top, m_plotSize.height())});
     return out;
 }
 
@@ -326,18 +315,17 @@ QStringList DataUsageViewModel::yTickLabels() const
     return out;
 }
 
-QVariantList DataUsageViewModel::xLabels() const
+QList<DataUsageSlotLabel> DataUsageViewModel::xLabels() const
 {
     const int slotCount = int(m_layout.categories.size());
     int longest = 0;
     for (const QString &label : m_layout.categories)
         longest = std::max(longest, int(label.size()));
     const int stride = DataUsageChart::labelStride(slotCount, longest, m_plotSize.width());
-    QVariantList out;
+    QList<DataUsageSlotLabel> out;
     for (int i = 0; i < slotCount; ++i)
-        out.append(QVariantMap{{QStringLiteral("label"), m_layout.categories.at(i)},
-                               {QStringLiteral("x"), DataUsageChart::slotCenter(i, slotCount, m_plotSize.width())},
-                               {QStringLiteral("shown"), i % stride == 0}});
+        out.append({m_layout.categories.at(i), DataUsageChart::slotCenter(i, slotCount, m_plotSize.width()),
+                    i % stride == 0});
     return out;
 }
 

@@ -4,6 +4,11 @@
 #include "Models/UsageData.h"
 #include "Services/DataUsage/NetworkUsageStore.h"
 #include "Pages/DataUsage/DataUsageChart.h"
+#include "Pages/DataUsage/DataUsageLegendEntry.h"
+#include "Pages/DataUsage/DataUsagePillInfo.h"
+#include "Pages/DataUsage/DataUsagePlacedBar.h"
+#include "Pages/DataUsage/DataUsagePlacedTick.h"
+#include "Pages/DataUsage/DataUsageSlotLabel.h"
 
 #include <QColor>
 #include <QList>
@@ -13,7 +18,6 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -58,29 +62,27 @@ class DataUsageViewModel : public QObject
     Q_PROPERTY(QString capUsedText READ capUsedText NOTIFY changed)
     Q_PROPERTY(QString capLimitText READ capLimitText NOTIFY changed)
 
-    // Pills: [{ name, label, icon, selected, isAll }] with "All" first, and
-    // [{ range, title, selected }] in the order Day, Week, Month, Year.
-    Q_PROPERTY(QVariantList interfacePills READ interfacePills NOTIFY changed)
-    Q_PROPERTY(QVariantList rangePills READ rangePills NOTIFY changed)
+    // Pills: the interfaces with "All" first, and the ranges in the order
+    // Day, Week, Month, Year.
+    Q_PROPERTY(QList<DataUsagePillInfo> interfacePills READ interfacePills NOTIFY changed)
+    Q_PROPERTY(QList<DataUsagePillInfo> rangePills READ rangePills NOTIFY changed)
 
     // Chart card.
     Q_PROPERTY(QColor downloadColor READ downloadColor CONSTANT)
     Q_PROPERTY(QColor uploadColor READ uploadColor CONSTANT)
-    // [{ symbol, title, color }]: Download, then Upload.
-    Q_PROPERTY(QVariantList legend READ legend CONSTANT)
+    // Download, then Upload.
+    Q_PROPERTY(QList<DataUsageLegendEntry> legend READ legend CONSTANT)
     Q_PROPERTY(bool chartEmpty READ chartEmpty NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
     Q_PROPERTY(QString emptySymbol READ emptySymbol CONSTANT)
-    // [{ label, series ("download"/"upload"), value, from, to, x, y, width, height }],
-    // value space (megabytes) and pixels of the plot.
-    Q_PROPERTY(QVariantList bars READ bars NOTIFY geometryChanged)
-    // [{ value, label, y }]: the y axis from 0 up, with their grid lines' rows.
-    Q_PROPERTY(QVariantList yTicks READ yTicks NOTIFY geometryChanged)
+    // The bars in value space (megabytes) and pixels of the plot.
+    Q_PROPERTY(QList<DataUsagePlacedBar> bars READ bars NOTIFY geometryChanged)
+    // The y axis from 0 up, with their grid lines' rows.
+    Q_PROPERTY(QList<DataUsagePlacedTick> yTicks READ yTicks NOTIFY geometryChanged)
     // The same ticks' labels alone, in that order.
     Q_PROPERTY(QStringList yTickLabels READ yTickLabels NOTIFY changed)
-    // [{ label, x, shown }]: one per category, left to right; `shown` thins
-    // the labels so they never overlap.
-    Q_PROPERTY(QVariantList xLabels READ xLabels NOTIFY geometryChanged)
+    // One per category, left to right.
+    Q_PROPERTY(QList<DataUsageSlotLabel> xLabels READ xLabels NOTIFY geometryChanged)
     Q_PROPERTY(double yTop READ yTop NOTIFY changed)
     Q_PROPERTY(bool capRuleVisible READ capRuleVisible NOTIFY changed)
     Q_PROPERTY(double capRuleValue READ capRuleValue NOTIFY changed)
@@ -169,19 +171,19 @@ public:
     QString capColor() const { return m_capColor; }
     QString capUsedText() const { return m_capUsedText; }
     QString capLimitText() const { return m_capLimitText; }
-    QVariantList interfacePills() const { return m_interfacePills; }
-    QVariantList rangePills() const;
+    QList<DataUsagePillInfo> interfacePills() const { return m_interfacePills; }
+    QList<DataUsagePillInfo> rangePills() const;
 
     static QColor downloadColor() { return QColor::fromRgbF(0.3f, 0.8f, 0.45f, 1.0f); }
     static QColor uploadColor() { return QColor::fromRgbF(1.0f, 0.75f, 0.2f, 1.0f); }
-    QVariantList legend() const;
+    static QList<DataUsageLegendEntry> legend();
     bool chartEmpty() const { return m_chartEmpty; }
     static QString emptyText() { return QStringLiteral("No data yet"); }
     static QString emptySymbol() { return QStringLiteral("chart.xyaxis.line"); }
-    QVariantList bars() const;
-    QVariantList yTicks() const;
+    QList<DataUsagePlacedBar> bars() const;
+    QList<DataUsagePlacedTick> yTicks() const;
     QStringList yTickLabels() const;
-    QVariantList xLabels() const;
+    QList<DataUsageSlotLabel> xLabels() const;
     double yTop() const { return m_layout.top; }
     bool capRuleVisible() const { return m_layout.capLevel.has_value(); }
     double capRuleValue() const { return m_layout.capLevel.value_or(0); }
@@ -214,7 +216,7 @@ private:
     double m_capFill = 0;
     QString m_capColor;
     QString m_capUsedText, m_capLimitText;
-    QVariantList m_interfacePills;
+    QList<DataUsagePillInfo> m_interfacePills;
     bool m_chartEmpty = false;
     DataUsageChart::Layout m_layout;
 };

@@ -1,6 +1,6 @@
 #include "Pages/DiskAnalyzer/DiskAnalyzerDial.h"
 
-#include "Platform/Format.h"
+#include "Engine/Formatter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,20 +16,6 @@ DiskAnalyzerDial DiskAnalyzerDial::at(double p)
     dial.cometOpacity = p > kCometThreshold ? 0.8 : 0;
     dial.haloScale = p > 0 ? 1 : 0.8;
     dial.haloOpacity = p > 0 ? 1 : 0.5;
-    dial.percentText = Format::printf("%.0f%%", p * 100);
+    dial.percentText = Formatter::percentText(p);
     return dial;
-}
-
-QVariantMap DiskAnalyzerDial::toMap() const
-{
-    return {
-        {QStringLiteral("arcStartDegrees"), arcStartDegrees},
-        {QStringLiteral("arcSweepDegrees"), arcSweepDegrees},
-        {QStringLiteral("cometX"), cometX},
-        {QStringLiteral("cometY"), cometY},
-        {QStringLiteral("cometOpacity"), cometOpacity},
-        {QStringLiteral("haloScale"), haloScale},
-        {QStringLiteral("haloOpacity"), haloOpacity},
-        {QStringLiteral("percentText"), percentText},
-    };
 }

@@ -1,13 +1,26 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
-#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 // The geometry of the Disk Analyzer's scanning dial for a progress p (0 to 1):
 // a 160-point arc from twelve o'clock clockwise, the comet riding its head, the
 // halo that grows in once the walk has counted anything. Pure; any thread.
 struct DiskAnalyzerDial
 {
+    Q_GADGET
+    QML_VALUE_TYPE(diskAnalyzerDial)
+    Q_PROPERTY(double arcStartDegrees MEMBER arcStartDegrees CONSTANT)
+    Q_PROPERTY(double arcSweepDegrees MEMBER arcSweepDegrees CONSTANT)
+    Q_PROPERTY(double cometX MEMBER cometX CONSTANT)
+    Q_PROPERTY(double cometY MEMBER cometY CONSTANT)
+    Q_PROPERTY(double cometOpacity MEMBER cometOpacity CONSTANT)
+    Q_PROPERTY(double haloScale MEMBER haloScale CONSTANT)
+    Q_PROPERTY(double haloOpacity MEMBER haloOpacity CONSTANT)
+    Q_PROPERTY(QString percentText MEMBER percentText CONSTANT)
+
+public:
     static constexpr double kArcRadius = 80;       // half the 160-point circle
     static constexpr double kCometThreshold = 0.02; // the comet shows above it
 
@@ -24,7 +37,4 @@ struct DiskAnalyzerDial
     // overshoot carries it a little past the top; the arc is held to a full
     // circle).
     static DiskAnalyzerDial at(double p);
-
-    // The same as a map for QML (the member names as keys).
-    QVariantMap toMap() const;
 };

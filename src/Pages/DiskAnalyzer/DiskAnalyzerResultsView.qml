@@ -87,7 +87,7 @@ Item {
                     Repeater {
                         model: root.viewModel.distributionSegments
                         ContinuousRectangle {
-                            required property var modelData
+                            required property diskAnalyzerSegment modelData
                             objectName: "segment" + modelData.index
                             x: LayoutMirroring.enabled ? 140 - modelData.x - modelData.width : modelData.x
                             width: modelData.width

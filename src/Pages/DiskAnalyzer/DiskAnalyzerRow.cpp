@@ -1,6 +1,7 @@
 #include "Pages/DiskAnalyzer/DiskAnalyzerRow.h"
 
 #include "Models/FileCategory.h"
+#include "Engine/Formatter.h"
 #include "Platform/Format.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ DiskAnalyzerRow DiskAnalyzerRow::of(const DiskItem &item, qint64 rootTotal)
     DiskAnalyzerRow row;
     row.icon = item.isDirectory ? QStringLiteral("folder.fill") : fileIcon(item.name);
     if (item.isDirectory)
-        row.countText = itemCountText(qsizetype(item.children.size()));
+        row.countText = Formatter::itemCountText(qint64(item.children.size()));
     row.sizeText = Format::byteCount(item.size, Format::ByteStyle::File);
     row.percentText = Format::printf("%.1f%%", double(item.size) / double(std::max<qint64>(rootTotal, 1)) * 100.0);
     row.share = item.isSizeLoaded && rootTotal > 0 ? double(item.size) / double(rootTotal) : 0.0;
@@ -89,9 +90,4 @@ QString DiskAnalyzerRow::sizeBarColor(double share, qint64 total)
         }
     }
     return QString::fromLatin1(kLowestBand);
-}
-
-QString DiskAnalyzerRow::itemCountText(qsizetype count)
-{
-    return Format::printf("%lld items", static_cast<long long>(count));
 }

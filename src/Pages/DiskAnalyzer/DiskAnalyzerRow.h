@@ -38,7 +38,4 @@ struct DiskAnalyzerRow
     // SystemColors name); a band's upper edge belongs to it, so exactly 0.3
     // is "warning". "teal" whenever `total` is 0.
     static QString sizeBarColor(double share, qint64 total);
-
-    // "%lld items" with the plain count ("1 items", no plural form).
-    static QString itemCountText(qsizetype count);
 };

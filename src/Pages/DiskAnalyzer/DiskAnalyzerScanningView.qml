@@ -1,6 +1,7 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Tidewisp.Kit
+import Tidewisp.Engine
 import Tidewisp.DiskAnalyzer
 
 // The scanning screen: the dial (halo, track, progress arc, the comet riding
@@ -18,7 +19,7 @@ Item {
     property real drawnProgress: 0
     property real ringRotation: 0
 
-    readonly property var dial: viewModel.dial(drawnProgress)
+    readonly property diskAnalyzerDial dial: viewModel.dial(drawnProgress)
     readonly property bool effectsSupported: GlassTheme.effectsSupported(GraphicsInfo.api)
 
     Column {
@@ -117,7 +118,7 @@ Item {
                 NumericText {
                     objectName: "scanningPercent"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: root.viewModel.percentText(root.viewModel.shownProgress)
+                    text: Formatter.percentText(root.viewModel.shownProgress)
                     font: Fonts.rounded(32, Font.Bold)
                     color: TidewispTheme.textPrimary
                 }

@@ -2,8 +2,6 @@
 
 #include "Platform/Format.h"
 
-#include <QVariantMap>
-
 #include <algorithm>
 
 namespace {
@@ -43,23 +41,6 @@ DiskAnalyzerSummary DiskAnalyzerSummary::of(const std::vector<DiskItemPtr> &root
         s.segments.append(segment);
     }
     return s;
-}
-
-QVariantList DiskAnalyzerSummary::segmentList() const
-{
-    QVariantList out;
-    for (const Segment &segment : segments) {
-        out.append(QVariantMap{
-            {QStringLiteral("index"), segment.index},
-            {QStringLiteral("colorKey"), segment.colorKey},
-            {QStringLiteral("share"), segment.share},
-            {QStringLiteral("x"), segment.x},
-            {QStringLiteral("width"), segment.width},
-            {QStringLiteral("visibleWidth"), segment.visibleWidth},
-            {QStringLiteral("opacity"), 0.7},
-        });
-    }
-    return out;
 }
 
 QString DiskAnalyzerSummary::foundText(const std::vector<DiskItemPtr> &rootItems)

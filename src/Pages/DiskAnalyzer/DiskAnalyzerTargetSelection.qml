@@ -47,7 +47,7 @@ Flickable {
             delegate: StaggeredAnimation {
                 id: volumeEntry
                 objectName: "volumeEntry" + index
-                required property var modelData
+                required property diskAnalyzerVolumeInfo modelData
                 required property int index
                 isVisible: root.viewModel.appearAnimation
                 x: 24
@@ -93,7 +93,7 @@ Flickable {
                 delegate: StaggeredAnimation {
                     id: quickEntry
                     objectName: "quickScanEntry" + index
-                    required property var modelData
+                    required property diskAnalyzerQuickTarget modelData
                     required property int index
                     isVisible: root.viewModel.appearAnimation
                     width: grid.cellWidth

@@ -1,10 +1,8 @@
 #include "Pages/DiskAnalyzer/DiskAnalyzerViewModel.h"
 
-#include "Platform/Format.h"
 #include "Platform/Trash.h"
 #include "Platform/VolumeCapacity.h"
 #include "Services/DiskAnalyzer/DiskVolumes.h"
-#include "Pages/DiskAnalyzer/DiskAnalyzerDial.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerDisplay.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerSummary.h"
 
@@ -65,7 +63,9 @@ DiskAnalyzerViewModel::DiskAnalyzerViewModel(Environment environment, QObject *p
     }
     if (!m_env.timer)
         m_env.timer = FlowTimer::makeReal();
-    m_quickScanTargets = quickScanTargets(folders);
+    m_quickScanTargets = DiskAnalyzerQuickTarget::all(folders);
+
+    m_flow = std::make_unique<DiskAnalyzerFlow>(*this, m_env.timer);
 }
 
 DiskAnalyzerViewModel::~DiskAnalyzerViewModel() = default;
@@ -85,54 +85,6 @@ std::optional<double> DiskAnalyzerViewModel::walkProgress(qint64 files, qint64 e
     return std::min(kWalkProgressCap, double(files) / double(estimate) * kWalkProgressCap);
 }
 
-QVariantList DiskAnalyzerViewModel::quickScanTargets(const HomeFolders &folders)
-{
-    struct Target
-    {
-        const char *name;
-        const char *icon;
-        const char *colorKey;
-        const char *path; // as the table writes it
-    };
-    static constexpr Target kTargets[] = {
-        {"Home", "house.fill", "accent", "~"},
-        {"Documents", "doc.fill", "blue", "~/Documents"},
-        {"Downloads", "arrow.down.circle.fill", "green", "~/Downloads"},
-        {"Desktop", "desktopcomputer", "purple", "~/Desktop"},
-        {"Pictures", "photo.fill", "pink", "~/Pictures"},
-        {"Applications", "externaldrive.fill", "orange", "/Applications"},
-    };
-    const QString home = folders.home();
-    QVariantList out;
-    int index = 0;
-    for (const Target &target : kTargets) {
-        const QString literal = QString::fromLatin1(target.path);
-        const QString name = QString::fromLatin1(target.name);
-        QString path = folders.resolve(literal).value_or(home + QLatin1Char('/') + name);
-        // Scan keys carry no trailing "/" (the root of the disk excepted).
-        while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-            path.chop(1);
-        out.append(QVariantMap{
-            {QStringLiteral("index"), index++},
-            {QStringLiteral("name"), name},
-            {QStringLiteral("icon"), QString::fromLatin1(target.icon)},
-            {QStringLiteral("colorKey"), QString::fromLatin1(target.colorKey)},
-            {QStringLiteral("path"), path},
-        });
-    }
-    return out;
-}
-
-QString DiskAnalyzerViewModel::byteCountText(qint64 bytes)
-{
-    return DiskAnalyzerDisplay::sizeText(bytes);
-}
-
-QString DiskAnalyzerViewModel::percentText(double fraction)
-{
-    return DiskAnalyzerDisplay::percentText(fraction);
-}
-
 // --- Published state --------------------------------------------------------------
 
 QString DiskAnalyzerViewModel::breadcrumb() const
@@ -140,25 +92,12 @@ QString DiskAnalyzerViewModel::breadcrumb() const
     return DiskAnalyzerDisplay::breadcrumb(navigationNames(), qsizetype(m_rootItems.size()));
 }
 
-QStringList DiskAnalyzerViewModel::navigationNames() const
+QList<DiskAnalyzerVolumeInfo> DiskAnalyzerViewModel::volumeCards() const
 {
-    QStringList names;
-    for (const DiskItemPtr &item : m_navigationPath)
-        names.append(item->name);
-    return names;
-}
-
-QVariantList DiskAnalyzerViewModel::volumeCards() const
-{
-    QVariantList out;
+    QList<DiskAnalyzerVolumeInfo> out;
     for (const DiskVolume &volume : m_volumes)
-        out.append(DiskAnalyzerDisplay::volumeCard(volume));
+        out.append(DiskAnalyzerDisplay::volumeInfo(volume));
     return out;
-}
-
-const std::vector<DiskItemPtr> &DiskAnalyzerViewModel::shownItems() const
-{
-    return m_navigationPath.empty() ? m_rootItems : m_navigationPath.back()->children;
 }
 
 QString DiskAnalyzerViewModel::deleteButtonTitle() const
@@ -186,36 +125,14 @@ QString DiskAnalyzerViewModel::summaryFilesText() const
     return DiskAnalyzerSummary::of(m_rootItems).filesText;
 }
 
-QVariantList DiskAnalyzerViewModel::distributionSegments() const
+QList<DiskAnalyzerSegment> DiskAnalyzerViewModel::distributionSegments() const
 {
-    return DiskAnalyzerSummary::of(m_rootItems).segmentList();
+    return DiskAnalyzerSummary::of(m_rootItems).segments;
 }
 
 QString DiskAnalyzerViewModel::foundText() const
 {
     return DiskAnalyzerSummary::foundText(m_rootItems);
-}
-
-QVariantMap DiskAnalyzerViewModel::dial(double p)
-{
-    return DiskAnalyzerDial::at(p).toMap();
-}
-
-void DiskAnalyzerViewModel::setPageState(DiskAnalyzerState state)
-{
-    m_pageState = state;
-    emit pageStateChanged();
-}
-
-void DiskAnalyzerViewModel::setShownProgress(double value, Curve curve)
-{
-    // A sample that finds the figure unchanged must not restart the view's
-    // animation towards it (the end's spring would turn into an ease-out).
-    if (value == m_shownProgress && curve != Curve::Jump)
-        return;
-    m_shownProgress = value;
-    m_shownProgressCurve = curve;
-    emit shownProgressChanged();
 }
 
 void DiskAnalyzerViewModel::setIsScanning(bool on)
@@ -268,7 +185,7 @@ void DiskAnalyzerViewModel::setEstimatedTotalFiles(qint64 count)
 
 void DiskAnalyzerViewModel::setNavigationPath(std::vector<DiskItemPtr> path)
 {
-    m_navigationPath = std::move(path);
+    m_navigation.set(std::move(path));
     emit navigationChanged();
     emit shownItemsChanged();
     emit breadcrumbChanged();
@@ -312,11 +229,6 @@ void DiskAnalyzerViewModel::startScan(const QString &path, Completion completion
     setEstimatedTotalFiles(0);
     setCurrentScanPath(QStringLiteral("Preparing..."));
 
-    if (const std::optional<qint64> capacity = m_env.capacity(path)) {
-        setTotalCapacityBytes(*capacity);
-        setEstimatedTotalFiles(estimatedFilesFor(*capacity));
-    }
-
     // The walk counts into this; a progress post reads it when it runs, so
     // it shows the count of that moment, not of the multiple that sent it.
     const auto counter = std::make_shared<std::atomic<qint64>>(0);
@@ -334,11 +246,26 @@ void DiskAnalyzerViewModel::startScan(const QString &path, Completion completion
                 setScanProgress(*progress);
         });
     };
+    // The capacity goes through the same hand-off as the progress, so the
+    // estimate is in place before the first progress post.
+    auto capacityRead = [this, back = m_back, run](qint64 capacity) {
+        back.post([this, run, capacity] {
+            if (!m_scans.isCurrent(run))
+                return;
+            setTotalCapacityBytes(capacity);
+            setEstimatedTotalFiles(estimatedFilesFor(capacity));
+        });
+    };
 
     Dispatch::run(
         Dispatch::QoS::UserInitiated, this,
-        [walk = m_env.walk, probe = m_env.probe, root = QFile::encodeName(path), options, counter, run] {
+        [walk = m_env.walk, capacity = m_env.capacity, probe = m_env.probe, path, options, counter, run,
+         capacityRead = std::move(capacityRead)] {
             Built built;
+            // statvfs of a hung network mount blocks here, never the window.
+            if (const std::optional<qint64> bytes = capacity(path); bytes && !run.isCancelled())
+                capacityRead(*bytes);
+            const QByteArray root = QFile::encodeName(path);
             DiskDeepScan::Outcome outcome = walk(root, options);
             built.files = outcome.files;
             built.cancelled = outcome.cancelled || run.isCancelled();
@@ -408,7 +335,7 @@ void DiskAnalyzerViewModel::setRootItems(std::vector<DiskItemPtr> items)
 {
     m_rootItems = std::move(items);
     emit rootItemsChanged();
-    if (m_navigationPath.empty())
+    if (m_navigation.isEmpty())
         emit shownItemsChanged();
     emit breadcrumbChanged();
 }
@@ -473,15 +400,6 @@ bool DiskAnalyzerViewModel::selectPath(const QString &path)
     return true;
 }
 
-bool DiskAnalyzerViewModel::toggleSelectPath(const QString &path)
-{
-    const DiskItemPtr item = m_tree ? m_tree->find(QFile::encodeName(path)) : nullptr;
-    if (!item)
-        return false;
-    toggleSelect(*item);
-    return true;
-}
-
 bool DiskAnalyzerViewModel::isSelected(const QString &id) const
 {
     return m_selection.isSelected(QUuid::fromString(id));
@@ -489,45 +407,10 @@ bool DiskAnalyzerViewModel::isSelected(const QString &id) const
 
 // --- The page's flow ----------------------------------------------------------------------
 
-void DiskAnalyzerViewModel::pageShown()
-{
-    loadVolumes();
-    m_env.timer->after(kAppearMs, this, [this] {
-        m_appearAnimation = true;
-        emit appearAnimationChanged();
-    });
-}
-
 void DiskAnalyzerViewModel::scanTarget(const QString &path, const QString &name)
 {
     Q_UNUSED(name);
-    const quint64 drive = ++m_drive;
-    m_env.timer->cancel(std::exchange(m_pollStep, 0));
-    m_env.timer->cancel(std::exchange(m_handOffStep, 0));
-
-    setShownProgress(0, Curve::Jump);
-    setNavigationPath({});
-    setPageState(DiskAnalyzerState::Scanning);
-    m_pollStep = m_env.timer->after(kPollMs, this, [this, drive] { pollProgress(drive); });
-
-    startScan(path, [this, drive](bool found) {
-        if (drive != m_drive)
-            return;
-        setShownProgress(1.0, Curve::Spring);
-        m_handOffStep = m_env.timer->after(kHandOffMs, this, [this, found] {
-            m_handOffStep = 0;
-            setPageState(found ? DiskAnalyzerState::Results : DiskAnalyzerState::SelectTarget);
-        });
-    });
-}
-
-void DiskAnalyzerViewModel::pollProgress(quint64 drive)
-{
-    m_pollStep = 0;
-    if (drive != m_drive || m_pageState != DiskAnalyzerState::Scanning)
-        return;
-    setShownProgress(m_scanProgress, Curve::EaseOut);
-    m_pollStep = m_env.timer->after(kPollMs, this, [this, drive] { pollProgress(drive); });
+    m_flow->scanTarget(path);
 }
 
 void DiskAnalyzerViewModel::scanVolume(const QString &volumeId)
@@ -540,11 +423,6 @@ void DiskAnalyzerViewModel::scanVolume(const QString &volumeId)
     emit selectedVolumeIdChanged();
     const DiskVolume chosen = *volume;
     scanTarget(chosen.path, chosen.name);
-}
-
-void DiskAnalyzerViewModel::scanAgain()
-{
-    setPageState(DiskAnalyzerState::SelectTarget);
 }
 
 bool DiskAnalyzerViewModel::navigateInto(const QString &path)
@@ -561,53 +439,32 @@ bool DiskAnalyzerViewModel::navigateInto(const DiskItemPtr &item)
         return false;
     std::vector<DiskItemPtr> children = m_tree->loadChildren(item->path);
     flattenItems(children);
-    std::vector<DiskItemPtr> opened = m_navigationPath;
-    opened.push_back(std::make_shared<const DiskItem>(item->path, item->size, true, item->fileCount, std::move(children)));
-    setNavigationPath(std::move(opened));
+    setNavigationPath(m_navigation.opening(*item, std::move(children)));
     return true;
 }
 
 void DiskAnalyzerViewModel::navigateTo(int depth)
 {
-    if (depth < 0 || std::size_t(depth) >= m_navigationPath.size())
-        return;
-    std::vector<DiskItemPtr> kept(m_navigationPath.begin(), m_navigationPath.begin() + depth);
-    setNavigationPath(std::move(kept));
+    if (std::optional<std::vector<DiskItemPtr>> kept = m_navigation.cutTo(depth))
+        setNavigationPath(std::move(*kept));
 }
 
 void DiskAnalyzerViewModel::performDelete()
 {
-    const QByteArray chosen =
-        m_navigationPath.empty() ? QFile::encodeName(m_scannedRootPath) : m_navigationPath.back()->path;
+    const QByteArray chosen = m_navigation.shownFolder(QFile::encodeName(m_scannedRootPath));
 
     const DiskDeletion::Outcome outcome = deleteSelected();
-    const QString failedText =
-        Format::printf("Failed to delete %d items. Make sure they are not in use.", outcome.failed);
-    if (outcome.deleted >= 1) {
-        QString text = Format::printf("Deleted %d items, freed ", outcome.deleted) + byteCountText(outcome.freedBytes);
-        // A failure beside the moved items is still said: nothing that stayed
-        // may pass for freed.
-        if (outcome.failed > 0)
-            text += QLatin1Char(' ') + failedText;
-        setDeleteMessage(text);
-    } else if (outcome.failed > 0) {
-        setDeleteMessage(failedText);
-    }
+    if (const std::optional<QString> text =
+            DiskAnalyzerDisplay::deleteMessage(outcome.deleted, outcome.failed, outcome.freedBytes))
+        setDeleteMessage(*text);
     setShowDeleteAlert(true);
 
     std::vector<DiskItemPtr> list = m_tree ? m_tree->loadChildren(chosen) : std::vector<DiskItemPtr>{};
-    if (m_navigationPath.empty()) {
+    if (m_navigation.isEmpty()) {
         setRootItems(std::move(list));
         flattenAllItems();
     } else {
-        const DiskItemPtr &last = m_navigationPath.back();
-        auto rebuilt = std::make_shared<DiskItem>(*last); // same id, path, name and size
-        rebuilt->children = list;
-        rebuilt->isDirectory = true;
-        rebuilt->isSizeLoaded = true;
-        std::vector<DiskItemPtr> opened = m_navigationPath;
-        opened.back() = std::move(rebuilt);
-        setNavigationPath(std::move(opened));
+        setNavigationPath(m_navigation.relisted(list));
         flattenItems(list);
     }
 }
@@ -619,10 +476,11 @@ void DiskAnalyzerViewModel::dismissDeleteAlert()
 
 // --- QML forms ------------------------------------------------------------------------------
 
-QVariantList DiskAnalyzerViewModel::rootItemList() const
+QList<DiskItem> DiskAnalyzerViewModel::rootItemList() const
 {
-    QVariantList out;
+    QList<DiskItem> out;
+    out.reserve(qsizetype(m_rootItems.size()));
     for (const DiskItemPtr &item : m_rootItems)
-        out.append(QVariant::fromValue(*item));
+        out.append(*item);
     return out;
 }

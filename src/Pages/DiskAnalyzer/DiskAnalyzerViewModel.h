@@ -4,6 +4,12 @@
 #include "Models/DiskItem.h"
 #include "Models/DiskVolume.h"
 #include "Models/ScanResult.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerDial.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerFlow.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerNavigation.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerQuickTarget.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerSegment.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerVolumeInfo.h"
 #include "Platform/Dispatch.h"
 #include "Platform/FlowTimer.h"
 #include "Platform/HomeFolders.h"
@@ -18,8 +24,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -29,15 +33,17 @@
 
 // Everything the Disk Analyzer page shows and does: the volumes, one scan at a
 // time with its progress, the folder tree it leaves, the selection and its
-// move to the Trash, and the page's own flow (which screen is up, the progress
-// it samples every 0.15 s, the 0.3 s hand-off to the results, the delete
-// result alert).
+// move to the Trash, and the page's own flow (DiskAnalyzerFlow: which screen
+// is up, the progress it samples, the hand-off to the results) and opened
+// folders (DiskAnalyzerNavigation), published here under the names QML binds.
 //
-// A scan walks on the user-initiated pool; its progress posts and its end come
-// back through this object's hand-off, only while it lives and only for the
-// latest scan: a newer scan (or this object's death) cancels the walk, and
-// whatever the older walk still posts is dropped, so it never moves the newer
-// scan's figures. Its completion is still called, with false.
+// A scan reads the chosen folder's volume and walks on the user-initiated
+// pool; its figures, progress posts and end come back through this object's
+// hand-off, only while it lives and only for the latest scan: a newer scan
+// (or this object's death) cancels the walk, and whatever the older walk still
+// posts is dropped, so it never moves the newer scan's figures. Its completion
+// is still called, with false. A volume that does not answer (a hung network
+// mount) holds up that scan only, never the window.
 //
 // The tree and its flat index are built on the pool as well; the main thread
 // only takes them over.
@@ -81,15 +87,13 @@ class DiskAnalyzerViewModel : public QObject
     Q_PROPERTY(qint64 estimatedTotalFiles READ estimatedTotalFiles NOTIFY estimatedTotalFilesChanged)
     Q_PROPERTY(QString scannedRootPath READ scannedRootPath NOTIFY scannedRootPathChanged)
 
-    // What the target selection shows: one map per volume (id, name, path,
-    // icon, isStartupDisk, fraction, nearlyFull, usedText, ofText, totalText,
-    // percentText, freeText) and the six quick-scan targets (name, icon,
-    // colorKey, path).
-    Q_PROPERTY(QVariantList volumes READ volumeCards NOTIFY volumesChanged)
-    Q_PROPERTY(QVariantList quickScanTargets READ quickScanTargets CONSTANT)
+    // What the target selection shows: one card per volume and the six
+    // quick-scan targets.
+    Q_PROPERTY(QList<DiskAnalyzerVolumeInfo> volumes READ volumeCards NOTIFY volumesChanged)
+    Q_PROPERTY(QList<DiskAnalyzerQuickTarget> quickScanTargets READ quickScanTargets CONSTANT)
 
     // The tree and the selection.
-    Q_PROPERTY(QVariantList rootItems READ rootItemList NOTIFY rootItemsChanged)
+    Q_PROPERTY(QList<DiskItem> rootItems READ rootItemList NOTIFY rootItemsChanged)
     Q_PROPERTY(int rootItemCount READ rootItemCount NOTIFY rootItemsChanged)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
@@ -103,7 +107,7 @@ class DiskAnalyzerViewModel : public QObject
     Q_PROPERTY(QString summaryTotalText READ summaryTotalText NOTIFY rootItemsChanged)
     Q_PROPERTY(QString summaryItemsText READ summaryItemsText NOTIFY rootItemsChanged)
     Q_PROPERTY(QString summaryFilesText READ summaryFilesText NOTIFY rootItemsChanged)
-    Q_PROPERTY(QVariantList distributionSegments READ distributionSegments NOTIFY rootItemsChanged)
+    Q_PROPERTY(QList<DiskAnalyzerSegment> distributionSegments READ distributionSegments NOTIFY rootItemsChanged)
     // "N items found — X" under the scanning dial; empty while there are no items.
     Q_PROPERTY(QString foundText READ foundText NOTIFY rootItemsChanged)
 
@@ -120,7 +124,8 @@ public:
         // Seams of the walk (policy.mountOf, filesystemOf; threads).
         DiskDeepScan::Options scanOptions;
         // The total bytes of the volume holding a path; nullopt when it cannot
-        // be read. Default: VolumeCapacity::read. Main thread.
+        // be read. Default: VolumeCapacity::read. Pool thread, before the
+        // walk (it may hang on a network mount).
         std::function<std::optional<qint64>(const QString &path)> capacity;
         // The volumes; default DiskVolumes::detectVolumes(). Pool thread.
         std::function<QList<DiskVolume>()> detectVolumes;
@@ -135,9 +140,9 @@ public:
         std::shared_ptr<FlowTimer> timer;
     };
 
-    static constexpr int kPollMs = 150;
-    static constexpr int kHandOffMs = 300;
-    static constexpr int kAppearMs = 100;
+    static constexpr int kPollMs = DiskAnalyzerFlow::kPollMs;
+    static constexpr int kHandOffMs = DiskAnalyzerFlow::kHandOffMs;
+    static constexpr int kAppearMs = DiskAnalyzerFlow::kAppearMs;
     static constexpr qint64 kMinimumEstimate = 50000;
     static constexpr double kWalkProgressCap = 0.92;
 
@@ -155,29 +160,21 @@ public:
     // 0.92, at most 0.92; nullopt when there is no estimate (the progress is
     // then left alone).
     static std::optional<double> walkProgress(qint64 files, qint64 estimate);
-    // The six quick-scan targets, Home first, their folders resolved through
-    // `folders`; a user folder that is switched off keeps its plain name
-    // under the home (a scan of it finds nothing rather than the whole home).
-    static QVariantList quickScanTargets(const HomeFolders &folders);
-    // The file-style byte count ("1.5 MB").
-    Q_INVOKABLE static QString byteCountText(qint64 bytes);
-    // "%.0f%%" of fraction x 100 ("42%").
-    Q_INVOKABLE static QString percentText(double fraction);
 
     // --- Published state ------------------------------------------------------
 
-    DiskAnalyzerState pageState() const { return m_pageState; }
-    double shownProgress() const { return m_shownProgress; }
-    bool shownProgressSprings() const { return m_shownProgressCurve == Curve::Spring; }
-    bool shownProgressJumps() const { return m_shownProgressCurve == Curve::Jump; }
-    bool appearAnimation() const { return m_appearAnimation; }
+    DiskAnalyzerState pageState() const { return m_flow->pageState(); }
+    double shownProgress() const { return m_flow->shownProgress(); }
+    bool shownProgressSprings() const { return m_flow->shownProgressCurve() == DiskAnalyzerFlow::Curve::Spring; }
+    bool shownProgressJumps() const { return m_flow->shownProgressCurve() == DiskAnalyzerFlow::Curve::Jump; }
+    bool appearAnimation() const { return m_flow->appearAnimation(); }
     QString selectedVolumeId() const { return m_selectedVolumeId; }
     QString deleteMessage() const { return m_deleteMessage; }
     bool showDeleteAlert() const { return m_showDeleteAlert; }
     bool deleteAlertShown() const { return m_showDeleteAlert && !m_deleteMessage.isEmpty(); }
     QString breadcrumb() const;
-    QStringList navigationNames() const;
-    const std::vector<DiskItemPtr> &navigationPath() const { return m_navigationPath; }
+    QStringList navigationNames() const { return m_navigation.names(); }
+    const std::vector<DiskItemPtr> &navigationPath() const { return m_navigation.path(); }
 
     bool isScanning() const { return m_isScanning; }
     QString currentScanPath() const { return m_currentScanPath; }
@@ -189,12 +186,12 @@ public:
     qint64 estimatedTotalFiles() const { return m_estimatedTotalFiles; }
     QString scannedRootPath() const { return m_scannedRootPath; }
     const QList<DiskVolume> &volumeList() const { return m_volumes; }
-    QVariantList volumeCards() const;
-    QVariantList quickScanTargets() const { return m_quickScanTargets; }
+    QList<DiskAnalyzerVolumeInfo> volumeCards() const;
+    QList<DiskAnalyzerQuickTarget> quickScanTargets() const { return m_quickScanTargets; }
 
     const std::vector<DiskItemPtr> &rootItems() const { return m_rootItems; }
     // The last opened folder's children, else rootItems().
-    const std::vector<DiskItemPtr> &shownItems() const;
+    const std::vector<DiskItemPtr> &shownItems() const { return m_navigation.shown(m_rootItems); }
     // The last completed scan's cache; null before the first.
     std::shared_ptr<const ScanResult> scanResult() const { return m_tree ? m_tree->scanResult() : nullptr; }
     const DiskItemIndex &index() const { return m_index; }
@@ -207,10 +204,10 @@ public:
     QString summaryTotalText() const;
     QString summaryItemsText() const;
     QString summaryFilesText() const;
-    QVariantList distributionSegments() const;
+    QList<DiskAnalyzerSegment> distributionSegments() const;
     QString foundText() const;
-    // The scanning dial at progress `p` (DiskAnalyzerDial as a map).
-    Q_INVOKABLE static QVariantMap dial(double p);
+    // The scanning dial at progress `p`.
+    Q_INVOKABLE static DiskAnalyzerDial dial(double p) { return DiskAnalyzerDial::at(p); }
 
     // --- The scan ---------------------------------------------------------------
 
@@ -218,11 +215,13 @@ public:
     // cancels the running one, records the root, resets (isScanning,
     // rootItems, selection, index, totalUsedBytes, scanProgress,
     // filesScanned, estimatedTotalFiles, currentScanPath "Preparing...", in
-    // that order), reads the volume's capacity for the estimate and walks on
-    // the pool. `completion` runs once on the main thread: true when the
+    // that order) and returns at once. On the pool it reads the volume's
+    // capacity, which arrives (totalCapacityBytes, then estimatedTotalFiles;
+    // both kept from before when it cannot be read) before any progress, and
+    // walks. `completion` runs once on the main thread: true when the
     // top-level list is non-empty; false when it is empty, and false (with
     // nothing else changed) when a newer scan has replaced this one. It never
-    // runs once this object is gone. Returns at once.
+    // runs once this object is gone.
     void startScan(const QString &path, Completion completion);
     // Refreshes `volumes` from the pool; returns at once. Nothing arrives
     // once this object is gone.
@@ -248,17 +247,16 @@ public:
 
     // --- QML forms (items named by the tree's path text or id text) -------------
 
-    // Selects (or toggles) the scanned folder at `path` with its subtree;
-    // false when the last scan has no such folder.
+    // Selects the scanned folder at `path` with its subtree; false when the
+    // last scan has no such folder.
     Q_INVOKABLE bool selectPath(const QString &path);
-    Q_INVOKABLE bool toggleSelectPath(const QString &path);
     Q_INVOKABLE bool isSelected(const QString &id) const;
 
     // --- The page's flow ----------------------------------------------------------
 
     // The page came up: loads the volumes and, 0.1 s later, sets
     // appearAnimation.
-    Q_INVOKABLE void pageShown();
+    Q_INVOKABLE void pageShown() { m_flow->pageShown(); }
     // A target card's click (the page's scan driver): progress shown 0, no
     // opened folders, the scanning screen, a sample of scanProgress every
     // 0.15 s while it is up, then the scan. At its end the progress shown
@@ -269,7 +267,7 @@ public:
     // scanTarget with its path and name. Unknown ids do nothing.
     Q_INVOKABLE void scanVolume(const QString &volumeId);
     // "Scan Again": back to the target selection; the results stay.
-    Q_INVOKABLE void scanAgain();
+    Q_INVOKABLE void scanAgain() { m_flow->scanAgain(); }
     // Opens a folder: appends a copy of it (a fresh id, its path, name and
     // size) to the opened folders, its current sub-folders (the tree's own
     // records, so their ids and selection carry over) as the copy's children,
@@ -284,11 +282,11 @@ public:
     // crumb; i + 1: crumb i). A depth at or beyond the path's length (the
     // last crumb) or below 0 changes nothing and emits nothing.
     Q_INVOKABLE void navigateTo(int depth);
+    // Back to the top level (the flow's start of a scan).
+    void closeAllFolders() { setNavigationPath({}); }
     // The delete button: moves the selection to the Trash, words the result
-    // ("Deleted N items, freed X", with " Failed to delete M items. Make
-    // sure they are not in use." when some failed; "Failed to delete M
-    // items. ..." when none moved; the previous text when there was nothing
-    // to move), requests the alert and lists the shown folder again.
+    // (DiskAnalyzerDisplay::deleteMessage; the previous text when there was
+    // nothing to move), requests the alert and lists the shown folder again.
     Q_INVOKABLE void performDelete();
     // The alert's OK.
     Q_INVOKABLE void dismissDeleteAlert();
@@ -318,11 +316,8 @@ signals:
     void indexChanged();
 
 private:
-    enum class Curve { Jump, EaseOut, Spring };
     struct Built;
 
-    void setPageState(DiskAnalyzerState state);
-    void setShownProgress(double value, Curve curve);
     void setIsScanning(bool on);
     void setCurrentScanPath(const QString &text);
     void setHasScanned(bool on);
@@ -335,29 +330,19 @@ private:
     void setDeleteMessage(const QString &text);
     void setShowDeleteAlert(bool on);
     void notifySelection();
-    void pollProgress(quint64 drive);
     void finishScan(Built built, const Completion &completion);
 
-    QVariantList rootItemList() const;
+    QList<DiskItem> rootItemList() const;
     int rootItemCount() const { return int(m_rootItems.size()); }
 
     Environment m_env;
     Dispatch::Handoff m_back;
     RunGuard m_scans;
-    // Which scan the page's driver follows: a later one drops the earlier's
-    // samples and hand-off.
-    quint64 m_drive = 0;
-    FlowTimer::StepId m_pollStep = 0;
-    FlowTimer::StepId m_handOffStep = 0;
 
-    DiskAnalyzerState m_pageState = DiskAnalyzerState::SelectTarget;
-    double m_shownProgress = 0;
-    Curve m_shownProgressCurve = Curve::Jump;
-    bool m_appearAnimation = false;
     QString m_selectedVolumeId;
     QString m_deleteMessage;
     bool m_showDeleteAlert = false;
-    std::vector<DiskItemPtr> m_navigationPath;
+    DiskAnalyzerNavigation m_navigation;
 
     bool m_isScanning = false;
     QString m_currentScanPath;
@@ -369,10 +354,12 @@ private:
     qint64 m_estimatedTotalFiles = 0;
     QString m_scannedRootPath;
     QList<DiskVolume> m_volumes;
-    QVariantList m_quickScanTargets;
+    QList<DiskAnalyzerQuickTarget> m_quickScanTargets;
 
     std::shared_ptr<const DiskTree> m_tree;
     std::vector<DiskItemPtr> m_rootItems;
     DiskItemIndex m_index;
     DiskSelection m_selection{m_index};
+    // Last: its steps and callbacks reach the members above.
+    std::unique_ptr<DiskAnalyzerFlow> m_flow;
 };

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Tidewisp.Kit
+import Tidewisp.DiskAnalyzer
 
 // One volume as a button: its usage ring with the volume's symbol, the name
 // (with "Startup" on the startup volume), "X used of Y", a usage bar, the
@@ -11,7 +12,7 @@ import Tidewisp.Kit
 Item {
     id: root
 
-    property var volume: ({})
+    property diskAnalyzerVolumeInfo volume
     property bool isActive: false
     property string startupText
     property string ofText

@@ -20,7 +20,7 @@ MonitorPageFlow::~MonitorPageFlow()
         m_timer->cancel(m_tick);
 }
 
-void MonitorPageFlow::setViewModel(QObject *viewModel)
+void MonitorPageFlow::setViewModel(MonitorSampling *viewModel)
 {
     if (m_viewModel == viewModel)
         return;
@@ -90,9 +90,9 @@ void MonitorPageFlow::appear()
         emit isVisibleChanged();
     }
     if (m_viewModel)
-        QMetaObject::invokeMethod(m_viewModel, "startMonitoring");
-    if (m_appState)
-        QMetaObject::invokeMethod(m_appState, "refreshStorageCategories");
+        m_viewModel->startMonitoring();
+    if (m_appState && !QMetaObject::invokeMethod(m_appState, "refreshStorageCategories"))
+        qWarning("MonitorPageFlow: %s has no refreshStorageCategories()", m_appState->metaObject()->className());
     // A call above may have taken the page off screen again (a test's spy,
     // a window closed from a slot): then no timer starts.
     if (m_appeared && !m_tick)
@@ -123,6 +123,6 @@ void MonitorPageFlow::tick()
     // does (update() only starts a background pass); the timer runs on.
     m_tick = m_timer->after(kRefreshIntervalMs, this, [this] { tick(); });
     if (m_viewModel)
-        QMetaObject::invokeMethod(m_viewModel, "update");
+        m_viewModel->update();
     emit ticked();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pages/Monitor/MonitorSampling.h"
 #include "Platform/FlowTimer.h"
 
 #include <QObject>
@@ -23,10 +24,10 @@
 // else. Each time it turns false the timer stops at once; nothing stays
 // scheduled.
 //
-// `viewModel` is any object with invokable startMonitoring() and update()
-// (the page's SystemMonitorViewModel), `appState` any object with an
-// invokable refreshStorageCategories() (AppState); they are called by name,
-// so a test can hand in its own. A missing one is skipped.
+// `viewModel` is what it samples through (the page's SystemMonitorViewModel,
+// or a test's spy); `appState` any object with an invokable
+// refreshStorageCategories() (AppState, or a test's stand-in), called by name
+// (a call that finds no such method is logged). A missing one is skipped.
 //
 // Made by QML, the flow acts once the page is complete, one event-loop turn
 // later, so the page's cards exist (hidden) before `isVisible` turns true and
@@ -38,7 +39,7 @@ class MonitorPageFlow : public QObject, public QQmlParserStatus
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(QObject *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    Q_PROPERTY(MonitorSampling *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
     Q_PROPERTY(QObject *appState READ appState WRITE setAppState NOTIFY appStateChanged)
     Q_PROPERTY(bool onScreen READ onScreen WRITE setOnScreen NOTIFY onScreenChanged)
     Q_PROPERTY(bool isVisible READ isVisible NOTIFY isVisibleChanged)
@@ -54,8 +55,8 @@ public:
     explicit MonitorPageFlow(std::unique_ptr<FlowTimer> timer, QObject *parent = nullptr);
     ~MonitorPageFlow() override;
 
-    QObject *viewModel() const { return m_viewModel; }
-    void setViewModel(QObject *viewModel);
+    MonitorSampling *viewModel() const { return m_viewModel; }
+    void setViewModel(MonitorSampling *viewModel);
     QObject *appState() const { return m_appState; }
     void setAppState(QObject *appState);
 
@@ -94,7 +95,7 @@ private:
     void sync();
 
     std::unique_ptr<FlowTimer> m_timer;
-    QPointer<QObject> m_viewModel;
+    QPointer<MonitorSampling> m_viewModel;
     QPointer<QObject> m_appState;
     FlowTimer::StepId m_tick = 0;
     bool m_onScreen = false;

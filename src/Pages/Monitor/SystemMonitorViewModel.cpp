@@ -178,7 +178,7 @@ SystemMonitorViewModel::SystemMonitorViewModel(QObject *parent)
 }
 
 SystemMonitorViewModel::SystemMonitorViewModel(Environment environment, QObject *parent)
-    : QObject(parent)
+    : MonitorSampling(parent)
     , m_env(std::make_shared<const Environment>(withDefaults(std::move(environment))))
     , m_storageJoin(std::make_shared<StorageJoin>())
 {
@@ -193,7 +193,9 @@ void SystemMonitorViewModel::startMonitoring()
     m_cpuModel = m_env->cpuModel();
     m_totalRAM = MonitorDisplay::totalMemoryText(m_env->memoryInfo().totalBytes);
     emit machineChanged();
-    update();
+    // This object's own pass: an override of update() hears the flow's
+    // ticks only.
+    SystemMonitorViewModel::update();
 }
 
 void SystemMonitorViewModel::update()

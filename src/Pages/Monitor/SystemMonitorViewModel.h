@@ -6,6 +6,7 @@
 #include "Platform/Dispatch.h"
 #include "Platform/RunGuard.h"
 #include "Services/System/SystemInfoService.h"
+#include "Pages/Monitor/MonitorSampling.h"
 #include "Pages/Monitor/NetworkInterface.h"
 
 #include <QList>
@@ -39,7 +40,7 @@
 //
 // Main thread only. Every post emits its group's signal, also when nothing
 // changed.
-class SystemMonitorViewModel : public QObject
+class SystemMonitorViewModel : public MonitorSampling
 {
     Q_OBJECT
     QML_ELEMENT
@@ -140,10 +141,10 @@ public:
     // Reads the processor count, the processor model and the physical memory
     // (totalRAM), emits machineChanged, then calls update(). Every call does
     // all of it again. Main thread.
-    Q_INVOKABLE void startMonitoring();
+    Q_INVOKABLE void startMonitoring() override;
     // Starts one sampling pass and returns at once, whether or not an
     // earlier pass is still running. Main thread.
-    Q_INVOKABLE void update();
+    Q_INVOKABLE void update() override;
 
     // A rate in bytes per second: below 1024 "%.0f B/s", below 1048576
     // "%.1f KB/s" of b / 1024, else "%.1f MB/s" of b / 1048576. Always a

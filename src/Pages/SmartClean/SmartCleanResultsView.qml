@@ -39,7 +39,7 @@ Item {
             Layout.rightMargin: 24
             Layout.topMargin: 8
             visible: root.viewModel !== null && root.viewModel.showsErrorBanner
-            message: root.viewModel && root.viewModel.errorMessage !== undefined ? root.viewModel.errorMessage : ""
+            message: root.viewModel ? root.viewModel.errorMessage : ""
             // The message stays in the view model; only the banner goes.
             onClosed: root.viewModel.hasError = false
         }

@@ -1,11 +1,11 @@
 #include "Pages/SmartClean/SmartCleanViewModel.h"
 
 #include "Pages/SmartClean/SmartCleanDisplay.h"
+#include "Pages/SmartClean/SmartCleanFlow.h"
+#include "Pages/SmartClean/SmartCleanParticleModel.h"
 
 #include "Platform/Dispatch.h"
-#include "Platform/Format.h"
 #include "Services/Cleaner/CleanerEngine.h"
-#include "Pages/SmartClean/SmartCleanParticleModel.h"
 
 #include <QPointer>
 #include <QRandomGenerator>
@@ -22,15 +22,6 @@ QList<CleanableItem> itemsOfSafety(const QList<CleanableItem> &items, SafetyLeve
     for (const CleanableItem &item : items)
         if (item.dominantSafety() == level)
             out.append(item);
-    return out;
-}
-
-QVariantList toVariantList(const QList<CleanableItem> &items)
-{
-    QVariantList out;
-    out.reserve(items.size());
-    for (const CleanableItem &item : items)
-        out.append(QVariant::fromValue(item));
     return out;
 }
 
@@ -57,6 +48,7 @@ SmartCleanViewModel::SmartCleanViewModel(Environment environment, QObject *paren
     if (!m_env.random)
         m_env.random = [] { return QRandomGenerator::global()->generateDouble(); };
     m_particles = new SmartCleanParticleModel(m_env.timer, m_env.random, this);
+    m_flow = std::make_unique<SmartCleanFlow>(*this, m_particles, m_env.timer, m_env.random);
 }
 
 SmartCleanViewModel::~SmartCleanViewModel()
@@ -66,25 +58,21 @@ SmartCleanViewModel::~SmartCleanViewModel()
 
 // --- The page's flow -------------------------------------------------------
 
-StateCurve SmartCleanViewModel::stateSpring() const
-{
-    return StateCurve::spring(0.6, m_cleanEndSpring ? 0.7 : 0.8);
-}
-
-void SmartCleanViewModel::changeState(PageState state, bool cleanEndSpring)
-{
-    m_cleanEndSpring = cleanEndSpring;
-    emit stateSpringChanged();
-    m_pageState = state;
-    emit pageStateChanged();
-    if (state == PageState::Done) {
-        // The check pops past full size and settles; the burst flies out.
-        setDoneCheckPhase(CheckPhase::Pop);
-        m_env.timer->cancel(m_checkSettle);
-        m_checkSettle = m_env.timer->after(kCheckSettleMs, this, [this] { setDoneCheckPhase(CheckPhase::Settle); });
-        m_particles->spawnCelebrationParticles();
-    }
-}
+SmartCleanViewModel::PageState SmartCleanViewModel::pageState() const { return m_flow->pageState(); }
+bool SmartCleanViewModel::includeBrowserData() const { return m_flow->includeBrowserData(); }
+void SmartCleanViewModel::setIncludeBrowserData(bool on) { m_flow->setIncludeBrowserData(on); }
+double SmartCleanViewModel::scanProgress() const { return m_flow->scanProgress(); }
+SmartCleanViewModel::ProgressCurve SmartCleanViewModel::scanProgressCurve() const { return m_flow->scanProgressCurve(); }
+double SmartCleanViewModel::cleanProgress() const { return m_flow->cleanProgress(); }
+qint64 SmartCleanViewModel::cleaningBytes() const { return m_flow->cleaningBytes(); }
+bool SmartCleanViewModel::appeared() const { return m_flow->appeared(); }
+SmartCleanViewModel::CheckPhase SmartCleanViewModel::doneCheckPhase() const { return m_flow->doneCheckPhase(); }
+void SmartCleanViewModel::appear() { m_flow->appear(); }
+void SmartCleanViewModel::scanNow() { m_flow->scanNow(); }
+void SmartCleanViewModel::cancelScan() { m_flow->cancelScan(); }
+void SmartCleanViewModel::returnToIdle() { m_flow->returnToIdle(); }
+void SmartCleanViewModel::startCleaning() { m_flow->startCleaning(); }
+void SmartCleanViewModel::cancelCleaning() { m_flow->cancelCleaning(); }
 
 void SmartCleanViewModel::setState(AppState *state)
 {
@@ -94,135 +82,9 @@ void SmartCleanViewModel::setState(AppState *state)
     emit stateChanged();
 }
 
-void SmartCleanViewModel::setDoneCheckPhase(CheckPhase phase)
+StateCurve SmartCleanViewModel::stateSpring() const
 {
-    m_doneCheckPhase = phase;
-    emit doneCheckPhaseChanged();
-}
-
-void SmartCleanViewModel::setIncludeBrowserData(bool on)
-{
-    if (m_includeBrowserData == on)
-        return;
-    m_includeBrowserData = on;
-    emit includeBrowserDataChanged();
-}
-
-void SmartCleanViewModel::setScanProgress(double value, ProgressCurve curve)
-{
-    m_scanProgress = value;
-    m_scanProgressCurve = curve;
-    emit scanProgressChanged();
-}
-
-void SmartCleanViewModel::appear()
-{
-    if (m_appearing)
-        return;
-    m_appearing = true;
-    m_env.timer->after(kAppearMs, this, [this] {
-        m_appeared = true;
-        emit appearedChanged();
-    });
-}
-
-void SmartCleanViewModel::scanNow()
-{
-    if (m_pageState != PageState::Idle)
-        return;
-    m_env.timer->cancel(m_scanTick);
-    m_env.timer->cancel(m_scanHandOff);
-    setScanProgress(0, ProgressCurve::None);
-    changeState(PageState::Scanning);
-    scheduleScanTick();
-    startScan(m_includeBrowserData, [this](bool found) { scanFinished(found); });
-}
-
-void SmartCleanViewModel::scheduleScanTick()
-{
-    m_scanTick = m_env.timer->after(kScanTickMs, this, [this] {
-        m_scanTick = 0;
-        if (m_pageState != PageState::Scanning || m_scanProgress >= kScanProgressHalt)
-            return;
-        const double increment = 0.01 + std::clamp(m_env.random(), 0.0, 1.0) * 0.03;
-        setScanProgress(std::min(m_scanProgress + increment, kScanProgressHalt), ProgressCurve::EaseOut);
-        scheduleScanTick();
-    });
-}
-
-void SmartCleanViewModel::scanFinished(bool found)
-{
-    // Whatever the state: after a Cancel the bar fills unseen and the
-    // delivery still decides between results and idle.
-    setScanProgress(1, ProgressCurve::Spring);
-    m_env.timer->cancel(m_scanHandOff);
-    m_scanHandOff = m_env.timer->after(kScanHandOffMs, this, [this, found] {
-        m_scanHandOff = 0;
-        changeState(found ? PageState::Results : PageState::Idle);
-    });
-}
-
-void SmartCleanViewModel::cancelScan()
-{
-    if (m_pageState != PageState::Scanning)
-        return;
-    cancel();
-    changeState(PageState::Idle);
-}
-
-void SmartCleanViewModel::returnToIdle()
-{
-    if (m_pageState != PageState::Results && m_pageState != PageState::Done)
-        return;
-    changeState(PageState::Idle);
-}
-
-void SmartCleanViewModel::startCleaning()
-{
-    if (m_pageState != PageState::Results || m_selectedFileIDs.isEmpty())
-        return;
-    m_particles->removeAll();
-    changeState(PageState::Cleaning);
-    m_cleanProgress = 0;
-    m_cleaningBytes = 0;
-    emit cleanProgressChanged();
-    particleLoop();
-    cleanSelectedWithProgress(
-        [this](double fraction, qint64 bytes) {
-            m_cleanProgress = fraction;
-            m_cleaningBytes = bytes;
-            emit cleanProgressChanged();
-        },
-        [this](qint64 bytes) { cleanFinished(bytes); });
-}
-
-void SmartCleanViewModel::particleLoop()
-{
-    if (m_pageState != PageState::Cleaning)
-        return;
-    m_particles->spawnCleaningParticle();
-    m_env.timer->after(kParticleLoopMs, this, [this] { particleLoop(); });
-}
-
-void SmartCleanViewModel::cleanFinished(qint64 bytes)
-{
-    m_env.timer->after(kCleanHandOffMs, this, [this, bytes] {
-        m_particles->removeAll();
-        if (m_hasError) {
-            changeState(PageState::Results, true);
-        } else {
-            setCleanedBytes(bytes);
-            changeState(PageState::Done, true);
-            if (m_state)
-                m_state->addCleanedBytes(bytes);
-        }
-    });
-}
-
-void SmartCleanViewModel::cancelCleaning()
-{
-    if (m_pageState == PageState::Cleaning)
-        cancel();
+    return StateCurve::spring(0.6, m_flow->changedAtCleanEnd() ? 0.7 : 0.8);
 }
 
 // --- Published state -------------------------------------------------------
@@ -236,7 +98,7 @@ void SmartCleanViewModel::setScanResults(const QList<CleanableItem> &items)
 
 void SmartCleanViewModel::writeSelection(const QSet<QUuid> &ids)
 {
-    m_selectedFileIDs = ids;
+    m_selection.replace(ids);
     notifySelection();
 }
 
@@ -309,12 +171,7 @@ QList<CleanableItem> SmartCleanViewModel::unsafeItems() const
 
 qint64 SmartCleanViewModel::totalCleanableBytes() const
 {
-    qint64 total = 0;
-    for (const CleanableItem &item : m_scanResults)
-        for (const CleanableFile &file : item.files)
-            if (m_selectedFileIDs.contains(file.id))
-                total += file.size;
-    return total;
+    return m_selection.totalBytes(m_scanResults);
 }
 
 // --- Operations ------------------------------------------------------------
@@ -373,17 +230,7 @@ void SmartCleanViewModel::finishScan(const QList<CleanableItem> &items, const Sc
     m_lastScanTotalBytes = total;
     emit lastScanTotalBytesChanged();
 
-    // Safe files of items that are safe as a whole; nothing of caution or
-    // unsafe items, nor the caution files of safe items.
-    QSet<QUuid> preselected;
-    for (const CleanableItem &item : items) {
-        if (item.dominantSafety() != SafetyLevel::Safe)
-            continue;
-        for (const CleanableFile &file : item.files)
-            if (file.safetyLevel == SafetyLevel::Safe)
-                preselected.insert(file.id);
-    }
-    writeSelection(preselected);
+    writeSelection(SmartCleanSelection::preselection(items));
 
     if (completion)
         completion(!items.isEmpty());
@@ -392,8 +239,7 @@ void SmartCleanViewModel::finishScan(const QList<CleanableItem> &items, const Sc
 void SmartCleanViewModel::toggleFile(const QUuid &fileID, const QUuid &itemID)
 {
     Q_UNUSED(itemID)
-    if (!m_selectedFileIDs.remove(fileID))
-        m_selectedFileIDs.insert(fileID);
+    m_selection.toggle(fileID);
     notifySelection();
 }
 
@@ -410,12 +256,9 @@ void SmartCleanViewModel::selectCategory(const QUuid &itemID)
     const CleanableItem *found = findItem(itemID);
     if (!found)
         return;
-    // A copy: observers run between the writes.
-    const CleanableItem item = *found;
-    for (const CleanableFile &file : item.files) {
-        if (file.safetyLevel == SafetyLevel::Unsafe)
-            continue;
-        m_selectedFileIDs.insert(file.id);
+    // The ids first: observers run between the writes.
+    for (const QUuid &id : SmartCleanSelection::selectable(*found)) {
+        m_selection.insert(id);
         notifySelection();
     }
 }
@@ -427,19 +270,14 @@ void SmartCleanViewModel::deselectCategory(const QUuid &itemID)
         return;
     const CleanableItem item = *found;
     for (const CleanableFile &file : item.files) {
-        m_selectedFileIDs.remove(file.id);
+        m_selection.remove(file.id);
         notifySelection();
     }
 }
 
 void SmartCleanViewModel::selectAllSafe()
 {
-    QSet<QUuid> ids;
-    for (const CleanableItem &item : m_scanResults)
-        for (const CleanableFile &file : item.files)
-            if (file.safetyLevel == SafetyLevel::Safe)
-                ids.insert(file.id);
-    writeSelection(ids);
+    writeSelection(SmartCleanSelection::allSafe(m_scanResults));
 }
 
 void SmartCleanViewModel::deselectAll()
@@ -454,13 +292,8 @@ void SmartCleanViewModel::cleanSelectedWithProgress(CleanProgress onProgress, Cl
     setErrorMessage(std::nullopt);
 
     // The plan, as running sums of the recorded sizes of the selected files
-    // in result order: sums[k] is the size of the first k files.
-    auto sums = std::make_shared<std::vector<qint64>>(1, 0);
-    for (const CleanableItem &item : m_scanResults)
-        for (const CleanableFile &file : item.files)
-            if (m_selectedFileIDs.contains(file.id))
-                sums->push_back(sums->back() + file.size);
-
+    // in result order: element k is the size of the first k files.
+    auto sums = std::make_shared<const std::vector<qint64>>(m_selection.runningSums(m_scanResults));
     if (sums->size() == 1) {
         setIsCleaning(false);
         if (completion)
@@ -488,7 +321,7 @@ void SmartCleanViewModel::cleanSelectedWithProgress(CleanProgress onProgress, Cl
         if (self && self->m_cleanRuns.isCurrent(run))
             self->finishClean(result, completion);
     };
-    CleanerEngine::current().cleanFilesProgressive(m_selectedFileIDs, m_scanResults, std::move(progress),
+    CleanerEngine::current().cleanFilesProgressive(m_selection.ids(), m_scanResults, std::move(progress),
                                                    std::move(done));
 }
 
@@ -533,59 +366,28 @@ void SmartCleanViewModel::deselectCategory(const QString &itemID)
 
 bool SmartCleanViewModel::isSelected(const QString &fileID) const
 {
-    return m_selectedFileIDs.contains(uuidFrom(fileID));
+    return m_selection.contains(uuidFrom(fileID));
 }
 
 int SmartCleanViewModel::selectedCountIn(const QString &itemID) const
 {
     const CleanableItem *item = findItem(uuidFrom(itemID));
-    if (!item)
-        return 0;
-    int count = 0;
-    for (const CleanableFile &file : item->files)
-        if (m_selectedFileIDs.contains(file.id))
-            ++count;
-    return count;
+    return item ? m_selection.countIn(*item) : 0;
 }
 
 bool SmartCleanViewModel::isAllSelectedIn(const QString &itemID) const
 {
     const CleanableItem *item = findItem(uuidFrom(itemID));
-    if (!item || item->files.isEmpty())
-        return false;
-    for (const CleanableFile &file : item->files)
-        if (file.safetyLevel != SafetyLevel::Unsafe && !m_selectedFileIDs.contains(file.id))
-            return false;
-    return true;
-}
-
-QString SmartCleanViewModel::percentText(double fraction)
-{
-    return SmartCleanDisplay::percentText(fraction);
-}
-
-QString SmartCleanViewModel::byteCountText(qint64 bytes)
-{
-    return SmartCleanDisplay::sizeText(bytes);
-}
-
-QString SmartCleanViewModel::itemCountText(qint64 count)
-{
-    return SmartCleanDisplay::itemCountText(count);
+    return item && m_selection.isAllSelectedIn(*item);
 }
 
 // --- QML forms of the state ------------------------------------------------
 
-QVariantList SmartCleanViewModel::scanResultsList() const
-{
-    return toVariantList(m_scanResults);
-}
-
 QStringList SmartCleanViewModel::selectedFileIDList() const
 {
     QStringList out;
-    out.reserve(m_selectedFileIDs.size());
-    for (const QUuid &id : m_selectedFileIDs)
+    out.reserve(m_selection.count());
+    for (const QUuid &id : m_selection.ids())
         out.append(id.toString(QUuid::WithoutBraces));
     out.sort();
     return out;
@@ -602,39 +404,14 @@ void SmartCleanViewModel::setSelectedFileIDList(const QStringList &ids)
     writeSelection(set);
 }
 
-QVariant SmartCleanViewModel::errorMessageVariant() const
-{
-    return m_errorMessage ? QVariant(*m_errorMessage) : QVariant();
-}
-
-QVariant SmartCleanViewModel::lastScanDateVariant() const
-{
-    return m_lastScanDate ? QVariant(*m_lastScanDate) : QVariant();
-}
-
-QVariantList SmartCleanViewModel::safeItemsList() const
-{
-    return toVariantList(safeItems());
-}
-
-QVariantList SmartCleanViewModel::cautionItemsList() const
-{
-    return toVariantList(cautionItems());
-}
-
-QVariantList SmartCleanViewModel::unsafeItemsList() const
-{
-    return toVariantList(unsafeItems());
-}
-
 QString SmartCleanViewModel::totalCleanableBytesText() const
 {
-    return byteCountText(totalCleanableBytes());
+    return SmartCleanDisplay::sizeText(totalCleanableBytes());
 }
 
 QString SmartCleanViewModel::cleanedBytesText() const
 {
-    return byteCountText(m_cleanedBytes);
+    return SmartCleanDisplay::sizeText(m_cleanedBytes);
 }
 
 QString SmartCleanViewModel::cleanButtonTitle() const

@@ -8,19 +8,18 @@
 #include "Platform/RunGuard.h"
 #include "Services/Cleaner/CleanResult.h"
 #include "Pages/SmartClean/SmartCleanParticleModel.h"
+#include "Pages/SmartClean/SmartCleanSelection.h"
 #include "Utilities/StateCurve.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
-#include <QVariant>
-#include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -37,37 +36,40 @@
 // Callbacks of a scan (or clean) that a newer scan (or clean) has replaced are
 // dropped as well: a cancelled run never drives the run that followed it.
 //
-// It also runs the page's flow: the page state (idle, scanning, results,
-// cleaning, done) with the header buttons' actions, the simulated scan
-// progress, the clean progress, the particles and every delayed step between
-// them, on a FlowTimer (tests step it with a manual one). QML maps the state
-// to a view and animates the values with the curve each one names.
+// It also publishes the page's flow (SmartCleanFlow: the page state with the
+// header buttons' actions, the simulated scan progress, the clean progress,
+// the particles and every delayed step between them, on a FlowTimer that
+// tests step by hand). QML maps the state to a view and animates the values
+// with the curve each one names. The selection's rules are
+// SmartCleanSelection's, the texts SmartCleanDisplay's.
 //
 // Main thread only. Every write of a published property emits its change
 // signal, also when the value stays the same.
+class SmartCleanFlow;
+
 class SmartCleanViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
 
     // Published state.
-    Q_PROPERTY(QVariantList scanResults READ scanResultsList NOTIFY scanResultsChanged)
+    Q_PROPERTY(QList<CleanableItem> scanResults READ scanResults NOTIFY scanResultsChanged)
     Q_PROPERTY(QStringList selectedFileIDs READ selectedFileIDList WRITE setSelectedFileIDList NOTIFY selectedFileIDsChanged)
     Q_PROPERTY(bool isScanning READ isScanning NOTIFY isScanningChanged)
     Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
     Q_PROPERTY(QString currentScanPath READ currentScanPath NOTIFY currentScanPathChanged)
     Q_PROPERTY(qint64 cleanedBytes READ cleanedBytes WRITE setCleanedBytes NOTIFY cleanedBytesChanged)
-    // A string, or undefined while there is no message.
-    Q_PROPERTY(QVariant errorMessage READ errorMessageVariant NOTIFY errorMessageChanged)
+    // The message, empty while there is none.
+    Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY errorMessageChanged)
     Q_PROPERTY(bool hasError READ hasError WRITE setHasError NOTIFY hasErrorChanged)
-    // A date, or undefined before the first completed scan.
-    Q_PROPERTY(QVariant lastScanDate READ lastScanDateVariant NOTIFY lastScanDateChanged)
+    // The date, invalid before the first completed scan.
+    Q_PROPERTY(QDateTime lastScanDate READ lastScanDateValue NOTIFY lastScanDateChanged)
     Q_PROPERTY(qint64 lastScanTotalBytes READ lastScanTotalBytes NOTIFY lastScanTotalBytesChanged)
 
     // Derived from the state above.
-    Q_PROPERTY(QVariantList safeItems READ safeItemsList NOTIFY scanResultsChanged)
-    Q_PROPERTY(QVariantList cautionItems READ cautionItemsList NOTIFY scanResultsChanged)
-    Q_PROPERTY(QVariantList unsafeItems READ unsafeItemsList NOTIFY scanResultsChanged)
+    Q_PROPERTY(QList<CleanableItem> safeItems READ safeItems NOTIFY scanResultsChanged)
+    Q_PROPERTY(QList<CleanableItem> cautionItems READ cautionItems NOTIFY scanResultsChanged)
+    Q_PROPERTY(QList<CleanableItem> unsafeItems READ unsafeItems NOTIFY scanResultsChanged)
     Q_PROPERTY(qint64 totalCleanableBytes READ totalCleanableBytes NOTIFY totalCleanableBytesChanged)
     Q_PROPERTY(QString totalCleanableBytesText READ totalCleanableBytesText NOTIFY totalCleanableBytesChanged)
     Q_PROPERTY(QString cleanedBytesText READ cleanedBytesText NOTIFY cleanedBytesChanged)
@@ -146,16 +148,16 @@ public:
 
     // --- The page's flow (main thread; none of these ever blocks) ---------
 
-    PageState pageState() const { return m_pageState; }
+    PageState pageState() const;
     StateCurve stateSpring() const;
-    bool includeBrowserData() const { return m_includeBrowserData; }
+    bool includeBrowserData() const;
     void setIncludeBrowserData(bool on);
-    double scanProgress() const { return m_scanProgress; }
-    ProgressCurve scanProgressCurve() const { return m_scanProgressCurve; }
-    double cleanProgress() const { return m_cleanProgress; }
-    qint64 cleaningBytes() const { return m_cleaningBytes; }
-    bool appeared() const { return m_appeared; }
-    CheckPhase doneCheckPhase() const { return m_doneCheckPhase; }
+    double scanProgress() const;
+    ProgressCurve scanProgressCurve() const;
+    double cleanProgress() const;
+    qint64 cleaningBytes() const;
+    bool appeared() const;
+    CheckPhase doneCheckPhase() const;
     SmartCleanParticleModel *particles() const { return m_particles; }
     AppState *state() const { return m_state; }
     void setState(AppState *state);
@@ -187,7 +189,7 @@ public:
     // --- Published state -------------------------------------------------
 
     const QList<CleanableItem> &scanResults() const { return m_scanResults; }
-    const QSet<QUuid> &selectedFileIDs() const { return m_selectedFileIDs; }
+    const QSet<QUuid> &selectedFileIDs() const { return m_selection.ids(); }
     // Replaces the whole selection (the results view's "Deselect All" writes
     // the empty set this way).
     void setSelectedFileIDs(const QSet<QUuid> &ids);
@@ -269,13 +271,6 @@ public:
     // is not unsafe; else whether every such file is selected.
     Q_INVOKABLE bool isAllSelectedIn(const QString &itemID) const;
 
-    // "%.0f%%" of fraction x 100, C rounding ("42%").
-    Q_INVOKABLE static QString percentText(double fraction);
-    // The file-style byte count ("Zero KB", "1.5 MB").
-    Q_INVOKABLE static QString byteCountText(qint64 bytes);
-    // "%lld items" (no singular form).
-    Q_INVOKABLE static QString itemCountText(qint64 count);
-
 signals:
     void scanResultsChanged();
     void selectedFileIDsChanged();
@@ -314,32 +309,21 @@ private:
     void finishScan(const QList<CleanableItem> &items, const ScanCompletion &completion);
     void finishClean(const CleanResult &result, const CleanCompletion &completion);
     const CleanableItem *findItem(const QUuid &itemID) const;
-    void changeState(PageState state, bool cleanEndSpring = false);
-    void setScanProgress(double value, ProgressCurve curve);
-    void scheduleScanTick();
-    void scanFinished(bool found);
-    void particleLoop();
-    void cleanFinished(qint64 bytes);
-    void setDoneCheckPhase(CheckPhase phase);
 
-    QVariantList scanResultsList() const;
     QStringList selectedFileIDList() const;
     void setSelectedFileIDList(const QStringList &ids);
-    QVariant errorMessageVariant() const;
-    QVariant lastScanDateVariant() const;
-    QVariantList safeItemsList() const;
-    QVariantList cautionItemsList() const;
-    QVariantList unsafeItemsList() const;
+    QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+    QDateTime lastScanDateValue() const { return m_lastScanDate.value_or(QDateTime()); }
     QString totalCleanableBytesText() const;
     QString cleanedBytesText() const;
     QString cleanButtonTitle() const;
-    int selectedCount() const { return int(m_selectedFileIDs.size()); }
-    bool hasSelection() const { return !m_selectedFileIDs.isEmpty(); }
+    int selectedCount() const { return m_selection.count(); }
+    bool hasSelection() const { return !m_selection.isEmpty(); }
     int selectionRevision() const { return m_selectionRevision; }
     bool showsErrorBanner() const { return m_hasError && m_errorMessage.has_value(); }
 
     QList<CleanableItem> m_scanResults;
-    QSet<QUuid> m_selectedFileIDs;
+    SmartCleanSelection m_selection;
     bool m_isScanning = false;
     bool m_isCleaning = false;
     QString m_currentScanPath;
@@ -359,19 +343,6 @@ private:
 
     Environment m_env;
     SmartCleanParticleModel *m_particles = nullptr;
-    PageState m_pageState = PageState::Idle;
-    bool m_cleanEndSpring = false;
-    bool m_includeBrowserData = false;
-    double m_scanProgress = 0;
-    ProgressCurve m_scanProgressCurve = ProgressCurve::None;
-    double m_cleanProgress = 0;
-    qint64 m_cleaningBytes = 0;
-    bool m_appeared = false;
-    bool m_appearing = false;
-    CheckPhase m_doneCheckPhase = CheckPhase::Hidden;
-    // The pending steps of the current scan (its tick and its hand-off): a
-    // new scan cancels them, so an earlier scan never drives a later one.
-    FlowTimer::StepId m_scanTick = 0;
-    FlowTimer::StepId m_scanHandOff = 0;
-    FlowTimer::StepId m_checkSettle = 0;
+    // Last: its steps and callbacks reach the members above.
+    std::unique_ptr<SmartCleanFlow> m_flow;
 };

@@ -55,7 +55,7 @@ PageTestCase {
     function pickRange(view, title) {
         const pills = view.viewModel.rangePills
         for (let i = 0; i < pills.length; ++i) {
-            if (pills[i].title === title) {
+            if (pills[i].label === title) {
                 tap(view, "rangePill" + i)
                 tryVerify(() => view.viewModel.rangePills[i].selected, hangGuard, title)
                 return

@@ -88,8 +88,9 @@ inline SystemMonitorViewModel::Environment fakeMachine(std::shared_ptr<FakeReadi
     return env;
 }
 
-// The page calls startMonitoring() and update() by name, so these take the
-// calls, note them (main thread) and pass them on.
+// The page's flow calls startMonitoring() and update() through
+// MonitorSampling, so these take the calls, note them (main thread) and pass
+// them on.
 class SpyMonitorViewModel : public SystemMonitorViewModel
 {
     Q_OBJECT
@@ -103,13 +104,13 @@ public:
     {
     }
 
-    Q_INVOKABLE void startMonitoring()
+    Q_INVOKABLE void startMonitoring() override
     {
         m_starts.append(testClock().elapsed());
         emit called();
         SystemMonitorViewModel::startMonitoring();
     }
-    Q_INVOKABLE void update()
+    Q_INVOKABLE void update() override
     {
         m_updates.append(testClock().elapsed());
         emit called();

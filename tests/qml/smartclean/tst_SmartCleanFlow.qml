@@ -145,7 +145,7 @@ Item {
             tryCompare(find(page.currentView, "scanPathText"), "text", "/fixture/Library/Logs", hangGuard)
             // The percentage shows the view model's figure; the dial eases to it.
             tryVerify(() => vm.scanProgress > 0, hangGuard)
-            compare(find(page.currentView, "scanPercent").text, vm.percentText(vm.scanProgress))
+            compare(find(page.currentView, "scanPercent").text, Formatter.percentText(vm.scanProgress))
             tryVerify(() => page.scanProgressShown === vm.scanProgress || vm.scanProgress >= 0.95, hangGuard)
 
             FakeCleaner.finishScan(root.someItems)
@@ -160,7 +160,7 @@ Item {
 
             // The safe files start selected: the clean button shows their size.
             const clean = find(page, "cleanButton")
-            compare(clean.title, "Clean (" + vm.byteCountText(500000) + ")")
+            compare(clean.title, "Clean (" + Formatter.byteCountText(500000) + ")")
             compare(clean.isDisabled, false)
         }
 
@@ -223,7 +223,7 @@ Item {
             scanToResults(page, [{ category: "Old Downloads", files: [{ name: "x.zip", size: 2000000, safety: "caution" }] }])
             const clean = find(page, "cleanButton")
             compare(clean.isDisabled, true)
-            compare(clean.title, "Clean (" + page.viewModel.byteCountText(0) + ")")
+            compare(clean.title, "Clean (" + Formatter.byteCountText(0) + ")")
             mouseClick(clean)
             page.viewModel.startCleaning()
             compare(page.viewModel.pageState, SmartCleanViewModel.Results)
@@ -232,7 +232,7 @@ Item {
             page.viewModel.selectAllSafe()
             page.viewModel.selectCategory(page.viewModel.scanResults[0].idString)
             compare(clean.isDisabled, false)
-            compare(clean.title, "Clean (" + page.viewModel.byteCountText(2000000) + ")")
+            compare(clean.title, "Clean (" + Formatter.byteCountText(2000000) + ")")
         }
 
         function test_cleanRunsToDone() {
@@ -274,7 +274,7 @@ Item {
             compare(vm.cleanedBytes, 300000)
             compare(find(page, "smartCleanSubtitle").text, "Cleaning complete!")
             waitForView(page, "smartCleanDoneView")
-            compare(find(page.currentView, "doneFreedBytes").text, vm.byteCountText(300000))
+            compare(find(page.currentView, "doneFreedBytes").text, Formatter.byteCountText(300000))
 
             // Scan Again shows idle, not a new scan; the checkbox keeps its value.
             vm.includeBrowserData = true

@@ -4,7 +4,6 @@
 
 #include <QSet>
 #include <QSignalSpy>
-#include <QVariantMap>
 
 #include <cmath>
 #include <limits>
@@ -149,10 +148,11 @@ TEST(DataUsageViewModel, AnEmptyStoreShowsZeroAndOnlyTheAllPill)
     EXPECT_EQ(v.vm.downloadText(), QStringLiteral("Zero KB"));
     EXPECT_EQ(v.vm.uploadText(), QStringLiteral("Zero KB"));
     ASSERT_EQ(v.vm.interfacePills().size(), 1);
-    const QVariantMap all = v.vm.interfacePills().first().toMap();
-    EXPECT_EQ(all.value(QStringLiteral("label")).toString(), QStringLiteral("All"));
-    EXPECT_EQ(all.value(QStringLiteral("icon")).toString(), QStringLiteral("network"));
-    EXPECT_TRUE(all.value(QStringLiteral("selected")).toBool());
+    const DataUsagePillInfo all = v.vm.interfacePills().first();
+    EXPECT_EQ(all.label, QStringLiteral("All"));
+    EXPECT_EQ(all.icon, QStringLiteral("network"));
+    EXPECT_TRUE(all.selected);
+    EXPECT_TRUE(all.isAll);
 }
 
 TEST(DataUsageViewModel, FollowsTheStoresOwnChangeSignal)
@@ -169,7 +169,7 @@ TEST(DataUsageViewModel, FollowsTheStoresOwnChangeSignal)
     EXPECT_EQ(v.vm.uploadText(), QStringLiteral("2 KB"));
     EXPECT_GE(changed.count(), 1);
     ASSERT_EQ(v.vm.interfacePills().size(), 2);
-    EXPECT_EQ(v.vm.interfacePills().at(1).toMap().value(QStringLiteral("name")).toString(), en0);
+    EXPECT_EQ(v.vm.interfacePills().at(1).name, en0);
 
     // A store that goes away reads as an empty history.
     v.store.reset();
@@ -208,19 +208,19 @@ TEST(DataUsageViewModel, InterfacePillsTakeTheServicesNamesAndIconsByThoseNames)
         {"wwan0", "Cellular", "antenna.radiowaves.left.and.right"},
         {"zz9", "ZZ9", "network"},
     };
-    const QVariantList pills = vm.interfacePills();
+    const QList<DataUsagePillInfo> pills = vm.interfacePills();
     ASSERT_EQ(pills.size(), std::size(expected));
     for (qsizetype i = 0; i < pills.size(); ++i) {
-        const QVariantMap pill = pills.at(i).toMap();
-        EXPECT_EQ(pill.value(QStringLiteral("name")).toString(), QString::fromLatin1(expected[i].name)) << i;
-        EXPECT_EQ(pill.value(QStringLiteral("label")).toString(), QString::fromLatin1(expected[i].label)) << i;
-        EXPECT_EQ(pill.value(QStringLiteral("icon")).toString(), QString::fromLatin1(expected[i].icon)) << i;
+        const DataUsagePillInfo &pill = pills.at(i);
+        EXPECT_EQ(pill.name, QString::fromLatin1(expected[i].name)) << i;
+        EXPECT_EQ(pill.label, QString::fromLatin1(expected[i].label)) << i;
+        EXPECT_EQ(pill.icon, QString::fromLatin1(expected[i].icon)) << i;
     }
 
     auto selectedFlags = [&] {
         QList<bool> flags;
-        for (const QVariant &p : vm.interfacePills())
-            flags.append(p.toMap().value(QStringLiteral("selected")).toBool());
+        for (const DataUsagePillInfo &p : vm.interfacePills())
+            flags.append(p.selected);
         return flags;
     };
     vm.choosePill(4);
@@ -546,7 +546,7 @@ TEST(DataUsageChart, BarsTicksAndLabelsInPlotPixels)
                    record(midnight(2026, 5, 18), {{en0, 8'000'000, 0}})});
     v.vm.setRange(Range::Week);
     // Before the view has a plot, everything sits at 0.
-    EXPECT_EQ(v.vm.bars().first().toMap().value(QStringLiteral("width")).toDouble(), 0);
+    EXPECT_EQ(v.vm.bars().first().width, 0);
 
     // A new plot moves only the pixels: a view sizing its plot by the tick
     // labels must not hear `changed` from its own size.
@@ -558,13 +558,11 @@ TEST(DataUsageChart, BarsTicksAndLabelsInPlotPixels)
     EXPECT_EQ(v.vm.yTickLabels(), (QStringList{QStringLiteral("0 MB"), QStringLiteral("2 MB"), QStringLiteral("4 MB"),
                                                QStringLiteral("6 MB"), QStringLiteral("8 MB")}));
     EXPECT_EQ(v.vm.yTop(), 8); // 8 MB in steps of 2
-    const QVariantList bars = v.vm.bars();
+    const QList<DataUsagePlacedBar> bars = v.vm.bars();
     ASSERT_EQ(bars.size(), 4);
     auto rect = [&](int i) {
-        const QVariantMap m = bars.at(i).toMap();
-        return std::tuple{m.value(QStringLiteral("series")).toString(), m.value(QStringLiteral("x")).toDouble(),
-                          m.value(QStringLiteral("y")).toDouble(), m.value(QStringLiteral("width")).toDouble(),
-                          m.value(QStringLiteral("height")).toDouble()};
+        const DataUsagePlacedBar &m = bars.at(i);
+        return std::tuple{m.series, m.x, m.y, m.width, m.height};
     };
     // Two slots of 200 px; bars 64 px wide (0.6 of a slot, at most 64), centred.
     EXPECT_EQ(rect(0), (std::tuple{QStringLiteral("download"), 68.0, 100.0, 64.0, 100.0}));
@@ -572,16 +570,16 @@ TEST(DataUsageChart, BarsTicksAndLabelsInPlotPixels)
     EXPECT_EQ(rect(2), (std::tuple{QStringLiteral("upload"), 68.0, 75.0, 64.0, 25.0}));
     EXPECT_EQ(rect(3), (std::tuple{QStringLiteral("upload"), 268.0, 0.0, 64.0, 0.0}));
 
-    const QVariantList ticks = v.vm.yTicks();
+    const QList<DataUsagePlacedTick> ticks = v.vm.yTicks();
     ASSERT_EQ(ticks.size(), 5);
-    EXPECT_EQ(ticks.first().toMap().value(QStringLiteral("y")).toDouble(), 200);
-    EXPECT_EQ(ticks.last().toMap().value(QStringLiteral("y")).toDouble(), 0);
-    EXPECT_EQ(ticks.at(2).toMap().value(QStringLiteral("label")).toString(), QStringLiteral("4 MB"));
+    EXPECT_EQ(ticks.first().y, 200);
+    EXPECT_EQ(ticks.last().y, 0);
+    EXPECT_EQ(ticks.at(2).label, QStringLiteral("4 MB"));
 
-    const QVariantList xs = v.vm.xLabels();
+    const QList<DataUsageSlotLabel> xs = v.vm.xLabels();
     ASSERT_EQ(xs.size(), 2);
-    EXPECT_EQ(xs.at(0).toMap().value(QStringLiteral("label")).toString(), QStringLiteral("Thu"));
-    EXPECT_EQ(xs.at(1).toMap().value(QStringLiteral("x")).toDouble(), 300);
+    EXPECT_EQ(xs.at(0).label, QStringLiteral("Thu"));
+    EXPECT_EQ(xs.at(1).x, 300);
 
     // Thirty-one day numbers in a narrow plot: labels thin out, the first stays.
     EXPECT_EQ(DataUsageChart::labelStride(31, 2, 620), 1);

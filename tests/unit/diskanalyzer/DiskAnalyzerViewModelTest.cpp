@@ -1,6 +1,7 @@
 #include "Pages/DiskAnalyzer/DiskAnalyzerViewModel.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerDisplay.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerListModel.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerQuickTarget.h"
 
 #include "ManualFlowTimer.h"
 #include "TestSupport.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -274,6 +276,52 @@ TEST(DiskAnalyzerViewModel, TheOlderWalkIsToldToStop)
     EXPECT_FALSE(*firstFound);
 }
 
+// The chosen folder's volume is read on the pool: a volume that does not
+// answer (a hung network mount) holds up its scan, never the window, and a
+// read that ends after a newer scan began never sets that scan's figures.
+TEST(DiskAnalyzerViewModel, TheVolumeIsReadOffTheMainThread)
+{
+    Harness h;
+    const QThread *mainThread = QCoreApplication::instance()->thread();
+    std::atomic<bool> readOnMain = false;
+    auto hung = std::make_shared<Gate>();
+    h.env.capacity = [&readOnMain, mainThread, hung](const QString &path) -> std::optional<qint64> {
+        if (QThread::currentThread() == mainThread) {
+            readOnMain = true;
+            return std::nullopt; // a test that would hang fails instead
+        }
+        if (path == QLatin1String("/slow"))
+            hung->pass();
+        return path == QLatin1String("/slow") ? 900'000'000'000 : 20'000'000'000;
+    };
+    h.env.walk = FakeWalk{4000, "/x", cacheOf("/r", {{"a", 10}}), nullptr};
+    h.env.probe = anyFolder;
+    DiskAnalyzerViewModel vm(h.env);
+
+    std::optional<bool> slowFound;
+    vm.startScan(QStringLiteral("/slow"), [&](bool f) { slowFound = f; });
+    EXPECT_FALSE(readOnMain.load());
+    EXPECT_TRUE(vm.isScanning());
+    ASSERT_TRUE(waitUntil([&] { return hung->entered() == 1; }));
+    QCoreApplication::processEvents(); // the window turns while the read hangs
+    EXPECT_EQ(vm.totalCapacityBytes(), 0);
+    EXPECT_EQ(vm.estimatedTotalFiles(), 0);
+
+    // A newer scan reads its own volume; the hung one's answer comes late.
+    EXPECT_EQ(scanAndWait(vm, QStringLiteral("/r")), true);
+    EXPECT_EQ(vm.totalCapacityBytes(), 20'000'000'000);
+    EXPECT_EQ(vm.estimatedTotalFiles(), 100'000);
+    EXPECT_DOUBLE_EQ(vm.scanProgress(), 1.0);
+    hung->open();
+    ASSERT_TRUE(waitUntil([&] { return slowFound.has_value(); }));
+    EXPECT_FALSE(*slowFound);
+    ASSERT_TRUE(Dispatch::waitForGlobalQueues(10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vm.totalCapacityBytes(), 20'000'000'000);
+    EXPECT_EQ(vm.estimatedTotalFiles(), 100'000);
+    EXPECT_FALSE(readOnMain.load());
+}
+
 TEST(DiskAnalyzerViewModel, RealWalkOfFixtureTree)
 {
     FixtureTree tree;
@@ -533,18 +581,19 @@ TEST(DiskAnalyzerViewModel, VolumeCards)
     for (const Case &c : {Case{0, 0, 0, false, "0%"}, Case{1000, 500, 0.5, false, "50%"},
                           Case{10000, 1500, 0.85, false, "85%"}, Case{10000, 1499, 0.8501, true, "85%"},
                           Case{1000, 0, 1.0, true, "100%"}}) {
-        const QVariantMap card = DiskAnalyzerDisplay::volumeCard(DiskVolume("Data", "/mnt/data", c.total, c.available, false));
-        EXPECT_DOUBLE_EQ(card.value("fraction").toDouble(), c.fraction) << c.total << " " << c.available;
-        EXPECT_EQ(card.value("nearlyFull").toBool(), c.nearlyFull) << c.total << " " << c.available;
-        EXPECT_EQ(card.value("percentText").toString(), QLatin1String(c.percent));
+        const DiskAnalyzerVolumeInfo card =
+            DiskAnalyzerDisplay::volumeInfo(DiskVolume("Data", "/mnt/data", c.total, c.available, false));
+        EXPECT_DOUBLE_EQ(card.fraction, c.fraction) << c.total << " " << c.available;
+        EXPECT_EQ(card.nearlyFull, c.nearlyFull) << c.total << " " << c.available;
+        EXPECT_EQ(card.percentText, QLatin1String(c.percent));
     }
-    const QVariantMap card =
-        DiskAnalyzerDisplay::volumeCard(DiskVolume("Linux", "/", 494'380'000'000, 249'280'000'000, true));
-    EXPECT_EQ(card.value("usedText").toString(), QStringLiteral("245.1 GB used"));
-    EXPECT_EQ(card.value("totalText").toString(), QStringLiteral("494.38 GB"));
-    EXPECT_EQ(card.value("freeText").toString(), QStringLiteral("249.28 GB free"));
-    EXPECT_EQ(card.value("icon").toString(), QStringLiteral("internaldrive.fill"));
-    EXPECT_TRUE(card.value("isStartupDisk").toBool());
+    const DiskAnalyzerVolumeInfo card =
+        DiskAnalyzerDisplay::volumeInfo(DiskVolume("Linux", "/", 494'380'000'000, 249'280'000'000, true));
+    EXPECT_EQ(card.usedText, QStringLiteral("245.1 GB used"));
+    EXPECT_EQ(card.totalText, QStringLiteral("494.38 GB"));
+    EXPECT_EQ(card.freeText, QStringLiteral("249.28 GB free"));
+    EXPECT_EQ(card.icon, QStringLiteral("internaldrive.fill"));
+    EXPECT_TRUE(card.isStartupDisk);
 
     Harness h;
     h.env.detectVolumes = [] {
@@ -588,7 +637,7 @@ TEST(DiskAnalyzerViewModel, QuickScanTargetsResolveThroughTheHomeFolders)
     // Documents and Pictures elsewhere, Downloads switched off (set to the home).
     tree.write(QStringLiteral("home/.config/user-dirs.dirs"),
                "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\nXDG_DOWNLOAD_DIR=\"$HOME/\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
-    const QVariantList targets = DiskAnalyzerViewModel::quickScanTargets(HomeFolders(env));
+    const QList<DiskAnalyzerQuickTarget> targets = DiskAnalyzerQuickTarget::all(HomeFolders(env));
     ASSERT_EQ(targets.size(), 6);
     const QStringList expectedNames = {"Home", "Documents", "Downloads", "Desktop", "Pictures", "Applications"};
     const QStringList expectedPaths = {home, home + "/Papers", home + "/Downloads", home + "/Desktop",
@@ -597,12 +646,12 @@ TEST(DiskAnalyzerViewModel, QuickScanTargetsResolveThroughTheHomeFolders)
                                        "photo.fill", "externaldrive.fill"};
     const QStringList expectedColours = {"accent", "blue", "green", "purple", "pink", "orange"};
     for (int i = 0; i < 6; ++i) {
-        const QVariantMap t = targets.at(i).toMap();
-        EXPECT_EQ(t.value("index").toInt(), i);
-        EXPECT_EQ(t.value("name").toString(), expectedNames.at(i));
-        EXPECT_EQ(t.value("path").toString(), expectedPaths.at(i));
-        EXPECT_EQ(t.value("icon").toString(), expectedIcons.at(i));
-        EXPECT_EQ(t.value("colorKey").toString(), expectedColours.at(i));
+        const DiskAnalyzerQuickTarget &t = targets.at(i);
+        EXPECT_EQ(t.index, i);
+        EXPECT_EQ(t.name, expectedNames.at(i));
+        EXPECT_EQ(t.path, expectedPaths.at(i));
+        EXPECT_EQ(t.icon, expectedIcons.at(i));
+        EXPECT_EQ(t.colorKey, expectedColours.at(i));
     }
 }
 

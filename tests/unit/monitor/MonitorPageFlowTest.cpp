@@ -15,7 +15,7 @@ namespace {
 
 // Stands in for the view model and the shared state: writes every call into
 // one log, so the order across the two shows.
-class CallLog : public QObject
+class CallLog : public MonitorSampling
 {
     Q_OBJECT
 public:
@@ -23,8 +23,8 @@ public:
     // Set by a test to take the page off screen from inside a call.
     std::function<void(const QString &)> during;
 
-    Q_INVOKABLE void startMonitoring() { record(QStringLiteral("startMonitoring")); }
-    Q_INVOKABLE void update() { record(QStringLiteral("update")); }
+    void startMonitoring() override { record(QStringLiteral("startMonitoring")); }
+    void update() override { record(QStringLiteral("update")); }
     Q_INVOKABLE void refreshStorageCategories() { record(QStringLiteral("refreshStorageCategories")); }
 
     void record(const QString &call)

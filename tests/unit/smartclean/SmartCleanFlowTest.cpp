@@ -11,6 +11,7 @@
 #include "Pages/SmartClean/SmartCleanParticleModel.h"
 #include "Pages/SmartClean/SmartCleanTexts.h"
 #include "Pages/SmartClean/SmartCleanViewModel.h"
+#include "Engine/Formatter.h"
 #include "AppState.h"
 
 #include <QSignalSpy>
@@ -107,7 +108,7 @@ TEST_F(SmartCleanFlowTest, ScanNowTicksEveryStepAndHandsOffToResultsAfterExactly
     EXPECT_DOUBLE_EQ(vm->scanProgress(), 0.01);
     clock->advance(1);
     EXPECT_DOUBLE_EQ(vm->scanProgress(), 0.05);
-    EXPECT_EQ(SmartCleanViewModel::percentText(vm->scanProgress()), QStringLiteral("5%"));
+    EXPECT_EQ(Formatter::percentText(vm->scanProgress()), QStringLiteral("5%"));
     clock->advance(150);
     EXPECT_DOUBLE_EQ(vm->scanProgress(), 0.075);
 
@@ -123,7 +124,7 @@ TEST_F(SmartCleanFlowTest, ScanNowTicksEveryStepAndHandsOffToResultsAfterExactly
     // The safe files start selected; the bar no longer ticks.
     EXPECT_EQ(vm->totalCleanableBytes(), 500000);
     EXPECT_EQ(vm->property("cleanButtonTitle").toString(),
-              QStringLiteral("Clean (") + SmartCleanViewModel::byteCountText(500000) + QStringLiteral(")"));
+              QStringLiteral("Clean (") + Formatter::byteCountText(500000) + QStringLiteral(")"));
     QSignalSpy changes(vm.get(), &SmartCleanViewModel::scanProgressChanged);
     clock->advance(10000);
     EXPECT_EQ(changes.count(), 0);
@@ -266,7 +267,7 @@ TEST_F(SmartCleanFlowTest, CleanRunsToDoneWithParticlesEvery200msAndTheHandOffAt
     drainMainQueue();
     EXPECT_EQ(vm->cleanProgress(), 0.5);
     EXPECT_EQ(vm->cleaningBytes(), 300000);
-    EXPECT_EQ(SmartCleanViewModel::percentText(vm->cleanProgress()), QStringLiteral("50%"));
+    EXPECT_EQ(Formatter::percentText(vm->cleanProgress()), QStringLiteral("50%"));
 
     vm->cancelCleaning();
     EXPECT_EQ(engine.cancelCount, 1);

@@ -4,6 +4,7 @@
 
 #include "Platform/Dispatch.h"
 #include "Pages/SmartClean/SmartCleanViewModel.h"
+#include "Engine/Formatter.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -338,15 +339,16 @@ TEST(SmartCleanViewModelLifetime, CallbacksAfterDestructionDoNothing)
     EXPECT_EQ(calls, 0);
 }
 
+// The page's texts come from the one formatter.
 TEST(SmartCleanViewModelText, PercentAndCountsUseTheCFormats)
 {
-    EXPECT_EQ(SmartCleanViewModel::percentText(0), QStringLiteral("0%"));
-    EXPECT_EQ(SmartCleanViewModel::percentText(0.4), QStringLiteral("40%"));
-    EXPECT_EQ(SmartCleanViewModel::percentText(0.125), QStringLiteral("12%")) << "ties round to even";
-    EXPECT_EQ(SmartCleanViewModel::percentText(0.996), QStringLiteral("100%"));
-    EXPECT_EQ(SmartCleanViewModel::itemCountText(1), QStringLiteral("1 items"));
-    EXPECT_EQ(SmartCleanViewModel::itemCountText(12345), QStringLiteral("12345 items"));
-    EXPECT_EQ(SmartCleanViewModel::byteCountText(0), QStringLiteral("Zero KB"));
+    EXPECT_EQ(Formatter::percentText(0), QStringLiteral("0%"));
+    EXPECT_EQ(Formatter::percentText(0.4), QStringLiteral("40%"));
+    EXPECT_EQ(Formatter::percentText(0.125), QStringLiteral("12%")) << "ties round to even";
+    EXPECT_EQ(Formatter::percentText(0.996), QStringLiteral("100%"));
+    EXPECT_EQ(Formatter::itemCountText(1), QStringLiteral("1 items"));
+    EXPECT_EQ(Formatter::itemCountText(12345), QStringLiteral("12345 items"));
+    EXPECT_EQ(Formatter::byteCountText(0), QStringLiteral("Zero KB"));
 }
 
 } // namespace
