@@ -6,7 +6,7 @@
 #include "Pages/DataUsage/DataUsageDisplay.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerRow.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerSummary.h"
-#include "Pages/DiskAnalyzer/DiskAnalyzerViewModel.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerQuickTarget.h"
 #include "Pages/Home/HomeDisplay.h"
 #include "Pages/LargeFiles/LargeFilesDisplay.h"
 #include "Pages/Monitor/MonitorDisplay.h"
@@ -162,9 +162,9 @@ TEST(TidewispPalette, EveryKeyTheDisplayFunctionsReturnResolves)
     HomeFolders::Environment home;
     home.home = QStringLiteral("/nonexistent-home");
     QSet<QString> targets;
-    for (const QVariant &target : DiskAnalyzerViewModel::quickScanTargets(HomeFolders(home)))
-        targets.insert(target.toMap().value(QStringLiteral("colorKey")).toString());
-    sources.push_back({"DiskAnalyzerViewModel::quickScanTargets", targets});
+    for (const DiskAnalyzerQuickTarget &target : DiskAnalyzerQuickTarget::all(HomeFolders(home)))
+        targets.insert(target.colorKey);
+    sources.push_back({"DiskAnalyzerQuickTarget::all", targets});
 
     for (const Source &source : sources) {
         EXPECT_FALSE(source.keys.isEmpty()) << source.what;
