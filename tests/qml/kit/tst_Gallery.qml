@@ -22,7 +22,7 @@ Item {
             waitForRendering(gallery)
             gallery.listVisible = false
             gallery.figureStep = 1
-            wait(100)
+            waitForRendering(gallery)
         }
     }
 }
