@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QMetaObject>
 #include <QPointer>
+#include <QRunnable>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -11,12 +13,117 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void *addr);
+extern "C" void __tsan_release(void *addr);
+#endif
 
 namespace Dispatch {
 
 namespace {
+
+// The distribution's Qt is not built with ThreadSanitizer, so the locks inside
+// its pools and event queue are invisible to it: it cannot see that what a
+// poster wrote before posting a job happens before the job runs, nor that a
+// finished job happens before waitForGlobalQueues() returns. These two say so,
+// on the job's own object, which our code makes before the hand-over and reads
+// only after it, so a race in our own frames is still reported and a hand-over
+// through Qt is not. Nothing in other builds.
+void handedOver([[maybe_unused]] const void *key)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(const_cast<void *>(key));
+#endif
+}
+
+void takenOver([[maybe_unused]] const void *key)
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(const_cast<void *>(key));
+#endif
+}
+
+// Released by every pool job as it ends; acquired once the pools are idle.
+char g_poolJobsEnded;
+
+// A job for a pool; the pool deletes it after run().
+class PoolJob final : public QRunnable
+{
+public:
+    explicit PoolJob(std::function<void()> work)
+        : m_work(std::move(work))
+    {
+        setAutoDelete(true);
+    }
+
+    void run() override
+    {
+        takenOver(this);
+        m_work();
+        // What the job held goes before its end is announced.
+        m_work = nullptr;
+        handedOver(&g_poolJobsEnded);
+    }
+
+private:
+    std::function<void()> m_work;
+};
+
+// A job for the main thread, posted as an event to MainReceiver.
+class MainJob final : public QEvent
+{
+public:
+    explicit MainJob(std::function<void()> work)
+        : QEvent(kind())
+        , work(std::move(work))
+    {
+    }
+
+    static QEvent::Type kind()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
+    std::function<void()> work;
+};
+
+// Runs MainJobs on the main thread, in posting order (events to one receiver
+// arrive in the order they were posted).
+class MainReceiver final : public QObject
+{
+public:
+    bool event(QEvent *e) override
+    {
+        // Before anything of the event is read: the poster wrote all of it.
+        takenOver(e);
+        if (e->type() != MainJob::kind())
+            return QObject::event(e);
+        static_cast<MainJob *>(e)->work();
+        return true;
+    }
+};
+
+// The receiver of `app`'s main thread, made on first use from any thread. A
+// receiver of an application that has gone is left behind, never deleted
+// from here (another thread may be using it).
+QObject *mainReceiver(QCoreApplication *app)
+{
+    static std::mutex mutex;
+    static QCoreApplication *owner = nullptr;
+    static MainReceiver *receiver = nullptr;
+    const std::lock_guard lock(mutex);
+    if (!receiver || owner != app) {
+        receiver = new MainReceiver;
+        receiver->moveToThread(app->thread());
+        owner = app;
+    }
+    return receiver;
+}
 
 // A QThreadPool has a hard thread cap, unlike GCD's elastic pools: size it so
 // that a long scan, a periodic sampling pass and a removal waiting on a
@@ -52,7 +159,9 @@ void async(QoS qos, std::function<void()> work)
 {
     if (!work)
         return;
-    pool(qos)->start(std::move(work));
+    auto *job = new PoolJob(std::move(work));
+    handedOver(job);
+    pool(qos)->start(job);
 }
 
 void main(std::function<void()> work)
@@ -62,8 +171,9 @@ void main(std::function<void()> work)
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
         return;
-    // Queued calls to one receiver are delivered in posting order.
-    QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+    auto *job = new MainJob(std::move(work));
+    handedOver(job);
+    QCoreApplication::postEvent(mainReceiver(app), job);
 }
 
 void mainAfter(double seconds, std::function<void()> work)
@@ -83,6 +193,8 @@ bool waitForGlobalQueues(int msecs)
     QDeadlineTimer deadline(msecs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(msecs));
     const bool a = pool(QoS::UserInitiated)->waitForDone(deadline.remainingTime());
     const bool b = pool(QoS::Utility)->waitForDone(deadline.remainingTime());
+    if (a && b)
+        takenOver(&g_poolJobsEnded);
     return a && b;
 }
 

@@ -20,6 +20,16 @@ MonitorPageFlow::~MonitorPageFlow()
         m_timer->cancel(m_tick);
 }
 
+void MonitorPageFlow::setTimer(std::unique_ptr<FlowTimer> timer)
+{
+    const bool ticking = m_tick != 0;
+    if (ticking)
+        m_timer->cancel(m_tick);
+    m_timer = timer ? std::move(timer) : FlowTimer::makeReal();
+    if (ticking)
+        m_tick = m_timer->after(kRefreshIntervalMs, this, [this] { tick(); });
+}
+
 void MonitorPageFlow::setViewModel(MonitorSampling *viewModel)
 {
     if (m_viewModel == viewModel)

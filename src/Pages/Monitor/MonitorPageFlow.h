@@ -55,6 +55,12 @@ public:
     explicit MonitorPageFlow(std::unique_ptr<FlowTimer> timer, QObject *parent = nullptr);
     ~MonitorPageFlow() override;
 
+    // Moves the flow onto `timer` (null: a real one), so a flow that QML made
+    // can be stepped by a test. A tick pending on the old timer is dropped
+    // there and scheduled afresh, a whole interval from now, on the new one.
+    // Main thread; never calls the view model.
+    void setTimer(std::unique_ptr<FlowTimer> timer);
+
     MonitorSampling *viewModel() const { return m_viewModel; }
     void setViewModel(MonitorSampling *viewModel);
     QObject *appState() const { return m_appState; }

@@ -56,8 +56,10 @@ Rectangle {
         name: "ContinuousRectangle"
         when: windowShown
 
+        // grabImage() renders the scene as it stands, so a change is seen
+        // without waiting for a frame (and a change that draws nothing new
+        // never brings one).
         function test_paintsWhereItsParentsPutIt() {
-            waitForRendering(root)
             let image = grabImage(root)
             const grey = image.red(150, 30)
             verify(grey > 100 && grey < 155, "half of white inside the shape: " + grey)
@@ -68,7 +70,6 @@ Rectangle {
 
             // Moved within its parent, it is drawn at its new place only.
             placed.x = 40
-            waitForRendering(root)
             image = grabImage(root)
             compare(image.red(120, 30), 0)
             verify(image.red(170, 30) > 100)
@@ -87,10 +88,9 @@ Rectangle {
             failOnWarning(/QPainter/)
             shape.width = 40
             shape.height = 20
-            waitForRendering(root)
+            verify(Qt.colorEqual(grabImage(root).pixel(30, 20), "white"))
             shape.width = data.width
             shape.height = data.height
-            waitForRendering(root)
             const image = grabImage(root)
             for (let x = 5; x < 60; ++x)
                 for (let y = 5; y < 40; ++y)
@@ -98,7 +98,6 @@ Rectangle {
             // Back to a real size, it draws again.
             shape.width = 40
             shape.height = 20
-            waitForRendering(root)
             verify(Qt.colorEqual(grabImage(root).pixel(30, 20), "white"))
         }
     }

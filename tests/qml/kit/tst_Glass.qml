@@ -36,6 +36,8 @@ Rectangle {
         name: "Glass"
         when: windowShown
 
+        // grabImage() renders the scene as it stands: no frame is waited for
+        // (a surface set to what it was brings none).
         function looksAlike(a, b) {
             return grabImage(a).equals(grabImage(b))
         }
@@ -49,7 +51,6 @@ Rectangle {
             on.surface = data.surface
             off.isActive = false
             on.isActive = true
-            waitForRendering(root)
             compare(!looksAlike(off, on), data.tinted)
         }
 
@@ -60,7 +61,6 @@ Rectangle {
             b.surface = GlassSurface.button
             c.surface = GlassSurface.card
             a.isActive = b.isActive = c.isActive = false
-            waitForRendering(root)
             verify(looksAlike(a, b))
             verify(!looksAlike(a, c))
             compare(GlassSurface.radius(GlassSurface.active), 12)
@@ -75,7 +75,6 @@ Rectangle {
         }
 
         function test_buttonIsActiveChangesNothing() {
-            waitForRendering(root)
             verify(looksAlike(plainButton, activeButton))
         }
 

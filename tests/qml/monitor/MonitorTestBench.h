@@ -4,7 +4,9 @@
 // fixed fake machine and logs when the page calls it, and a shared state
 // that counts its storage-category refreshes. Nothing reads the real machine.
 
+#include "../../fakes/ManualFlowTimer.h"
 #include "AppState.h"
+#include "Pages/Monitor/MonitorPageFlow.h"
 #include "Pages/Monitor/SystemMonitorViewModel.h"
 
 #include <QElapsedTimer>
@@ -193,6 +195,26 @@ private:
     QList<qint64> m_updates;
 };
 
+// One manual timer that several flows share: each flow owns a handle on it.
+class SharedManualTimer final : public FlowTimer
+{
+public:
+    explicit SharedManualTimer(std::shared_ptr<ManualFlowTimer> timer)
+        : m_timer(std::move(timer))
+    {
+    }
+    StepId after(int ms, const QObject *owner, std::function<void()> step) override
+    {
+        return m_timer->after(ms, owner, std::move(step));
+    }
+    void cancel(StepId id) override { m_timer->cancel(id); }
+    void cancelAll(const QObject *owner) override { m_timer->cancelAll(owner); }
+    int pending() const override { return m_timer->pending(); }
+
+private:
+    std::shared_ptr<ManualFlowTimer> m_timer;
+};
+
 class MonitorTestBench : public QObject
 {
     Q_OBJECT
@@ -200,6 +222,21 @@ class MonitorTestBench : public QObject
     QML_SINGLETON
 public:
     Q_INVOKABLE int storageRefreshes() const { return refreshCounter().load(); }
+
+    // Moves `flow` onto the bench's timer, whose ticks run only in advance().
+    // Main thread.
+    Q_INVOKABLE void stepFlow(MonitorPageFlow *flow)
+    {
+        if (flow)
+            flow->setTimer(std::make_unique<SharedManualTimer>(m_timer));
+    }
+
+    // Moves the stepped flows' time on by `ms`, running every tick that comes
+    // due. Main thread.
+    Q_INVOKABLE void advance(int ms) { m_timer->advance(ms); }
+
+private:
+    std::shared_ptr<ManualFlowTimer> m_timer = std::make_shared<ManualFlowTimer>();
 };
 
 } // namespace MonitorBench

@@ -10,7 +10,9 @@ import "../support"
 
 // When the Monitor page samples: on appear, every 2 s while shown, never once
 // it has left or its window is hidden or minimised, and again on return.
-// The page's view model is a spy over a fake machine.
+// The page's view model is a spy over a fake machine; the page's flow ticks
+// on the bench's timer, stepped by the tests, except in the check that the
+// page comes with a real one.
 PageTestCase {
     id: test
     name: "MonitorFlow"
@@ -38,21 +40,6 @@ PageTestCase {
         }
     }
 
-    // A flow of its own: its ticks are the clock the idle checks wait on.
-    Component {
-        id: referenceComponent
-        Item {
-            readonly property alias spy: referenceSpy
-            readonly property alias flow: referenceFlow
-            SpyMonitorViewModel { id: referenceSpy }
-            MonitorPageFlow {
-                id: referenceFlow
-                viewModel: referenceSpy
-                onScreen: true
-            }
-        }
-    }
-
     // The shell with stand-in pages, the Monitor page's view model a spy.
     Component {
         id: shellComponent
@@ -70,24 +57,19 @@ PageTestCase {
         SystemMonitorView { viewModel: SpyMonitorViewModel {} }
     }
 
-    function makeWindow() {
+    // The page in its window, its flow stepped by MonitorTestBench.advance()
+    // unless `realTimer`.
+    function makeWindow(realTimer) {
         const window = createTemporaryObject(windowComponent, test)
         verify(window)
+        // The flow appears one turn after it is made: its first tick is
+        // scheduled on the bench's timer.
+        if (!realTimer)
+            MonitorTestBench.stepFlow(window.page.flow)
         tryVerify(() => window.page.flow.appearCount === 1, 10000, "the page appears")
         return window
     }
 
-
-    // Waits until the reference flow has ticked `n` more times (2 s each).
-    function waitTicks(n) {
-        const reference = createTemporaryObject(referenceComponent, test)
-        tryVerify(() => reference.spy.updateCount >= n, 30000, "the reference ticks")
-    }
-
-    function checkCadence(times) {
-        for (let i = 1; i < times.length; ++i)
-            verify(times[i] - times[i - 1] >= 1990, "2 s apart: " + times)
-    }
 
     function test_appearsInOrderAndUpdatesEveryTwoSeconds() {
         const refreshesBefore = MonitorTestBench.storageRefreshes()
@@ -106,12 +88,26 @@ PageTestCase {
         compare(spy.updateCount, 0)
         compare(find(page, "uptimeText").text, "3d 4h")
 
-        tryVerify(() => spy.updateCount >= 3, 30000, "three ticks")
+        MonitorTestBench.advance(1999)
+        compare(spy.updateCount, 0, "no tick before 2 s")
+        MonitorTestBench.advance(1)
+        compare(spy.updateCount, 1, "the first tick 2 s after appearing")
+        MonitorTestBench.advance(1999)
+        compare(spy.updateCount, 1)
+        MonitorTestBench.advance(1)
+        compare(spy.updateCount, 2)
+        MonitorTestBench.advance(2000)
+        compare(spy.updateCount, 3)
         compare(spy.startCount, 1)
-        const starts = spy.startTimes()
-        const updates = spy.updateTimes()
-        verify(updates[0] - starts[0] >= 1990, "the first tick 2 s after appearing")
-        checkCadence(updates)
+    }
+
+    // The page made by QML samples on a real timer of its own.
+    function test_theRealTimerTicks() {
+        const window = makeWindow(true)
+        const spy = window.spy
+        tryVerify(() => spy.updateCount >= 1, 30000, "a tick on the real clock")
+        compare(spy.startCount, 1)
+        verify(spy.updateTimes()[0] - spy.startTimes()[0] >= 1990, "the first tick 2 s after appearing")
     }
 
     function test_switchingTabsKeepsTheTimer() {
@@ -137,11 +133,11 @@ PageTestCase {
         mouseClick(find(page, "monitorTab_Overview"))
         compare(find(page, "monitorTabContent").loads, loads)
 
-        tryVerify(() => spy.updateCount >= 2, 30000)
+        MonitorTestBench.advance(4000)
+        compare(spy.updateCount, 2, "a tick every 2 s across the switches")
         compare(timerChanges, 0, "the timer neither stops nor restarts")
         compare(spy.startCount, 1)
         compare(page.flow.appearCount, 1)
-        checkCadence(spy.updateTimes())
     }
 
     function test_dataTabHostsAnEmptyFrame() {
@@ -179,7 +175,9 @@ PageTestCase {
         const window = makeWindow()
         const page = window.page
         const spy = window.spy
-        tryVerify(() => spy.updateCount >= 1, 30000)
+        MonitorTestBench.advance(2000)
+        compare(spy.updateCount, 1)
+        tryCompare(find(page, "cpuGauge"), "shown", 1, 30000)
         const refreshes = MonitorTestBench.storageRefreshes()
 
         const pulse = find(page, "monitorHeader").pulseClock
@@ -188,7 +186,7 @@ PageTestCase {
         verify(!page.flow.isTimerRunning, "no timer stays scheduled")
         verify(!pulse.running, "the live dot rests off screen")
         const updates = spy.updateCount
-        waitTicks(2)
+        MonitorTestBench.advance(4000)
         compare(spy.updateCount, updates, "no update while off screen")
         compare(spy.startCount, 1)
 
@@ -200,10 +198,10 @@ PageTestCase {
         // The cards do not enter again.
         verify(page.isVisible)
         compare(find(page, "cpuGauge").shown, 1)
-        tryVerify(() => spy.updateCount >= updates + 1, 30000)
-        const times = spy.updateTimes()
-        const back = spy.startTimes()[1]
-        verify(times[updates] - back >= 1990, "a fresh 2 s timer")
+        MonitorTestBench.advance(1999)
+        compare(spy.updateCount, updates, "a fresh 2 s timer")
+        MonitorTestBench.advance(1)
+        compare(spy.updateCount, updates + 1)
     }
 
     function test_hiddenOrMinimisedWindowStops() {
@@ -215,7 +213,7 @@ PageTestCase {
         tryVerify(() => !page.flow.isTimerRunning, 10000)
         verify(!page.onScreen)
         let updates = spy.updateCount
-        waitTicks(2)
+        MonitorTestBench.advance(4000)
         compare(spy.updateCount, updates)
 
         window.show()
@@ -227,11 +225,12 @@ PageTestCase {
             tryVerify(() => window.visibility === Window.Minimized, 2000)
         tryVerify(() => !page.flow.isTimerRunning, 10000)
         updates = spy.updateCount
-        waitTicks(2)
+        MonitorTestBench.advance(4000)
         compare(spy.updateCount, updates)
 
         window.showNormal()
-        tryCompare(spy, "startCount", 3, 10000)
-        verify(page.flow.isTimerRunning)
+        // A restored window may pass through a state off screen once more on
+        // its way back, which ends that appearance and starts another.
+        tryVerify(() => spy.startCount >= 3 && page.flow.isTimerRunning, 10000, "monitoring again once the window is back")
     }
 }

@@ -131,6 +131,32 @@ TEST(MonitorPageFlow, LeavingStopsTheTimerAndComingBackStartsAgain)
 }
 
 
+// A flow QML made moves onto a test's timer: the pending tick leaves the old
+// timer and comes a whole interval after the move on the new one.
+TEST(MonitorPageFlow, MovesItsPendingTickOntoAnotherTimer)
+{
+    Page page;
+    page.show();
+    page.clock->advance(1500);
+    auto next = std::make_unique<ManualFlowTimer>();
+    ManualFlowTimer *stepped = next.get();
+    page.flow->setTimer(std::move(next));
+    page.clock = stepped; // the old timer went with the move
+    EXPECT_TRUE(page.flow->isTimerRunning());
+    EXPECT_EQ(stepped->nextDue(), 2000);
+    stepped->advance(2000);
+    EXPECT_EQ(page.log.count(QStringLiteral("update")), 1);
+    EXPECT_EQ(stepped->nextDue(), 2000);
+
+    // Off screen, a move schedules nothing.
+    page.flow->setOnScreen(false);
+    auto idle = std::make_unique<ManualFlowTimer>();
+    ManualFlowTimer *quiet = idle.get();
+    page.flow->setTimer(std::move(idle));
+    EXPECT_EQ(quiet->pending(), 0);
+    EXPECT_FALSE(page.flow->isTimerRunning());
+}
+
 TEST(MonitorPageFlow, GoingOffScreenDuringAppearOrTickStartsNoTimer)
 {
     Page page;

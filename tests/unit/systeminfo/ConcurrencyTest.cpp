@@ -18,7 +18,7 @@ using TestSupport::FixtureTree;
 
 // The shared state's refresh, its category refresh and the Monitor's passes
 // enter the service at once. Run under ThreadSanitizer by
-// scripts/tsan-systeminfo; under the default build it checks that every
+// scripts/tsan-threaded-areas; under the default build it checks that every
 // reading stays whole while the others run.
 TEST(Concurrency, ProcessorCategoryAndRateReadingsFromManyThreads)
 {

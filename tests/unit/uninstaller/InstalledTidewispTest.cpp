@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,31 @@ const AppFileItem *itemAt(const QList<AppFileItem> &items, const QString &path)
     return it == items.cend() ? nullptr : &*it;
 }
 
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+// The build's install script, copied into `folder` with the list of what it
+// installed written there too: `cmake --install` on the build itself would
+// rewrite the build's install_manifest.txt. Empty when the script has no
+// such line.
+QString installScriptIn(const QString &build, const QString &folder)
+{
+    QByteArray script = contentOf(build + QStringLiteral("/cmake_install.cmake"));
+    static const QRegularExpression manifest(QStringLiteral(R"(file\(WRITE "[^"]*/\$\{CMAKE_INSTALL_MANIFEST\}")"));
+    QString text = QString::fromUtf8(script);
+    if (!text.contains(manifest))
+        return {};
+    text.replace(manifest, QStringLiteral("file(WRITE \"%1/${CMAKE_INSTALL_MANIFEST}\"").arg(folder));
+    const QString copy = folder + QStringLiteral("/cmake_install.cmake");
+    QFile out(copy);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0)
+        return {};
+    return copy;
+}
+
 } // namespace
 
 // The README's install step (staged, so nothing outside the fixture changes)
@@ -37,14 +63,20 @@ TEST(InstalledTidewisp, IsFoundWithItsOwnLeftovers)
         << "build the app first";
     const QString cmake = QStandardPaths::findExecutable(QStringLiteral("cmake"));
     ASSERT_FALSE(cmake.isEmpty());
+    const QByteArray buildManifest = contentOf(build + QStringLiteral("/install_manifest.txt"));
+    TestSupport::FixtureTree scripts;
+    const QString script = installScriptIn(build, scripts.path());
+    ASSERT_FALSE(script.isEmpty()) << "the build's install script writes no manifest";
     QProcess install;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DESTDIR"), m.root());
     install.setProcessEnvironment(env);
     install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(cmake, {QStringLiteral("--install"), build, QStringLiteral("--prefix"), QStringLiteral("/Applications")});
+    install.start(cmake, {QStringLiteral("-DCMAKE_INSTALL_PREFIX=/Applications"), QStringLiteral("-P"), script});
     ASSERT_TRUE(install.waitForFinished(-1));
     ASSERT_EQ(install.exitCode(), 0) << install.readAll().constData();
+    EXPECT_EQ(contentOf(build + QStringLiteral("/install_manifest.txt")), buildManifest) << "the build folder is left as it was";
+    EXPECT_TRUE(QFileInfo::exists(scripts.filePath(QStringLiteral("install_manifest.txt"))));
 
     const QString config = m.tree.mkdir(QStringLiteral("home/.config"));
     const QString data = m.tree.mkdir(QStringLiteral("home/.local/share"));
