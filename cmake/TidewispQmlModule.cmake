@@ -60,6 +60,10 @@ function(tidewisp_add_qml_module target)
     OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/qml/${path}"
     ${extra})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(TIDEWISP_QML_BYTECODE_ONLY)
+    set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+  endif()
+  _tidewisp_qmlcache_pch(${target} ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   # The generated registrations include each type's header by its bare name.
   foreach(source IN LISTS ARG_SOURCES)
@@ -71,6 +75,23 @@ function(tidewisp_add_qml_module target)
   set_property(GLOBAL PROPERTY TIDEWISP_QML_TARGET_${ARG_URI} ${target})
   set_property(GLOBAL APPEND PROPERTY TIDEWISP_QML_MODULES ${target})
   set_property(GLOBAL APPEND PROPERTY TIDEWISP_QML_URIS ${ARG_URI})
+endfunction()
+
+# What qmlcachegen makes of a QML file includes <QtQml/qqmlprivate.h> first,
+# and parsing that header is nearly all of its compile: the header is parsed
+# once, into a precompiled header that every module's generated files reuse.
+# The module's own C++ (`sources`) keeps its plain includes, so a missing one
+# still fails in every build.
+function(_tidewisp_qmlcache_pch target)
+  if(NOT TARGET tidewisp_qmlcache_pch)
+    set(stub "${PROJECT_BINARY_DIR}/generated/tidewisp_qmlcache_pch.cpp")
+    file(CONFIGURE OUTPUT "${stub}" CONTENT "// Only the precompiled header of this library is used.\n")
+    add_library(tidewisp_qmlcache_pch OBJECT "${stub}")
+    target_link_libraries(tidewisp_qmlcache_pch PRIVATE Qt6::Qml)
+    target_precompile_headers(tidewisp_qmlcache_pch PRIVATE <QtQml/qqmlprivate.h>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM tidewisp_qmlcache_pch)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # tidewisp_qml_plugin_imports(<interface target>)
