@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QSet>
+
+#include <cmath>
+#include <vector>
+
+// Whether a view is still moving towards a resting state.
+namespace Motion {
+
+// QML's Animation.Infinite.
+inline constexpr int kEndless = -2;
+
+// Image.Loading and Loader.Loading.
+inline constexpr int kLoading = 2;
+
+// Whether `object` itself plays something that ends: a running animation
+// that is not endless (a group answers for the animations inside it), a
+// running view transition, or a running Timer that fires once (how a delayed
+// entrance waits). Endless animations and repeating timers never end, so
+// they are not counted. A Behavior tells no one it runs: it plays while the
+// property it animates has not reached the value last set. An image or a
+// Loader still loading counts too: what it shows is on its way.
+inline bool playsOnce(const QObject &object)
+{
+    if (object.inherits("QQuickAbstractAnimation"))
+        return object.property("running").toBool() && object.property("loops").toInt() != kEndless;
+    if (object.inherits("QQuickTransition"))
+        return object.property("running").toBool();
+    if (object.inherits("QQuickBehavior")) {
+        const QVariant target = object.property("targetValue");
+        const auto property = object.property("targetProperty").value<QQmlProperty>();
+        if (!target.isValid() || !property.isValid())
+            return false;
+        const QVariant now = property.read();
+        bool numbers = false, alsoNumbers = false;
+        const double a = now.toDouble(&numbers), b = target.toDouble(&alsoNumbers);
+        if (numbers && alsoNumbers)
+            return std::abs(a - b) > 1e-6;
+        return now != target;
+    }
+    if (object.inherits("QQuickImageBase") || object.inherits("QQuickLoader"))
+        return object.property("status").toInt() == kLoading;
+    if (object.inherits("QQmlTimer"))
+        return object.property("running").toBool() && !object.property("repeat").toBool();
+    return false;
+}
+
+// Whether anything under `root` (itself included) plays something that ends.
+// Items hang off their visual parent, not always their QObject parent
+// (delegates), so both trees are walked, each object once. False for null.
+// Main thread only; changes nothing.
+inline bool playing(const QObject *root)
+{
+    QSet<const QObject *> seen;
+    std::vector<const QObject *> pending{root};
+    while (!pending.empty()) {
+        const QObject *next = pending.back();
+        pending.pop_back();
+        if (!next || seen.contains(next))
+            continue;
+        seen.insert(next);
+        if (playsOnce(*next))
+            return true;
+        for (const QObject *child : next->children())
+            pending.push_back(child);
+        if (const auto *item = qobject_cast<const QQuickItem *>(next)) {
+            for (const QQuickItem *child : item->childItems())
+                pending.push_back(child);
+        }
+    }
+    return false;
+}
+
+} // namespace Motion
