@@ -52,14 +52,13 @@ Item {
             tryVerify(() => findChild(page, "volumeCard2") !== null, 30000)
             tryCompare(findChild(page, "quickScanEntry5"), "shown", 1, 30000)
             tryCompare(findChild(page, "volumeEntry2"), "shown", 1, 30000)
-            wait(300)
+            settle()
             return page
         }
 
         function targets(language, name) {
             const page = makePage(language)
             mouseMove(findChild(page, "volumeCard1"), 40, 20)
-            wait(300)
             shoot(name)
         }
 
@@ -68,12 +67,10 @@ Item {
             const page = makePage(language, files)
             mouseClick(findChild(page, "quickScanCard0"))
             tryCompare(page, "drawnProgress", Math.min(files / 50000 * 0.92, 0.92), 30000)
-            wait(600)
             shoot(name)
             DiskAnalyzerTestBench.releaseWalks()
             tryCompare(page.viewModel, "pageState", DiskAnalyzerStates.Results, 30000)
             page.viewModel.selectPath(page.viewModel.scannedRootPath + "/Library")
-            wait(900)
             shoot(name.replace("scanning", "results"))
         }
 
@@ -111,7 +108,6 @@ Item {
             // The results screen has risen into place, then the crumbs and rows settle.
             const slot = findChild(page, "diskAnalyzerResultsView").parent.parent
             tryVerify(() => slot.rise === 0 && slot.opacity === 1, 30000)
-            wait(800)
             shoot(name)
         }
 
