@@ -30,14 +30,19 @@ void EntranceWatch::poll()
         finish(false);
         return;
     }
-    const bool busy = !m_drawn || Motion::playing(m_window->contentItem()) || Motion::playing(m_root);
+    const QObject *moving = Motion::firstPlaying(m_window->contentItem());
+    if (!moving)
+        moving = Motion::firstPlaying(m_root);
+    const bool busy = !m_drawn || moving;
     m_quietPolls = busy ? 0 : m_quietPolls + 1;
     if (m_quietPolls >= kQuietPolls) {
         finish(true);
         return;
     }
-    if (m_clock.elapsed() >= m_limitMs)
+    if (m_clock.elapsed() >= m_limitMs) {
+        m_still = Motion::describe(moving);
         finish(false);
+    }
 }
 
 void EntranceWatch::finish(bool settled)

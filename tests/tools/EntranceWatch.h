@@ -24,6 +24,10 @@ class EntranceWatch : public QObject
 public:
     EntranceWatch(QQuickWindow *window, QObject *root, int limitMs, std::function<void(bool settled)> done);
 
+    // What was still moving when the wait ran out (Motion::describe); empty
+    // when the view settled.
+    QString stillMoving() const { return m_still; }
+
 private:
     void poll();
     void finish(bool settled);
@@ -36,4 +40,5 @@ private:
     QTimer m_poll;
     bool m_drawn = false;
     int m_quietPolls = 0;
+    QString m_still;
 };

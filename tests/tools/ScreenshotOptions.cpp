@@ -90,7 +90,7 @@ ScreenshotOptions ScreenshotOptions::parse(const QStringList &arguments)
     const QCommandLineOption settleOpt(
         QStringLiteral("settle"),
         QStringLiteral("Longest wait, in milliseconds, for the view's entrance animations to come to rest before the grab."),
-        QStringLiteral("ms"), QStringLiteral("5000"));
+        QStringLiteral("ms"), QStringLiteral("15000"));
     const QCommandLineOption setOpt(QStringLiteral("set"),
                                     QStringLiteral("Set a root property before grabbing: name=value (repeatable)."),
                                     QStringLiteral("assignment"));

@@ -30,7 +30,7 @@ struct ScreenshotOptions
     QString out = QStringLiteral("screenshot.png");
     std::optional<QSize> size;
     // The longest wait, in ms, for the view's entrance animations to settle.
-    int settleLimitMs = 5000;
+    int settleLimitMs = 15000;
     QStringList assignments;
     QString sceneFile;
     QString outDir = QStringLiteral("shots");

@@ -133,9 +133,12 @@ int main(int argc, char *argv[])
     window->show();
 
     int exitCode = 0;
-    new EntranceWatch(window, root, options.settleLimitMs, [&](bool settled) {
-        if (!settled)
-            std::fprintf(stderr, "the view was still moving after %d ms; shot as it stands\n", options.settleLimitMs);
+    EntranceWatch *watch = nullptr;
+    watch = new EntranceWatch(window, root, options.settleLimitMs, [&](bool settled) {
+        if (!settled) {
+            std::fprintf(stderr, "the view was still moving after %d ms (%s); shot as it stands\n",
+                         options.settleLimitMs, qPrintable(watch->stillMoving()));
+        }
         const QImage image = window->grabWindow();
         if (image.isNull() || !image.save(options.out)) {
             std::fprintf(stderr, "could not save %s\n", qPrintable(options.out));

@@ -77,6 +77,12 @@ public:
     // Whether anything under `root` still plays an animation that ends or
     // waits on a one-shot Timer (Motion::playing). False for null.
     Q_INVOKABLE bool playing(QObject *root) const { return Motion::playing(root); }
+    // What under `root` still plays (Motion::describe), or "" when nothing does.
+    Q_INVOKABLE QString stillMoving(QObject *root) const
+    {
+        const QObject *moving = Motion::firstPlaying(root);
+        return moving ? Motion::describe(moving) : QString();
+    }
 
 private:
     SteppedAnimationDriver m_driver;

@@ -108,6 +108,9 @@ Item {
             // The results screen has risen into place, then the crumbs and rows settle.
             const slot = findChild(page, "diskAnalyzerResultsView").parent.parent
             tryVerify(() => slot.rise === 0 && slot.opacity === 1, 30000)
+            // The rows fade in through the list's add transition.
+            const rows = findChild(page, "diskAnalyzerResultsList").contentItem.children
+            tryVerify(() => Array.from(rows).every(row => !row.visible || row.opacity === 1), 30000)
             shoot(name)
         }
 

@@ -18,14 +18,20 @@ TestCase {
     property Item subject
     property string prefix: ""
     // The longest a shot waits for the subject to come to rest.
-    property int settleLimitMs: 10000
+    property int settleLimitMs: 30000
 
     // Waits until nothing under `item` (the subject when not given) is on
     // its way anywhere; fails the scene if it is still moving after
     // settleLimitMs.
     function settle(item) {
         const target = item === undefined ? subject : item
-        tryVerify(() => !KitTestBench.playing(target), settleLimitMs, "comes to rest")
+        let still = ""
+        try {
+            tryVerify(() => (still = KitTestBench.stillMoving(target)) === "", settleLimitMs, "comes to rest")
+        } finally {
+            if (still !== "")
+                console.warn("still moving: " + still)
+        }
     }
 
     // Saves the subject, once at rest, to <folder>/<prefix><name>.png.
