@@ -87,6 +87,11 @@ inline QString describe(const QObject *object)
     if (!object)
         return QStringLiteral("nothing");
     QString text = QString::fromLatin1(object->metaObject()->className());
+    if (object->inherits("QQuickBehavior")) {
+        const auto property = object->property("targetProperty").value<QQmlProperty>();
+        text += QStringLiteral(" on %1 (%2, bound for %3)")
+                    .arg(property.name(), property.read().toString(), object->property("targetValue").toString());
+    }
     if (!object->objectName().isEmpty())
         text += QStringLiteral(" \"%1\"").arg(object->objectName());
     for (const QObject *up = object->parent(); up; up = up->parent()) {
