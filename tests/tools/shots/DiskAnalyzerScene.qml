@@ -52,7 +52,7 @@ Item {
             tryVerify(() => findChild(page, "volumeCard2") !== null, 30000)
             tryCompare(findChild(page, "quickScanEntry5"), "shown", 1, 30000)
             tryCompare(findChild(page, "volumeEntry2"), "shown", 1, 30000)
-            settle()
+            comeToRest()
             return page
         }
 
@@ -66,8 +66,9 @@ Item {
         function scanning(language, name, files) {
             const page = makePage(language, files)
             mouseClick(findChild(page, "quickScanCard0"))
+            // The dial keeps turning while it scans: the drawn progress is the rest.
             tryCompare(page, "drawnProgress", Math.min(files / 50000 * 0.92, 0.92), 30000)
-            shoot(name)
+            shoot(name, null)
             DiskAnalyzerTestBench.releaseWalks()
             tryCompare(page.viewModel, "pageState", DiskAnalyzerStates.Results, 30000)
             page.viewModel.selectPath(page.viewModel.scannedRootPath + "/Library")

@@ -23,7 +23,7 @@ TestCase {
     // Waits until nothing under `item` (the subject when not given) is on
     // its way anywhere; fails the scene if it is still moving after
     // settleLimitMs.
-    function settle(item) {
+    function comeToRest(item) {
         const target = item === undefined ? subject : item
         let still = ""
         try {
@@ -34,9 +34,12 @@ TestCase {
         }
     }
 
-    // Saves the subject, once at rest, to <folder>/<prefix><name>.png.
-    function shoot(name) {
-        settle()
+    // Saves the subject, once at rest, to <folder>/<prefix><name>.png. A
+    // view that never rests (a cleaning screen's drifting particles) passes
+    // `still` null and waits on its own condition before the shot.
+    function shoot(name, still) {
+        if (still !== null)
+            comeToRest(still)
         grabImage(subject).save(TestEnvironment.shotsFolder + "/" + prefix + name + ".png")
     }
 }

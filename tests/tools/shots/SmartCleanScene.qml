@@ -68,7 +68,7 @@ Item {
             FakeCleaner.finishScan()
             tryCompare(page.viewModel, "pageState", SmartCleanViewModel.Results)
             tryCompare(findChild(page, "cancelScanButton"), "visible", false)
-            settle()
+            comeToRest()
             const results = page.currentView
             if (stage === "results") {
                 results.resultsModel.setExpanded(page.viewModel.scanResults[1].idString, true)
@@ -81,15 +81,18 @@ Item {
                 FakeCleaner.reportClean(1, 6)
                 FakeCleaner.failClean("Could not move “com.example.music” to the Trash: Permission denied\nCould not remove “com.example.music”: Operation not permitted")
                 tryCompare(page.viewModel, "pageState", SmartCleanViewModel.Results)
-                settle()
+                comeToRest()
                 page.currentView.resultsModel.setExpanded(page.viewModel.scanResults[4].idString, true)
                 return page
             }
             mouseClick(findChild(page, "cleanButton"))
             tryCompare(page.viewModel, "pageState", SmartCleanViewModel.Cleaning)
             FakeCleaner.reportClean(3, 5)
-            if (stage === "cleaning")
+            if (stage === "cleaning") {
+                // The particles drift for as long as it cleans: wait on the ring.
+                tryVerify(() => page.cleanProgressShown === page.viewModel.cleanProgress, 30000)
                 return page
+            }
             FakeCleaner.reportClean(5, 5)
             FakeCleaner.finishClean(4682500000)
             tryCompare(page.viewModel, "pageState", SmartCleanViewModel.Done)
@@ -110,11 +113,11 @@ Item {
         }
         function test_cleaning() {
             runTo(AppState.English, "cleaning")
-            shoot("cleaning-en")
+            shoot("cleaning-en", null)
         }
         function test_cleaningArabic() {
             runTo(AppState.Arabic, "cleaning")
-            shoot("cleaning-ar")
+            shoot("cleaning-ar", null)
         }
         function test_done() {
             runTo(AppState.English, "done")
