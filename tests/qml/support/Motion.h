@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -39,6 +40,9 @@ inline bool playsOnce(const QObject &object)
         const double a = now.toDouble(&numbers), b = target.toDouble(&alsoNumbers);
         if (numbers && alsoNumbers)
             return std::abs(a - b) > 1e-6;
+        // Colours compare by what is drawn, whatever spec each was given in.
+        if (target.metaType() == QMetaType::fromType<QColor>())
+            return now.value<QColor>().rgba() != target.value<QColor>().rgba();
         return now != target;
     }
     if (object.inherits("QQuickImageBase") || object.inherits("QQuickLoader"))

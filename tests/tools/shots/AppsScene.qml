@@ -101,7 +101,9 @@ Item {
             page.appsList.positionViewAtIndex(page.appsList.model.indexOfId(rowId(page, "Xcode")), ListView.Beginning)
             shoot("tile-" + suffix)
             page.pageModel.performRemoval()
-            shoot("removing-" + suffix)
+            // The bar says so as it leaves: shot while the removal runs, not once it is gone.
+            tryVerify(() => page.viewModel.isRemoving, 30000)
+            shoot("removing-" + suffix, null)
             AppsTestBench.finishRemovals()
             tryVerify(() => page.alert.visible, 30000)
             shoot("alert-" + suffix)

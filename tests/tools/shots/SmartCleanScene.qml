@@ -68,12 +68,13 @@ Item {
             FakeCleaner.finishScan()
             tryCompare(page.viewModel, "pageState", SmartCleanViewModel.Results)
             tryCompare(findChild(page, "cancelScanButton"), "visible", false)
-            comeToRest()
+            wait(900)
             const results = page.currentView
             if (stage === "results") {
                 results.resultsModel.setExpanded(page.viewModel.scanResults[1].idString, true)
                 mouseMove(root, 5, 640)
-                // The rows below spring out of the way; the shot waits for them.
+                // The rows below spring out of the way (0.35 s, frames stepped).
+                wait(1500)
                 return page
             }
             if (stage === "banner") {
@@ -81,21 +82,21 @@ Item {
                 FakeCleaner.reportClean(1, 6)
                 FakeCleaner.failClean("Could not move “com.example.music” to the Trash: Permission denied\nCould not remove “com.example.music”: Operation not permitted")
                 tryCompare(page.viewModel, "pageState", SmartCleanViewModel.Results)
-                comeToRest()
+                wait(1000)
                 page.currentView.resultsModel.setExpanded(page.viewModel.scanResults[4].idString, true)
+                wait(400)
                 return page
             }
             mouseClick(findChild(page, "cleanButton"))
             tryCompare(page.viewModel, "pageState", SmartCleanViewModel.Cleaning)
             FakeCleaner.reportClean(3, 5)
-            if (stage === "cleaning") {
-                // The particles drift for as long as it cleans: wait on the ring.
-                tryVerify(() => page.cleanProgressShown === page.viewModel.cleanProgress, 30000)
+            wait(1800)
+            if (stage === "cleaning")
                 return page
-            }
             FakeCleaner.reportClean(5, 5)
             FakeCleaner.finishClean(4682500000)
             tryCompare(page.viewModel, "pageState", SmartCleanViewModel.Done)
+            wait(750)
             return page
         }
 
