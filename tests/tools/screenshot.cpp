@@ -6,29 +6,27 @@
 // TestCase drives a page on the test benches' fakes (import Tidewisp.Test)
 // and saves its shots into the folder --out-dir names.
 #include "AppState.h"
+#include "EntranceWatch.h"
 #include "Platform/Bundle.h"
 #include "QmlTestSetup.h"
+#include "ScreenshotOptions.h"
 #include "Utilities/EngineSetup.h"
 
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QMetaEnum>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTimer>
 #include <QtQml>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -60,36 +58,27 @@ int playScene(const char *program, const QString &file, const QString &folder)
 
 int main(int argc, char *argv[])
 {
-    // A scene brings its own application (the test runner's): decided before one is made.
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--scene") == 0) {
-            QString folder = QStringLiteral("shots");
-            for (int j = 1; j + 1 < argc; ++j) {
-                if (std::strcmp(argv[j], "--out-dir") == 0)
-                    folder = QString::fromLocal8Bit(argv[j + 1]);
-            }
-            return playScene(argv[0], QString::fromLocal8Bit(argv[i + 1]), folder);
-        }
+    // Read before any application exists: --help and a wrong name answer
+    // without a display, and a scene brings its own (the test runner's).
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const ScreenshotOptions options = ScreenshotOptions::parse(arguments);
+    switch (options.outcome) {
+    case ScreenshotOptions::Outcome::Help:
+        std::fputs(qPrintable(options.message), stdout);
+        return 0;
+    case ScreenshotOptions::Outcome::Error:
+        std::fprintf(stderr, "%s\n", qPrintable(options.message));
+        return 2;
+    case ScreenshotOptions::Outcome::Scene:
+        return playScene(argv[0], options.sceneFile, options.outDir);
+    case ScreenshotOptions::Outcome::Shoot:
+        break;
     }
 
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Render a Tidewisp view to a PNG"));
-    parser.addHelpOption();
-    QCommandLineOption pageOpt(QStringLiteral("page"), QStringLiteral("Page to show (e.g. SmartClean)."), QStringLiteral("page"), QStringLiteral("Home"));
-    QCommandLineOption trayOpt(QStringLiteral("tray"), QStringLiteral("Render the tray panel instead of the main window."));
-    QCommandLineOption qmlOpt(QStringLiteral("qml"), QStringLiteral("Render this QML file (a Window or an Item)."), QStringLiteral("file"));
-    QCommandLineOption langOpt(QStringLiteral("lang"), QStringLiteral("Language: en or ar."), QStringLiteral("lang"), QStringLiteral("en"));
-    QCommandLineOption outOpt(QStringLiteral("out"), QStringLiteral("PNG to write."), QStringLiteral("file"), QStringLiteral("screenshot.png"));
-    QCommandLineOption sizeOpt(QStringLiteral("size"), QStringLiteral("Window size WxH."), QStringLiteral("size"));
-    QCommandLineOption settleOpt(QStringLiteral("settle"), QStringLiteral("Milliseconds to wait before grabbing."), QStringLiteral("ms"), QStringLiteral("1500"));
-    QCommandLineOption setOpt(QStringLiteral("set"), QStringLiteral("Set a root property before grabbing: name=value (repeatable)."), QStringLiteral("assignment"));
-    QCommandLineOption sceneOpt(QStringLiteral("scene"), QStringLiteral("Play this scene of tests/tools/shots/ instead, saving its shots into --out-dir."), QStringLiteral("file"));
-    QCommandLineOption outDirOpt(QStringLiteral("out-dir"), QStringLiteral("Folder a scene's shots go to."), QStringLiteral("folder"), QStringLiteral("shots"));
-    parser.addOptions({pageOpt, trayOpt, qmlOpt, langOpt, outOpt, sizeOpt, settleOpt, setOpt, sceneOpt, outDirOpt});
-    parser.process(app);
 
     // A shot never writes the user's own settings or usage file.
     static QTemporaryDir sandbox;
@@ -100,25 +89,16 @@ int main(int argc, char *argv[])
     Bundle::setMainBundlePathForTesting(QStringLiteral(TIDEWISP_SCREENSHOT_BUNDLE));
 
     AppState *state = new AppState(&app);
-
-    if (parser.value(langOpt) == QLatin1String("ar"))
-        state->setCurrentLanguage(AppState::Arabic);
-    const QMetaEnum pages = QMetaEnum::fromType<AppState::Page>();
-    bool ok = false;
-    const int page = pages.keyToValue(parser.value(pageOpt).toLatin1().constData(), &ok);
-    if (!ok) {
-        std::fprintf(stderr, "unknown page %s\n", qPrintable(parser.value(pageOpt)));
-        return 2;
-    }
-    state->setSelectedPage(static_cast<AppState::Page>(page));
+    state->setCurrentLanguage(options.language);
+    state->setSelectedPage(options.page);
 
     QQmlApplicationEngine engine;
     Tidewisp::prepareEngine(engine);
     AppState::exposeTo(engine, state);
-    QUrl url = parser.isSet(trayOpt) ? QUrl(QStringLiteral("qrc:/qt/qml/Tidewisp/Shell/TrayPanel.qml"))
-                                     : QUrl(QStringLiteral("qrc:/qt/qml/Tidewisp/Shell/MainWindow.qml"));
-    if (parser.isSet(qmlOpt)) {
-        const QString f = parser.value(qmlOpt);
+    QUrl url = options.tray ? QUrl(QStringLiteral("qrc:/qt/qml/Tidewisp/Shell/TrayPanel.qml"))
+                            : QUrl(QStringLiteral("qrc:/qt/qml/Tidewisp/Shell/MainWindow.qml"));
+    if (!options.qmlFile.isEmpty()) {
+        const QString &f = options.qmlFile;
         url = f.startsWith(QLatin1String("qrc:")) ? QUrl(f) : QUrl::fromLocalFile(f);
     }
 
@@ -133,34 +113,38 @@ int main(int argc, char *argv[])
     window = qobject_cast<QQuickWindow *>(root);
     if (!window) {
         auto *item = qobject_cast<QQuickItem *>(root);
-        if (!item)
+        if (!item) {
+            std::fprintf(stderr, "%s is neither a Window nor an Item\n", qPrintable(url.toString()));
+            delete root;
             return 1;
+        }
         ownWindow.reset(new QQuickWindow);
         ownWindow->setColor(QColor(QStringLiteral("#0E1117")));
         item->setParentItem(ownWindow->contentItem());
         ownWindow->resize(item->width() > 0 ? int(item->width()) : 1000, item->height() > 0 ? int(item->height()) : 650);
         window = ownWindow.data();
     }
-    for (const QString &assignment : parser.values(setOpt)) {
-        const int eq = assignment.indexOf(QLatin1Char('='));
-        if (eq > 0)
-            root->setProperty(assignment.left(eq).toUtf8().constData(), assignment.mid(eq + 1));
+    for (const QString &assignment : options.assignments) {
+        const qsizetype eq = assignment.indexOf(QLatin1Char('='));
+        root->setProperty(assignment.left(eq).toUtf8().constData(), assignment.mid(eq + 1));
     }
-    if (parser.isSet(sizeOpt)) {
-        const QStringList wh = parser.value(sizeOpt).split(QLatin1Char('x'));
-        if (wh.size() == 2)
-            window->resize(wh[0].toInt(), wh[1].toInt());
-    }
+    if (options.size)
+        window->resize(*options.size);
     window->show();
 
     int exitCode = 0;
-    QTimer::singleShot(parser.value(settleOpt).toInt(), &app, [&] {
+    EntranceWatch *watch = nullptr;
+    watch = new EntranceWatch(window, root, options.settleLimitMs, [&](bool settled) {
+        if (!settled) {
+            std::fprintf(stderr, "the view was still moving after %d ms (%s); shot as it stands\n",
+                         options.settleLimitMs, qPrintable(watch->stillMoving()));
+        }
         const QImage image = window->grabWindow();
-        if (image.isNull() || !image.save(parser.value(outOpt))) {
-            std::fprintf(stderr, "could not save %s\n", qPrintable(parser.value(outOpt)));
+        if (image.isNull() || !image.save(options.out)) {
+            std::fprintf(stderr, "could not save %s\n", qPrintable(options.out));
             exitCode = 1;
         } else {
-            std::printf("%s\n", qPrintable(parser.value(outOpt)));
+            std::printf("%s\n", qPrintable(options.out));
         }
         app.exit(exitCode);
     });

@@ -1,17 +1,13 @@
 import QtQuick
 import QtTest
 import Tidewisp.Kit
+import Tidewisp.Test
 
 Rectangle {
     id: root
     width: 300
     height: 300
     color: "black"
-
-    Timer {
-        id: witness
-        interval: 150
-    }
 
     Component {
         id: ringComponent
@@ -37,19 +33,26 @@ Rectangle {
             return image.red(Math.round(cx), Math.round(cy))
         }
 
+        // Animation time is stepped by hand: every delay and spring below is
+        // read at the moment it names, never waited out.
+        function init() { KitTestBench.takeAnimationClock() }
+        function cleanup() { KitTestBench.releaseAnimationClock() }
+
+        function settle(ring, value) {
+            verify(KitTestBench.advanceAnimationsUntil(() => ring.animatedProgress === value, 10000) >= 0,
+                   "settles at " + value + ", stands at " + ring.animatedProgress)
+        }
+
         function test_startsEmptyThenFillsAfterTheDelay() {
-            const t0 = Date.now()
             const ring = createTemporaryObject(ringComponent, root, { progress: 0.75 })
-            let filled = -1
-            const seeFill = () => { if (filled < 0) filled = Date.now() - t0 }
-            ring.animatedProgressChanged.connect(seeFill)
             compare(ring.animatedProgress, 0)
             verify(!ring.hasAppeared)
             verify(strokeAt(ring, 0.25) < 100, "only the faint track is drawn at first")
-            tryVerify(() => ring.animatedProgress > 0, 30000)
-            ring.animatedProgressChanged.disconnect(seeFill)
+            const filled = KitTestBench.advanceAnimationsUntil(() => ring.animatedProgress > 0, 1000)
             verify(filled >= 200, "filling after " + filled)
-            tryCompare(ring, "animatedProgress", 0.75, 30000)
+            verify(filled <= 200 + 4 * 16, "filling only after " + filled)
+            verify(ring.hasAppeared)
+            settle(ring, 0.75)
 
             // From the top, clockwise: right and bottom are covered, the
             // upper left (seven eighths round) is not.
@@ -60,24 +63,19 @@ Rectangle {
 
         function test_laterChangesSpringWithoutDelay() {
             const ring = createTemporaryObject(ringComponent, root, { progress: 0.75 })
-            tryCompare(ring, "animatedProgress", 0.75, 30000)
-            // It moves before a 0.15 s timer started with the change fires.
-            let witnessRunning = null
-            const seeMove = () => { if (witnessRunning === null) witnessRunning = witness.running }
-            ring.animatedProgressChanged.connect(seeMove)
-            witness.restart()
+            settle(ring, 0.75)
             ring.progress = 0.5
-            tryVerify(() => witnessRunning !== null, 30000)
-            ring.animatedProgressChanged.disconnect(seeMove)
-            verify(witnessRunning, "the change waited")
-            tryCompare(ring, "animatedProgress", 0.5, 30000)
+            // Moving within a frame or two, long before the appearing delay.
+            const moved = KitTestBench.advanceAnimationsUntil(() => ring.animatedProgress < 0.75, 1000)
+            verify(moved >= 0 && moved < 150, "the change waited " + moved)
+            settle(ring, 0.5)
             verify(strokeAt(ring, 0.625) < 100)
         }
 
         function test_mirroringKeepsTheArcClockwise() {
             const ring = createTemporaryObject(ringComponent, root, { progress: 0.25 })
             ring.LayoutMirroring.enabled = true
-            tryCompare(ring, "animatedProgress", 0.25, 30000)
+            settle(ring, 0.25)
             verify(strokeAt(ring, 0.125) > 200)
             verify(strokeAt(ring, 0.875) < 100)
         }

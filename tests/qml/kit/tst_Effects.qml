@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Tidewisp.Kit
+import Tidewisp.Test
 
 Item {
     id: root
@@ -29,6 +30,15 @@ Item {
         name: "Effects"
         when: windowShown
 
+        // Animation time is stepped by hand: springs and breaths are read at
+        // the frame they reach, never waited out.
+        function init() { KitTestBench.takeAnimationClock() }
+        function cleanup() { KitTestBench.releaseAnimationClock() }
+
+        function reaches(condition, what) {
+            verify(KitTestBench.advanceAnimationsUntil(condition, 10000) >= 0, what)
+        }
+
         function test_cardPadsItsContent() {
             compare(card.implicitWidth, cardText.implicitWidth + 32)
             compare(card.implicitHeight, cardText.implicitHeight + 32)
@@ -39,16 +49,16 @@ Item {
         function test_cardGrowsWhileHovered() {
             mouseMove(card, card.width / 2, card.height / 2)
             tryCompare(card, "isHovered", true)
-            tryVerify(() => Math.abs(card.scale - 1.01) < 1e-6, 30000)
+            reaches(() => Math.abs(card.scale - 1.01) < 1e-6, "grows")
             mouseMove(root, 490, 290)
             tryCompare(card, "isHovered", false)
-            tryVerify(() => Math.abs(card.scale - 1) < 1e-6, 30000)
+            reaches(() => Math.abs(card.scale - 1) < 1e-6, "shrinks back")
         }
 
         function test_pulseBreathes() {
             verify(pulse.isPulsing)
-            tryVerify(() => pulse.scale > 1.04 && pulse.opacity < 0.82, 30000)
-            tryVerify(() => pulse.scale < 1.01 && pulse.opacity > 0.98, 30000)
+            reaches(() => pulse.scale > 1.04 && pulse.opacity < 0.82, "breathes out")
+            reaches(() => pulse.scale < 1.01 && pulse.opacity > 0.98, "breathes in")
             compare(pulse.implicitWidth, 30)
         }
 
@@ -58,7 +68,7 @@ Item {
             // Matched from the end: the new "1" and the "9" becoming "0" roll, "%" stays.
             figure.text = "10%"
             compare(figure.rollCount, before + 2)
-            tryVerify(() => figure.implicitWidth > narrow, 30000)
+            reaches(() => figure.implicitWidth > narrow, "widens")
             figure.text = "20%"
             compare(figure.rollCount, before + 3)
             verify(figure.rolls)

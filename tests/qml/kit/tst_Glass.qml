@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Tidewisp.Kit
+import Tidewisp.Test
 
 Rectangle {
     id: root
@@ -78,14 +79,19 @@ Rectangle {
             verify(looksAlike(plainButton, activeButton))
         }
 
+        function cleanup() { KitTestBench.releaseAnimationClock() }
+
+        // The press spring is stepped by hand, frame by frame.
         function test_pressedButtonShrinksAndSpringsBack() {
+            KitTestBench.takeAnimationClock()
             mousePress(plainButton)
-            tryCompare(plainButton, "pressAmount", 1, 30000)
+            verify(KitTestBench.advanceAnimationsUntil(() => plainButton.pressAmount === 1, 10000) >= 0)
             fuzzyCompare(plainButton.scale, 0.97, 1e-9)
             fuzzyCompare(plainButton.fillLevel, 0.32, 1e-9)
             mouseRelease(plainButton)
-            tryVerify(() => plainButton.pressAmount < 0, 30000, "springs back past rest")
-            tryCompare(plainButton, "pressAmount", 0, 30000)
+            verify(KitTestBench.advanceAnimationsUntil(() => plainButton.pressAmount < 0, 10000) >= 0,
+                   "springs back past rest")
+            verify(KitTestBench.advanceAnimationsUntil(() => plainButton.pressAmount === 0, 10000) >= 0)
             fuzzyCompare(plainButton.scale, 1, 1e-9)
         }
     }

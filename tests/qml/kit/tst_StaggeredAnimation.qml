@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Tidewisp.Kit
+import Tidewisp.Test
 
 Item {
     id: root
@@ -26,6 +27,11 @@ Item {
             verify(row)
             return row
         }
+
+        // Animation time is stepped by hand: the delays are read at the
+        // frame they end on, never waited out.
+        function init() { KitTestBench.takeAnimationClock() }
+        function cleanup() { KitTestBench.releaseAnimationClock() }
 
         function test_delayIsIndexTimesSixHundredths_data() {
             return [
@@ -55,39 +61,39 @@ Item {
             next.shownChanged.connect(seeNext)
             row.isVisible = true
             next.isVisible = true
-            tryVerify(() => whenNextMoved >= 0, 30000)
+            verify(KitTestBench.advanceAnimationsUntil(() => whenNextMoved >= 0, 1000) >= 0)
             next.shownChanged.disconnect(seeNext)
             verify(whenNextMoved > 0, "the first row had not moved")
-            tryCompare(row, "shown", 1, 30000)
+            verify(KitTestBench.advanceAnimationsUntil(() => row.shown === 1, 10000) >= 0)
         }
 
-        // When `row.shown` first leaves its value, in ms since `start`.
-        function firstMove(row, start) {
-            const seen = { at: -1 }
-            const see = () => { if (seen.at < 0) seen.at = Date.now() - start }
-            row.shownChanged.connect(see)
-            tryVerify(() => seen.at >= 0, 30000)
-            row.shownChanged.disconnect(see)
-            return seen.at
+        // Animation ms until `row.shown` first leaves its value (-1: never
+        // within 10 s).
+        function firstMove(row) {
+            const from = row.shown
+            return KitTestBench.advanceAnimationsUntil(() => row.shown !== from, 10000)
+        }
+
+        function settle(row, shown) {
+            verify(KitTestBench.advanceAnimationsUntil(() => row.shown === shown, 10000) >= 0,
+                   "settles at " + shown + ", stands at " + row.shown)
         }
 
         // Index 10 waits 0.6 s in both directions, then springs.
         function test_indexTenWaitsInAndOut() {
             const row = make(10, false)
-            const t0 = Date.now()
             row.isVisible = true
-            const movedIn = firstMove(row, t0)
-            verify(movedIn >= 600, "in after " + movedIn)
+            const movedIn = firstMove(row)
+            verify(movedIn >= 600 && movedIn <= 600 + 4 * 16, "in after " + movedIn)
             verify(row.shown > 0)
-            tryCompare(row, "shown", 1, 30000)
+            settle(row, 1)
             compare(row.transform[0].y, 0)
 
-            const t1 = Date.now()
             row.isVisible = false
-            const movedOut = firstMove(row, t1)
-            verify(movedOut >= 600, "out after " + movedOut)
+            const movedOut = firstMove(row)
+            verify(movedOut >= 600 && movedOut <= 600 + 4 * 16, "out after " + movedOut)
             verify(row.shown < 1)
-            tryCompare(row, "shown", 0, 30000)
+            settle(row, 0)
             compare(row.opacity, 0)
             compare(row.transform[0].y, 15)
         }
@@ -95,10 +101,9 @@ Item {
         // No upper bound: the 50th row of a list starts 2.94 s after the first.
         function test_indexFortyNineWaitsNearlyThreeSeconds() {
             const row = make(49, false)
-            const t0 = Date.now()
             row.isVisible = true
-            const moved = firstMove(row, t0)
-            verify(moved >= 2940, "after " + moved)
+            const moved = firstMove(row)
+            verify(moved >= 2940 && moved <= 2940 + 4 * 16, "after " + moved)
             verify(row.shown > 0)
         }
     }

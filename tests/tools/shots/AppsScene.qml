@@ -66,7 +66,6 @@ Item {
             const viewModel = AppsTestBench.makeViewModel(root.fixtureApps, failing)
             const page = createTemporaryObject(pageComponent, root, { viewModel: viewModel })
             tryCompare(page.appsList, "count", root.fixtureApps.length, 30000)
-            wait(300)
             return page
         }
 
@@ -83,7 +82,6 @@ Item {
             page.pageModel.toggleApp(rowId(page, "Zoom"))
             page.pageModel.toggleExpanded(rowId(page, "Xcode"))
             tryCompare(page.pageModel, "selectedFileCount", 3, 30000)
-            wait(600)
         }
 
         function run(language, suffix) {
@@ -92,7 +90,6 @@ Item {
             AppsTestBench.holdReading(true)
             const loading = createTemporaryObject(pageComponent, root, { viewModel: held })
             tryCompare(loading.viewModel, "isLoading", true)
-            wait(300)
             shoot("loading-" + suffix)
             AppsTestBench.holdReading(false)
             loading.destroy()
@@ -102,14 +99,13 @@ Item {
             select(page)
             shoot("selection-" + suffix)
             page.appsList.positionViewAtIndex(page.appsList.model.indexOfId(rowId(page, "Xcode")), ListView.Beginning)
-            wait(300)
             shoot("tile-" + suffix)
             page.pageModel.performRemoval()
-            wait(200)
-            shoot("removing-" + suffix)
+            // The bar says so as it leaves: shot while the removal runs, not once it is gone.
+            tryVerify(() => page.viewModel.isRemoving, 30000)
+            shoot("removing-" + suffix, null)
             AppsTestBench.finishRemovals()
             tryVerify(() => page.alert.visible, 30000)
-            wait(400)
             shoot("alert-" + suffix)
         }
 

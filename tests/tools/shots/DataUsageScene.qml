@@ -35,7 +35,6 @@ Item {
     ShotCase {
         name: "DataUsageScene"
         subject: root
-        settleMs: 400
 
         function shootView(history, cap, range, iface, name) {
             const view = createTemporaryObject(viewComponent, root)

@@ -52,14 +52,13 @@ Item {
             tryVerify(() => findChild(page, "volumeCard2") !== null, 30000)
             tryCompare(findChild(page, "quickScanEntry5"), "shown", 1, 30000)
             tryCompare(findChild(page, "volumeEntry2"), "shown", 1, 30000)
-            wait(300)
+            comeToRest()
             return page
         }
 
         function targets(language, name) {
             const page = makePage(language)
             mouseMove(findChild(page, "volumeCard1"), 40, 20)
-            wait(300)
             shoot(name)
         }
 
@@ -67,13 +66,12 @@ Item {
         function scanning(language, name, files) {
             const page = makePage(language, files)
             mouseClick(findChild(page, "quickScanCard0"))
+            // The dial keeps turning while it scans: the drawn progress is the rest.
             tryCompare(page, "drawnProgress", Math.min(files / 50000 * 0.92, 0.92), 30000)
-            wait(600)
-            shoot(name)
+            shoot(name, null)
             DiskAnalyzerTestBench.releaseWalks()
             tryCompare(page.viewModel, "pageState", DiskAnalyzerStates.Results, 30000)
             page.viewModel.selectPath(page.viewModel.scannedRootPath + "/Library")
-            wait(900)
             shoot(name.replace("scanning", "results"))
         }
 
@@ -111,7 +109,9 @@ Item {
             // The results screen has risen into place, then the crumbs and rows settle.
             const slot = findChild(page, "diskAnalyzerResultsView").parent.parent
             tryVerify(() => slot.rise === 0 && slot.opacity === 1, 30000)
-            wait(800)
+            // The rows fade in through the list's add transition.
+            const rows = findChild(page, "diskAnalyzerResultsList").contentItem.children
+            tryVerify(() => Array.from(rows).every(row => !row.visible || row.opacity === 1), 30000)
             shoot(name)
         }
 

@@ -63,7 +63,6 @@ Item {
             waitForRendering(page)
             if (stage === "idle") {
                 tryCompare(findChild(page, "idleEmblem"), "scale", 1, 30000)
-                wait(300)
                 return page
             }
             mouseClick(findChild(page, "scanButton"))
@@ -80,12 +79,10 @@ Item {
             for (const row of [0, 1, 3])
                 mouseClick(list.itemAtIndex(row), 300, 20)
             mouseMove(list.itemAtIndex(2), 400, 20)
-            wait(400)
             if (stage === "results")
                 return page
             mouseClick(findChild(page.currentView, "deleteButton"))
             tryCompare(findChild(page, "deleteConfirm"), "opacity", 1, 30000)
-            wait(300)
             return page
         }
 

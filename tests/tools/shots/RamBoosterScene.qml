@@ -38,7 +38,6 @@ Item {
     ShotCase {
         name: "RamBoosterScene"
         subject: root
-        settleMs: 400
 
         function cleanup() {
             RamBoosterTestBench.finishFreeUps(0)

@@ -114,11 +114,11 @@ Item {
         }
         function test_cleaning() {
             runTo(AppState.English, "cleaning")
-            shoot("cleaning-en")
+            shoot("cleaning-en", null)
         }
         function test_cleaningArabic() {
             runTo(AppState.Arabic, "cleaning")
-            shoot("cleaning-ar")
+            shoot("cleaning-ar", null)
         }
         function test_done() {
             runTo(AppState.English, "done")

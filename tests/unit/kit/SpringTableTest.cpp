@@ -1,7 +1,7 @@
+#include "SteppedAnimationDriver.h"
 #include "Utilities/EngineSetup.h"
 #include "Utilities/SpringCalculator.h"
 
-#include <QAnimationDriver>
 #include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -118,27 +118,6 @@ TEST(SpringCalculator, KnownValuesAndDegenerateInputs)
     EXPECT_EQ(SpringCalculator::unitStep(0.5, 0.7, -1), 0);
 }
 
-namespace {
-
-// Drives Qt's animations by hand, 16 ms per tick.
-class SteppedDriver : public QAnimationDriver
-{
-public:
-    qint64 elapsed() const override { return m_ms; }
-    void step(int ms)
-    {
-        // Animations register with the timer through queued calls.
-        QCoreApplication::processEvents();
-        m_ms += ms;
-        advance();
-    }
-
-private:
-    qint64 m_ms = 0;
-};
-
-} // namespace
-
 // The kit's Spring (a SpringAnimation given response and damping fraction)
 // moves exactly as the replay above says Qt steps: the replay is Qt's own
 // arithmetic, not an approximation of it.
@@ -164,13 +143,13 @@ TEST(SpringCalculator, QtSpringAnimationStepsLikeTheReplay)
     EXPECT_DOUBLE_EQ(spring->property("spring").toDouble(), params.spring);
     EXPECT_DOUBLE_EQ(spring->property("damping").toDouble(), params.damping);
 
-    SteppedDriver driver;
+    SteppedAnimationDriver driver;
     driver.install();
     QMetaObject::invokeMethod(spring, "start");
     const std::vector<double> xs = replay(params, 40);
     std::vector<double> seen;
     for (int i = 0; i < 40; ++i) {
-        driver.step(16);
+        driver.step(SteppedAnimationDriver::kFrameMs);
         seen.push_back(host->property("v").toDouble());
     }
     driver.uninstall();

@@ -1,0 +1,89 @@
+#pragma once
+
+// The kit's test bench, reachable from QML as the singleton KitTestBench
+// (import Tidewisp.Test): an animation clock a test steps by hand, so a
+// spring, a staggered delay or a Timer is read at the moment a test names
+// instead of being waited out in real frames; and whether a view is still
+// moving, for a wait that ends when it comes to rest.
+//     function init() { KitTestBench.takeAnimationClock() }
+//     function cleanup() { KitTestBench.releaseAnimationClock() }
+//     const ms = KitTestBench.advanceAnimationsUntil(() => ring.animatedProgress > 0, 1000)
+
+#include "Motion.h"
+#include "SteppedAnimationDriver.h"
+
+#include <QJSValue>
+#include <QObject>
+#include <QtQml>
+#include <private/qabstractanimation_p.h>
+
+class KitTestBench : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    ~KitTestBench() override { releaseAnimationClock(); }
+
+    // Main thread only, like everything here. Until taken, animations run on
+    // Qt's own clock; once taken they move only through the calls below.
+    // Qt's consistent timing, which QML tests run with, counts a fixed frame
+    // for every update however it comes (an animation that starts catches up
+    // with one), so while taken time is the stepped time alone.
+    Q_INVOKABLE void takeAnimationClock()
+    {
+        if (m_driver.installed())
+            return;
+        QUnifiedTimer::instance(true)->setConsistentTiming(false);
+        m_driver.install();
+    }
+    // Gives the clock back to Qt, consistent timing on again (also when the
+    // bench goes away). Does nothing when the clock is not taken.
+    Q_INVOKABLE void releaseAnimationClock()
+    {
+        if (!m_driver.installed())
+            return;
+        m_driver.uninstall();
+        QUnifiedTimer::instance(true)->setConsistentTiming(true);
+    }
+
+    // Steps animation time by `ms` (whole 16 ms frames, rounded up); returns
+    // the milliseconds stepped, 0 while the clock is not taken.
+    Q_INVOKABLE int advanceAnimations(int ms) { return m_driver.step(ms); }
+
+    // Steps frame by frame until `condition()` is true, checking it before
+    // each frame. Returns the milliseconds stepped by then (0 when it already
+    // held), or -1 once `limitMs` have passed without it, or when the clock
+    // is not taken. Never waits on the wall clock.
+    Q_INVOKABLE int advanceAnimationsUntil(QJSValue condition, int limitMs)
+    {
+        if (!m_driver.installed() || !condition.isCallable())
+            return -1;
+        for (int stepped = 0;; stepped += SteppedAnimationDriver::kFrameMs) {
+            const QJSValue held = condition.call();
+            if (held.isError()) {
+                qWarning("advanceAnimationsUntil: %s", qPrintable(held.toString()));
+                return -1;
+            }
+            if (held.toBool())
+                return stepped;
+            if (stepped >= limitMs)
+                return -1;
+            m_driver.step(SteppedAnimationDriver::kFrameMs);
+        }
+    }
+
+    // Whether anything under `root` still plays an animation that ends or
+    // waits on a one-shot Timer (Motion::playing). False for null.
+    Q_INVOKABLE bool playing(QObject *root) const { return Motion::playing(root); }
+    // What under `root` still plays (Motion::describe), or "" when nothing does.
+    Q_INVOKABLE QString stillMoving(QObject *root) const
+    {
+        const QObject *moving = Motion::firstPlaying(root);
+        return moving ? Motion::describe(moving) : QString();
+    }
+
+private:
+    SteppedAnimationDriver m_driver;
+};
