@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #if defined(__SANITIZE_THREAD__)
 extern "C" void __tsan_acquire(void *addr);
@@ -108,22 +109,58 @@ public:
     }
 };
 
-// The receiver of `app`'s main thread, made on first use from any thread. A
-// receiver of an application that has gone is left behind, never deleted
-// from here (another thread may be using it).
-QObject *mainReceiver(QCoreApplication *app)
+// The receiver of the running application's main thread. One is made as each
+// application starts, on its thread, and retired as it ends; posts are made
+// under the lock, so none reaches a receiver after its application has begun
+// to end, and none slips into the event queue a later application of the same
+// process would run. Never destroyed itself: post routines use it at exit.
+struct MainSide
 {
-    static std::mutex mutex;
-    static QCoreApplication *owner = nullptr;
-    static MainReceiver *receiver = nullptr;
-    const std::lock_guard lock(mutex);
-    if (!receiver || owner != app) {
-        receiver = new MainReceiver;
-        receiver->moveToThread(app->thread());
-        owner = app;
-    }
-    return receiver;
+    std::mutex mutex;
+    MainReceiver *receiver = nullptr;
+};
+
+MainSide &mainSide()
+{
+    static auto *side = new MainSide;
+    return *side;
 }
+
+// A post routine: the first thing an ending application does, on its thread.
+void retireMainReceiver()
+{
+    MainReceiver *gone = nullptr;
+    {
+        const std::lock_guard lock(mainSide().mutex);
+        gone = std::exchange(mainSide().receiver, nullptr);
+    }
+    // Outside the lock: deleting the receiver destroys the jobs still waiting
+    // for it, uncalled, and what they hold may post again (and be dropped).
+    delete gone;
+}
+
+// A start-up routine: runs in every application's construction, on its thread
+// (or at once, when this library is loaded into a running application).
+void startMainReceiver()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    {
+        const std::lock_guard lock(mainSide().mutex);
+        if (mainSide().receiver)
+            return; // this application has one
+        mainSide().receiver = new MainReceiver;
+        mainSide().receiver->moveToThread(app->thread());
+    }
+    qAddPostRoutine(retireMainReceiver);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startMainReceiver)
+
+namespace {
 
 // A QThreadPool has a hard thread cap, unlike GCD's elastic pools: size it so
 // that a long scan, a periodic sampling pass and a removal waiting on a
@@ -168,12 +205,12 @@ void main(std::function<void()> work)
 {
     if (!work)
         return;
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app)
-        return;
+    const std::lock_guard lock(mainSide().mutex);
+    if (!mainSide().receiver)
+        return; // dropped: `work` goes as this returns, after the lock
     auto *job = new MainJob(std::move(work));
     handedOver(job);
-    QCoreApplication::postEvent(mainReceiver(app), job);
+    QCoreApplication::postEvent(mainSide().receiver, job);
 }
 
 void mainAfter(double seconds, std::function<void()> work)

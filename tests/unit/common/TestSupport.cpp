@@ -175,10 +175,13 @@ ino_t mountNamespace()
     return ::stat("/proc/self/ns/mnt", &st) == 0 ? st.st_ino : 0;
 }
 
-ChildRun runChild(const QString &program, QStringList arguments, const QString &test)
+ChildRun runChild(QString program, QStringList arguments, const QString &test)
 {
-    arguments << QCoreApplication::applicationFilePath() << QStringLiteral("--gtest_filter=") + test
-              << QStringLiteral("--gtest_also_run_disabled_tests");
+    if (program.isEmpty())
+        program = QCoreApplication::applicationFilePath();
+    else
+        arguments << QCoreApplication::applicationFilePath();
+    arguments << QStringLiteral("--gtest_filter=") + test << QStringLiteral("--gtest_also_run_disabled_tests");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TIDEWISP_PARENT_MOUNT_NS"), QString::number(qulonglong(mountNamespace())));
     QProcess process;
@@ -197,6 +200,11 @@ ChildRun runChild(const QString &program, QStringList arguments, const QString &
 }
 
 } // namespace
+
+ChildRun runAlone(const QString &test)
+{
+    return runChild({}, {}, test);
+}
 
 ChildRun runInPrivateMounts(const QString &test)
 {

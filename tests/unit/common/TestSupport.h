@@ -87,6 +87,11 @@ struct ChildRun
 };
 
 // Runs the one test `test` ("Suite.DISABLED_Name") of this binary again in a
+// child of its own, from a fresh start (its own main(), no thread of this
+// process). Blocks.
+ChildRun runAlone(const QString &test);
+
+// Runs the one test `test` ("Suite.DISABLED_Name") of this binary again in a
 // child under `unshare -rm`: a mount namespace of its own (with a user
 // namespace), so that what it mounts never reaches the machine. The child
 // must call enterPrivateMounts() before it mounts anything. Blocks.
