@@ -10,7 +10,10 @@
 //
 //     build-bench/bench/bench_idle_cost [--backend software|opengl|both]
 //         [--settle S] [--warmup S] [--seconds S] [--starts N] [--pages Home,SmartClean,...]
-//         [--trace-dirty]
+//         [--trace-dirty] [--shots DIR] [--lang en|ar]
+//
+// --shots saves the main window of each page, as it looks at rest, in DIR
+// (<page>-<lang>-<backend>.png); --lang starts the app in that language.
 //
 // --trace-dirty names, per page, the items that were dirty in the frames of
 // the measured span (how many frames each one made dirty, and what changed):
@@ -68,6 +71,9 @@ struct Options
     int starts = 7;    // starts timed to the first frame, per backend
     std::vector<std::string> pages;  // empty: all eight
     bool traceDirty = false;
+    std::string shots;     // folder for a picture of each page at rest; empty: none
+    std::string lang = "en";
+    std::string backend;   // the app side's own, for the pictures' names
 };
 
 qint64 monotonicNs()
@@ -119,10 +125,10 @@ struct DirtyTrace
         std::string path;
         int depth = 0;
         for (QQuickItem *i = item; i && depth < 6; i = i->parentItem(), ++depth) {
-            std::string name = i->metaObject()->className();
+            QString name = QString::fromLatin1(i->metaObject()->className());
             if (!i->objectName().isEmpty())
-                name += "#" + i->objectName().toStdString();
-            path = path.empty() ? name : name + " < " + path;
+                name += QLatin1Char('#') + i->objectName();
+            path = path.empty() ? name.toStdString() : (name + QStringLiteral(" < ")).toStdString() + path;
             if (!i->objectName().isEmpty() && depth > 0)
                 break;
         }
@@ -253,11 +259,18 @@ int appMain(int argc, char *argv[], bool firstFrameOnly, const Options &opt)
     });
     for (int page : pages) {
         plan.add(0, [&tidewisp, page] { tidewisp.appState()->setSelectedPage(AppState::Page(page)); });
-        plan.add(opt.warmup * 1000, [&] {
+        plan.add(opt.warmup * 1000, [&, window, page, pageEnum] {
             cpuBefore = cpuSeconds();
             framesBefore = frames.load();
             wallBefore = monotonicNs();
             tracing = true;
+            if (!opt.shots.empty()) {
+                const QImage shot = window->grabWindow();
+                const std::string name = opt.shots + "/" + pageEnum.valueToKey(page) + "-" + opt.lang + "-" + opt.backend
+                                         + ".png";
+                if (!shot.save(QString::fromStdString(name)))
+                    std::printf("error could not save %s\n", name.c_str());
+            }
         });
         plan.add(opt.seconds * 1000, [&, page, pageEnum] {
             const double wall = double(monotonicNs() - wallBefore) / 1e9;
@@ -389,6 +402,13 @@ int drive(const std::string &self, const Options &opt)
     std::printf("Idle cost of the real app on Xvfb; load at start %s\n", loadAverage().c_str());
     std::printf("per page: %d s at rest, then %d s measured; start-up memory %d s after the first frame\n\n",
                 opt.warmup, opt.seconds, opt.settle);
+    if (opt.lang == "ar") {
+        std::FILE *f = std::fopen((sandbox + "/config/com.quenthalory.tidewisp.conf").c_str(), "we");
+        if (f) {
+            std::fputs("[General]\nappLanguage=ar\n", f);
+            std::fclose(f);
+        }
+    }
     bool ok = true;
     for (const std::string &backend : opt.backends) {
         std::vector<double> firstFrames;
@@ -414,6 +434,11 @@ int drive(const std::string &self, const Options &opt)
         }
         if (opt.traceDirty)
             args.push_back("--trace-dirty");
+        if (!opt.shots.empty()) {
+            std::filesystem::create_directories(opt.shots);
+            args.insert(args.end(), {"--shots", std::filesystem::absolute(opt.shots).string()});
+        }
+        args.insert(args.end(), {"--lang", opt.lang, "--app-backend", backend});
         const Child c = startApp(self, sandbox, backend, args);
         if (c.pid < 0)
             return 1;
@@ -495,10 +520,16 @@ int main(int argc, char *argv[])
             opt.pages = splitComma(value());
         else if (a == "--trace-dirty")
             opt.traceDirty = true;
+        else if (a == "--shots")
+            opt.shots = value();
+        else if (a == "--lang")
+            opt.lang = value() == "ar" ? "ar" : "en";
+        else if (a == "--app-backend")
+            opt.backend = value();
         else {
             std::fprintf(stderr,
                          "usage: %s [--backend software|opengl|both] [--settle S] [--warmup S] [--seconds S] "
-                         "[--starts N] [--pages Home,SmartClean,...] [--trace-dirty]\n",
+                         "[--starts N] [--pages Home,SmartClean,...] [--trace-dirty] [--shots DIR] [--lang en|ar]\n",
                          argv[0]);
             return 2;
         }
