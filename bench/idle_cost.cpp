@@ -263,7 +263,7 @@ int appMain(int argc, char *argv[], bool firstFrameOnly, const Options &opt)
             cpuBefore = cpuSeconds();
             framesBefore = frames.load();
             wallBefore = monotonicNs();
-            tracing = true;
+            tracing = opt.traceDirty;
             if (!opt.shots.empty()) {
                 const QImage shot = window->grabWindow();
                 const std::string name = opt.shots + "/" + pageEnum.valueToKey(page) + "-" + opt.lang + "-" + opt.backend
