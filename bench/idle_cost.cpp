@@ -30,14 +30,14 @@
 #include "Platform/Bundle.h"
 #include "TidewispApp.h"
 
+#include "TidewispQmlPlugins.h"
 #include <QApplication>
-#include <QtQuick/private/qquickitem_p.h>
-#include <QtQuick/private/qquickwindow_p.h>
 #include <QMetaEnum>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
-#include "TidewispQmlPlugins.h"
+#include <QtQuick/private/qquickitem_p.h>
+#include <QtQuick/private/qquickwindow_p.h>
 
 #include <algorithm>
 #include <atomic>
@@ -48,9 +48,9 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <malloc.h>
 #include <filesystem>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <optional>
 #include <string>
@@ -71,9 +71,9 @@ struct Options
     int starts = 7;    // starts timed to the first frame, per backend
     std::vector<std::string> pages;  // empty: all eight
     bool traceDirty = false;
-    std::string shots;     // folder for a picture of each page at rest; empty: none
+    std::string shots; // folder for a picture of each page at rest; empty: none
     std::string lang = "en";
-    std::string backend;   // the app side's own, for the pictures' names
+    std::string backend; // the app side's own, for the pictures' names
 };
 
 qint64 monotonicNs()
@@ -118,7 +118,7 @@ struct DirtyTrace
 {
     std::map<std::string, long> counts;
     long syncs = 0;
-    long clean = 0;  // synchronisations with nothing dirty: an animation ticked
+    long clean = 0; // synchronisations with nothing dirty: an animation ticked
 
     static std::string describe(QQuickItem *item)
     {
@@ -266,8 +266,8 @@ int appMain(int argc, char *argv[], bool firstFrameOnly, const Options &opt)
             tracing = opt.traceDirty;
             if (!opt.shots.empty()) {
                 const QImage shot = window->grabWindow();
-                const std::string name = opt.shots + "/" + pageEnum.valueToKey(page) + "-" + opt.lang + "-" + opt.backend
-                                         + ".png";
+                const std::string name =
+                    opt.shots + "/" + pageEnum.valueToKey(page) + "-" + opt.lang + "-" + opt.backend + ".png";
                 if (!shot.save(QString::fromStdString(name)))
                     std::printf("error could not save %s\n", name.c_str());
             }

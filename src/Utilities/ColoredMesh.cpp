@@ -377,7 +377,7 @@ QPolygonF ColoredMesh::arc(QPointF centre, qreal radius, qreal fromDegrees, qrea
 QPolygonF ColoredMesh::circle(QPointF centre, qreal radius, qreal step)
 {
     QPolygonF ring = arc(centre, radius, 0, 360, step, 16);
-    ring.removeLast();  // the first point again
+    ring.removeLast(); // the first point again
     return ring;
 }
 
@@ -390,8 +390,8 @@ QSGGeometryNode *ColoredMesh::toNode(QSGNode *old) const
     }
     if (!node) {
         node = new QSGGeometryNode;
-        auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0,
-                                         QSGGeometry::UnsignedShortType);
+        auto *geometry =
+            new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0, QSGGeometry::UnsignedShortType);
         geometry->setDrawingMode(QSGGeometry::DrawTriangles);
         node->setGeometry(geometry);
         node->setMaterial(new QSGVertexColorMaterial);

@@ -141,8 +141,8 @@ ColoredMesh ContinuousRectangle::meshOf(const Look &l, qreal pixel)
         return mesh;
     if (l.fill.isValid() || l.color.alpha() > 0) {
         const ColoredMesh::Paint paint = l.fill.isValid()
-            ? ColoredMesh::Paint::linear(l.fill.toLinearGradient(frame, l.mirrored))
-            : ColoredMesh::Paint::solid(l.color);
+                                             ? ColoredMesh::Paint::linear(l.fill.toLinearGradient(frame, l.mirrored))
+                                             : ColoredMesh::Paint::solid(l.color);
         mesh.addConvexFill(ContinuousCorners::path(frame, l.radius, l.continuous).toFillPolygon(), paint);
     }
     if (l.strokeWidth <= 0 || (!l.line.isValid() && l.strokeColor.alpha() == 0))
@@ -155,8 +155,8 @@ ColoredMesh ContinuousRectangle::meshOf(const Look &l, qreal pixel)
         return mesh;
     const qreal strokeRadius = l.strokeInside ? std::max<qreal>(0, l.radius - half) : l.radius;
     const ColoredMesh::Paint paint = l.line.isValid()
-        ? ColoredMesh::Paint::linear(l.line.toLinearGradient(frame, l.mirrored))
-        : ColoredMesh::Paint::solid(l.strokeColor);
+                                         ? ColoredMesh::Paint::linear(l.line.toLinearGradient(frame, l.mirrored))
+                                         : ColoredMesh::Paint::solid(l.strokeColor);
     QPolygonF outline = ContinuousCorners::path(strokeRect, strokeRadius, l.continuous).toFillPolygon();
     mesh.addBand(outline, true, -half, half, paint);
     return mesh;

@@ -179,9 +179,10 @@ ColoredMesh GradientArc::meshOf(const Look &l, qreal pixel)
                      ColoredMesh::Paint::solid(l.trackColor));
     if (l.progress <= 0)
         return mesh;
-    const ColoredMesh::Paint paint = l.gradient.isValid()
-        ? ColoredMesh::Paint::linear(l.gradient.turnedAnticlockwise().toLinearGradient(circle, l.mirrored))
-        : ColoredMesh::Paint::solid(l.color);
+    const ColoredMesh::Paint paint =
+        l.gradient.isValid()
+            ? ColoredMesh::Paint::linear(l.gradient.turnedAnticlockwise().toLinearGradient(circle, l.mirrored))
+            : ColoredMesh::Paint::solid(l.color);
     if (l.progress >= 1) {
         mesh.addBand(ColoredMesh::circle(centre, radius, step), true, -half, half, paint);
         return mesh;

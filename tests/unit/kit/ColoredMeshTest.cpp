@@ -82,17 +82,24 @@ TEST(ColoredMesh, ShapesCoverTheirAreaWithEdgesRampedOverOnePixel)
         {"rectangle", [](ColoredMesh &m) { m.addConvexFill(QRectF(10, 10, 40, 20), white()); }, 800, 0.5},
         {"rectangle, its points the other way round",
          [](ColoredMesh &m) {
-             m.addConvexFill(QPolygonF({QPointF(10, 10), QPointF(10, 30), QPointF(50, 30), QPointF(50, 10)}),
-                             white());
+             m.addConvexFill(QPolygonF({QPointF(10, 10), QPointF(10, 30), QPointF(50, 30), QPointF(50, 10)}), white());
          },
          800, 0.5},
-        {"disc", [](ColoredMesh &m) { m.addConvexFill(ColoredMesh::circle({50, 50}, 30, 1), white()); },
+        {"disc",
+         [](ColoredMesh &m) {
+             m.addConvexFill(ColoredMesh::circle({50, 50}, 30, 1), white());
+         },
          pi * 900, 3},
-        {"ring 6 wide", [](ColoredMesh &m) { m.addBand(ColoredMesh::circle({50, 50}, 30, 1), true, -3, 3, white()); },
+        {"ring 6 wide",
+         [](ColoredMesh &m) {
+             m.addBand(ColoredMesh::circle({50, 50}, 30, 1), true, -3, 3, white());
+         },
          2 * pi * 30 * 6, 2},
         // Thinner than a pixel: fainter, never heavier.
         {"ring 0.5 wide",
-         [](ColoredMesh &m) { m.addBand(ColoredMesh::circle({50, 50}, 30, 1), true, -0.25, 0.25, white()); },
+         [](ColoredMesh &m) {
+             m.addBand(ColoredMesh::circle({50, 50}, 30, 1), true, -0.25, 0.25, white());
+         },
          2 * pi * 30 * 0.5, 1},
         {"half ring with round caps",
          [](ColoredMesh &m) {
