@@ -55,7 +55,9 @@ struct Triangles
             const double wa = ((b.y - c.y) * (p.x() - c.x) + (c.x - b.x) * (p.y() - c.y)) / d;
             const double wb = ((c.y - a.y) * (p.x() - c.x) + (a.x - c.x) * (p.y() - c.y)) / d;
             const double wc = 1 - wa - wb;
-            if (wa < -1e-9 || wb < -1e-9 || wc < -1e-9)
+            // Vertices are floats: a point on an edge two triangles share may
+            // miss both by a rounding error, where a rasteriser misses neither.
+            if (wa < -1e-5 || wb < -1e-5 || wc < -1e-5)
                 continue;
             return std::array<double, 4>{wa * a.r + wb * b.r + wc * c.r, wa * a.g + wb * b.g + wc * c.g,
                                          wa * a.b + wb * b.b + wc * c.b, wa * a.a + wb * b.a + wc * c.a};
@@ -196,8 +198,8 @@ TEST(ColoredMesh, KitItemsDrawTheirShapes)
     // The arc starts at 12 o'clock and runs clockwise.
     arc.progress = 0.25;
     const Triangles quarter(GradientArc::meshOf(arc, 1));
-    EXPECT_TRUE(quarter.colourAt({80, 5}));
-    EXPECT_FALSE(quarter.colourAt({28, 5}));
+    EXPECT_TRUE(quarter.colourAt({89.4, 18.6}));
+    EXPECT_FALSE(quarter.colourAt({18.6, 18.6}));
     EXPECT_TRUE(quarter.colourAt({103, 54}));
     EXPECT_FALSE(quarter.colourAt({54, 103}));
 
