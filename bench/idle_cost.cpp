@@ -10,6 +10,14 @@
 //
 //     build-bench/bench/bench_idle_cost [--backend software|opengl|both]
 //         [--settle S] [--warmup S] [--seconds S] [--starts N] [--pages Home,SmartClean,...]
+//         [--trace-dirty] [--shots DIR] [--lang en|ar]
+//
+// --shots saves the main window of each page, as it looks at rest, in DIR
+// (<page>-<lang>-<backend>.png); --lang starts the app in that language.
+//
+// --trace-dirty names, per page, the items that were dirty in the frames of
+// the measured span (how many frames each one made dirty, and what changed):
+// what keeps a page at rest drawing.
 //
 // Without a DISPLAY it runs itself under xvfb-run. Each app runs in a throwaway
 // home (config, data, cache and runtime folders), so nothing of the user's is
@@ -22,13 +30,16 @@
 #include "Platform/Bundle.h"
 #include "TidewispApp.h"
 
+#include "TidewispQmlPlugins.h"
 #include <QApplication>
 #include <QMetaEnum>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
-#include "TidewispQmlPlugins.h"
+#include <QtQuick/private/qquickitem_p.h>
+#include <QtQuick/private/qquickwindow_p.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -39,6 +50,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <optional>
 #include <string>
@@ -58,6 +70,10 @@ struct Options
     int seconds = 60;  // seconds measured per page
     int starts = 7;    // starts timed to the first frame, per backend
     std::vector<std::string> pages;  // empty: all eight
+    bool traceDirty = false;
+    std::string shots; // folder for a picture of each page at rest; empty: none
+    std::string lang = "en";
+    std::string backend; // the app side's own, for the pictures' names
 };
 
 qint64 monotonicNs()
@@ -95,6 +111,52 @@ long statusKb(const char *field)
 }
 
 // ---- The app side: one process, started by the driver below. ---------------
+
+// Tallies the window's dirty items at every synchronisation (main thread in
+// the software loop, the main thread blocked in the threaded one).
+struct DirtyTrace
+{
+    std::map<std::string, long> counts;
+    long syncs = 0;
+    long clean = 0; // synchronisations with nothing dirty: an animation ticked
+
+    static std::string describe(QQuickItem *item)
+    {
+        std::string path;
+        int depth = 0;
+        for (QQuickItem *i = item; i && depth < 6; i = i->parentItem(), ++depth) {
+            QString name = QString::fromLatin1(i->metaObject()->className());
+            if (!i->objectName().isEmpty())
+                name += QLatin1Char('#') + i->objectName();
+            path = path.empty() ? name.toStdString() : (name + QStringLiteral(" < ")).toStdString() + path;
+            if (!i->objectName().isEmpty() && depth > 0)
+                break;
+        }
+        return path;
+    }
+    void take(QQuickWindow *window)
+    {
+        ++syncs;
+        QQuickWindowPrivate *d = QQuickWindowPrivate::get(window);
+        if (!d->dirtyItemList)
+            ++clean;
+        for (QQuickItem *i = d->dirtyItemList; i; i = QQuickItemPrivate::get(i)->nextDirtyItem)
+            ++counts[describe(i) + " [" + QQuickItemPrivate::get(i)->dirtyToString().toStdString() + "]"];
+    }
+    void print(const char *page)
+    {
+        std::vector<std::pair<long, std::string>> sorted;
+        for (const auto &[k, v] : counts)
+            sorted.emplace_back(v, k);
+        std::sort(sorted.rbegin(), sorted.rend());
+        std::printf("dirty %s: %ld synchronisations, %ld with nothing dirty\n", page, syncs, clean);
+        for (size_t i = 0; i < sorted.size() && i < 25; ++i)
+            std::printf("dirty   %6ld  %s\n", sorted[i].first, sorted[i].second.c_str());
+        counts.clear();
+        syncs = 0;
+        clean = 0;
+    }
+};
 
 // Runs `steps` one after another on the event loop, each after its delay.
 struct Schedule
@@ -159,6 +221,17 @@ int appMain(int argc, char *argv[], bool firstFrameOnly, const Options &opt)
     if (firstFrameOnly)
         return app.exec();
 
+    static DirtyTrace trace;
+    static std::atomic<bool> tracing{false};
+    if (opt.traceDirty)
+        QObject::connect(
+            window, &QQuickWindow::beforeSynchronizing, window,
+            [window] {
+                if (tracing.load())
+                    trace.take(window);
+            },
+            Qt::DirectConnection);
+
     const QMetaEnum pageEnum = QMetaEnum::fromType<AppState::Page>();
     std::vector<int> pages;
     if (opt.pages.empty()) {
@@ -186,19 +259,32 @@ int appMain(int argc, char *argv[], bool firstFrameOnly, const Options &opt)
     });
     for (int page : pages) {
         plan.add(0, [&tidewisp, page] { tidewisp.appState()->setSelectedPage(AppState::Page(page)); });
-        plan.add(opt.warmup * 1000, [&] {
+        plan.add(opt.warmup * 1000, [&, window, page, pageEnum] {
             cpuBefore = cpuSeconds();
             framesBefore = frames.load();
             wallBefore = monotonicNs();
+            tracing = opt.traceDirty;
+            if (!opt.shots.empty()) {
+                const QImage shot = window->grabWindow();
+                const std::string name =
+                    opt.shots + "/" + pageEnum.valueToKey(page) + "-" + opt.lang + "-" + opt.backend + ".png";
+                if (!shot.save(QString::fromStdString(name)))
+                    std::printf("error could not save %s\n", name.c_str());
+            }
         });
         plan.add(opt.seconds * 1000, [&, page, pageEnum] {
             const double wall = double(monotonicNs() - wallBefore) / 1e9;
-            std::printf("page %s %.2f %.1f\n", pageEnum.valueToKey(page), 100 * (cpuSeconds() - cpuBefore) / wall,
-                        double(frames.load() - framesBefore) / wall);
+            std::printf("page %s %.2f %.1f %.1f\n", pageEnum.valueToKey(page), 100 * (cpuSeconds() - cpuBefore) / wall,
+                        double(frames.load() - framesBefore) / wall, double(statusKb("VmRSS")) / 1024);
+            if (tracing.exchange(false))
+                trace.print(pageEnum.valueToKey(page));
             std::fflush(stdout);
         });
     }
     plan.add(0, [] {
+        const struct mallinfo2 heap = ::mallinfo2();
+        std::printf("heap-after %.1f %.1f\n", double(heap.uordblks + heap.hblkhd) / 1048576,
+                    double(heap.fordblks) / 1048576);
         std::printf("rss-after %.1f %.1f\n", double(statusKb("VmRSS")) / 1024, double(statusKb("VmHWM")) / 1024);
         std::fflush(stdout);
         QCoreApplication::exit(0);
@@ -316,6 +402,13 @@ int drive(const std::string &self, const Options &opt)
     std::printf("Idle cost of the real app on Xvfb; load at start %s\n", loadAverage().c_str());
     std::printf("per page: %d s at rest, then %d s measured; start-up memory %d s after the first frame\n\n",
                 opt.warmup, opt.seconds, opt.settle);
+    if (opt.lang == "ar") {
+        std::FILE *f = std::fopen((sandbox + "/config/com.quenthalory.tidewisp.conf").c_str(), "we");
+        if (f) {
+            std::fputs("[General]\nappLanguage=ar\n", f);
+            std::fclose(f);
+        }
+    }
     bool ok = true;
     for (const std::string &backend : opt.backends) {
         std::vector<double> firstFrames;
@@ -339,22 +432,35 @@ int drive(const std::string &self, const Options &opt)
             args.push_back("--pages");
             args.push_back(join(opt.pages));
         }
+        if (opt.traceDirty)
+            args.push_back("--trace-dirty");
+        if (!opt.shots.empty()) {
+            std::filesystem::create_directories(opt.shots);
+            args.insert(args.end(), {"--shots", std::filesystem::absolute(opt.shots).string()});
+        }
+        args.insert(args.end(), {"--lang", opt.lang, "--app-backend", backend});
         const Child c = startApp(self, sandbox, backend, args);
         if (c.pid < 0)
             return 1;
-        std::printf("%-9s %-15s %9s %9s   %s\n", "backend", "page", "cpu %", "frames/s", "load");
+        std::printf("%-9s %-15s %9s %9s %9s   %s\n", "backend", "page", "cpu %", "frames/s", "rss MiB", "load");
         double rssStart = 0;
         ok = readLines(c, [&](const std::string &line) {
                  char name[64] = {};
-                 double a = 0, b = 0;
-                 if (std::sscanf(line.c_str(), "page %63s %lf %lf", name, &a, &b) == 3) {
-                     std::printf("%-9s %-15s %9.2f %9.1f   %s\n", backend.c_str(), name, a, b, loadAverage().c_str());
+                 double a = 0, b = 0, c = 0;
+                 if (std::sscanf(line.c_str(), "page %63s %lf %lf %lf", name, &a, &b, &c) == 4) {
+                     std::printf("%-9s %-15s %9.2f %9.1f %9.1f   %s\n", backend.c_str(), name, a, b, c,
+                                 loadAverage().c_str());
+                 } else if (std::sscanf(line.c_str(), "heap-after %lf %lf", &a, &b) == 2) {
+                     std::printf("%s: heap after the pages: %.1f MiB in use, %.1f MiB free in the arenas\n",
+                                 backend.c_str(), a, b);
                  } else if (std::sscanf(line.c_str(), "rss-start %lf", &a) == 1) {
                      rssStart = a;
                  } else if (std::sscanf(line.c_str(), "rss-after %lf %lf", &a, &b) == 2) {
                      std::printf("%s: resident memory %.1f MiB after start-up, %.1f MiB after the pages "
                                  "(%+.1f MiB), peak %.1f MiB\n",
                                  backend.c_str(), rssStart, a, a - rssStart, b);
+                 } else if (line.rfind("dirty", 0) == 0) {
+                     std::printf("%s\n", line.c_str());
                  } else if (line.rfind("error", 0) == 0) {
                      std::printf("%s: %s\n", backend.c_str(), line.c_str());
                  }
@@ -363,7 +469,8 @@ int drive(const std::string &self, const Options &opt)
         std::printf("\n");
     }
     std::printf("cpu: utime + stime of the app process over the measured seconds, as a share of one core;\n"
-                "frames: the main window's frameSwapped signals a second over the same span.\n");
+                "frames: the main window's frameSwapped signals a second over the same span;\n"
+                "rss: resident memory at the end of the page's span.\n");
     std::filesystem::remove_all(sandbox);
     return ok ? 0 : 1;
 }
@@ -411,10 +518,18 @@ int main(int argc, char *argv[])
             opt.starts = std::max(1, std::atoi(value().c_str()));
         else if (a == "--pages")
             opt.pages = splitComma(value());
+        else if (a == "--trace-dirty")
+            opt.traceDirty = true;
+        else if (a == "--shots")
+            opt.shots = value();
+        else if (a == "--lang")
+            opt.lang = value() == "ar" ? "ar" : "en";
+        else if (a == "--app-backend")
+            opt.backend = value();
         else {
             std::fprintf(stderr,
                          "usage: %s [--backend software|opengl|both] [--settle S] [--warmup S] [--seconds S] "
-                         "[--starts N] [--pages Home,SmartClean,...]\n",
+                         "[--starts N] [--pages Home,SmartClean,...] [--trace-dirty] [--shots DIR] [--lang en|ar]\n",
                          argv[0]);
             return 2;
         }

@@ -1,5 +1,6 @@
 #include "Utilities/ContinuousRectangle.h"
 
+#include "Utilities/ColoredMesh.h"
 #include "Utilities/ContinuousCorners.h"
 #include "Utilities/SoftwarePaintNode.h"
 
@@ -115,7 +116,7 @@ QSGTextureProvider *ContinuousRectangle::textureProvider() const
     return QQuickItem::textureProvider();
 }
 
-QSGNode *ContinuousRectangle::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data)
+QSGNode *ContinuousRectangle::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     // The painted item sizes its texture from the rounded item size.
     if (qRound(width()) < 1 || qRound(height()) < 1) {
@@ -129,7 +130,36 @@ QSGNode *ContinuousRectangle::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeD
         node->setLook(look(), boundingRect());
         return node;
     }
-    return QQuickPaintedItem::updatePaintNode(oldNode, data);
+    return meshOf(look(), 1 / window()->effectiveDevicePixelRatio()).toNode(oldNode);
+}
+
+ColoredMesh ContinuousRectangle::meshOf(const Look &l, qreal pixel)
+{
+    ColoredMesh mesh(pixel);
+    const QRectF frame = l.frame;
+    if (frame.isEmpty())
+        return mesh;
+    if (l.fill.isValid() || l.color.alpha() > 0) {
+        const ColoredMesh::Paint paint = l.fill.isValid()
+                                             ? ColoredMesh::Paint::linear(l.fill.toLinearGradient(frame, l.mirrored))
+                                             : ColoredMesh::Paint::solid(l.color);
+        mesh.addConvexFill(ContinuousCorners::path(frame, l.radius, l.continuous).toFillPolygon(), paint);
+    }
+    if (l.strokeWidth <= 0 || (!l.line.isValid() && l.strokeColor.alpha() == 0))
+        return mesh;
+    // As paintLook strokes: centred on the outline, or on the outline moved
+    // in by half the line width.
+    const qreal half = l.strokeWidth / 2;
+    const QRectF strokeRect = l.strokeInside ? frame.adjusted(half, half, -half, -half) : frame;
+    if (strokeRect.width() < 0 || strokeRect.height() < 0)
+        return mesh;
+    const qreal strokeRadius = l.strokeInside ? std::max<qreal>(0, l.radius - half) : l.radius;
+    const ColoredMesh::Paint paint = l.line.isValid()
+                                         ? ColoredMesh::Paint::linear(l.line.toLinearGradient(frame, l.mirrored))
+                                         : ColoredMesh::Paint::solid(l.strokeColor);
+    QPolygonF outline = ContinuousCorners::path(strokeRect, strokeRadius, l.continuous).toFillPolygon();
+    mesh.addBand(outline, true, -half, half, paint);
+    return mesh;
 }
 
 ContinuousRectangle::Look ContinuousRectangle::look() const

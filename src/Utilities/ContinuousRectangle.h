@@ -7,6 +7,8 @@
 
 #include "Utilities/GradientValue.h"
 
+class ColoredMesh;
+
 // A rounded rectangle with continuous corners, filled with a colour or a
 // linear gradient (GradientValue) and optionally stroked. Qt Quick's Rectangle
 // has neither continuous corners nor diagonal gradients, and Shapes cannot
@@ -19,8 +21,9 @@
 // LayoutMirroring.enabled).
 //
 // With the software renderer the item paints straight into the window
-// (SoftwarePaintNode) and keeps no pixmap; with the others it is a painted
-// item, whose texture masks and layers can sample.
+// (SoftwarePaintNode); with the others it is scene-graph geometry coloured at
+// its vertices (ColoredMesh), which masks and layers sample through a layer
+// like any plain item. Neither keeps a pixmap.
 class ContinuousRectangle : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -88,6 +91,10 @@ public:
     Look look() const;
     // Draws `look` in item coordinates. Any thread; touches nothing else.
     static void paintLook(QPainter *painter, const Look &look);
+    // The triangles that draw `look` (the fill, then the stroke),
+    // antialiased for a device pixel of `pixel` item units. Any thread;
+    // touches nothing else.
+    static ColoredMesh meshOf(const Look &look, qreal pixel);
 
     void paint(QPainter *painter) override;
 
@@ -99,9 +106,8 @@ public:
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-    // No paint node while a side rounds to no pixel: the painted item would
-    // ask for an empty texture and its painter would fail on every frame.
-    // The software renderer gets a SoftwarePaintNode.
+    // No node while a side rounds to no pixel. The software renderer gets a
+    // SoftwarePaintNode, the others a ColoredMesh.
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
 
 signals:

@@ -1,5 +1,6 @@
 #include "Utilities/GradientArc.h"
 
+#include "Utilities/ColoredMesh.h"
 #include "Utilities/SoftwarePaintNode.h"
 
 #include <QPainter>
@@ -143,13 +144,16 @@ QRectF GradientArc::circleIn(const QRectF &bounds, qreal lineWidth)
     return QRectF(bounds.center().x() - diameter / 2, bounds.center().y() - diameter / 2, diameter, diameter);
 }
 
-QSGNode *GradientArc::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data)
+QSGNode *GradientArc::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
-    if (!drawsInSoftware(window()))
-        return QQuickPaintedItem::updatePaintNode(oldNode, data);
     if (width() <= 0 || height() <= 0) {
         delete oldNode;
         return nullptr;
+    }
+    if (!drawsInSoftware(window())) {
+        const Look l = look();
+        m_paintedProgress = l.progress;
+        return meshOf(l, 1 / window()->effectiveDevicePixelRatio()).toNode(oldNode);
     }
     auto *node = static_cast<SoftwarePaintNode<Look> *>(oldNode);
     if (!node)
@@ -158,6 +162,46 @@ QSGNode *GradientArc::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *dat
     m_paintedProgress = l.progress;
     node->setLook(l, l.bounds);
     return node;
+}
+
+ColoredMesh GradientArc::meshOf(const Look &l, qreal pixel)
+{
+    ColoredMesh mesh(pixel);
+    const QRectF circle = circleIn(l.bounds, l.lineWidth);
+    if (circle.isEmpty())
+        return mesh;
+    const QPointF centre = circle.center();
+    const qreal radius = circle.width() / 2;
+    const qreal half = l.lineWidth / 2;
+    const qreal step = 2 * pixel;
+    if (l.trackColor.alpha() > 0)
+        mesh.addBand(ColoredMesh::circle(centre, radius, step), true, -half, half,
+                     ColoredMesh::Paint::solid(l.trackColor));
+    if (l.progress <= 0)
+        return mesh;
+    const ColoredMesh::Paint paint =
+        l.gradient.isValid()
+            ? ColoredMesh::Paint::linear(l.gradient.turnedAnticlockwise().toLinearGradient(circle, l.mirrored))
+            : ColoredMesh::Paint::solid(l.color);
+    if (l.progress >= 1) {
+        mesh.addBand(ColoredMesh::circle(centre, radius, step), true, -half, half, paint);
+        return mesh;
+    }
+    // From 12 o'clock, clockwise, with a round cap at each end.
+    const qreal from = -90;
+    const qreal sweep = l.progress * 360;
+    mesh.addBand(ColoredMesh::arc(centre, radius, from, sweep, step), false, -half, half, paint);
+    const auto tangent = [](qreal degrees) {
+        const qreal a = degrees * std::numbers::pi / 180;
+        return QPointF(-std::sin(a), std::cos(a));
+    };
+    const auto at = [&](qreal degrees) {
+        const qreal a = degrees * std::numbers::pi / 180;
+        return centre + QPointF(std::cos(a), std::sin(a)) * radius;
+    };
+    mesh.addRoundCap(at(from), -tangent(from), half, paint);
+    mesh.addRoundCap(at(from + sweep), tangent(from + sweep), half, paint);
+    return mesh;
 }
 
 void GradientArc::paintLook(QPainter *painter, const Look &l)

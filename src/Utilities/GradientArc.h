@@ -9,6 +9,8 @@
 
 #include "Utilities/GradientValue.h"
 
+class ColoredMesh;
+
 // A progress ring: a full track circle and over it an arc from 12 o'clock,
 // clockwise, of `progress` of the circle, stroked with round caps in a colour
 // or a linear gradient (GradientValue).
@@ -31,8 +33,8 @@
 // off by more than that while moving and is exact once it rests.
 //
 // With the software renderer the ring paints straight into the window
-// (SoftwarePaintNode) and keeps no pixmap; with the others it is a painted
-// item.
+// (SoftwarePaintNode); with the others it is scene-graph geometry coloured
+// at its vertices (ColoredMesh). Neither keeps a pixmap.
 class GradientArc : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -84,6 +86,10 @@ public:
     // Draws `look` in item coordinates, the track included. Any thread;
     // touches nothing else.
     static void paintLook(QPainter *painter, const Look &look);
+    // The triangles that draw `look` (the track, then the arc with its round
+    // caps), antialiased for a device pixel of `pixel` item units. Any
+    // thread; touches nothing else.
+    static ColoredMesh meshOf(const Look &look, qreal pixel);
 
     void paint(QPainter *painter) override;
     // The progress the last paint drew (clamped to 0..1). Read it on the main

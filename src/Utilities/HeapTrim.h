@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -12,7 +14,11 @@ class QJSEngine;
 // models) spread over the heap; malloc keeps such pages for later and the
 // window's resident memory grows with every page visited. One trim a little
 // after the teardown (the scene graph frees its part at the next sync)
-// returns them.
+// returns them. Before the trim, each engine that asked for the singleton
+// collects its JavaScript garbage (the page's wrappers and bindings) and drops
+// the compiled types no live object uses (a page's own components, made again
+// from the binary's cache when the page comes back), so that their memory is
+// free when malloc is trimmed.
 //
 // Main thread only. Exposed to QML as the singleton `HeapTrim`.
 class HeapTrim : public QObject
@@ -31,12 +37,18 @@ public:
     // Trims kDelayMs after the last call (calls in between push it back, so
     // a burst of teardowns costs one trim). Never blocks.
     Q_INVOKABLE void afterTeardown();
+    // Also collects and trims `engine`'s caches at each trim, for as long as
+    // it lives; an engine given twice counts once. create() does this.
+    void addEngine(QQmlEngine *engine);
     // Whether a trim is waiting.
     bool pending() const { return m_timer.isActive(); }
     // How many trims have run in this process.
     int trims() const { return m_trims; }
 
 private:
+    void trim();
+
     QTimer m_timer;
+    QList<QPointer<QQmlEngine>> m_engines;
     int m_trims = 0;
 };

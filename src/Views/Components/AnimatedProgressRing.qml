@@ -26,10 +26,21 @@ Item {
     implicitWidth: size
     implicitHeight: size
 
+    // One pixel of the arc's end, as a fraction of the circle. The springs
+    // end once what is left of their motion is under half of one (the arc
+    // is then drawn at its value), and a change that would move the end by
+    // less than that is taken at once: a spring that moves nothing visible
+    // still costs the window a frame at every tick.
+    readonly property real pixelFraction: 1 / (Math.PI * Math.max(1, size))
+
     onProgressChanged: {
         if (!_appeared)
             return
         appear.stop()
+        if (!change.running && Math.abs(progress - animatedProgress) < 0.5 * pixelFraction) {
+            animatedProgress = progress
+            return
+        }
         change.to = progress
         change.start()
     }
@@ -49,12 +60,14 @@ Item {
         target: root
         property: "animatedProgress"
         curve: Animations.ringAppearSpring
+        epsilon: 0.5 * root.pixelFraction
     }
     Spring {
         id: change
         target: root
         property: "animatedProgress"
         curve: Animations.ringChangeSpring
+        epsilon: 0.5 * root.pixelFraction
     }
 
     GradientArc {

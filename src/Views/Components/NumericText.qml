@@ -122,7 +122,13 @@ Item {
 
                 // On a spring the width follows springWidth, which springs.
                 property real springWidth: incomingText.implicitWidth
-                Behavior on springWidth { enabled: cell.ready && !!root.rollCurve; Spring { curve: root.rollCurve } }
+                // The springs end once less than a quarter of a pixel of
+                // their motion is left: their tails move nothing visible and
+                // would tick the window for a second more.
+                Behavior on springWidth {
+                    enabled: cell.ready && !!root.rollCurve
+                    Spring { curve: root.rollCurve; epsilon: 0.25 }
+                }
 
                 width: root.rollCurve ? springWidth : incomingText.implicitWidth
                 height: metrics.height
@@ -175,6 +181,8 @@ Item {
                     property: "t"
                     to: 1
                     curve: root.rollCurve
+                    // t moves the texts by 0.6 of the line height.
+                    epsilon: 0.25 / Math.max(1, metrics.height * 0.6)
                 }
                 NumberAnimation {
                     id: roll

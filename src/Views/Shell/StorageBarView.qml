@@ -11,8 +11,28 @@ Item {
 
     readonly property alias model: figures
     // The bar's fill, 0 to 1; eases to each new share.
-    property real shownFraction: Math.max(0, Math.min(1, figures.percent))
-    Behavior on shownFraction { EaseInOut { curve: TidewispTheme.animationNormal } }
+    readonly property real fraction: Math.max(0, Math.min(1, figures.percent))
+    // Follows `fraction`, easing over TidewispTheme.animationNormal. The used
+    // space changes by a few bytes at nearly every refresh: a change that
+    // moves the fill's end by less than half a pixel draws nothing, so it is
+    // taken at once rather than animated frame by frame.
+    property real shownFraction: 0
+    Component.onCompleted: shownFraction = fraction
+    onFractionChanged: {
+        if (Math.abs(fraction - shownFraction) * bar.width < 0.5) {
+            fillMove.stop()
+            shownFraction = fraction
+            return
+        }
+        fillMove.to = fraction
+        fillMove.restart()
+    }
+    EaseInOut {
+        id: fillMove
+        target: card
+        property: "shownFraction"
+        curve: TidewispTheme.animationNormal
+    }
 
     implicitHeight: content.implicitHeight + 28
 
