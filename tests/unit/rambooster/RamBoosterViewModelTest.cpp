@@ -306,7 +306,7 @@ TEST(RamBoosterViewModel, ReadableFromQml)
             readonly property string firstApp: ram.topApps[0].name
             readonly property int percent: ram.pressurePercent
             readonly property string total: ram.totalRAMString
-            readonly property bool hasBefore: ram.beforeInfo !== undefined
+            readonly property bool hasBefore: ram.hasBeforeInfo
             function unfoldFirst() { ram.toggleAppExpansion(ram.topApps[0]) }
         })", QUrl());
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
