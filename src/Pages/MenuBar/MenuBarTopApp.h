@@ -17,7 +17,7 @@ struct MenuBarTopApp
     Q_PROPERTY(QString memoryText MEMBER memoryText CONSTANT)
 
 public:
-    QString id;   // AppMemoryInfo::idString
+    QString id; // AppMemoryInfo::idString
     QString name;
     QString icon; // symbol name
     QString memoryText;

@@ -4,7 +4,6 @@
 #include "Pages/RamBooster/RamBoosterDisplay.h"
 #include "Pages/RamBooster/RamBoosterViewModel.h"
 
-
 #include <algorithm>
 #include <limits>
 
