@@ -69,7 +69,7 @@ class DiskAnalyzerStatesEnums : public QObject
 // Records that reach QML as values inside view models' properties.
 struct CleanableFileForeign { Q_GADGET QML_FOREIGN(CleanableFile) QML_ANONYMOUS };
 struct CleanableItemForeign { Q_GADGET QML_FOREIGN(CleanableItem) QML_ANONYMOUS };
-struct AppProcessInfoForeign { Q_GADGET QML_FOREIGN(AppProcessInfo) QML_ANONYMOUS };
+struct AppProcessInfoForeign { Q_GADGET QML_FOREIGN(AppProcessInfo) QML_VALUE_TYPE(appProcessInfo) };
 struct InstalledAppForeign { Q_GADGET QML_FOREIGN(InstalledApp) QML_ANONYMOUS };
 struct AppFileItemForeign { Q_GADGET QML_FOREIGN(AppFileItem) QML_ANONYMOUS };
 struct MemoryInfoForeign { Q_GADGET QML_FOREIGN(MemoryInfo) QML_ANONYMOUS };

@@ -40,12 +40,3 @@ QString AppMemoryInfo::idString() const
 {
     return id.toString(QUuid::WithoutBraces);
 }
-
-QVariantList AppMemoryInfo::processVariants() const
-{
-    QVariantList list;
-    list.reserve(processes.size());
-    for (const RawProcessInfo &p : processes)
-        list.append(QVariant::fromValue(p));
-    return list;
-}

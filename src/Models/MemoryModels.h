@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
-#include <QVariantList>
 
 #include <optional>
 
@@ -106,7 +105,7 @@ struct AppMemoryInfo
     Q_PROPERTY(quint64 totalRSS MEMBER totalRSS)
     Q_PROPERTY(int processCount MEMBER processCount)
     Q_PROPERTY(QString icon MEMBER icon)
-    Q_PROPERTY(QVariantList processes READ processVariants)
+    Q_PROPERTY(QList<RawProcessInfo> processes MEMBER processes)
 
 public:
     AppMemoryInfo();
@@ -121,8 +120,6 @@ public:
 
     // The id as text, for views that key rows by string.
     QString idString() const;
-    // `processes` as a list of RawProcessInfo variants, for views.
-    QVariantList processVariants() const;
 };
 
 Q_DECLARE_METATYPE(MemoryInfo)

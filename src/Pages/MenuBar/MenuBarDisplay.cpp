@@ -7,8 +7,6 @@
 #include "Platform/SystemColors.h"
 #include "Utilities/TidewispPalette.h"
 
-#include <QVariantMap>
-
 #include <algorithm>
 #include <limits>
 
@@ -118,16 +116,9 @@ bool MenuBarDisplay::freeSpaceWarns(qint64 used, qint64 capacity)
     return StorageBarViewModel::isCriticalPercent(storagePercent(used, capacity));
 }
 
-QVariantList MenuBarDisplay::barLayout(double width, const QVariantList &fractions, double gap) const
+QList<MonitorBarSegment> MenuBarDisplay::barLayout(double width, const QList<double> &fractions, double gap) const
 {
-    QList<double> shares;
-    shares.reserve(fractions.size());
-    for (const QVariant &fraction : fractions)
-        shares.append(fraction.toDouble());
-    QVariantList out;
-    for (const MonitorDisplay::Segment &segment : MonitorDisplay::rowSegments(width, shares, gap))
-        out.append(QVariantMap{{QStringLiteral("x"), segment.x}, {QStringLiteral("width"), segment.width}});
-    return out;
+    return MonitorDisplay::rowSegments(width, fractions, gap);
 }
 
 namespace {
@@ -149,14 +140,14 @@ QColor MenuBarDisplay::green() const
     return QColor::fromRgbF(0.3f, 0.78f, 0.55f);
 }
 
-QVariantList MenuBarDisplay::memoryFills() const
+QList<QColor> MenuBarDisplay::memoryFills() const
 {
     QColor available = green();
     available.setAlphaF(0.35f);
     return {green(), available, themeColor("fillSubtle")};
 }
 
-QVariantList MenuBarDisplay::storageColors() const
+QList<QColor> MenuBarDisplay::storageColors() const
 {
     const SystemColors::Color purple = SystemColors::purple();
     return {themeColor("accent"), QColor::fromRgbF(0.4f, 0.6f, 1.0f), themeColor("warning"),

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Models/MemoryModels.h"
+#include "Pages/Monitor/MonitorBarSegment.h"
 
 #include <QColor>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // How the tray panel words and shares out its figures. The panel is English
@@ -24,11 +24,11 @@ class MenuBarDisplay : public QObject
     Q_PROPERTY(QColor green READ green CONSTANT)
     // The memory bar's fills: used (green), available (green at 0.35), and
     // the rest of the track (the theme's fillSubtle).
-    Q_PROPERTY(QVariantList memoryFills READ memoryFills CONSTANT)
+    Q_PROPERTY(QList<QColor> memoryFills READ memoryFills CONSTANT)
     // The five storage segments and legend dots, in bar order: system (the
     // theme's accent), apps (0.4, 0.6, 1.0), docs (the theme's warning), mail
     // (the system purple), other (the theme's danger at 0.7).
-    Q_PROPERTY(QVariantList storageColors READ storageColors CONSTANT)
+    Q_PROPERTY(QList<QColor> storageColors READ storageColors CONSTANT)
 
 public:
     explicit MenuBarDisplay(QObject *parent = nullptr);
@@ -78,16 +78,13 @@ public:
     // the sidebar's warning threshold.
     static bool freeSpaceWarns(qint64 used, qint64 capacity);
 
-    // For QML: [{ x, width }] of a row of bars `width` wide, one per
-    // fraction, `gap` apart, and the rest of the bar last
-    // (MonitorDisplay::rowSegments). The fractions are numbers; anything else
-    // counts as 0. Taken as a variant list because the compiled bindings of
-    // Qt 6.4 refuse to hand a JavaScript array to a list of doubles.
-    Q_INVOKABLE QVariantList barLayout(double width, const QVariantList &fractions, double gap) const;
+    // For QML: a row of bars `width` wide, one per fraction, `gap` apart,
+    // and the rest of the bar last (MonitorDisplay::rowSegments).
+    Q_INVOKABLE QList<MonitorBarSegment> barLayout(double width, const QList<double> &fractions, double gap) const;
 
     // The colours above; constant, any thread.
     QColor blue() const;
     QColor green() const;
-    QVariantList memoryFills() const;
-    QVariantList storageColors() const;
+    QList<QColor> memoryFills() const;
+    QList<QColor> storageColors() const;
 };

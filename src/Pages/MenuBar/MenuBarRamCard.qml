@@ -66,7 +66,7 @@ MenuBarCard {
         Repeater {
             model: root.viewModel.topApps
             MenuBarAppRow {
-                required property var modelData
+                required property menuBarTopApp modelData
                 width: parent ? parent.width : 0
                 name: modelData.name
                 icon: modelData.icon

@@ -1,7 +1,10 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Tidewisp.Kit
 import Tidewisp.MenuBar
+import Tidewisp.Monitor
 
 // A bar of the tray panel: one rounded segment per share of the width, laid
 // from the leading edge `gap` apart, in `fills`; the track (when its colour
@@ -11,17 +14,15 @@ import Tidewisp.MenuBar
 Item {
     id: bar
 
-    property var fractions: []
+    property list<real> fractions
     property real gap: 1
-    property var fills: []
+    property list<color> fills
     property color trackColor: "transparent"
     property real trackRadius: 0
     property real clipRadius: 2
 
-    // [{ x, width }] per share, then the rest of the bar.
-    readonly property var segments: MenuBarDisplay.barLayout(width, fractions, gap)
-    // The segments drawn, each with its fill: one per fill colour.
-    readonly property var drawn: segments.slice(0, fills.length).map((s, i) => ({ x: s.x, width: s.width, fill: fills[i] }))
+    // One per share, then the rest of the bar.
+    readonly property list<monitorBarSegment> segments: MenuBarDisplay.barLayout(width, fractions, gap)
 
     // Where effects draw masks the content is drawn through the rounded
     // outline; elsewhere (the software renderer) it is cut square.
@@ -39,15 +40,17 @@ Item {
             radius: bar.trackRadius
             color: bar.trackColor
         }
+        // The segments drawn: one per fill colour.
         Repeater {
-            model: bar.drawn
+            model: Math.min(bar.segments.length, bar.fills.length)
             ContinuousRectangle {
-                required property var modelData
-                x: modelData.x
-                width: modelData.width
+                required property int index
+                readonly property monitorBarSegment segment: bar.segments[index]
+                x: segment.x
+                width: segment.width
                 height: parent ? parent.height : 0
                 radius: 2
-                color: modelData.fill
+                color: bar.fills[index]
             }
         }
     }

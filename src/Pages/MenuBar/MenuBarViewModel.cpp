@@ -8,7 +8,6 @@
 #include "Pages/RamBooster/RamBoosterViewModel.h"
 
 #include <QCoreApplication>
-#include <QVariantMap>
 #include <QWindow>
 
 namespace {
@@ -133,18 +132,15 @@ QList<double> MenuBarViewModel::memoryFractions() const
     return MenuBarDisplay::memoryFractions(memory());
 }
 
-QVariantList MenuBarViewModel::topApps() const
+QList<MenuBarTopApp> MenuBarViewModel::topApps() const
 {
-    QVariantList rows;
+    QList<MenuBarTopApp> rows;
     if (!m_ram)
         return rows;
     const QList<AppMemoryInfo> &apps = m_ram->topApps();
     for (qsizetype i = 0; i < apps.size() && i < kShownApps; ++i) {
         const AppMemoryInfo &app = apps.at(i);
-        rows.append(QVariantMap{{QStringLiteral("id"), app.idString()},
-                                {QStringLiteral("name"), app.name},
-                                {QStringLiteral("icon"), app.icon},
-                                {QStringLiteral("memoryText"), MenuBarDisplay::appMemoryText(app.totalRSS)}});
+        rows.append({app.idString(), app.name, app.icon, MenuBarDisplay::appMemoryText(app.totalRSS)});
     }
     return rows;
 }

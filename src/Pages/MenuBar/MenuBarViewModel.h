@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppState.h"
+#include "Pages/MenuBar/MenuBarTopApp.h"
 #include "Pages/RamBooster/RamBoosterViewModel.h"
 #include "Platform/FlowTimer.h"
 
@@ -8,7 +9,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -47,11 +47,11 @@ class MenuBarViewModel : public QObject
     Q_PROPERTY(QString temperatureText READ temperatureText NOTIFY displayChanged)
     Q_PROPERTY(QString fanText READ fanText NOTIFY displayChanged)
     // The RAM card: "8.0", "/ 16 GB", the bar's used and available shares and
-    // the first three top apps as { id, name, icon, memoryText }.
+    // the first three top apps.
     Q_PROPERTY(QString freeMemoryText READ freeMemoryText NOTIFY displayChanged)
     Q_PROPERTY(QString physicalMemoryText READ physicalMemoryText NOTIFY displayChanged)
     Q_PROPERTY(QList<double> memoryFractions READ memoryFractions NOTIFY displayChanged)
-    Q_PROPERTY(QVariantList topApps READ topApps NOTIFY displayChanged)
+    Q_PROPERTY(QList<MenuBarTopApp> topApps READ topApps NOTIFY displayChanged)
     // The network card.
     Q_PROPERTY(QString uploadText READ uploadText NOTIFY displayChanged)
     Q_PROPERTY(QString downloadText READ downloadText NOTIFY displayChanged)
@@ -109,7 +109,7 @@ public:
     QString freeMemoryText() const;
     QString physicalMemoryText() const;
     QList<double> memoryFractions() const;
-    QVariantList topApps() const;
+    QList<MenuBarTopApp> topApps() const;
     QString uploadText() const;
     QString downloadText() const;
     QList<double> storageFractions() const;

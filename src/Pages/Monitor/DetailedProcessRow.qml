@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Kit
+import Tidewisp.Engine
 import Tidewisp.Monitor
 
 // One process of the Processes tab on the card glass: rank, name, PID, the
@@ -9,8 +10,7 @@ import Tidewisp.Monitor
 Item {
     id: root
 
-    // An AppProcessInfo value: name, pid, cpuUsage, ramMB.
-    property var process: ({ name: "", pid: 0, cpuUsage: 0, ramMB: 0 })
+    property appProcessInfo process
     property int rank: 1
 
     implicitHeight: row.implicitHeight + 20

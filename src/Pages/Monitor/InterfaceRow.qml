@@ -9,12 +9,11 @@ import Tidewisp.Monitor
 Item {
     id: root
 
-    // A NetworkInterface value: name, address, isActive.
-    property var networkInterface: ({ name: "", address: "", isActive: false })
+    property networkInterface networkInterface
     // "Active", the badge's word.
     property string activeText
 
-    readonly property bool isActive: networkInterface.isActive === true
+    readonly property bool isActive: networkInterface.isActive
 
     implicitHeight: row.implicitHeight + 20
     implicitWidth: row.implicitWidth + 20

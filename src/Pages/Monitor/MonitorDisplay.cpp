@@ -151,11 +151,11 @@ double MonitorDisplay::miniBarFill(double value)
     return value > 1 ? 1 : value;
 }
 
-QString MonitorDisplay::highestCpu(const QVariantList &processes)
+QString MonitorDisplay::highestCpu(const QList<AppProcessInfo> &processes)
 {
     if (processes.isEmpty())
         return QStringLiteral("0%");
-    return Format::printf("%.0f%%", processes.first().value<AppProcessInfo>().cpuUsage);
+    return Format::printf("%.0f%%", processes.first().cpuUsage);
 }
 
 QString MonitorDisplay::count(int n)
@@ -215,13 +215,8 @@ QList<MonitorDisplay::Segment> MonitorDisplay::rowSegments(double barWidth, cons
     return segments;
 }
 
-QVariantList MonitorDisplay::storageBar(double barWidth, const QVariantList &fractions) const
+QList<MonitorBarSegment> MonitorDisplay::storageBar(double barWidth, double systemData, double apps, double documents,
+                                                    double mail, double otherUsers) const
 {
-    QList<double> values;
-    for (const QVariant &f : fractions)
-        values.append(f.toDouble());
-    QVariantList out;
-    for (const Segment &segment : storageSegments(barWidth, values))
-        out.append(QVariantMap{{QStringLiteral("x"), segment.x}, {QStringLiteral("width"), segment.width}});
-    return out;
+    return storageSegments(barWidth, {systemData, apps, documents, mail, otherUsers});
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Models/AppProcessInfo.h"
+#include "Pages/Monitor/MonitorBarSegment.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // How the Monitor page words and colours its figures: the status words and
@@ -77,7 +79,7 @@ public:
     static double miniBarFill(double value);
     // The "Highest CPU" card: the head's share as "%.0f%%"; "0%" for an
     // empty list.
-    static QString highestCpu(const QVariantList &processes);
+    static QString highestCpu(const QList<AppProcessInfo> &processes);
     // A count as a plain decimal number ("10", "1234").
     static QString count(int n);
 
@@ -101,26 +103,24 @@ public:
     // than 0. Fractions beyond five are ignored, missing ones count as 0.
     // When the segments and gaps are wider than the bar, the row runs past
     // its trailing end (the bar clips it there).
-    struct Segment
-    {
-        double x;
-        double width;
-    };
+    using Segment = MonitorBarSegment;
     static QList<Segment> storageSegments(double barWidth, const QList<double> &fractions);
     // A row of bars laid out from the leading edge of a bar `barWidth` wide,
     // `gap` points apart: one segment of barWidth x fraction per fraction (no
     // clamping; a zero width still takes its gap), then the rest of the bar,
     // never less than 0. A row wider than the bar runs past its trailing end.
     static QList<Segment> rowSegments(double barWidth, const QList<double> &fractions, double gap);
-    // For QML: [{ x, width }] of the six segments.
-    Q_INVOKABLE QVariantList storageBar(double barWidth, const QVariantList &fractions) const;
+    // For QML: the six segments of the system data, apps, documents, mail
+    // and other users fractions, in that order (storageSegments).
+    Q_INVOKABLE QList<MonitorBarSegment> storageBar(double barWidth, double systemData, double apps, double documents,
+                                                    double mail, double otherUsers) const;
 
     Q_INVOKABLE QString tempColorName(double t) const { return tempColor(t); }
     Q_INVOKABLE QString cpuColorName(double cpuUsage) const { return cpuColor(cpuUsage); }
     Q_INVOKABLE QString rankColorName(int rank) const { return rankColor(rank); }
     Q_INVOKABLE QString memoryText(double ramMB) const { return processMemory(ramMB); }
     Q_INVOKABLE double miniBarShare(double value) const { return miniBarFill(value); }
-    Q_INVOKABLE QString highestCpuText(const QVariantList &processes) const { return highestCpu(processes); }
+    Q_INVOKABLE QString highestCpuText(const QList<AppProcessInfo> &processes) const { return highestCpu(processes); }
     Q_INVOKABLE QString countText(int n) const { return count(n); }
     Q_INVOKABLE QString interfaceSymbolName(bool isActive) const { return interfaceSymbol(isActive); }
     Q_INVOKABLE QString interfaceColorName(bool isActive) const { return interfaceColor(isActive); }

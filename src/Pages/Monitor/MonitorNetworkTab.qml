@@ -16,8 +16,6 @@ ColumnLayout {
     required property MonitorTexts texts
     property bool isVisible: false
 
-    readonly property var interfaces: viewModel.networkInterfaces
-
     spacing: 16
 
     RowLayout {
@@ -73,12 +71,12 @@ ColumnLayout {
                 }
             }
             Repeater {
-                model: root.interfaces.length
+                model: root.viewModel.networkInterfaces.length
                 delegate: InterfaceRow {
                     required property int index
                     objectName: "interfaceRow" + index
                     Layout.fillWidth: true
-                    networkInterface: root.interfaces[index]
+                    networkInterface: root.viewModel.networkInterfaces[index]
                     activeText: root.texts.activeBadge
                 }
             }

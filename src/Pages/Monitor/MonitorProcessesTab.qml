@@ -17,8 +17,6 @@ ColumnLayout {
     required property MonitorTexts texts
     property bool isVisible: false
 
-    readonly property var processes: viewModel.topProcesses
-
     spacing: 12
 
     RowLayout {
@@ -29,7 +27,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             title: root.texts.totalProcesses
-            value: MonitorDisplay.countText(root.processes.length)
+            value: MonitorDisplay.countText(root.viewModel.topProcesses.length)
             icon: "app.badge"
             color: TidewispTheme.accent
         }
@@ -47,7 +45,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             title: root.texts.highestCpu
-            value: MonitorDisplay.highestCpuText(root.processes)
+            value: MonitorDisplay.highestCpuText(root.viewModel.topProcesses)
             icon: "flame"
             color: TidewispTheme.warning
         }
@@ -97,7 +95,7 @@ ColumnLayout {
     }
 
     Repeater {
-        model: root.processes.length
+        model: root.viewModel.topProcesses.length
         delegate: StaggeredAnimation {
             id: rowEntrance
             // The position: the stagger's index and the rank's source.
@@ -106,7 +104,7 @@ ColumnLayout {
             Layout.fillWidth: true
             isVisible: root.isVisible
             DetailedProcessRow {
-                process: root.processes[rowEntrance.index]
+                process: root.viewModel.topProcesses[rowEntrance.index]
                 rank: rowEntrance.index + 1
             }
         }

@@ -58,9 +58,9 @@ ColumnLayout {
             implicitHeight: 14
             clip: true
 
-            readonly property var segments: MonitorDisplay.storageBar(width, [
+            readonly property var segments: MonitorDisplay.storageBar(width,
                 root.viewModel.systemDataPercent, root.viewModel.appsPercent, root.viewModel.documentsPercent,
-                root.viewModel.mailPercent, root.viewModel.otherUsersPercent])
+                root.viewModel.mailPercent, root.viewModel.otherUsersPercent)
             readonly property var fills: [
                 TidewispTheme.accent, TidewispTheme.accentLight, TidewispTheme.warning, SystemColors.purple,
                 TidewispTheme.opacity(TidewispTheme.danger, 0.7), TidewispTheme.fillSubtle]
@@ -82,7 +82,7 @@ ColumnLayout {
                 delegate: ContinuousRectangle {
                     required property int index
                     objectName: "storageSegment" + index
-                    readonly property var segment: bar.segments[index] || ({ x: 0, width: 0 })
+                    readonly property monitorBarSegment segment: bar.segments[index]
                     x: LayoutMirroring.enabled ? bar.width - segment.x - segment.width : segment.x
                     width: segment.width
                     height: bar.height

@@ -68,9 +68,9 @@ int MonitorTab::fromRaw(const QString &raw) const
     return tab ? int(*tab) : -1;
 }
 
-QVariantList MonitorTab::allCasesList() const
+QList<int> MonitorTab::allCasesList() const
 {
-    QVariantList list;
+    QList<int> list;
     for (const Case &c : kCases)
         list.append(int(c.tab));
     return list;

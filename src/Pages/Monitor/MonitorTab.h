@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -18,7 +18,7 @@ class MonitorTab : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QVariantList allCases READ allCasesList CONSTANT)
+    Q_PROPERTY(QList<int> allCases READ allCasesList CONSTANT)
 
 public:
     enum Tab { Overview, Processes, Network, DataUsage, Storage };
@@ -44,5 +44,5 @@ public:
 
 private:
     // The five cases as ints, in declaration order.
-    QVariantList allCasesList() const;
+    QList<int> allCasesList() const;
 };

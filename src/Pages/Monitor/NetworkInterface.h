@@ -12,7 +12,7 @@
 struct NetworkInterface
 {
     Q_GADGET
-    QML_ANONYMOUS
+    QML_VALUE_TYPE(networkInterface)
     Q_PROPERTY(QUuid id MEMBER id CONSTANT)
     Q_PROPERTY(QString idString READ idString CONSTANT)
     Q_PROPERTY(QString name MEMBER name CONSTANT)

@@ -129,6 +129,9 @@ Item {
         }
     }
 
+    // The tabs read the page's ids from their Loader's components, which
+    // stay unbound: Qt 6.4's Loader refuses a component bound to its file.
+    // qmllint disable unqualified
     Component {
         id: overviewTab
         MonitorOverviewTab {
@@ -165,4 +168,5 @@ Item {
             isVisible: root.isVisible
         }
     }
+    // qmllint enable unqualified
 }

@@ -404,21 +404,3 @@ void SystemMonitorViewModel::applyUptime(const QString &uptime)
     m_uptime = uptime;
     emit uptimeChanged();
 }
-
-QVariantList SystemMonitorViewModel::topProcessesList() const
-{
-    QVariantList list;
-    list.reserve(m_topProcesses.size());
-    for (const AppProcessInfo &p : m_topProcesses)
-        list.append(QVariant::fromValue(p));
-    return list;
-}
-
-QVariantList SystemMonitorViewModel::networkInterfacesList() const
-{
-    QVariantList list;
-    list.reserve(m_networkInterfaces.size());
-    for (const NetworkInterface &i : m_networkInterfaces)
-        list.append(QVariant::fromValue(i));
-    return list;
-}

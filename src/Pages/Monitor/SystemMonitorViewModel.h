@@ -12,7 +12,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -68,16 +67,16 @@ class SystemMonitorViewModel : public MonitorSampling
     Q_PROPERTY(double batteryLevel READ batteryLevel NOTIFY batteryChanged)
     Q_PROPERTY(bool batteryCharging READ batteryCharging NOTIFY batteryChanged)
     Q_PROPERTY(double batteryTimeRemaining READ batteryTimeRemaining NOTIFY batteryChanged)
-    // Processes (group 4): AppProcessInfo values, at most 10.
-    Q_PROPERTY(QVariantList topProcesses READ topProcessesList NOTIFY processesChanged)
+    // Processes (group 4): at most 10, largest resident memory first.
+    Q_PROPERTY(QList<AppProcessInfo> topProcesses READ topProcesses NOTIFY processesChanged)
     Q_PROPERTY(int threadCount READ threadCount NOTIFY processesChanged)
-    // Network (group 5): texts of formatSpeed / formatBytes; NetworkInterface
-    // values, at most 6.
+    // Network (group 5): texts of formatSpeed / formatBytes; at most 6
+    // interfaces, in the service's order.
     Q_PROPERTY(QString networkDownload READ networkDownload NOTIFY networkChanged)
     Q_PROPERTY(QString networkUpload READ networkUpload NOTIFY networkChanged)
     Q_PROPERTY(QString totalDownload READ totalDownload NOTIFY networkChanged)
     Q_PROPERTY(QString totalUpload READ totalUpload NOTIFY networkChanged)
-    Q_PROPERTY(QVariantList networkInterfaces READ networkInterfacesList NOTIFY networkChanged)
+    Q_PROPERTY(QList<NetworkInterface> networkInterfaces READ networkInterfaces NOTIFY networkChanged)
     // Storage (group 6): amounts in units of 10^9 bytes; the five Percent
     // figures are fractions 0 to 1 of storageTotalGB.
     Q_PROPERTY(double storageUsedGB READ storageUsedGB NOTIFY storageChanged)
@@ -223,9 +222,6 @@ private:
     void applyStorage(const Storage &storage);
     void applyBattery(const SystemInfoService::BatteryInfo &battery);
     void applyUptime(const QString &uptime);
-
-    QVariantList topProcessesList() const;
-    QVariantList networkInterfacesList() const;
 
     std::shared_ptr<const Environment> m_env;
     std::shared_ptr<StorageJoin> m_storageJoin;

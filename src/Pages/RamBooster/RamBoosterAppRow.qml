@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Tidewisp.Kit
+import Tidewisp.RamBooster
 
 // One app of the memory-by-app card: the tappable row, the divider below it
 // (none under the last), and, when unfolded, its processes sliding in from
@@ -24,7 +25,7 @@ Column {
     required property string shareText
     required property bool expanded
     required property bool isLast
-    required property var processes
+    required property list<ramBoosterProcessRow> processes
 
     signal tapped()
 
@@ -175,7 +176,7 @@ Column {
 
                 Rectangle {
                     id: processRow
-                    required property var modelData
+                    required property ramBoosterProcessRow modelData
                     width: processList.width
                     height: processLayout.implicitHeight + 8
                     color: Qt.rgba(1, 1, 1, 0.02)

@@ -4,8 +4,6 @@
 #include "Pages/RamBooster/RamBoosterDisplay.h"
 #include "Pages/RamBooster/RamBoosterViewModel.h"
 
-#include <QVariantMap>
-
 #include <algorithm>
 #include <limits>
 
@@ -81,13 +79,11 @@ QVariant RamBoosterMemoryByAppModel::data(const QModelIndex &index, int role) co
     case IsLastRole:
         return index.row() == m_apps.size() - 1;
     case ProcessesRole: {
-        QVariantList rows;
+        QList<RamBoosterProcessRow> rows;
         rows.reserve(app.processes.size());
         for (const RawProcessInfo &process : app.processes)
-            rows.append(QVariantMap{{QStringLiteral("name"), process.name},
-                                    {QStringLiteral("pidText"), RamBoosterDisplay::pidText(process.pid)},
-                                    {QStringLiteral("rssText"), memoryText(process.rss)}});
-        return rows;
+            rows.append({process.name, RamBoosterDisplay::pidText(process.pid), memoryText(process.rss)});
+        return QVariant::fromValue(rows);
     }
     default:
         return {};

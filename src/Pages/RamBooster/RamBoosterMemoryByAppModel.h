@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/MemoryModels.h"
+#include "Pages/RamBooster/RamBoosterProcessRow.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -41,7 +42,7 @@ public:
         ShareTextRole,        // share of physical memory, "%.1f%%"
         ExpandedRole,         // the view model's unfolded row
         IsLastRole,           // no divider below the last row
-        ProcessesRole,        // list of {name, pidText, rssText}, in the entry's order
+        ProcessesRole,        // QList<RamBoosterProcessRow>, in the entry's order
     };
     Q_ENUM(Role)
 

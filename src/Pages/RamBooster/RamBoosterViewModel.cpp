@@ -171,29 +171,6 @@ QList<QPointF> RamBoosterViewModel::chartArea() const
     return RamBoosterDisplay::chartArea(m_pressureHistory, m_chartSize.width(), m_chartSize.height());
 }
 
-namespace {
-
-QVariantList pointVariants(const QList<QPointF> &points)
-{
-    QVariantList list;
-    list.reserve(points.size());
-    for (const QPointF &point : points)
-        list.append(point);
-    return list;
-}
-
-} // namespace
-
-QVariantList RamBoosterViewModel::chartLineVariant() const
-{
-    return pointVariants(chartLine());
-}
-
-QVariantList RamBoosterViewModel::chartAreaVariant() const
-{
-    return pointVariants(chartArea());
-}
-
 void RamBoosterViewModel::setOnScreen(bool on)
 {
     if (on == m_onScreen)
@@ -336,21 +313,7 @@ void RamBoosterViewModel::setShowFreedResult(bool on)
     emit showFreedResultChanged();
 }
 
-QVariantList RamBoosterViewModel::topAppsList() const
-{
-    QVariantList list;
-    list.reserve(m_topApps.size());
-    for (const AppMemoryInfo &app : m_topApps)
-        list.append(QVariant::fromValue(app));
-    return list;
-}
-
 QString RamBoosterViewModel::expandedAppIDText() const
 {
     return m_expandedAppID ? m_expandedAppID->toString(QUuid::WithoutBraces) : QString();
-}
-
-QVariant RamBoosterViewModel::beforeInfoVariant() const
-{
-    return m_beforeInfo ? QVariant::fromValue(*m_beforeInfo) : QVariant();
 }

@@ -14,8 +14,6 @@
 #include <QString>
 #include <QColor>
 #include <QUuid>
-#include <QVariant>
-#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -43,15 +41,17 @@ class RamBoosterViewModel : public QObject
     QML_ELEMENT
 
     Q_PROPERTY(MemoryInfo memoryInfo READ memoryInfo NOTIFY memoryInfoChanged)
-    // AppMemoryInfo values, largest first, at most 12.
-    Q_PROPERTY(QVariantList topApps READ topAppsList NOTIFY topAppsChanged)
+    // Largest first, at most 12.
+    Q_PROPERTY(QList<AppMemoryInfo> topApps READ topApps NOTIFY topAppsChanged)
     // The unfolded row's id as AppMemoryInfo.idString gives it; "" for none.
     Q_PROPERTY(QString expandedAppID READ expandedAppIDText NOTIFY expandedAppIDChanged)
     Q_PROPERTY(bool isFreeing READ isFreeing NOTIFY isFreeingChanged)
     Q_PROPERTY(quint64 freedBytes READ freedBytes NOTIFY freedBytesChanged)
     Q_PROPERTY(bool showFreedResult READ showFreedResult NOTIFY showFreedResultChanged)
-    // A MemoryInfo, or undefined before the first free-up.
-    Q_PROPERTY(QVariant beforeInfo READ beforeInfoVariant NOTIFY beforeInfoChanged)
+    // The snapshot kept by the last free-up; before the first one
+    // hasBeforeInfo is false and beforeInfo an all-zero snapshot.
+    Q_PROPERTY(MemoryInfo beforeInfo READ beforeInfoOrEmpty NOTIFY beforeInfoChanged)
+    Q_PROPERTY(bool hasBeforeInfo READ hasBeforeInfo NOTIFY beforeInfoChanged)
     Q_PROPERTY(bool isMonitoring READ isMonitoring NOTIFY isMonitoringChanged)
     Q_PROPERTY(QDateTime lastMonitorUpdate READ lastMonitorUpdate NOTIFY lastMonitorUpdateChanged)
     Q_PROPERTY(double monitorInterval READ monitorInterval WRITE setMonitorInterval NOTIFY monitorIntervalChanged)
@@ -88,9 +88,9 @@ class RamBoosterViewModel : public QObject
     Q_PROPERTY(int intervalSegment READ intervalSegment NOTIFY displayChanged)
     // The chart's box, set by the view; its line and area in that box.
     Q_PROPERTY(QSizeF chartSize READ chartSize WRITE setChartSize NOTIFY chartChanged)
-    // QPointF values, as PathPolyline takes them.
-    Q_PROPERTY(QVariantList chartLine READ chartLineVariant NOTIFY chartChanged)
-    Q_PROPERTY(QVariantList chartArea READ chartAreaVariant NOTIFY chartChanged)
+    // Points in the box, as PathPolyline takes them (RamBoosterDisplay).
+    Q_PROPERTY(QList<QPointF> chartLine READ chartLine NOTIFY chartChanged)
+    Q_PROPERTY(QList<QPointF> chartArea READ chartArea NOTIFY chartChanged)
     // Whether anybody can see the page; see setOnScreen().
     Q_PROPERTY(bool onScreen READ onScreen WRITE setOnScreen NOTIFY onScreenChanged)
 
@@ -127,6 +127,7 @@ public:
     quint64 freedBytes() const { return m_freedBytes; }
     bool showFreedResult() const { return m_showFreedResult; }
     const std::optional<MemoryInfo> &beforeInfo() const { return m_beforeInfo; }
+    bool hasBeforeInfo() const { return m_beforeInfo.has_value(); }
     bool isMonitoring() const { return m_isMonitoring; }
     QDateTime lastMonitorUpdate() const { return m_lastMonitorUpdate; }
     double monitorInterval() const { return m_monitorInterval; }
@@ -225,11 +226,8 @@ private:
     void setShowFreedResult(bool on);
     void finishFreeUp(quint64 freed);
 
-    QVariantList topAppsList() const;
     QString expandedAppIDText() const;
-    QVariant beforeInfoVariant() const;
-    QVariantList chartLineVariant() const;
-    QVariantList chartAreaVariant() const;
+    MemoryInfo beforeInfoOrEmpty() const { return m_beforeInfo.value_or(MemoryInfo()); }
 
     Environment m_env;
     RunGuard m_scans;

@@ -148,13 +148,8 @@ TEST(MenuBarDisplay, BarsAreLaidOutFromTheLeadingEdgeWithTheirGaps)
     MenuBarDisplay display;
     auto layout = [&](double width, const QList<double> &fractions, double gap) {
         QList<QPair<double, double>> out;
-        QVariantList shares;
-        for (double fraction : fractions)
-            shares.append(fraction);
-        for (const QVariant &v : display.barLayout(width, shares, gap)) {
-            const QVariantMap m = v.toMap();
-            out.append({m.value(QStringLiteral("x")).toDouble(), m.value(QStringLiteral("width")).toDouble()});
-        }
+        for (const MonitorBarSegment &segment : display.barLayout(width, fractions, gap))
+            out.append({segment.x, segment.width});
         return out;
     };
     using Row = QList<QPair<double, double>>;

@@ -55,12 +55,10 @@ TEST_F(MenuBarPanel, FiguresFollowTheSharedStateAndThePanelsOwnViewModel)
     EXPECT_EQ(model->uploadText(), QStringLiteral("0 B/s"));
 
     // The first three of five apps, in their order, with short memory texts.
-    const QVariantList apps = model->topApps();
     QStringList rows;
-    for (const QVariant &v : apps) {
-        const QVariantMap row = v.toMap();
-        rows << row.value(QStringLiteral("name")).toString() + QLatin1Char(' ') + row.value(QStringLiteral("memoryText")).toString();
-        EXPECT_FALSE(row.value(QStringLiteral("id")).toString().isEmpty());
+    for (const MenuBarTopApp &row : model->topApps()) {
+        rows << row.name + QLatin1Char(' ') + row.memoryText;
+        EXPECT_FALSE(row.id.isEmpty());
     }
     EXPECT_EQ(rows, (QStringList{QStringLiteral("Browser 2.5G"), QStringLiteral("Editor 2G"), QStringLiteral("Shell 1.5G")}));
 }

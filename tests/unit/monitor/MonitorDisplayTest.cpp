@@ -224,11 +224,10 @@ TEST(MonitorDisplay, MiniBarEdges)
 TEST(MonitorDisplay, HighestCpuTakesTheHeadOfTheList)
 {
     EXPECT_EQ(MonitorDisplay::highestCpu({}), QStringLiteral("0%"));
-    QVariantList list;
-    list << QVariant::fromValue(AppProcessInfo(QStringLiteral("a"), 12.6, 100, 1))
-         << QVariant::fromValue(AppProcessInfo(QStringLiteral("b"), 90, 50, 2));
+    QList<AppProcessInfo> list{AppProcessInfo(QStringLiteral("a"), 12.6, 100, 1),
+                               AppProcessInfo(QStringLiteral("b"), 90, 50, 2)};
     EXPECT_EQ(MonitorDisplay::highestCpu(list), QStringLiteral("13%"));
-    list.first() = QVariant::fromValue(AppProcessInfo(QStringLiteral("a"), 12.5, 100, 1));
+    list.first() = AppProcessInfo(QStringLiteral("a"), 12.5, 100, 1);
     EXPECT_EQ(MonitorDisplay::highestCpu(list), QStringLiteral("12%"));
 }
 

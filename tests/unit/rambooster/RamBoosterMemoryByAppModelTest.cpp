@@ -64,11 +64,11 @@ TEST(RamBoosterMemoryByAppModel, RowsFromAScan)
     EXPECT_EQ(role(model, 0, RamBoosterMemoryByAppModel::RssTextRole).toString(), QStringLiteral("200 MB"));
     EXPECT_FALSE(role(model, 0, RamBoosterMemoryByAppModel::IsLastRole).toBool());
     EXPECT_TRUE(role(model, 1, RamBoosterMemoryByAppModel::IsLastRole).toBool());
-    const QVariantList processes = role(model, 0, RamBoosterMemoryByAppModel::ProcessesRole).toList();
+    const auto processes = role(model, 0, RamBoosterMemoryByAppModel::ProcessesRole).value<QList<RamBoosterProcessRow>>();
     ASSERT_EQ(processes.size(), 2);
-    EXPECT_EQ(processes[1].toMap().value(QStringLiteral("name")).toString(), QStringLiteral("<b>helper</b>"));
-    EXPECT_EQ(processes[1].toMap().value(QStringLiteral("pidText")).toString(), QStringLiteral("PID 9"));
-    EXPECT_EQ(processes[1].toMap().value(QStringLiteral("rssText")).toString(), QStringLiteral("50 MB"));
+    EXPECT_EQ(processes[1].name, QStringLiteral("<b>helper</b>"));
+    EXPECT_EQ(processes[1].pidText, QStringLiteral("PID 9"));
+    EXPECT_EQ(processes[1].rssText, QStringLiteral("50 MB"));
     EXPECT_FALSE(role(model, 5, RamBoosterMemoryByAppModel::NameRole).isValid());
 }
 

@@ -32,6 +32,9 @@ TEST(RamBoosterViewModel, CreationSamplesScansAndMonitors)
     EXPECT_EQ(vm.freedBytes(), 0u);
     EXPECT_FALSE(vm.showFreedResult());
     EXPECT_FALSE(vm.beforeInfo().has_value());
+    // Before any free-up a view reads the flag false and an all-zero snapshot.
+    EXPECT_FALSE(vm.property("hasBeforeInfo").toBool());
+    EXPECT_EQ(vm.property("beforeInfo").value<MemoryInfo>(), MemoryInfo());
     EXPECT_FALSE(vm.expandedAppID().has_value());
     EXPECT_TRUE(vm.topApps().isEmpty());
 
@@ -164,6 +167,8 @@ TEST(RamBoosterViewModel, FreeUpRunsOnceAtATime)
     EXPECT_FALSE(vm.showFreedResult());
     ASSERT_TRUE(vm.beforeInfo().has_value());
     EXPECT_EQ(*vm.beforeInfo(), snapshot(16 * GiB, 4 * GiB));
+    EXPECT_TRUE(vm.property("hasBeforeInfo").toBool());
+    EXPECT_EQ(vm.property("beforeInfo").value<MemoryInfo>(), snapshot(16 * GiB, 4 * GiB));
     ASSERT_TRUE(waitUntil([&] { return freeing.entered() == 1; }));
     vm.freeUpRAM();
     vm.freeUpRAM();
@@ -301,7 +306,7 @@ TEST(RamBoosterViewModel, ReadableFromQml)
             readonly property string firstApp: ram.topApps[0].name
             readonly property int percent: ram.pressurePercent
             readonly property string total: ram.totalRAMString
-            readonly property bool hasBefore: ram.beforeInfo !== undefined
+            readonly property bool hasBefore: ram.hasBeforeInfo
             function unfoldFirst() { ram.toggleAppExpansion(ram.topApps[0]) }
         })", QUrl());
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
