@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tidewisp.Kit
+import Tidewisp.Apps
 
 // One leftover of an opened tile: mark (not for a "Keep" item), the kind's
 // symbol and title (never the item's name), the path shortened in the middle,
@@ -9,9 +10,8 @@ import Tidewisp.Kit
 Item {
     id: root
 
-    // A map of the page model: fileId, path, sizeText, sizeRatio, kindSymbol,
-    // kindColor, kindTitle, badgeSymbol, badgeColor, badgeText, isUnsafe, isSelected.
-    required property var file
+    // The page model's row of the leftover.
+    required property appsLeftoverRow file
     property string revealTip
 
     signal toggle(string fileId)

@@ -24,7 +24,9 @@ Item {
     required property bool isExpanded
     required property bool isLoadingFiles
     required property bool hasFiles
-    required property var files
+    required property list<appsLeftoverRow> files
+    // What a leftover row reads while the list shrinks under it.
+    property appsLeftoverRow noFile
     required property string bundleSizeText
     required property string relatedSizeText
     required property real bundleShare
@@ -444,11 +446,11 @@ Item {
                     }
 
                     Repeater {
-                        model: root.files
+                        model: root.files.length
                         delegate: Column {
                             id: fileEntry
-                            required property var modelData
                             required property int index
+                            readonly property appsLeftoverRow modelData: root.files[index] ?? root.noFile
                             width: fileList.width
                             AppFileRow {
                                 objectName: "appFileRow"

@@ -47,15 +47,6 @@ AppUninstallerViewModel::~AppUninstallerViewModel()
     m_alive->store(false);
 }
 
-QVariantList AppUninstallerViewModel::appsList() const
-{
-    QVariantList out;
-    out.reserve(m_apps.size());
-    for (const InstalledApp &app : m_apps)
-        out.append(QVariant::fromValue(app));
-    return out;
-}
-
 void AppUninstallerViewModel::setErrorMessage(std::optional<QString> message)
 {
     m_errorMessage = std::move(message);

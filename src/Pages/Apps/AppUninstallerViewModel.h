@@ -12,7 +12,6 @@
 #include <QSet>
 #include <QString>
 #include <QUuid>
-#include <QVariantList>
 
 #include <atomic>
 #include <functional>
@@ -38,7 +37,7 @@ class AppUninstallerViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(QVariantList apps READ appsList NOTIFY appsChanged)
+    Q_PROPERTY(QList<InstalledApp> apps READ apps NOTIFY appsChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     // The failure text; empty while absent. The page's alert shows it while
     // hasErrorMessage holds and clears it (clearErrorMessage) when dismissed.
@@ -88,7 +87,6 @@ public:
 
     // In discovery order (largest bundle first); sizes grow during a pass.
     const QList<InstalledApp> &apps() const { return m_apps; }
-    QVariantList appsList() const;
     bool isLoading() const { return m_isLoading; }
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }

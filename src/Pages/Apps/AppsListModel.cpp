@@ -55,7 +55,7 @@ QVariant AppsListModel::data(const QModelIndex &index, int role) const
     case HasFilesRole:
         return !row.files.isEmpty();
     case FilesRole:
-        return row.files;
+        return QVariant::fromValue(row.files);
     case BundleSizeTextRole:
         return row.bundleSizeText;
     case RelatedSizeTextRole:

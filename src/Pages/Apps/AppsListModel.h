@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Models/InstalledApp.h"
+#include "Pages/Apps/AppsLeftoverRow.h"
 
 #include <QAbstractListModel>
 #include <QList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The applications the Apps page lists, in display order, one row per
@@ -53,7 +53,7 @@ public:
         bool targeted = false;
         bool expanded = false;
         bool loadingFiles = false;
-        QVariantList files;
+        QList<AppsLeftoverRow> files;
         QString bundleSizeText;
         QString relatedSizeText;
         double bundleShare = 0;

@@ -33,6 +33,25 @@ AppsPageModel::AppsPageModel(Environment environment, QObject *parent)
                                         Workspace(std::move(workspace)).selectFile(path);
                                         return true;
                                     })
+    , m_viewModel(this,
+                  {.connect =
+                       [this](AppUninstallerViewModel *vm) {
+                           return QList{
+                               connect(vm, &AppUninstallerViewModel::appsChanged, this,
+                                       [this] {
+                                           // Records never come back once they leave the list (a new
+                                           // reading gives new ids), so their tiles' state goes with them.
+                                           QSet<QUuid> listed;
+                                           for (const InstalledApp &app : m_viewModel->apps())
+                                               listed.insert(app.id);
+                                           m_expanded.intersect(listed);
+                                           m_loadingFiles.intersect(listed);
+                                           update();
+                                       }),
+                               connect(vm, &AppUninstallerViewModel::isRemovingChanged, this, &AppsPageModel::update),
+                           };
+                       },
+                   .gone = [this] { update(); }})
 {
 }
 
@@ -45,25 +64,8 @@ AppsPageModel::~AppsPageModel() = default;
 
 void AppsPageModel::setViewModel(AppUninstallerViewModel *viewModel)
 {
-    if (viewModel == m_viewModel)
+    if (!m_viewModel.follow(viewModel))
         return;
-    if (m_viewModel)
-        disconnect(m_viewModel, nullptr, this, nullptr);
-    m_viewModel = viewModel;
-    if (viewModel) {
-        connect(viewModel, &AppUninstallerViewModel::appsChanged, this, [this] {
-            // Records never come back once they leave the list (a new reading
-            // gives new ids), so their tiles' state goes with them.
-            QSet<QUuid> listed;
-            for (const InstalledApp &app : m_viewModel->apps())
-                listed.insert(app.id);
-            m_expanded.intersect(listed);
-            m_loadingFiles.intersect(listed);
-            update();
-        });
-        connect(viewModel, &AppUninstallerViewModel::isRemovingChanged, this, &AppsPageModel::update);
-        connect(viewModel, &QObject::destroyed, this, &AppsPageModel::update);
-    }
     emit viewModelChanged();
     update();
 }
@@ -218,12 +220,9 @@ void AppsPageModel::loadRelatedFiles(const QUuid &appId)
                                                          });
 }
 
-QVariantList AppsPageModel::filesOf(const QString &appId) const
+QList<AppFileItem> AppsPageModel::filesOf(const QString &appId) const
 {
-    QVariantList out;
-    for (const AppFileItem &file : m_appFiles.value(QUuid::fromString(appId)))
-        out.append(QVariant::fromValue(file));
-    return out;
+    return m_appFiles.value(QUuid::fromString(appId));
 }
 
 void AppsPageModel::selectAllSafe(const QString &appId)
@@ -315,20 +314,20 @@ void AppsPageModel::fillFiles(AppsListModel::Row &row) const
     for (const AppFileItem &file : files) {
         const AppsDisplay::Mark kind = AppsDisplay::kindOf(file.type);
         const AppsDisplay::Mark badge = AppsDisplay::badgeOf(file.safetyLevel);
-        row.files.append(QVariantMap{
-            {QStringLiteral("fileId"), file.idString()},
-            {QStringLiteral("path"), file.path},
-            {QStringLiteral("sizeText"), AppsDisplay::sizeText(file.size)},
-            {QStringLiteral("sizeRatio"), double(file.size) / double(largest)},
-            {QStringLiteral("kindSymbol"), QString::fromLatin1(kind.symbol)},
-            {QStringLiteral("kindColor"), QString::fromLatin1(kind.color)},
-            {QStringLiteral("kindTitle"), QString::fromLatin1(kind.title)},
-            {QStringLiteral("badgeSymbol"), QString::fromLatin1(badge.symbol)},
-            {QStringLiteral("badgeColor"), QString::fromLatin1(badge.color)},
-            {QStringLiteral("badgeText"), QString::fromLatin1(badge.title)},
-            {QStringLiteral("isUnsafe"), file.safetyLevel == SafetyLevel::Unsafe},
-            {QStringLiteral("isLooseMatch"), file.looseMatch},
-            {QStringLiteral("isSelected"), m_selectedFiles.contains(file.id)},
+        row.files.append(AppsLeftoverRow{
+            .fileId = file.idString(),
+            .path = file.path,
+            .sizeText = AppsDisplay::sizeText(file.size),
+            .sizeRatio = double(file.size) / double(largest),
+            .kindSymbol = QString::fromLatin1(kind.symbol),
+            .kindColor = QString::fromLatin1(kind.color),
+            .kindTitle = QString::fromLatin1(kind.title),
+            .badgeSymbol = QString::fromLatin1(badge.symbol),
+            .badgeColor = QString::fromLatin1(badge.color),
+            .badgeText = QString::fromLatin1(badge.title),
+            .isUnsafe = file.safetyLevel == SafetyLevel::Unsafe,
+            .isLooseMatch = file.looseMatch,
+            .isSelected = m_selectedFiles.contains(file.id),
         });
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/ViewModelFollower.h"
 #include "Models/AppFileItem.h"
 #include "Models/InstalledApp.h"
 #include "Platform/FlowTimer.h"
@@ -9,11 +10,9 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QUuid>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -79,7 +78,7 @@ public:
     explicit AppsPageModel(Environment environment, QObject *parent = nullptr);
     ~AppsPageModel() override;
 
-    AppUninstallerViewModel *viewModel() const { return m_viewModel; }
+    AppUninstallerViewModel *viewModel() const { return m_viewModel.get(); }
     // Follows the view model's list and removal flag from now on.
     void setViewModel(AppUninstallerViewModel *viewModel);
     AppsListModel *appsModel() { return &m_list; }
@@ -151,7 +150,7 @@ public:
     bool isExpanded(const QUuid &appId) const { return m_expanded.contains(appId); }
     bool isLoadingFiles(const QUuid &appId) const { return m_loadingFiles.contains(appId); }
     // The leftovers loaded for the application, empty when none are.
-    Q_INVOKABLE QVariantList filesOf(const QString &appId) const;
+    Q_INVOKABLE QList<AppFileItem> filesOf(const QString &appId) const;
     // Selects every loaded leftover of the application rated safe, loose
     // matches apart / deselects every loaded leftover of it; other
     // selections stay.
@@ -191,7 +190,7 @@ private:
 
     std::shared_ptr<FlowTimer> m_timer;
     std::function<bool(const QString &path)> m_reveal;
-    QPointer<AppUninstallerViewModel> m_viewModel;
+    ViewModelFollower<AppUninstallerViewModel> m_viewModel;
     AppsListModel m_list;
 
     QString m_searchText;

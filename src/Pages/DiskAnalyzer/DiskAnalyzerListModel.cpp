@@ -6,6 +6,19 @@
 
 DiskAnalyzerListModel::DiskAnalyzerListModel(QObject *parent)
     : QAbstractListModel(parent)
+    , m_viewModel(this,
+                  {.connect =
+                       [this](DiskAnalyzerViewModel *vm) {
+                           return QList{
+                               connect(vm, &DiskAnalyzerViewModel::shownItemsChanged, this,
+                                       &DiskAnalyzerListModel::syncRows),
+                               connect(vm, &DiskAnalyzerViewModel::rootItemsChanged, this,
+                                       &DiskAnalyzerListModel::syncTotal),
+                               connect(vm, &DiskAnalyzerViewModel::selectionChanged, this,
+                                       &DiskAnalyzerListModel::syncSelection),
+                           };
+                       },
+                   .leave = [this] { removeAll(); }})
 {
 }
 
@@ -13,22 +26,10 @@ DiskAnalyzerListModel::~DiskAnalyzerListModel() = default;
 
 void DiskAnalyzerListModel::setViewModel(DiskAnalyzerViewModel *vm)
 {
-    if (vm == m_viewModel)
+    if (!m_viewModel.follow(vm))
         return;
-    for (const QMetaObject::Connection &c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    removeAll();
-    m_viewModel = vm;
-    if (vm) {
-        m_connections = {
-            connect(vm, &DiskAnalyzerViewModel::shownItemsChanged, this, &DiskAnalyzerListModel::syncRows),
-            connect(vm, &DiskAnalyzerViewModel::rootItemsChanged, this, &DiskAnalyzerListModel::syncTotal),
-            connect(vm, &DiskAnalyzerViewModel::selectionChanged, this, &DiskAnalyzerListModel::syncSelection),
-            connect(vm, &QObject::destroyed, this, &DiskAnalyzerListModel::removeAll),
-        };
+    if (vm)
         m_total = DiskAnalyzerRow::rootTotal(vm->rootItems());
-    }
     syncRows();
     emit viewModelChanged();
 }

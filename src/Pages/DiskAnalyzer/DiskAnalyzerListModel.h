@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Engine/ViewModelFollower.h"
 #include "Models/DiskItem.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerRow.h"
 
 #include <QAbstractListModel>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -55,7 +55,7 @@ public:
     explicit DiskAnalyzerListModel(QObject *parent = nullptr);
     ~DiskAnalyzerListModel() override;
 
-    DiskAnalyzerViewModel *viewModel() const { return m_viewModel; }
+    DiskAnalyzerViewModel *viewModel() const { return m_viewModel.get(); }
     // Follows `vm` from now on (nullptr: no rows). The switch removes the old
     // rows and inserts the new ones.
     void setViewModel(DiskAnalyzerViewModel *vm);
@@ -100,8 +100,7 @@ private:
     void removeAll();
     QVariant rowData(int row, int role) const;
 
-    QPointer<DiskAnalyzerViewModel> m_viewModel;
-    QList<QMetaObject::Connection> m_connections;
+    ViewModelFollower<DiskAnalyzerViewModel> m_viewModel;
     std::vector<Row> m_rows;
     qint64 m_total = 0;
 };

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tidewisp.Engine
 import Tidewisp.LargeFiles
@@ -17,6 +18,9 @@ Flickable {
 
     property LargeFilesViewModel viewModel
     property LargeFilesTexts texts
+    readonly property list<largeFilesCategoryCount> counts: viewModel ? viewModel.categoryCounts : []
+    // What a chip reads while the counts shrink under it.
+    property largeFilesCategoryCount noCount
 
     signal chosen(int category)
 
@@ -72,23 +76,24 @@ Flickable {
         spacing: 6
 
         Repeater {
-            model: root.viewModel ? root.viewModel.categoryCounts : []
+            model: root.counts.length
             delegate: LargeFilesCategoryChip {
                 id: chip
-                required property var modelData
-                objectName: "chip_" + chip.modelData.title
-                visible: chip.modelData.count > 0 || chip.modelData.category === FileCategory.All
-                category: chip.modelData.category
-                title: chip.modelData.title
-                icon: chip.modelData.icon
-                colorKey: chip.modelData.colorKey
-                countText: chip.modelData.countText
-                totalSizeText: chip.modelData.totalSizeText
+                required property int index
+                readonly property largeFilesCategoryCount entry: root.counts[index] ?? root.noCount
+                objectName: "chip_" + entry.title
+                visible: entry.count > 0 || entry.category === FileCategory.All
+                category: entry.category
+                title: entry.title
+                icon: entry.icon
+                colorKey: entry.colorKey
+                countText: entry.countText
+                totalSizeText: entry.totalSizeText
                 middleDot: root.texts ? root.texts.middleDot : ""
-                isSelected: root.viewModel !== null && root.viewModel.selectedCategory === chip.modelData.category
+                isSelected: root.viewModel !== null && root.viewModel.selectedCategory === entry.category
                 action: () => {
                     root.placed = true
-                    root.chosen(chip.modelData.category)
+                    root.chosen(chip.entry.category)
                 }
             }
         }

@@ -13,6 +13,17 @@
 
 LargeFilesListModel::LargeFilesListModel(QObject *parent)
     : QAbstractListModel(parent)
+    , m_viewModel(this, {.connect =
+                             [this](LargeFilesViewModel *vm) {
+                                 return QList{
+                                     connect(vm, &LargeFilesViewModel::allFilesChanged, this, &LargeFilesListModel::sync),
+                                     connect(vm, &LargeFilesViewModel::selectedCategoryChanged, this,
+                                             &LargeFilesListModel::sync),
+                                     connect(vm, &LargeFilesViewModel::selectedFilesChanged, this,
+                                             &LargeFilesListModel::sync),
+                                 };
+                             },
+                         .leave = [this] { removeAll(); }})
 {
 }
 
@@ -20,21 +31,8 @@ LargeFilesListModel::~LargeFilesListModel() = default;
 
 void LargeFilesListModel::setViewModel(LargeFilesViewModel *vm)
 {
-    if (vm == m_viewModel)
+    if (!m_viewModel.follow(vm))
         return;
-    for (const QMetaObject::Connection &c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    removeAll();
-    m_viewModel = vm;
-    if (vm) {
-        m_connections = {
-            connect(vm, &LargeFilesViewModel::allFilesChanged, this, &LargeFilesListModel::sync),
-            connect(vm, &LargeFilesViewModel::selectedCategoryChanged, this, &LargeFilesListModel::sync),
-            connect(vm, &LargeFilesViewModel::selectedFilesChanged, this, &LargeFilesListModel::sync),
-            connect(vm, &QObject::destroyed, this, &LargeFilesListModel::removeAll),
-        };
-    }
     sync();
     emit viewModelChanged();
 }
@@ -213,10 +211,28 @@ void LargeFilesListModel::revealAt(int row)
     m_viewModel->reveal(m_rows[size_t(row)].file.idString());
 }
 
-QVariant LargeFilesListModel::get(int row, const QString &roleName) const
+LargeFilesRowInfo LargeFilesListModel::rowAt(int row) const
 {
-    const int role = KeyedRowSync::roleNamed(*this, roleName);
-    return row < 0 || row >= count() || role < 0 ? QVariant() : rowData(row, role);
+    if (row < 0 || row >= count())
+        return {};
+    // Through the roles, so a record never says other than the row shows.
+    const auto role = [this, row](Role r) { return rowData(row, r); };
+    LargeFilesRowInfo info;
+    info.fileId = role(FileIdRole).toString();
+    info.name = role(NameRole).toString();
+    info.path = role(PathRole).toString();
+    info.parentPath = role(ParentPathRole).toString();
+    info.badge = role(BadgeRole).toString();
+    info.icon = role(IconRole).toString();
+    info.colorKey = role(ColorKeyRole).toString();
+    info.sizeText = role(SizeTextRole).toString();
+    info.dateText = role(DateTextRole).toString();
+    info.hasSizeBar = role(HasSizeBarRole).toBool();
+    info.sizeFraction = role(SizeFractionRole).toDouble();
+    info.isSelected = role(IsSelectedRole).toBool();
+    info.isLast = role(IsLastRole).toBool();
+    info.isValid = true;
+    return info;
 }
 
 int LargeFilesListModel::rowOf(const QString &fileId) const

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Engine/ViewModelFollower.h"
 #include "Models/FoundFile.h"
+#include "Pages/LargeFiles/LargeFilesRowInfo.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -58,7 +59,7 @@ public:
     explicit LargeFilesListModel(QObject *parent = nullptr);
     ~LargeFilesListModel() override;
 
-    LargeFilesViewModel *viewModel() const { return m_viewModel; }
+    LargeFilesViewModel *viewModel() const { return m_viewModel.get(); }
     // Follows `vm` from now on (nullptr: no rows). The switch removes the old
     // rows and inserts the new ones.
     void setViewModel(LargeFilesViewModel *vm);
@@ -74,9 +75,9 @@ public:
     // The row's folder button: the view model reveals the file in the file
     // manager. Rows out of range do nothing.
     Q_INVOKABLE void revealAt(int row);
-    // A role of a row by name ("isSelected", ...), for tests and tools;
-    // invalid for rows out of range or unknown names.
-    Q_INVOKABLE QVariant get(int row, const QString &roleName) const;
+    // Every role of a row in one record, for tests and tools; the empty
+    // record (isValid false) for rows out of range.
+    Q_INVOKABLE LargeFilesRowInfo rowAt(int row) const;
     // The row of the file `fileId`, or -1.
     Q_INVOKABLE int rowOf(const QString &fileId) const;
 
@@ -98,7 +99,6 @@ private:
     double fractionOf(const FoundFile &file, qint64 largest) const;
     QVariant rowData(int row, int role) const;
 
-    QPointer<LargeFilesViewModel> m_viewModel;
-    QList<QMetaObject::Connection> m_connections;
+    ViewModelFollower<LargeFilesViewModel> m_viewModel;
     std::vector<Row> m_rows;
 };

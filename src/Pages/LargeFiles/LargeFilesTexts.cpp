@@ -1,7 +1,5 @@
 #include "Pages/LargeFiles/LargeFilesTexts.h"
 
-#include <QVariantMap>
-
 #include <array>
 
 namespace Tidewisp {
@@ -44,14 +42,14 @@ std::span<const PageTexts::Entry> LargeFilesTexts::table()
     return kTable;
 }
 
-QVariantList LargeFilesTexts::sizeOptions() const
+QList<PickerOption> LargeFilesTexts::sizeOptions() const
 {
     // The values count mebibytes although the labels say MB and GB.
     static constexpr std::array<std::pair<int, int>, 5> kOptions{
         {{Size50, 50}, {Size100, 100}, {Size250, 250}, {Size500, 500}, {Size1000, 1000}}};
-    QVariantList out;
+    QList<PickerOption> out;
     for (const auto &[key, value] : kOptions)
-        out.append(QVariantMap{{QStringLiteral("label"), text(key)}, {QStringLiteral("value"), value}});
+        out.append({value, text(key)});
     return out;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "Engine/PageTexts.h"
+#include "Utilities/PickerOption.h"
 
-#include <QVariantList>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 namespace Tidewisp {
@@ -31,9 +32,9 @@ class LargeFilesTexts : public Tidewisp::PageTexts
     Q_PROPERTY(QString showInFileManager READ showInFileManager NOTIFY languageChanged)
     Q_PROPERTY(QString deleteResultTitle READ deleteResultTitle NOTIFY languageChanged)
     Q_PROPERTY(QString ok READ ok NOTIFY languageChanged)
-    // The size picker's options in order: {label: "50 MB", value: 50} ...
-    // {label: "1 GB", value: 1000}.
-    Q_PROPERTY(QVariantList sizeOptions READ sizeOptions NOTIFY languageChanged)
+    // The size picker's options in order: "50 MB" (value 50, an int) ...
+    // "1 GB" (value 1000).
+    Q_PROPERTY(QList<PickerOption> sizeOptions READ sizeOptions NOTIFY languageChanged)
 
 public:
     enum Key {
@@ -77,7 +78,7 @@ public:
     QString showInFileManager() const { return text(ShowInFileManager); }
     QString deleteResultTitle() const { return text(DeleteResultTitle); }
     QString ok() const { return text(Ok); }
-    QVariantList sizeOptions() const;
+    QList<PickerOption> sizeOptions() const;
 
     static std::span<const Entry> table();
 };

@@ -28,7 +28,7 @@ Item {
 
     // The view on screen for the current state (the entering one while
     // states change).
-    readonly property Item currentSlot: [idleSlot, scanningSlot, resultsSlot, emptySlot][pageState]
+    readonly property StateSlot currentSlot: [idleSlot, scanningSlot, resultsSlot, emptySlot][pageState]
     readonly property Item currentView: currentSlot.view
 
     function requestDelete() {
@@ -174,6 +174,10 @@ Item {
 
     // --- The state's view ----------------------------------------------------
 
+    // The screens are components the kit's StateSlot makes in its own
+    // context, so they cannot be bound to this file's; the 6.4 tool reads
+    // their use of `root` as unqualified.
+    // qmllint disable unqualified
     Item {
         id: stateArea
         objectName: "largeFilesStateArea"
@@ -220,6 +224,7 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 
     // --- Alerts --------------------------------------------------------------
 

@@ -6,7 +6,6 @@
 
 #include <QDesktopServices>
 #include <QFile>
-#include <QVariantMap>
 
 #include <algorithm>
 #include <utility>
@@ -402,40 +401,6 @@ LargeFilesViewModel::DeleteResult LargeFilesViewModel::deleteSelected()
 }
 
 // --- QML forms ---------------------------------------------------------------
-
-QVariantList LargeFilesViewModel::allFilesList() const
-{
-    QVariantList out;
-    for (const FoundFile &file : m_allFiles)
-        out.append(QVariant::fromValue(file));
-    return out;
-}
-
-QVariantList LargeFilesViewModel::filteredFilesList() const
-{
-    QVariantList out;
-    for (const FoundFile &file : filteredFiles())
-        out.append(QVariant::fromValue(file));
-    return out;
-}
-
-QVariantList LargeFilesViewModel::categoryCountsList() const
-{
-    QVariantList out;
-    for (const CategoryCount &entry : categoryCounts()) {
-        out.append(QVariantMap{
-            {QStringLiteral("category"), QVariant::fromValue(entry.category)},
-            {QStringLiteral("title"), rawValue(entry.category)},
-            {QStringLiteral("icon"), icon(entry.category)},
-            {QStringLiteral("colorKey"), colorKey(entry.category)},
-            {QStringLiteral("count"), entry.count},
-            {QStringLiteral("countText"), QString::number(entry.count)},
-            {QStringLiteral("totalSize"), entry.totalBytes},
-            {QStringLiteral("totalSizeText"), Format::byteCount(entry.totalBytes, Format::ByteStyle::File)},
-        });
-    }
-    return out;
-}
 
 QStringList LargeFilesViewModel::selectedFileList() const
 {

@@ -3,6 +3,7 @@
 #include <QtQml/qqmlregistration.h>
 #include "Models/FileCategory.h"
 #include "Models/FoundFile.h"
+#include "Pages/LargeFiles/LargeFilesCategoryCount.h"
 #include "Platform/Dispatch.h"
 #include "Platform/FlowTimer.h"
 #include "Platform/RunGuard.h"
@@ -17,8 +18,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
-#include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 #include <atomic>
 #include <functional>
@@ -42,7 +41,7 @@ class LargeFilesViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(QVariantList allFiles READ allFilesList NOTIFY allFilesChanged)
+    Q_PROPERTY(QList<FoundFile> allFiles READ allFiles NOTIFY allFilesChanged)
     Q_PROPERTY(LargeFiles::FileCategory selectedCategory READ selectedCategory WRITE setSelectedCategory NOTIFY selectedCategoryChanged)
     Q_PROPERTY(QStringList selectedFiles READ selectedFileList NOTIFY selectedFilesChanged)
     Q_PROPERTY(bool isScanning READ isScanning NOTIFY isScanningChanged)
@@ -66,8 +65,8 @@ class LargeFilesViewModel : public QObject
     Q_PROPERTY(StateCurve stateCurve READ stateCurve NOTIFY stateCurveChanged)
 
     // Derived (computed on every read).
-    Q_PROPERTY(QVariantList filteredFiles READ filteredFilesList NOTIFY filteredFilesChanged)
-    Q_PROPERTY(QVariantList categoryCounts READ categoryCountsList NOTIFY allFilesChanged)
+    Q_PROPERTY(QList<FoundFile> filteredFiles READ filteredFiles NOTIFY filteredFilesChanged)
+    Q_PROPERTY(QList<LargeFilesCategoryCount> categoryCounts READ categoryCounts NOTIFY allFilesChanged)
     Q_PROPERTY(qint64 totalSelectedSize READ totalSelectedSize NOTIFY selectionTotalsChanged)
     Q_PROPERTY(QString totalSelectedSizeString READ totalSelectedSizeString NOTIFY selectionTotalsChanged)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectedFilesChanged)
@@ -103,12 +102,7 @@ public:
         std::function<void(const QString &path)> reveal;
     };
 
-    struct CategoryCount
-    {
-        FileCategory category;
-        int count = 0;
-        qint64 totalBytes = 0;
-    };
+    using CategoryCount = LargeFilesCategoryCount;
 
     struct DeleteResult
     {
@@ -247,9 +241,6 @@ private:
     void finishScan(QList<FoundFile> files);
     void failScan(const QString &error);
 
-    QVariantList allFilesList() const;
-    QVariantList filteredFilesList() const;
-    QVariantList categoryCountsList() const;
     QStringList selectedFileList() const;
 
     Environment m_env;

@@ -2,8 +2,6 @@
 
 #include "AppState.h"
 
-#include <QVariantMap>
-
 namespace {
 
 struct FrequencyChoice
@@ -27,34 +25,28 @@ constexpr CapChoice kCaps[] = {
     {0, "Off"}, {10, "10 GB"}, {20, "20 GB"}, {50, "50 GB"}, {100, "100 GB"}, {250, "250 GB"}, {500, "500 GB"},
 };
 
-QVariantMap option(const QVariant &value, const QString &label)
-{
-    return QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), label}};
-}
-
 } // namespace
 
 namespace SettingsDisplay {
 
-QVariantList languageOptions()
+QList<PickerOption> languageOptions()
 {
-    return {option(int(AppState::English), QStringLiteral("English")),
-            option(int(AppState::Arabic), QStringLiteral("العربية"))};
+    return {{int(AppState::English), QStringLiteral("English")}, {int(AppState::Arabic), QStringLiteral("العربية")}};
 }
 
-QVariantList frequencyOptions(bool arabic)
+QList<PickerOption> frequencyOptions(bool arabic)
 {
-    QVariantList list;
+    QList<PickerOption> list;
     for (const FrequencyChoice &f : kFrequencies)
-        list.append(option(QString::fromUtf8(f.value), QString::fromUtf8(arabic ? f.arabic : f.english)));
+        list.append({QString::fromUtf8(f.value), QString::fromUtf8(arabic ? f.arabic : f.english)});
     return list;
 }
 
-QVariantList capOptions()
+QList<PickerOption> capOptions()
 {
-    QVariantList list;
+    QList<PickerOption> list;
     for (const CapChoice &c : kCaps)
-        list.append(option(c.gigabytes, QString::fromUtf8(c.label)));
+        list.append({c.gigabytes, QString::fromUtf8(c.label)});
     return list;
 }
 

@@ -8,7 +8,6 @@
 #include "Services/Updates/UpdateManager.h"
 
 #include <QDesktopServices>
-#include <QVariantMap>
 
 const QString SettingsViewModel::kLaunchAtLogin = QStringLiteral("launchAtLogin");
 const QString SettingsViewModel::kShowMenuBar = QStringLiteral("showMenuBar");
@@ -206,17 +205,17 @@ void SettingsViewModel::chooseDataCap(double gigabytes)
     store->setDataCap(gigabytes > 0 ? std::optional<double>(gigabytes) : std::nullopt);
 }
 
-QVariantList SettingsViewModel::languageOptions() const
+QList<PickerOption> SettingsViewModel::languageOptions() const
 {
     return SettingsDisplay::languageOptions();
 }
 
-QVariantList SettingsViewModel::frequencyOptions() const
+QList<PickerOption> SettingsViewModel::frequencyOptions() const
 {
     return SettingsDisplay::frequencyOptions(language() == AppState::Arabic);
 }
 
-QVariantList SettingsViewModel::capOptions() const
+QList<PickerOption> SettingsViewModel::capOptions() const
 {
     return SettingsDisplay::capOptions();
 }

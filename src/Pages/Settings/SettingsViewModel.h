@@ -2,13 +2,14 @@
 
 #include "AppDelegate.h"
 #include "AppState.h"
+#include "Utilities/PickerOption.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
-#include <QVariantList>
+#include <QList>
 
 #include <functional>
 #include <optional>
@@ -53,9 +54,9 @@ class SettingsViewModel : public QObject
 
     // Picker choices, [{ value, label }] in order. The language labels never
     // change; the frequency labels follow the language; the cap's are English.
-    Q_PROPERTY(QVariantList languageOptions READ languageOptions CONSTANT)
-    Q_PROPERTY(QVariantList frequencyOptions READ frequencyOptions NOTIFY languageChanged)
-    Q_PROPERTY(QVariantList capOptions READ capOptions CONSTANT)
+    Q_PROPERTY(QList<PickerOption> languageOptions READ languageOptions CONSTANT)
+    Q_PROPERTY(QList<PickerOption> frequencyOptions READ frequencyOptions NOTIFY languageChanged)
+    Q_PROPERTY(QList<PickerOption> capOptions READ capOptions CONSTANT)
 
     // About: "Version 1.2.0 (45)" (English in both languages) and the link.
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
@@ -138,9 +139,9 @@ public:
     // a usage store nothing happens.
     Q_INVOKABLE void chooseDataCap(double gigabytes);
 
-    QVariantList languageOptions() const;
-    QVariantList frequencyOptions() const;
-    QVariantList capOptions() const;
+    QList<PickerOption> languageOptions() const;
+    QList<PickerOption> frequencyOptions() const;
+    QList<PickerOption> capOptions() const;
 
     QString versionText() const;
     QString linkText() const;

@@ -37,6 +37,30 @@ QString idText(const QUuid &id)
 
 SmartCleanResultsModel::SmartCleanResultsModel(QObject *parent)
     : QAbstractListModel(parent)
+    , m_viewModel(this,
+                  {.connect =
+                       [this](SmartCleanViewModel *vm) {
+                           return QList{
+                               connect(vm, &SmartCleanViewModel::scanResultsChanged, this,
+                                       &SmartCleanResultsModel::rebuild),
+                               connect(vm, &SmartCleanViewModel::selectedFileIDsChanged, this,
+                                       &SmartCleanResultsModel::onSelectionChanged),
+                           };
+                       },
+                   // A view model going away leaves an empty list. Later, not at
+                   // once: it usually goes with the page, list and view included,
+                   // and a reset in the middle of their teardown only disturbs the
+                   // list. A view model set in the meantime keeps its rows.
+                   .gone =
+                       [this] {
+                           QMetaObject::invokeMethod(
+                               this,
+                               [this] {
+                                   if (!m_viewModel)
+                                       clear();
+                               },
+                               Qt::QueuedConnection);
+                       }})
 {
 }
 
@@ -44,32 +68,8 @@ SmartCleanResultsModel::~SmartCleanResultsModel() = default;
 
 void SmartCleanResultsModel::setViewModel(SmartCleanViewModel *vm)
 {
-    if (m_viewModel == vm)
+    if (!m_viewModel.follow(vm))
         return;
-    // The old view model's signals, its death included, no longer concern
-    // this list.
-    disconnect(m_resultsConnection);
-    disconnect(m_selectionConnection);
-    disconnect(m_destroyedConnection);
-    m_viewModel = vm;
-    if (vm) {
-        m_resultsConnection = connect(vm, &SmartCleanViewModel::scanResultsChanged, this, &SmartCleanResultsModel::rebuild);
-        m_selectionConnection = connect(vm, &SmartCleanViewModel::selectedFileIDsChanged, this,
-                                        &SmartCleanResultsModel::onSelectionChanged);
-        // A view model going away leaves an empty list. Later, not at once:
-        // it usually goes with the page, list and view included, and a reset
-        // in the middle of their teardown only disturbs the list.
-        // A view model set in the meantime keeps its rows.
-        m_destroyedConnection = connect(vm, &QObject::destroyed, this, [this] {
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (!m_viewModel)
-                        clear();
-                },
-                Qt::QueuedConnection);
-        });
-    }
     rebuild();
     emit viewModelChanged();
 }

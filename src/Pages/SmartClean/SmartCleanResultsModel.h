@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include "Engine/ViewModelFollower.h"
 #include "Models/CleanableItem.h"
 #include "Models/Models.h"
 
 #include <QAbstractListModel>
 #include <QHash>
-#include <QPointer>
 #include <QSet>
 #include <QUuid>
 
@@ -98,7 +98,7 @@ public:
     explicit SmartCleanResultsModel(QObject *parent = nullptr);
     ~SmartCleanResultsModel() override;
 
-    SmartCleanViewModel *viewModel() const { return m_viewModel; }
+    SmartCleanViewModel *viewModel() const { return m_viewModel.get(); }
     // Follows `vm`'s results and selection from now on (nullptr: empty).
     void setViewModel(SmartCleanViewModel *vm);
     bool isReadOnly() const { return m_readOnly; }
@@ -180,10 +180,7 @@ private:
     QVariant rowData(const Row &row, int role) const;
     void fractions(const Row &row, int rowIndex, double *top, double *bottom) const;
 
-    QPointer<SmartCleanViewModel> m_viewModel;
-    QMetaObject::Connection m_resultsConnection;
-    QMetaObject::Connection m_selectionConnection;
-    QMetaObject::Connection m_destroyedConnection;
+    ViewModelFollower<SmartCleanViewModel> m_viewModel;
     bool m_readOnly = false;
     std::vector<Tile> m_tiles;
     std::vector<Row> m_rows;

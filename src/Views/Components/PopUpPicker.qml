@@ -14,9 +14,11 @@ import Tidewisp.Kit
 Item {
     id: root
 
-    // [{ value, label }], in order.
-    property var options: []
+    // In order.
+    property list<pickerOption> options
     property var value
+    // What an option's row reads while the options shrink under it.
+    property pickerOption noOption
     readonly property string currentLabel: {
         for (const option of root.options) {
             if (option.value === root.value)
@@ -110,11 +112,11 @@ Item {
             LayoutMirroring.enabled: root.LayoutMirroring.enabled
             LayoutMirroring.childrenInherit: true
             Repeater {
-                model: root.options
+                model: root.options.length
                 delegate: Item {
                     id: option
-                    required property var modelData
                     required property int index
+                    readonly property pickerOption modelData: root.options[index] ?? root.noOption
                     objectName: "pickerOption_" + index
                     width: menu.availableWidth
                     height: 24

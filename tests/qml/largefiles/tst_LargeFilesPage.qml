@@ -143,10 +143,10 @@ Item {
                 if (row.index === lastRow)
                     continue
                 lastRow = row.index
-                const name = model.get(row.index, "name")
+                const name = model.rowAt(row.index).name
                 compare(row.opacity, 1, "the row of " + name + " is fully drawn")
                 compare(findChild(row, "rowName").text, name)
-                compare(row.fileId, model.get(row.index, "fileId"))
+                compare(row.fileId, model.rowAt(row.index).fileId)
                 vm.deselectAll()
                 mouseClick(list, list.width / 2, y)
                 compare(vm.selectedFiles, [row.fileId], "a click on " + name + " selects it")

@@ -99,7 +99,7 @@ struct ListHarness
     {
         QStringList out;
         for (int i = 0; i < model.count(); ++i)
-            out.append(model.get(i, QStringLiteral("name")).toString());
+            out.append(model.rowAt(i).name);
         return out;
     }
 
@@ -107,7 +107,7 @@ struct ListHarness
     {
         QList<bool> out;
         for (int i = 0; i < model.count(); ++i)
-            out.append(model.get(i, QStringLiteral("isSelected")).toBool());
+            out.append(model.rowAt(i).isSelected);
         return out;
     }
 
@@ -201,7 +201,7 @@ TEST(LargeFilesListModel, ADeletionRemovesTheMovedRowsAndRefillsTheBars)
     files[3] = file(kept, 1'000'000'000);
     h.refuse = {kept};
     h.scanTo(files);
-    EXPECT_DOUBLE_EQ(h.model.get(2, QStringLiteral("sizeFraction")).toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(h.model.rowAt(2).sizeFraction, 0.5);
     // a (the largest), d and e (the last) are selected.
     for (int row : {0, 3, 4})
         h.model.toggleAt(row);
@@ -212,9 +212,9 @@ TEST(LargeFilesListModel, ADeletionRemovesTheMovedRowsAndRefillsTheBars)
     EXPECT_EQ(h.names(), (QStringList{"b.pdf", "c.mkv", "d.zip"}));
     EXPECT_EQ(h.selected(), (QList<bool>{false, false, true}));
     EXPECT_EQ(log.take(), "-4..4 -0..0 ~0..2:fraction ~2..2:last");
-    EXPECT_DOUBLE_EQ(h.model.get(0, QStringLiteral("sizeFraction")).toDouble(), 1.0);
-    EXPECT_TRUE(h.model.get(2, QStringLiteral("isLast")).toBool());
-    EXPECT_FALSE(h.model.get(1, QStringLiteral("isLast")).toBool());
+    EXPECT_DOUBLE_EQ(h.model.rowAt(0).sizeFraction, 1.0);
+    EXPECT_TRUE(h.model.rowAt(2).isLast);
+    EXPECT_FALSE(h.model.rowAt(1).isLast);
 }
 
 TEST(LargeFilesListModel, ANewScanEmptiesTheListAtItsStartAndFillsItAtItsEnd)
@@ -249,7 +249,9 @@ TEST(LargeFilesListModel, RowsToggleAndRevealThroughTheViewModel)
     EXPECT_EQ(h.vm->selectedFiles(), QSet<QUuid>{h.vm->allFiles().at(4).id});
     EXPECT_EQ(h.model.rowOf(h.vm->allFiles().at(3).idString()), 3);
     EXPECT_EQ(h.model.rowOf(QStringLiteral("nope")), -1);
-    EXPECT_FALSE(h.model.get(0, QStringLiteral("noSuchRole")).isValid());
+    EXPECT_TRUE(h.model.rowAt(0).isValid);
+    EXPECT_FALSE(h.model.rowAt(5).isValid);
+    EXPECT_FALSE(h.model.rowAt(-1).isValid);
 }
 
 TEST(LargeFilesTexts, EveryKeyHasItsWordsAndThePickerItsFiveSizes)
@@ -266,9 +268,10 @@ TEST(LargeFilesTexts, EveryKeyHasItsWordsAndThePickerItsFiveSizes)
     EXPECT_EQ(texts.middleDot(), QString(QChar(0x00B7)));
     QStringList labels;
     QList<int> values;
-    for (const QVariant &option : texts.sizeOptions()) {
-        labels.append(option.toMap().value(QStringLiteral("label")).toString());
-        values.append(option.toMap().value(QStringLiteral("value")).toInt());
+    for (const PickerOption &option : texts.sizeOptions()) {
+        labels.append(option.label);
+        EXPECT_EQ(option.value.typeId(), QMetaType::Int) << "the picker compares with minimumSizeMB strictly";
+        values.append(option.value.toInt());
     }
     EXPECT_EQ(labels, (QStringList{"50 MB", "100 MB", "250 MB", "500 MB", "1 GB"}));
     EXPECT_EQ(values, (QList<int>{50, 100, 250, 500, 1000}));

@@ -246,6 +246,12 @@ TEST(LargeFilesViewModel, CountsKindsAndSelectsWithinTheShownKind)
                           {FileCategory::Archives, 0, 0},
                           {FileCategory::Other, 0, 0},
                       }));
+    // What a chip shows of its kind: its name, the count and the size in file style.
+    QList<std::tuple<QString, QString, QString>> chips;
+    for (const LargeFilesCategoryCount &entry : h.vm->categoryCounts())
+        chips.append({entry.title(), entry.countText(), entry.totalSizeText()});
+    EXPECT_EQ(chips.at(0), std::make_tuple(QStringLiteral("All Files"), QStringLiteral("3"), QStringLiteral("4.2 GB")));
+    EXPECT_EQ(chips.at(2), std::make_tuple(QStringLiteral("Audio"), QStringLiteral("0"), QStringLiteral("Zero KB")));
     EXPECT_EQ(h.vm->subtitle(), QStringLiteral("3 large files found"));
 
     const QUuid pdf = h.vm->allFiles().at(2).id;

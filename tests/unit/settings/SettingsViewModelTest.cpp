@@ -181,8 +181,8 @@ TEST_F(SettingsFixture, ACapChoiceIsWrittenAtOnceAndResetsTheNotices)
 
     // The seven choices, in order; a cap from the file outside them stays in force.
     QStringList labels;
-    for (const QVariant &option : page->capOptions())
-        labels << option.toMap().value(QStringLiteral("label")).toString();
+    for (const PickerOption &option : page->capOptions())
+        labels << option.label;
     EXPECT_EQ(labels, (QStringList{"Off", "10 GB", "20 GB", "50 GB", "100 GB", "250 GB", "500 GB"}));
     data = store->data();
     data.dataCapGB = 75;
@@ -195,10 +195,10 @@ TEST_F(SettingsFixture, TheLanguageSwitchWritesAppLanguageAndRelabelsTheChoices)
     const auto state = makeState();
     const auto page = makePage(state.get());
     QSignalSpy languageChanged(page.get(), &SettingsViewModel::languageChanged);
-    auto labels = [](const QVariantList &options) {
+    auto labels = [](const QList<PickerOption> &options) {
         QStringList out;
-        for (const QVariant &option : options)
-            out << option.toMap().value(QStringLiteral("label")).toString();
+        for (const PickerOption &option : options)
+            out << option.label;
         return out;
     };
     EXPECT_EQ(labels(page->frequencyOptions()), (QStringList{"Daily", "Weekly", "Monthly"}));

@@ -376,8 +376,8 @@ TEST(AppsPage, LooseMatchesAreChosenOnlyByHand)
     ASSERT_NE(row, page.appsModel()->rows().cend());
     ASSERT_EQ(row->files.size(), 3);
     QList<bool> marks;
-    for (const QVariant &file : row->files)
-        marks.append(file.toMap().value("isLooseMatch").toBool());
+    for (const AppsLeftoverRow &file : row->files)
+        marks.append(file.isLooseMatch);
     EXPECT_EQ(marks, (QList<bool>{true, false, false}));
 
     page.toggleFile(loose.idString());
