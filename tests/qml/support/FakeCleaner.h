@@ -2,10 +2,13 @@
 
 // A cleaning engine the QML tests play by hand, reachable from QML as the
 // singleton FakeCleaner (import Tidewisp.Test). Every QML test binary has the
-// type; the fake is made, and takes the place of the shared engine, when a
-// test first touches FakeCleaner. Binaries that never do keep the real engine.
+// type; the fake is made, and becomes the cleaning engine of the QML engine
+// that asks for it (its AppEnvironment), when a test first touches
+// FakeCleaner. Engines that never do keep the real engine.
 
 #include "FakeCleanerEngine.h"
+
+#include "Platform/Desktop/EngineEnvironment.h"
 
 #include "Models/CleanableFile.h"
 #include "Models/CleanableItem.h"
@@ -35,11 +38,17 @@ class FakeCleanerControl : public QObject
 
 public:
     // The one fake of the whole run, whatever the engine asking; never
-    // deleted by an engine. Main thread.
-    static FakeCleanerControl *create(QQmlEngine *, QJSEngine *)
+    // deleted by an engine. The asking engine's pages clean with it from
+    // then on. Main thread.
+    static FakeCleanerControl *create(QQmlEngine *qml, QJSEngine *)
     {
         static FakeCleanerControl *control = new FakeCleanerControl;
         QQmlEngine::setObjectOwnership(control, QQmlEngine::CppOwnership);
+        if (qml) {
+            AppEnvironment environment = EngineEnvironment::of(qml);
+            environment.cleaner = &control->engine;
+            EngineEnvironment::install(*qml, environment);
+        }
         return control;
     }
 
@@ -192,7 +201,7 @@ private:
     QSet<qsizetype> m_finishedCleans;
 
 public:
-    FakeCleanerEngine engine; // in place of the shared engine while it lives
+    FakeCleanerEngine engine; // the cleaning engine of the engines that asked for this fake
 };
 
 } // namespace FakeCleanerBench

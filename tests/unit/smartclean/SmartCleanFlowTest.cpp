@@ -56,7 +56,7 @@ protected:
             const double d = draws.front();
             draws.pop_front();
             return d;
-        }});
+        }, &engine});
         timer = std::move(manual);
     }
 
@@ -176,7 +176,7 @@ TEST(SmartCleanFlow, CancelDuringAScan)
         SCOPED_TRACE(c.name);
         FakeCleanerEngine fresh;
         auto manual = std::make_shared<ManualFlowTimer>();
-        SmartCleanViewModel page(SmartCleanViewModel::Environment{manual, [] { return 0.5; }});
+        SmartCleanViewModel page(SmartCleanViewModel::Environment{manual, [] { return 0.5; }, &fresh});
         page.scanNow();
         page.cancelScan();
         EXPECT_EQ(fresh.cancelCount, 1);
