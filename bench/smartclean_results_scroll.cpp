@@ -19,9 +19,9 @@
 #include "LoadAverage.h"
 
 #include "AppState.h"
-#include "Utilities/EngineSetup.h"
 #include "Platform/Desktop/EngineEnvironment.h"
 #include "Services/Cleaner/CleanerEngine.h"
+#include "Utilities/EngineSetup.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -2,11 +2,11 @@
 
 #include "Platform/Bundle.h"
 #include "Platform/Defaults.h"
+#include "Platform/Desktop/EngineEnvironment.h"
+#include "Platform/Desktop/WindowActivation.h"
 #include "Platform/Log.h"
 #include "Platform/LoginItem.h"
 #include "Platform/SingleInstance.h"
-#include "Platform/Desktop/EngineEnvironment.h"
-#include "Platform/Desktop/WindowActivation.h"
 #include "Services/Updates/UpdateManager.h"
 
 #include <QCoreApplication>

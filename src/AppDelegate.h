@@ -160,7 +160,10 @@ public:
     // False when not installed; otherwise whether the autostart entry is on.
     static bool isLoginItemEnabled(const Bundle &main);
     // The same for this delegate's main bundle.
-    Q_INVOKABLE LoginItemChange setLoginItemEnabled(bool enabled) const { return setLoginItemEnabled(enabled, mainBundle()); }
+    Q_INVOKABLE LoginItemChange setLoginItemEnabled(bool enabled) const
+    {
+        return setLoginItemEnabled(enabled, mainBundle());
+    }
     Q_INVOKABLE bool isLoginItemEnabled() const { return isLoginItemEnabled(mainBundle()); }
 
     // The installed-location rule: the main bundle's path begins with

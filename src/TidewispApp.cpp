@@ -4,11 +4,11 @@
 #include "AppState.h"
 #include "Platform/Desktop/AppIconLookup.h"
 #include "Platform/Desktop/EngineEnvironment.h"
-#include "Platform/UpdateCheck.h"
 #include "Platform/Desktop/TrayPanelPlacement.h"
 #include "Platform/Desktop/WindowActivation.h"
-#include "Utilities/EngineSetup.h"
+#include "Platform/UpdateCheck.h"
 #include "Services/Updates/UpdateManager.h"
+#include "Utilities/EngineSetup.h"
 
 #include <QCursor>
 #include <QDesktopServices>

@@ -166,7 +166,10 @@ public:
     QString deleteMessage() const { return m_deleteMessage; }
     bool showDeleteAlert() const { return m_showDeleteAlert; }
     bool deleteAlertShown() const { return m_showDeleteAlert && !m_deleteMessage.isEmpty(); }
-    QString breadcrumb() const { return DiskAnalyzerDisplay::breadcrumb(navigationNames(), qsizetype(m_rootItems.size())); }
+    QString breadcrumb() const
+    {
+        return DiskAnalyzerDisplay::breadcrumb(navigationNames(), qsizetype(m_rootItems.size()));
+    }
     QStringList navigationNames() const { return m_navigation.names(); }
     const std::vector<DiskItemPtr> &navigationPath() const { return m_navigation.path(); }
 
@@ -195,7 +198,10 @@ public:
     qint64 totalSelectedSize() const { return m_selection.totalSelectedSize(); }
     // The texts, from the page's display rules (DiskAnalyzerDisplay, DiskAnalyzerSummary).
     QString deleteButtonTitle() const { return DiskAnalyzerDisplay::deleteButtonTitle(totalSelectedSize()); }
-    QString selectionSummaryText() const { return DiskAnalyzerSummary::selectionText(m_selection.count(), totalSelectedSize()); }
+    QString selectionSummaryText() const
+    {
+        return DiskAnalyzerSummary::selectionText(m_selection.count(), totalSelectedSize());
+    }
     QString summaryTotalText() const { return DiskAnalyzerSummary::of(m_rootItems).totalText; }
     QString summaryItemsText() const { return DiskAnalyzerSummary::of(m_rootItems).itemsText; }
     QString summaryFilesText() const { return DiskAnalyzerSummary::of(m_rootItems).filesText; }
@@ -311,11 +317,23 @@ signals:
     void indexChanged();
 
 private:
-    void setHasScanned(bool on) { m_hasScanned = on; emit hasScannedChanged(); }
-    void setTotalUsedBytes(qint64 bytes) { m_totalUsedBytes = bytes; emit totalUsedBytesChanged(); }
+    void setHasScanned(bool on)
+    {
+        m_hasScanned = on;
+        emit hasScannedChanged();
+    }
+    void setTotalUsedBytes(qint64 bytes)
+    {
+        m_totalUsedBytes = bytes;
+        emit totalUsedBytesChanged();
+    }
     void setNavigationPath(std::vector<DiskItemPtr> path);
     void setDeleteMessage(const QString &text);
-    void setShowDeleteAlert(bool on) { m_showDeleteAlert = on; emit showDeleteAlertChanged(); }
+    void setShowDeleteAlert(bool on)
+    {
+        m_showDeleteAlert = on;
+        emit showDeleteAlertChanged();
+    }
     void notifySelection() { emit selectionChanged(); }
     void finishScan(DiskAnalyzerScanRun::Built built, const Completion &completion);
 

@@ -4,8 +4,8 @@
 #include "Platform/Defaults.h"
 #include "Platform/Desktop/EngineEnvironment.h"
 #include "Platform/UpdateCheck.h"
-#include "Services/Updates/AppVersion.h"
 #include "Services/DataUsage/NetworkUsageStore.h"
+#include "Services/Updates/AppVersion.h"
 #include "Services/Updates/UpdateManager.h"
 
 #include <QDesktopServices>

@@ -27,7 +27,8 @@ void SmartCleanRuns::scan(bool includeBrowserData, ScanPath onPath, ScanEnd onEn
         });
     };
     // The engine calls this on the main thread.
-    auto done = [self = QPointer<SmartCleanRuns>(this), run, onEnd = std::move(onEnd)](const QList<CleanableItem> &items) {
+    auto done = [self = QPointer<SmartCleanRuns>(this), run,
+                 onEnd = std::move(onEnd)](const QList<CleanableItem> &items) {
         if (self && self->m_scans.isCurrent(run) && onEnd)
             onEnd(items);
     };

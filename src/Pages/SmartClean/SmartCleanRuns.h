@@ -54,8 +54,8 @@ public:
     // engine's count is clamped to the plan); `onEnd` once on the main thread
     // with the engine's result. Neither runs for a clean a newer one has
     // replaced, nor once this object is gone.
-    void clean(const QSet<QUuid> &ids, const QList<CleanableItem> &items, std::vector<qint64> sums,
-               CleanStep onStep, CleanEnd onEnd);
+    void clean(const QSet<QUuid> &ids, const QList<CleanableItem> &items, std::vector<qint64> sums, CleanStep onStep,
+               CleanEnd onEnd);
 
     // Asks the engine to stop the running scan or clean; its end still
     // arrives through the run's own `onEnd`.

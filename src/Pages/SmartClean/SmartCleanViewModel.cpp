@@ -155,7 +155,9 @@ void SmartCleanViewModel::startScan(bool includeBrowserData, ScanCompletion comp
 
     m_runs->scan(
         includeBrowserData, [this](const QString &text) { setCurrentScanPath(text); },
-        [this, completion = std::move(completion)](const QList<CleanableItem> &items) { finishScan(items, completion); });
+        [this, completion = std::move(completion)](const QList<CleanableItem> &items) {
+            finishScan(items, completion);
+        });
 }
 
 void SmartCleanViewModel::startScan(bool includeBrowserData)

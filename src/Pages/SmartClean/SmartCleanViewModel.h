@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QtQml/qqmlregistration.h>
 #include "AppState.h"
 #include "Models/CleanableItem.h"
-#include "Platform/FlowTimer.h"
-#include "Services/Cleaner/CleanResult.h"
 #include "Pages/SmartClean/SmartCleanParticleModel.h"
 #include "Pages/SmartClean/SmartCleanRuns.h"
 #include "Pages/SmartClean/SmartCleanSelection.h"
+#include "Platform/FlowTimer.h"
+#include "Services/Cleaner/CleanResult.h"
 #include "Utilities/StateCurve.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QDateTime>
 #include <QList>
@@ -261,7 +261,10 @@ public:
     // --- QML helpers (ids are the records' idString texts; an unparsable one
     // matches nothing) -------------------------------------------------------
 
-    Q_INVOKABLE void toggleFile(const QString &fileID, const QString &itemID) { toggleFile(QUuid::fromString(fileID), QUuid::fromString(itemID)); }
+    Q_INVOKABLE void toggleFile(const QString &fileID, const QString &itemID)
+    {
+        toggleFile(QUuid::fromString(fileID), QUuid::fromString(itemID));
+    }
     Q_INVOKABLE void selectCategory(const QString &itemID) { selectCategory(QUuid::fromString(itemID)); }
     Q_INVOKABLE void deselectCategory(const QString &itemID) { deselectCategory(QUuid::fromString(itemID)); }
     Q_INVOKABLE bool isSelected(const QString &fileID) const { return m_selection.contains(QUuid::fromString(fileID)); }
@@ -302,9 +305,21 @@ private:
     void setScanResults(const QList<CleanableItem> &items);
     void writeSelection(const QSet<QUuid> &ids);
     void notifySelection();
-    void setIsScanning(bool on) { m_isScanning = on; emit isScanningChanged(); }
-    void setIsCleaning(bool on) { m_isCleaning = on; emit isCleaningChanged(); }
-    void setCurrentScanPath(const QString &text) { m_currentScanPath = text; emit currentScanPathChanged(); }
+    void setIsScanning(bool on)
+    {
+        m_isScanning = on;
+        emit isScanningChanged();
+    }
+    void setIsCleaning(bool on)
+    {
+        m_isCleaning = on;
+        emit isCleaningChanged();
+    }
+    void setCurrentScanPath(const QString &text)
+    {
+        m_currentScanPath = text;
+        emit currentScanPathChanged();
+    }
     void setErrorMessage(const std::optional<QString> &text);
     void finishScan(const QList<CleanableItem> &items, const ScanCompletion &completion);
     void finishClean(const CleanResult &result, const CleanCompletion &completion);

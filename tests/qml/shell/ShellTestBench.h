@@ -67,7 +67,8 @@ public:
         AppEnvironment environment = EngineEnvironment::of(engine);
         environment.iconBundlePaths.clear();
         for (const QString &name : names)
-            environment.iconBundlePaths << QDir(fixtures()).filePath(QStringLiteral("bundles-icons/%1/Tidewisp.app").arg(name));
+            environment.iconBundlePaths
+                << QDir(fixtures()).filePath(QStringLiteral("bundles-icons/%1/Tidewisp.app").arg(name));
         EngineEnvironment::install(*engine, environment);
     }
 };

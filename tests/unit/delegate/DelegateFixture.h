@@ -28,10 +28,7 @@ protected:
         delegate->setTerminator([this] { ++terminations; });
     }
 
-    void TearDown() override
-    {
-        delegate.reset();
-    }
+    void TearDown() override { delegate.reset(); }
 
     // The fixture's delegate takes the bundle at `path` as the program's.
     void setBundlePath(const QString &path) { delegate->setMainBundlePath(path); }

@@ -136,7 +136,8 @@ TEST(AppIconLookup, CandidatesStartWithTheMainBundleAndTheViewGetsTheFileOrNothi
     EngineEnvironment::install(engine, environment);
     AppIconLookup lookup;
     QQmlEngine::setContextForObject(&lookup, engine.rootContext());
-    EXPECT_EQ(lookup.appIconUrl(), QUrl::fromLocalFile(fixtureApp("appicon-invalid") + "/Contents/Resources/wisp_icon.png"));
+    EXPECT_EQ(lookup.appIconUrl(),
+              QUrl::fromLocalFile(fixtureApp("appicon-invalid") + "/Contents/Resources/wisp_icon.png"));
 
     environment.iconBundlePaths = {fixtureApp("nothing-valid")};
     EngineEnvironment::install(engine, environment);

@@ -20,7 +20,10 @@ namespace {
 class InstantEngine : public CleanerEngine
 {
 public:
-    explicit InstantEngine(QList<CleanableItem> items) : m_items(std::move(items)) {}
+    explicit InstantEngine(QList<CleanableItem> items)
+        : m_items(std::move(items))
+    {
+    }
 
     void scan(bool, ScanProgress, ScanCompletion completion) override { completion(m_items); }
     void cleanFilesProgressive(const QSet<QUuid> &, const QList<CleanableItem> &, CleanProgress,
