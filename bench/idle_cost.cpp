@@ -188,12 +188,13 @@ int appMain(int argc, char *argv[], bool firstFrameOnly, const Options &opt)
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     // The bench binary lies outside the bundle: draw the build's own images,
     // as the app does from inside it.
-    Bundle::setMainBundlePathForTesting(QStringLiteral(TIDEWISP_BENCH_BUNDLE));
+    AppEnvironment environment;
+    environment.mainBundlePath = QStringLiteral(TIDEWISP_BENCH_BUNDLE);
 
     const char *t0Text = std::getenv("IDLE_COST_T0");
     const qint64 t0 = t0Text ? std::strtoll(t0Text, nullptr, 10) : monotonicNs();
 
-    TidewispApp tidewisp;
+    TidewispApp tidewisp(environment);
     if (tidewisp.delegate()->applicationDidFinishLaunching() == AppDelegate::LaunchOutcome::EndProcess) {
         std::printf("error another copy answered\n");
         return 1;

@@ -19,8 +19,9 @@
 #include "LoadAverage.h"
 
 #include "AppState.h"
-#include "Utilities/EngineSetup.h"
+#include "Platform/Desktop/EngineEnvironment.h"
 #include "Services/Cleaner/CleanerEngine.h"
+#include "Utilities/EngineSetup.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -200,10 +201,12 @@ int main(int argc, char *argv[])
 
     static AppState *state = new AppState(AppState::Services{});
     ThreeTilesEngine engine3;
-    CleanerEngine::setCurrentForTesting(&engine3);
 
     QQmlEngine engine;
     Tidewisp::prepareEngine(engine);
+    AppEnvironment environment;
+    environment.cleaner = &engine3;
+    EngineEnvironment::install(engine, environment);
     AppState::exposeTo(engine, state);
 
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -239,6 +242,5 @@ int main(int argc, char *argv[])
                 "back (grabWindow), timed from setting contentY to the image on the steady clock.\n",
                 qPrintable(QGuiApplication::platformName()), qPrintable(renderer), step);
     std::printf("load average before / after: %s / %s\n", loadBefore.c_str(), loadAverage().c_str());
-    CleanerEngine::setCurrentForTesting(nullptr);
     return 0;
 }

@@ -2,10 +2,11 @@
 
 #include "Platform/Bundle.h"
 #include "Platform/Defaults.h"
+#include "Platform/Desktop/EngineEnvironment.h"
+#include "Platform/Desktop/WindowActivation.h"
 #include "Platform/Log.h"
 #include "Platform/LoginItem.h"
 #include "Platform/SingleInstance.h"
-#include "Platform/Desktop/WindowActivation.h"
 #include "Services/Updates/UpdateManager.h"
 
 #include <QCoreApplication>
@@ -133,9 +134,9 @@ Defaults &AppDelegate::defaults() const
     return m_defaults ? *m_defaults : Defaults::standard();
 }
 
-bool AppDelegate::isInstalled()
+bool AppDelegate::isInstalled(const Bundle &main)
 {
-    return Bundle::main().bundlePath().startsWith(QLatin1String("/Applications/"));
+    return main.bundlePath().startsWith(QLatin1String("/Applications/"));
 }
 
 AppDelegate::LaunchOutcome AppDelegate::applicationDidFinishLaunching()
@@ -148,7 +149,7 @@ AppDelegate::LaunchOutcome AppDelegate::applicationDidFinishLaunching()
 
     UpdateManager::shared();
 
-    QString identifier = Bundle::main().identifier();
+    QString identifier = mainBundle().identifier();
     if (identifier.isEmpty())
         identifier = kFallbackIdentifier;
     QString serverName = m_instanceServerName;
@@ -327,13 +328,12 @@ void AppDelegate::registerLoginItem()
         setLoginItemEnabled(true);
 }
 
-AppDelegate::LoginItemChange AppDelegate::setLoginItemEnabled(bool enabled)
+AppDelegate::LoginItemChange AppDelegate::setLoginItemEnabled(bool enabled, const Bundle &bundle)
 {
-    if (!isInstalled()) {
+    if (!isInstalled(bundle)) {
         logger().info(QStringLiteral("Skipping login item registration — not running from /Applications"));
         return LoginItemChange::Skipped;
     }
-    const Bundle bundle = Bundle::main();
     const LoginItem item;
     QString error;
     const bool ok = enabled ? item.registerApp(bundleExecutable(bundle), bundle.pathForResource(QStringLiteral("AppIcon"), QStringLiteral("png")), &error)
@@ -345,16 +345,18 @@ AppDelegate::LoginItemChange AppDelegate::setLoginItemEnabled(bool enabled)
     return LoginItemChange::Done;
 }
 
-bool AppDelegate::isLoginItemEnabled()
+bool AppDelegate::isLoginItemEnabled(const Bundle &main)
 {
-    return isInstalled() && LoginItem().isEnabled();
+    return isInstalled(main) && LoginItem().isEnabled();
 }
 
-AppDelegate *AppDelegate::create(QQmlEngine *, QJSEngine *)
+AppDelegate *AppDelegate::create(QQmlEngine *engine, QJSEngine *)
 {
     if (AppDelegate *delegate = instance()) {
         QQmlEngine::setObjectOwnership(delegate, QQmlEngine::CppOwnership);
         return delegate;
     }
-    return new AppDelegate;
+    auto *delegate = new AppDelegate;
+    delegate->setMainBundlePath(EngineEnvironment::of(engine).mainBundlePath);
+    return delegate;
 }

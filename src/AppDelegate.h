@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Bundle.h"
 #include "Platform/SingleInstance.h"
 
 #include <QObject>
@@ -77,6 +78,12 @@ public:
     // reads (not owned; it must outlive this delegate); null, the default:
     // UpdateManager::shared().
     void setUpdateManager(UpdateManager *manager) { m_updateManager = manager; }
+    // The Tidewisp.app folder this delegate takes as the program's own (its
+    // identifier, the installed-location rule, the login item's executable
+    // and icon); empty, the default: Bundle::main(). QML's factory gives a
+    // fresh delegate the one of its engine's AppEnvironment.
+    void setMainBundlePath(const QString &appFolder) { m_mainBundlePath = appFolder; }
+    Bundle mainBundle() const { return Bundle::mainAt(m_mainBundlePath); }
 
     // Start-up, in this order: the dark look, UpdateManager::shared(), the
     // single-instance rule (a copy not in "/Applications/" that finds another
@@ -147,14 +154,22 @@ public:
     // "Skipping login item registration — not running from /Applications" is
     // logged and the answer is Skipped. A failure is logged as "Login item
     // error: <reason>" and answered Failed, so the switch can show what is
-    // really registered. Main thread; never throws.
-    Q_INVOKABLE static LoginItemChange setLoginItemEnabled(bool enabled);
+    // really registered. `main` is the program's bundle. Main thread; never
+    // throws.
+    static LoginItemChange setLoginItemEnabled(bool enabled, const Bundle &main);
     // False when not installed; otherwise whether the autostart entry is on.
-    Q_INVOKABLE static bool isLoginItemEnabled();
+    static bool isLoginItemEnabled(const Bundle &main);
+    // The same for this delegate's main bundle.
+    Q_INVOKABLE LoginItemChange setLoginItemEnabled(bool enabled) const
+    {
+        return setLoginItemEnabled(enabled, mainBundle());
+    }
+    Q_INVOKABLE bool isLoginItemEnabled() const { return isLoginItemEnabled(mainBundle()); }
 
     // The installed-location rule: the main bundle's path begins with
     // "/Applications/".
-    static bool isInstalled();
+    static bool isInstalled(const Bundle &main);
+    bool isInstalled() const { return isInstalled(mainBundle()); }
 
     // Category "app-delegate" of the "com.quenthalory.tidewisp" subsystem.
     static const Logger &logger();
@@ -180,6 +195,7 @@ private:
     Defaults *m_defaults = nullptr;
     QString m_instanceServerName;
     SingleInstance::Environment m_instanceEnvironment;
+    QString m_mainBundlePath;
     UpdateManager *m_updateManager = nullptr;
     std::function<void()> m_terminator;
     SingleInstance *m_singleInstance = nullptr;

@@ -3,11 +3,12 @@
 #include "AppDelegate.h"
 #include "AppState.h"
 #include "Platform/Desktop/AppIconLookup.h"
-#include "Platform/UpdateCheck.h"
+#include "Platform/Desktop/EngineEnvironment.h"
 #include "Platform/Desktop/TrayPanelPlacement.h"
 #include "Platform/Desktop/WindowActivation.h"
-#include "Utilities/EngineSetup.h"
+#include "Platform/UpdateCheck.h"
 #include "Services/Updates/UpdateManager.h"
+#include "Utilities/EngineSetup.h"
 
 #include <QCursor>
 #include <QDesktopServices>
@@ -22,16 +23,23 @@
 namespace {
 // The tray's image, looked up afresh each time the label is built. Tray hosts
 // draw on a dark panel, so the template image takes a light tint.
-QIcon menuBarImage()
+QIcon menuBarImage(const AppEnvironment &environment)
 {
-    return AppIconLookup::menuBarIcon(AppIconLookup::candidateBundles(), QColor(0xF2, 0xF4, 0xF8));
+    return AppIconLookup::menuBarIcon(AppIconLookup::candidateBundles(environment), QColor(0xF2, 0xF4, 0xF8));
 }
 } // namespace
 
 TidewispApp::TidewispApp(QObject *parent)
+    : TidewispApp(AppEnvironment(), parent)
+{
+}
+
+TidewispApp::TidewispApp(AppEnvironment environment, QObject *parent)
     : QObject(parent)
+    , m_environment(std::move(environment))
     , m_delegate(std::make_unique<AppDelegate>())
 {
+    m_delegate->setMainBundlePath(m_environment.mainBundlePath);
 }
 
 TidewispApp::~TidewispApp()
@@ -63,6 +71,7 @@ bool TidewispApp::start()
 {
     m_engine = std::make_unique<QQmlApplicationEngine>();
     Tidewisp::prepareEngine(*m_engine);
+    EngineEnvironment::install(*m_engine, m_environment);
     AppState::exposeTo(*m_engine, appState());
 
     m_mainWindow = loadWindow("qrc:/qt/qml/Tidewisp/Shell/MainWindow.qml");
@@ -78,7 +87,7 @@ bool TidewispApp::start()
     });
 
     m_tray = std::make_unique<QSystemTrayIcon>();
-    m_tray->setIcon(menuBarImage());
+    m_tray->setIcon(menuBarImage(m_environment));
     m_tray->setToolTip(QStringLiteral("Tidewisp"));
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/AppEnvironment.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
@@ -18,7 +20,11 @@ class TidewispApp : public QObject
     Q_OBJECT
 
 public:
+    // `environment`: what the scenes, the delegate and the tray read of the
+    // machine; the default is the real one (a bench run outside the bundle
+    // names the build's).
     explicit TidewispApp(QObject *parent = nullptr);
+    explicit TidewispApp(AppEnvironment environment, QObject *parent = nullptr);
     ~TidewispApp() override;
 
     // Built the first time a scene reads it, then kept for the process.
@@ -49,6 +55,7 @@ private:
     // Moves the panel to where TrayPanelPlacement puts it for its size.
     void placeTrayPanel();
 
+    AppEnvironment m_environment;
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<AppState> m_appState;
     std::unique_ptr<QQmlApplicationEngine> m_engine;

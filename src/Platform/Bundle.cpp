@@ -7,24 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <mutex>
-
-namespace {
-
-std::mutex &mainMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-QString &testingMainPath()
-{
-    static QString path;
-    return path;
-}
-
-} // namespace
-
 std::optional<QVariantMap> Bundle::readPropertyList(const QString &filePath)
 {
     const RegularFile::Contents file = RegularFile::read(filePath, kMaxFileBytes);
@@ -49,14 +31,6 @@ Bundle::Bundle(const QString &path)
 
 Bundle Bundle::main()
 {
-    QString testing;
-    {
-        std::lock_guard lock(mainMutex());
-        testing = testingMainPath();
-    }
-    if (!testing.isEmpty())
-        return Bundle(testing);
-
     const QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     return Bundle(bundlePathForExecutableDir(exeDir));
 }
@@ -74,10 +48,9 @@ QString Bundle::bundlePathForExecutableDir(const QString &executableDir)
     return executableDir;
 }
 
-void Bundle::setMainBundlePathForTesting(const QString &appFolder)
+Bundle Bundle::mainAt(const QString &appFolder)
 {
-    std::lock_guard lock(mainMutex());
-    testingMainPath() = appFolder;
+    return appFolder.isEmpty() ? main() : Bundle(appFolder);
 }
 
 std::optional<Bundle> Bundle::open(const QString &bundlePath)

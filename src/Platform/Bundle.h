@@ -23,13 +23,15 @@ public:
         QByteArray bytes;
     };
 
-    // The main bundle: the path set by setMainBundlePathForTesting, else the
-    // .app folder holding the executable (…/Tidewisp.app/Contents/MacOS), else
-    // the executable's folder (then without an information dictionary).
+    // The main bundle: the .app folder holding the executable
+    // (…/Tidewisp.app/Contents/MacOS), else the executable's folder (then
+    // without an information dictionary). Any thread.
     static Bundle main();
-    // Makes main() answer with the bundle at `appFolder`; an empty path
-    // restores the real main bundle.
-    static void setMainBundlePathForTesting(const QString &appFolder);
+    // The bundle at `appFolder` taken as the main one, whether or not the
+    // folder exists (a missing one has an empty information dictionary);
+    // main() when `appFolder` is empty. Programs that run outside the bundle
+    // (the screenshot tool) and tests name it (AppEnvironment). Any thread.
+    static Bundle mainAt(const QString &appFolder);
     // The bundle at `bundlePath` (any folder; typically *.app or *.bundle);
     // nullopt when it is not an existing folder. The information list is
     // Contents/Info.plist, else Info.plist: the first of them that opens as a

@@ -2,7 +2,9 @@
 
 // A cleaning engine that does nothing by itself: it records every request and
 // lets the test play the engine's part, with progress from a worker thread and
-// completions on the main thread, as the real engine calls them.
+// completions on the main thread, as the real engine calls them. A test hands
+// it to the page (SmartCleanViewModel::Environment::cleaner, or a QML
+// engine's AppEnvironment::cleaner).
 
 #include "Services/Cleaner/CleanerEngine.h"
 
@@ -29,10 +31,6 @@ public:
         CleanProgress progress;
         CleanCompletion completion;
     };
-
-    // Takes the place of the shared engine for its own lifetime.
-    FakeCleanerEngine() { CleanerEngine::setCurrentForTesting(this); }
-    ~FakeCleanerEngine() override { CleanerEngine::setCurrentForTesting(nullptr); }
 
     void scan(bool includeBrowserData, ScanProgress progress, ScanCompletion completion) override
     {

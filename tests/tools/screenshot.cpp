@@ -7,7 +7,7 @@
 // and saves its shots into the folder --out-dir names.
 #include "AppState.h"
 #include "EntranceWatch.h"
-#include "Platform/Bundle.h"
+#include "Platform/Desktop/EngineEnvironment.h"
 #include "QmlTestSetup.h"
 #include "ScreenshotOptions.h"
 #include "Utilities/EngineSetup.h"
@@ -36,6 +36,14 @@ Q_IMPORT_QML_PLUGIN(Tidewisp_TestPlugin)
 
 namespace {
 
+// The tool lies outside the bundle: look resources up in the build's one.
+AppEnvironment buildEnvironment()
+{
+    AppEnvironment environment;
+    environment.mainBundlePath = QStringLiteral(TIDEWISP_SCREENSHOT_BUNDLE);
+    return environment;
+}
+
 // Plays the scene `file` under Qt Quick Test's runner, its shots going to
 // `folder` (made when missing). Returns the runner's exit code: 0 when every
 // step of the scene held.
@@ -46,11 +54,9 @@ int playScene(const char *program, const QString &file, const QString &folder)
         return 2;
     }
     qputenv("TIDEWISP_SHOTS", QFile::encodeName(QFileInfo(folder).absoluteFilePath()));
-    // The tool lies outside the bundle: look resources up in the build's one.
-    Bundle::setMainBundlePathForTesting(QStringLiteral(TIDEWISP_SCREENSHOT_BUNDLE));
     std::string input = QFile::encodeName(file).toStdString();
     std::vector<char *> args{const_cast<char *>(program), const_cast<char *>("-input"), input.data()};
-    QmlTestSetup setup(false);
+    QmlTestSetup setup(false, buildEnvironment());
     return quick_test_main_with_setup(int(args.size()), args.data(), "shots", nullptr, &setup);
 }
 
@@ -85,15 +91,13 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.filePath(QStringLiteral("config"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(sandbox.filePath(QStringLiteral("data"))));
 
-    // The tool lies outside the bundle: look resources up in the build's one.
-    Bundle::setMainBundlePathForTesting(QStringLiteral(TIDEWISP_SCREENSHOT_BUNDLE));
-
     AppState *state = new AppState(&app);
     state->setCurrentLanguage(options.language);
     state->setSelectedPage(options.page);
 
     QQmlApplicationEngine engine;
     Tidewisp::prepareEngine(engine);
+    EngineEnvironment::install(engine, buildEnvironment());
     AppState::exposeTo(engine, state);
     QUrl url = options.tray ? QUrl(QStringLiteral("qrc:/qt/qml/Tidewisp/Shell/TrayPanel.qml"))
                             : QUrl(QStringLiteral("qrc:/qt/qml/Tidewisp/Shell/MainWindow.qml"));

@@ -3,24 +3,11 @@
 #include "Platform/Trash.h"
 #include "Platform/VolumeCapacity.h"
 #include "Services/DiskAnalyzer/DiskVolumes.h"
-#include "Pages/DiskAnalyzer/DiskAnalyzerDisplay.h"
-#include "Pages/DiskAnalyzer/DiskAnalyzerSummary.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <atomic>
 #include <utility>
-
-// What the pool hands back at the end of a walk.
-struct DiskAnalyzerViewModel::Built
-{
-    qint64 files = 0;
-    bool cancelled = false;
-    std::shared_ptr<const DiskTree> tree;
-    // The flat index of the tree's top-level list, built beside it.
-    DiskItemIndex index;
-};
 
 namespace {
 
@@ -39,7 +26,6 @@ DiskAnalyzerViewModel::DiskAnalyzerViewModel(QObject *parent)
 DiskAnalyzerViewModel::DiskAnalyzerViewModel(Environment environment, QObject *parent)
     : QObject(parent)
     , m_env(std::move(environment))
-    , m_back(this)
 {
     const HomeFolders folders(homeOf(m_env.home));
     if (!m_env.walk)
@@ -64,33 +50,14 @@ DiskAnalyzerViewModel::DiskAnalyzerViewModel(Environment environment, QObject *p
     if (!m_env.timer)
         m_env.timer = FlowTimer::makeReal();
     m_quickScanTargets = DiskAnalyzerQuickTarget::all(folders);
+    m_scan = std::make_unique<DiskAnalyzerScanRun>(*this, m_env.walk, m_env.scanOptions, m_env.capacity, m_env.probe);
 
     m_flow = std::make_unique<DiskAnalyzerFlow>(*this, m_env.timer);
 }
 
 DiskAnalyzerViewModel::~DiskAnalyzerViewModel() = default;
 
-// --- Pure helpers --------------------------------------------------------------
-
-qint64 DiskAnalyzerViewModel::estimatedFilesFor(qint64 capacity)
-{
-    const qint64 perGigabyte = qint64(double(capacity) / 1e9 * 5000.0);
-    return std::max(kMinimumEstimate, perGigabyte);
-}
-
-std::optional<double> DiskAnalyzerViewModel::walkProgress(qint64 files, qint64 estimate)
-{
-    if (estimate <= 0)
-        return std::nullopt;
-    return std::min(kWalkProgressCap, double(files) / double(estimate) * kWalkProgressCap);
-}
-
 // --- Published state --------------------------------------------------------------
-
-QString DiskAnalyzerViewModel::breadcrumb() const
-{
-    return DiskAnalyzerDisplay::breadcrumb(navigationNames(), qsizetype(m_rootItems.size()));
-}
 
 QList<DiskAnalyzerVolumeInfo> DiskAnalyzerViewModel::volumeCards() const
 {
@@ -98,89 +65,6 @@ QList<DiskAnalyzerVolumeInfo> DiskAnalyzerViewModel::volumeCards() const
     for (const DiskVolume &volume : m_volumes)
         out.append(DiskAnalyzerDisplay::volumeInfo(volume));
     return out;
-}
-
-QString DiskAnalyzerViewModel::deleteButtonTitle() const
-{
-    return DiskAnalyzerDisplay::deleteButtonTitle(totalSelectedSize());
-}
-
-QString DiskAnalyzerViewModel::selectionSummaryText() const
-{
-    return DiskAnalyzerSummary::selectionText(m_selection.count(), totalSelectedSize());
-}
-
-QString DiskAnalyzerViewModel::summaryTotalText() const
-{
-    return DiskAnalyzerSummary::of(m_rootItems).totalText;
-}
-
-QString DiskAnalyzerViewModel::summaryItemsText() const
-{
-    return DiskAnalyzerSummary::of(m_rootItems).itemsText;
-}
-
-QString DiskAnalyzerViewModel::summaryFilesText() const
-{
-    return DiskAnalyzerSummary::of(m_rootItems).filesText;
-}
-
-QList<DiskAnalyzerSegment> DiskAnalyzerViewModel::distributionSegments() const
-{
-    return DiskAnalyzerSummary::of(m_rootItems).segments;
-}
-
-QString DiskAnalyzerViewModel::foundText() const
-{
-    return DiskAnalyzerSummary::foundText(m_rootItems);
-}
-
-void DiskAnalyzerViewModel::setIsScanning(bool on)
-{
-    m_isScanning = on;
-    emit isScanningChanged();
-}
-
-void DiskAnalyzerViewModel::setCurrentScanPath(const QString &text)
-{
-    m_currentScanPath = text;
-    emit currentScanPathChanged();
-}
-
-void DiskAnalyzerViewModel::setHasScanned(bool on)
-{
-    m_hasScanned = on;
-    emit hasScannedChanged();
-}
-
-void DiskAnalyzerViewModel::setTotalUsedBytes(qint64 bytes)
-{
-    m_totalUsedBytes = bytes;
-    emit totalUsedBytesChanged();
-}
-
-void DiskAnalyzerViewModel::setTotalCapacityBytes(qint64 bytes)
-{
-    m_totalCapacityBytes = bytes;
-    emit totalCapacityBytesChanged();
-}
-
-void DiskAnalyzerViewModel::setScanProgress(double value)
-{
-    m_scanProgress = value;
-    emit scanProgressChanged();
-}
-
-void DiskAnalyzerViewModel::setFilesScanned(qint64 count)
-{
-    m_filesScanned = count;
-    emit filesScannedChanged();
-}
-
-void DiskAnalyzerViewModel::setEstimatedTotalFiles(qint64 count)
-{
-    m_estimatedTotalFiles = count;
-    emit estimatedTotalFilesChanged();
 }
 
 void DiskAnalyzerViewModel::setNavigationPath(std::vector<DiskItemPtr> path)
@@ -198,99 +82,30 @@ void DiskAnalyzerViewModel::setDeleteMessage(const QString &text)
     emit showDeleteAlertChanged();
 }
 
-void DiskAnalyzerViewModel::setShowDeleteAlert(bool on)
-{
-    m_showDeleteAlert = on;
-    emit showDeleteAlertChanged();
-}
-
-void DiskAnalyzerViewModel::notifySelection()
-{
-    emit selectionChanged();
-}
-
 // --- The scan ------------------------------------------------------------------------
 
 void DiskAnalyzerViewModel::startScan(const QString &path, Completion completion)
 {
-    const RunGuard::Ticket run = m_scans.start(); // stops the walk before
-    m_scannedRootPath = path;
-    emit scannedRootPathChanged();
-
-    setIsScanning(true);
+    m_scan->begin(path);
     setRootItems({});
     m_selection.deselectAll();
     notifySelection();
     m_index.clear();
     emit indexChanged();
     setTotalUsedBytes(0);
-    setScanProgress(0);
-    setFilesScanned(0);
-    setEstimatedTotalFiles(0);
-    setCurrentScanPath(QStringLiteral("Preparing..."));
-
-    // The walk counts into this; a progress post reads it when it runs, so
-    // it shows the count of that moment, not of the multiple that sent it.
-    const auto counter = std::make_shared<std::atomic<qint64>>(0);
-    DiskDeepScan::Options options = m_env.scanOptions;
-    options.policy.cancel = run.token().flag();
-    options.counter = counter.get();
-    options.progress = [this, back = m_back, run, counter](qint64, const QByteArray &folder) {
-        back.post([this, run, counter, folder] {
-            if (!m_scans.isCurrent(run))
-                return; // a cancelled walk never moves a newer scan's figures
-            const qint64 files = counter->load(std::memory_order_relaxed);
-            setFilesScanned(files);
-            setCurrentScanPath(QFile::decodeName(folder));
-            if (const std::optional<double> progress = walkProgress(files, m_estimatedTotalFiles))
-                setScanProgress(*progress);
-        });
-    };
-    // The capacity goes through the same hand-off as the progress, so the
-    // estimate is in place before the first progress post.
-    auto capacityRead = [this, back = m_back, run](qint64 capacity) {
-        back.post([this, run, capacity] {
-            if (!m_scans.isCurrent(run))
-                return;
-            setTotalCapacityBytes(capacity);
-            setEstimatedTotalFiles(estimatedFilesFor(capacity));
-        });
-    };
-
-    Dispatch::run(
-        Dispatch::QoS::UserInitiated, this,
-        [walk = m_env.walk, capacity = m_env.capacity, probe = m_env.probe, path, options, counter, run,
-         capacityRead = std::move(capacityRead)] {
-            Built built;
-            // statvfs of a hung network mount blocks here, never the window.
-            if (const std::optional<qint64> bytes = capacity(path); bytes && !run.isCancelled())
-                capacityRead(*bytes);
-            const QByteArray root = QFile::encodeName(path);
-            DiskDeepScan::Outcome outcome = walk(root, options);
-            built.files = outcome.files;
-            built.cancelled = outcome.cancelled || run.isCancelled();
-            if (!built.cancelled) {
-                auto result = std::make_shared<const ScanResult>(std::move(outcome.result));
-                built.tree = std::make_shared<const DiskTree>(std::move(result), root, probe);
-                built.index.flattenAllItems(built.tree->rootItems());
-            }
-            return built;
-        },
-        [this, run, completion](Built built) {
-            if (!m_scans.isCurrent(run)) {
-                if (completion)
-                    completion(false);
-                return;
-            }
-            finishScan(std::move(built), completion);
-        });
+    m_scan->walk([this, completion](std::optional<DiskAnalyzerScanRun::Built> built) {
+        if (built)
+            finishScan(std::move(*built), completion);
+        else if (completion)
+            completion(false);
+    });
 }
 
-void DiskAnalyzerViewModel::finishScan(Built built, const Completion &completion)
+void DiskAnalyzerViewModel::finishScan(DiskAnalyzerScanRun::Built built, const Completion &completion)
 {
-    setFilesScanned(built.files);
+    m_scan->setFilesScanned(built.files);
     if (built.cancelled) {
-        setIsScanning(false);
+        m_scan->setIsScanning(false);
         if (completion)
             completion(false);
         return;
@@ -304,8 +119,8 @@ void DiskAnalyzerViewModel::finishScan(Built built, const Completion &completion
     m_index.replaceWith(std::move(built.index));
     emit indexChanged();
     notifySelection();
-    setIsScanning(false);
-    setScanProgress(1.0);
+    m_scan->setIsScanning(false);
+    m_scan->setScanProgress(1.0);
     setHasScanned(true);
     if (completion)
         completion(!m_rootItems.empty());
@@ -451,7 +266,7 @@ void DiskAnalyzerViewModel::navigateTo(int depth)
 
 void DiskAnalyzerViewModel::performDelete()
 {
-    const QByteArray chosen = m_navigation.shownFolder(QFile::encodeName(m_scannedRootPath));
+    const QByteArray chosen = m_navigation.shownFolder(QFile::encodeName(scannedRootPath()));
 
     const DiskDeletion::Outcome outcome = deleteSelected();
     if (const std::optional<QString> text =
@@ -467,11 +282,6 @@ void DiskAnalyzerViewModel::performDelete()
         setNavigationPath(m_navigation.relisted(list));
         flattenItems(list);
     }
-}
-
-void DiskAnalyzerViewModel::dismissDeleteAlert()
-{
-    setShowDeleteAlert(false);
 }
 
 // --- QML forms ------------------------------------------------------------------------------

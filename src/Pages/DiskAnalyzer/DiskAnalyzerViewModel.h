@@ -5,15 +5,16 @@
 #include "Models/DiskVolume.h"
 #include "Models/ScanResult.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerDial.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerDisplay.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerFlow.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerNavigation.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerQuickTarget.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerScanRun.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerSegment.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerSummary.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerVolumeInfo.h"
-#include "Platform/Dispatch.h"
 #include "Platform/FlowTimer.h"
 #include "Platform/HomeFolders.h"
-#include "Platform/RunGuard.h"
 #include "Services/DiskAnalyzer/DiskDeepScan.h"
 #include "Services/DiskAnalyzer/DiskDeletion.h"
 #include "Services/DiskAnalyzer/DiskItemIndex.h"
@@ -37,16 +38,11 @@
 // is up, the progress it samples, the hand-off to the results) and opened
 // folders (DiskAnalyzerNavigation), published here under the names QML binds.
 //
-// A scan reads the chosen folder's volume and walks on the user-initiated
-// pool; its figures, progress posts and end come back through this object's
-// hand-off, only while it lives and only for the latest scan: a newer scan
-// (or this object's death) cancels the walk, and whatever the older walk still
-// posts is dropped, so it never moves the newer scan's figures. Its completion
-// is still called, with false. A volume that does not answer (a hung network
-// mount) holds up that scan only, never the window.
-//
-// The tree and its flat index are built on the pool as well; the main thread
-// only takes them over.
+// A scan (DiskAnalyzerScanRun: the walk on the pool and its figures) reaches
+// this object only while it lives and only for the latest scan: a newer scan
+// (or this object's death) cancels the walk, and whatever the older walk
+// still posts is dropped. Its completion is still called, with false. The
+// main thread only takes over the tree and its flat index.
 //
 // Main thread only. Every write of a published property emits its change
 // signal, also when the value stays the same.
@@ -143,23 +139,21 @@ public:
     static constexpr int kPollMs = DiskAnalyzerFlow::kPollMs;
     static constexpr int kHandOffMs = DiskAnalyzerFlow::kHandOffMs;
     static constexpr int kAppearMs = DiskAnalyzerFlow::kAppearMs;
-    static constexpr qint64 kMinimumEstimate = 50000;
-    static constexpr double kWalkProgressCap = 0.92;
+    static constexpr qint64 kMinimumEstimate = DiskAnalyzerScanRun::kMinimumEstimate;
+    static constexpr double kWalkProgressCap = DiskAnalyzerScanRun::kWalkProgressCap;
 
     explicit DiskAnalyzerViewModel(QObject *parent = nullptr);
     explicit DiskAnalyzerViewModel(Environment environment, QObject *parent = nullptr);
     // Cancels a running walk; nothing of it arrives afterwards.
     ~DiskAnalyzerViewModel() override;
 
-    // --- Pure helpers (any thread) ------------------------------------------
+    // --- Pure helpers (any thread; see DiskAnalyzerScanRun) -------------------
 
-    // Files to expect on a volume of `capacity` bytes: 5,000 per decimal
-    // gigabyte, at least 50,000.
-    static qint64 estimatedFilesFor(qint64 capacity);
-    // The walk's progress after `files` of `estimate`: files / estimate x
-    // 0.92, at most 0.92; nullopt when there is no estimate (the progress is
-    // then left alone).
-    static std::optional<double> walkProgress(qint64 files, qint64 estimate);
+    static qint64 estimatedFilesFor(qint64 capacity) { return DiskAnalyzerScanRun::estimatedFilesFor(capacity); }
+    static std::optional<double> walkProgress(qint64 files, qint64 estimate)
+    {
+        return DiskAnalyzerScanRun::walkProgress(files, estimate);
+    }
 
     // --- Published state ------------------------------------------------------
 
@@ -172,19 +166,22 @@ public:
     QString deleteMessage() const { return m_deleteMessage; }
     bool showDeleteAlert() const { return m_showDeleteAlert; }
     bool deleteAlertShown() const { return m_showDeleteAlert && !m_deleteMessage.isEmpty(); }
-    QString breadcrumb() const;
+    QString breadcrumb() const
+    {
+        return DiskAnalyzerDisplay::breadcrumb(navigationNames(), qsizetype(m_rootItems.size()));
+    }
     QStringList navigationNames() const { return m_navigation.names(); }
     const std::vector<DiskItemPtr> &navigationPath() const { return m_navigation.path(); }
 
-    bool isScanning() const { return m_isScanning; }
-    QString currentScanPath() const { return m_currentScanPath; }
+    bool isScanning() const { return m_scan->isScanning(); }
+    QString currentScanPath() const { return m_scan->currentScanPath(); }
     bool hasScanned() const { return m_hasScanned; }
     qint64 totalUsedBytes() const { return m_totalUsedBytes; }
-    qint64 totalCapacityBytes() const { return m_totalCapacityBytes; }
-    double scanProgress() const { return m_scanProgress; }
-    qint64 filesScanned() const { return m_filesScanned; }
-    qint64 estimatedTotalFiles() const { return m_estimatedTotalFiles; }
-    QString scannedRootPath() const { return m_scannedRootPath; }
+    qint64 totalCapacityBytes() const { return m_scan->totalCapacityBytes(); }
+    double scanProgress() const { return m_scan->scanProgress(); }
+    qint64 filesScanned() const { return m_scan->filesScanned(); }
+    qint64 estimatedTotalFiles() const { return m_scan->estimatedTotalFiles(); }
+    QString scannedRootPath() const { return m_scan->rootPath(); }
     const QList<DiskVolume> &volumeList() const { return m_volumes; }
     QList<DiskAnalyzerVolumeInfo> volumeCards() const;
     QList<DiskAnalyzerQuickTarget> quickScanTargets() const { return m_quickScanTargets; }
@@ -199,13 +196,17 @@ public:
     int selectedCount() const { return int(m_selection.count()); }
     bool hasSelection() const { return !m_selection.isEmpty(); }
     qint64 totalSelectedSize() const { return m_selection.totalSelectedSize(); }
-    QString deleteButtonTitle() const;
-    QString selectionSummaryText() const;
-    QString summaryTotalText() const;
-    QString summaryItemsText() const;
-    QString summaryFilesText() const;
-    QList<DiskAnalyzerSegment> distributionSegments() const;
-    QString foundText() const;
+    // The texts, from the page's display rules (DiskAnalyzerDisplay, DiskAnalyzerSummary).
+    QString deleteButtonTitle() const { return DiskAnalyzerDisplay::deleteButtonTitle(totalSelectedSize()); }
+    QString selectionSummaryText() const
+    {
+        return DiskAnalyzerSummary::selectionText(m_selection.count(), totalSelectedSize());
+    }
+    QString summaryTotalText() const { return DiskAnalyzerSummary::of(m_rootItems).totalText; }
+    QString summaryItemsText() const { return DiskAnalyzerSummary::of(m_rootItems).itemsText; }
+    QString summaryFilesText() const { return DiskAnalyzerSummary::of(m_rootItems).filesText; }
+    QList<DiskAnalyzerSegment> distributionSegments() const { return DiskAnalyzerSummary::of(m_rootItems).segments; }
+    QString foundText() const { return DiskAnalyzerSummary::foundText(m_rootItems); }
     // The scanning dial at progress `p`.
     Q_INVOKABLE static DiskAnalyzerDial dial(double p) { return DiskAnalyzerDial::at(p); }
 
@@ -289,7 +290,7 @@ public:
     // nothing to move), requests the alert and lists the shown folder again.
     Q_INVOKABLE void performDelete();
     // The alert's OK.
-    Q_INVOKABLE void dismissDeleteAlert();
+    Q_INVOKABLE void dismissDeleteAlert() { setShowDeleteAlert(false); }
 
 signals:
     void pageStateChanged();
@@ -316,43 +317,38 @@ signals:
     void indexChanged();
 
 private:
-    struct Built;
-
-    void setIsScanning(bool on);
-    void setCurrentScanPath(const QString &text);
-    void setHasScanned(bool on);
-    void setTotalUsedBytes(qint64 bytes);
-    void setTotalCapacityBytes(qint64 bytes);
-    void setScanProgress(double value);
-    void setFilesScanned(qint64 count);
-    void setEstimatedTotalFiles(qint64 count);
+    void setHasScanned(bool on)
+    {
+        m_hasScanned = on;
+        emit hasScannedChanged();
+    }
+    void setTotalUsedBytes(qint64 bytes)
+    {
+        m_totalUsedBytes = bytes;
+        emit totalUsedBytesChanged();
+    }
     void setNavigationPath(std::vector<DiskItemPtr> path);
     void setDeleteMessage(const QString &text);
-    void setShowDeleteAlert(bool on);
-    void notifySelection();
-    void finishScan(Built built, const Completion &completion);
+    void setShowDeleteAlert(bool on)
+    {
+        m_showDeleteAlert = on;
+        emit showDeleteAlertChanged();
+    }
+    void notifySelection() { emit selectionChanged(); }
+    void finishScan(DiskAnalyzerScanRun::Built built, const Completion &completion);
 
     QList<DiskItem> rootItemList() const;
     int rootItemCount() const { return int(m_rootItems.size()); }
 
     Environment m_env;
-    Dispatch::Handoff m_back;
-    RunGuard m_scans;
 
     QString m_selectedVolumeId;
     QString m_deleteMessage;
     bool m_showDeleteAlert = false;
     DiskAnalyzerNavigation m_navigation;
 
-    bool m_isScanning = false;
-    QString m_currentScanPath;
     bool m_hasScanned = false;
     qint64 m_totalUsedBytes = 0;
-    qint64 m_totalCapacityBytes = 0;
-    double m_scanProgress = 0;
-    qint64 m_filesScanned = 0;
-    qint64 m_estimatedTotalFiles = 0;
-    QString m_scannedRootPath;
     QList<DiskVolume> m_volumes;
     QList<DiskAnalyzerQuickTarget> m_quickScanTargets;
 
@@ -360,6 +356,7 @@ private:
     std::vector<DiskItemPtr> m_rootItems;
     DiskItemIndex m_index;
     DiskSelection m_selection{m_index};
+    std::unique_ptr<DiskAnalyzerScanRun> m_scan;
     // Last: its steps and callbacks reach the members above.
     std::unique_ptr<DiskAnalyzerFlow> m_flow;
 };

@@ -2,9 +2,10 @@
 
 #include "Pages/Settings/SettingsDisplay.h"
 #include "Platform/Defaults.h"
+#include "Platform/Desktop/EngineEnvironment.h"
 #include "Platform/UpdateCheck.h"
-#include "Services/Updates/AppVersion.h"
 #include "Services/DataUsage/NetworkUsageStore.h"
+#include "Services/Updates/AppVersion.h"
 #include "Services/Updates/UpdateManager.h"
 
 #include <QDesktopServices>
@@ -22,12 +23,16 @@ const QString kDefaultFrequency = QStringLiteral("Weekly");
 const QString kMakerDomain = QStringLiteral("quenthalory.com");
 const QString kMakerPage = QStringLiteral("https://quenthalory.com");
 
-SettingsViewModel::Environment withRealMembers(SettingsViewModel::Environment env)
+SettingsViewModel::Environment withRealMembers(SettingsViewModel::Environment env, const QObject *page)
 {
+    // Asked at each use: QML hands the page its engine only once it is made.
+    auto mainBundle = [path = env.mainBundlePath, page] {
+        return path.isEmpty() ? EngineEnvironment::of(page).mainBundle() : Bundle::mainAt(path);
+    };
     if (!env.isLoginItemEnabled)
-        env.isLoginItemEnabled = [] { return AppDelegate::isLoginItemEnabled(); };
+        env.isLoginItemEnabled = [mainBundle] { return AppDelegate::isLoginItemEnabled(mainBundle()); };
     if (!env.setLoginItemEnabled)
-        env.setLoginItemEnabled = [](bool on) { return AppDelegate::setLoginItemEnabled(on); };
+        env.setLoginItemEnabled = [mainBundle](bool on) { return AppDelegate::setLoginItemEnabled(on, mainBundle()); };
     if (!env.openUrl)
         env.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     if (!env.checkForUpdates) {
@@ -37,9 +42,9 @@ SettingsViewModel::Environment withRealMembers(SettingsViewModel::Environment en
         };
     }
     if (!env.version)
-        env.version = [] { return AppVersion::current(); };
+        env.version = [mainBundle] { return AppVersion::current(mainBundle()); };
     if (!env.buildNumber)
-        env.buildNumber = [] { return AppVersion::buildNumber(); };
+        env.buildNumber = [mainBundle] { return AppVersion::buildNumber(mainBundle()); };
     return env;
 }
 
@@ -52,7 +57,7 @@ SettingsViewModel::SettingsViewModel(QObject *parent)
 
 SettingsViewModel::SettingsViewModel(Environment environment, QObject *parent)
     : QObject(parent)
-    , m_env(withRealMembers(std::move(environment)))
+    , m_env(withRealMembers(std::move(environment), this))
     , m_loginItemDefault(m_env.isLoginItemEnabled())
 {
 }

@@ -86,6 +86,10 @@ public:
         // The version texts; defaults AppVersion::current / buildNumber.
         std::function<QString()> version;
         std::function<QString()> buildNumber;
+        // The Tidewisp.app folder the real login item and version texts read;
+        // empty: the one of the QML engine's AppEnvironment where QML made
+        // the page, else Bundle::main().
+        QString mainBundlePath;
     };
 
     // The user-default keys and the values they take while absent.

@@ -29,4 +29,13 @@ QString cleanButtonTitle(qint64 selectedBytes)
     return QStringLiteral("Clean (") + sizeText(selectedBytes) + QLatin1Char(')');
 }
 
+QList<CleanableItem> section(const QList<CleanableItem> &items, SafetyLevel level)
+{
+    QList<CleanableItem> out;
+    for (const CleanableItem &item : items)
+        if (item.dominantSafety() == level)
+            out.append(item);
+    return out;
+}
+
 } // namespace SmartCleanDisplay

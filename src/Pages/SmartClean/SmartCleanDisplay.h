@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Models/CleanableFile.h"
+#include "Models/CleanableItem.h"
+
+#include <QList>
 
 #include <QString>
 #include <QtGlobal>
@@ -20,5 +23,8 @@ QString itemCountText(qint64 count);
 QString fileSecondLine(const CleanableFile &file);
 // The clean button's title: "Clean (" and the size of the selection, then ")".
 QString cleanButtonTitle(qint64 selectedBytes);
+// The items the results' section of `level` lists ("Safe to Delete", "Use
+// Caution", "Protected"): those whose dominant safety is `level`, in order.
+QList<CleanableItem> section(const QList<CleanableItem> &items, SafetyLevel level);
 
 } // namespace SmartCleanDisplay

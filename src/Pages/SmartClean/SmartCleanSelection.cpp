@@ -6,6 +6,35 @@ void SmartCleanSelection::toggle(const QUuid &id)
         m_ids.insert(id);
 }
 
+QStringList SmartCleanSelection::idTexts() const
+{
+    QStringList out;
+    out.reserve(m_ids.size());
+    for (const QUuid &id : m_ids)
+        out.append(id.toString(QUuid::WithoutBraces));
+    out.sort();
+    return out;
+}
+
+QSet<QUuid> SmartCleanSelection::fromIdTexts(const QStringList &texts)
+{
+    QSet<QUuid> out;
+    for (const QString &text : texts) {
+        const QUuid id = QUuid::fromString(text);
+        if (!id.isNull())
+            out.insert(id);
+    }
+    return out;
+}
+
+const CleanableItem *SmartCleanSelection::findItem(const QList<CleanableItem> &items, const QUuid &itemID)
+{
+    for (const CleanableItem &item : items)
+        if (item.id == itemID)
+            return &item;
+    return nullptr;
+}
+
 QSet<QUuid> SmartCleanSelection::preselection(const QList<CleanableItem> &items)
 {
     QSet<QUuid> out;

@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QSet>
+#include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <vector>
@@ -27,6 +29,13 @@ public:
     void toggle(const QUuid &id);
     void insert(const QUuid &id) { m_ids.insert(id); }
     void remove(const QUuid &id) { m_ids.remove(id); }
+
+    // The ids as QML passes them (the records' idString texts), sorted.
+    QStringList idTexts() const;
+    // The ids of `texts`; a text that is no id is left out.
+    static QSet<QUuid> fromIdTexts(const QStringList &texts);
+    // The first item of `items` with `itemID`; null when there is none.
+    static const CleanableItem *findItem(const QList<CleanableItem> &items, const QUuid &itemID);
 
     // The selection a finished scan starts with: the safe files of the items
     // that are safe as a whole (nothing of caution or unsafe items, nor the

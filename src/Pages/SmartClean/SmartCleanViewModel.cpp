@@ -4,34 +4,12 @@
 #include "Pages/SmartClean/SmartCleanFlow.h"
 #include "Pages/SmartClean/SmartCleanParticleModel.h"
 
-#include "Platform/Dispatch.h"
+#include "Platform/Desktop/EngineEnvironment.h"
 #include "Services/Cleaner/CleanerEngine.h"
 
-#include <QPointer>
 #include <QRandomGenerator>
 
-#include <algorithm>
 #include <memory>
-#include <vector>
-
-namespace {
-
-QList<CleanableItem> itemsOfSafety(const QList<CleanableItem> &items, SafetyLevel level)
-{
-    QList<CleanableItem> out;
-    for (const CleanableItem &item : items)
-        if (item.dominantSafety() == level)
-            out.append(item);
-    return out;
-}
-
-// An unparsable id matches nothing (QUuid() is in no record).
-QUuid uuidFrom(const QString &text)
-{
-    return QUuid::fromString(text);
-}
-
-} // namespace
 
 SmartCleanViewModel::SmartCleanViewModel(QObject *parent)
     : SmartCleanViewModel(Environment(), parent)
@@ -40,8 +18,8 @@ SmartCleanViewModel::SmartCleanViewModel(QObject *parent)
 
 SmartCleanViewModel::SmartCleanViewModel(Environment environment, QObject *parent)
     : QObject(parent)
-    , m_back(this)
     , m_env(std::move(environment))
+    , m_runs(std::make_unique<SmartCleanRuns>([this]() -> CleanerEngine & { return engine(); }))
 {
     if (!m_env.timer)
         m_env.timer = std::shared_ptr<FlowTimer>(FlowTimer::makeReal());
@@ -102,34 +80,11 @@ void SmartCleanViewModel::writeSelection(const QSet<QUuid> &ids)
     notifySelection();
 }
 
-void SmartCleanViewModel::setSelectedFileIDs(const QSet<QUuid> &ids)
-{
-    writeSelection(ids);
-}
-
 void SmartCleanViewModel::notifySelection()
 {
     ++m_selectionRevision;
     emit selectedFileIDsChanged();
     emit totalCleanableBytesChanged();
-}
-
-void SmartCleanViewModel::setIsScanning(bool on)
-{
-    m_isScanning = on;
-    emit isScanningChanged();
-}
-
-void SmartCleanViewModel::setIsCleaning(bool on)
-{
-    m_isCleaning = on;
-    emit isCleaningChanged();
-}
-
-void SmartCleanViewModel::setCurrentScanPath(const QString &text)
-{
-    m_currentScanPath = text;
-    emit currentScanPathChanged();
 }
 
 void SmartCleanViewModel::setCleanedBytes(qint64 bytes)
@@ -156,17 +111,17 @@ void SmartCleanViewModel::setHasError(bool on)
 
 QList<CleanableItem> SmartCleanViewModel::safeItems() const
 {
-    return itemsOfSafety(m_scanResults, SafetyLevel::Safe);
+    return SmartCleanDisplay::section(m_scanResults, SafetyLevel::Safe);
 }
 
 QList<CleanableItem> SmartCleanViewModel::cautionItems() const
 {
-    return itemsOfSafety(m_scanResults, SafetyLevel::Caution);
+    return SmartCleanDisplay::section(m_scanResults, SafetyLevel::Caution);
 }
 
 QList<CleanableItem> SmartCleanViewModel::unsafeItems() const
 {
-    return itemsOfSafety(m_scanResults, SafetyLevel::Unsafe);
+    return SmartCleanDisplay::section(m_scanResults, SafetyLevel::Unsafe);
 }
 
 qint64 SmartCleanViewModel::totalCleanableBytes() const
@@ -176,9 +131,18 @@ qint64 SmartCleanViewModel::totalCleanableBytes() const
 
 // --- Operations ------------------------------------------------------------
 
+CleanerEngine &SmartCleanViewModel::engine() const
+{
+    if (m_env.cleaner)
+        return *m_env.cleaner;
+    // Asked at each run: a test may put its fake in place after the page was made.
+    const AppEnvironment environment = EngineEnvironment::of(this);
+    return environment.cleanerEngine();
+}
+
 void SmartCleanViewModel::cancel()
 {
-    CleanerEngine::current().cancelOperation();
+    m_runs->cancel();
 }
 
 void SmartCleanViewModel::startScan(bool includeBrowserData, ScanCompletion completion)
@@ -189,22 +153,11 @@ void SmartCleanViewModel::startScan(bool includeBrowserData, ScanCompletion comp
     setScanResults({});
     writeSelection({});
 
-    const RunGuard::Ticket run = m_scanRuns.start();
-    // Progress arrives on the engine's worker; the hand-off looks at this
-    // object only on the main thread.
-    auto progress = [this, back = m_back, run](const QString &text) {
-        back.post([this, run, text] {
-            if (m_scanRuns.isCurrent(run))
-                setCurrentScanPath(text);
+    m_runs->scan(
+        includeBrowserData, [this](const QString &text) { setCurrentScanPath(text); },
+        [this, completion = std::move(completion)](const QList<CleanableItem> &items) {
+            finishScan(items, completion);
         });
-    };
-    // The engine calls this on the main thread.
-    auto done = [self = QPointer<SmartCleanViewModel>(this), run, completion = std::move(completion)](
-                    const QList<CleanableItem> &items) {
-        if (self && self->m_scanRuns.isCurrent(run))
-            self->finishScan(items, completion);
-    };
-    CleanerEngine::current().scan(includeBrowserData, std::move(progress), std::move(done));
 }
 
 void SmartCleanViewModel::startScan(bool includeBrowserData)
@@ -243,17 +196,9 @@ void SmartCleanViewModel::toggleFile(const QUuid &fileID, const QUuid &itemID)
     notifySelection();
 }
 
-const CleanableItem *SmartCleanViewModel::findItem(const QUuid &itemID) const
-{
-    for (const CleanableItem &item : m_scanResults)
-        if (item.id == itemID)
-            return &item;
-    return nullptr;
-}
-
 void SmartCleanViewModel::selectCategory(const QUuid &itemID)
 {
-    const CleanableItem *found = findItem(itemID);
+    const CleanableItem *found = SmartCleanSelection::findItem(m_scanResults, itemID);
     if (!found)
         return;
     // The ids first: observers run between the writes.
@@ -265,7 +210,7 @@ void SmartCleanViewModel::selectCategory(const QUuid &itemID)
 
 void SmartCleanViewModel::deselectCategory(const QUuid &itemID)
 {
-    const CleanableItem *found = findItem(itemID);
+    const CleanableItem *found = SmartCleanSelection::findItem(m_scanResults, itemID);
     if (!found)
         return;
     const CleanableItem item = *found;
@@ -293,36 +238,20 @@ void SmartCleanViewModel::cleanSelectedWithProgress(CleanProgress onProgress, Cl
 
     // The plan, as running sums of the recorded sizes of the selected files
     // in result order: element k is the size of the first k files.
-    auto sums = std::make_shared<const std::vector<qint64>>(m_selection.runningSums(m_scanResults));
-    if (sums->size() == 1) {
+    std::vector<qint64> sums = m_selection.runningSums(m_scanResults);
+    if (sums.size() == 1) {
         setIsCleaning(false);
         if (completion)
             completion(0);
         return;
     }
-
-    const RunGuard::Ticket run = m_cleanRuns.start();
-    std::shared_ptr<const std::vector<qint64>> plan = std::move(sums);
-    // Runs on the engine's worker; reads only the plan, which nothing changes
-    // once the engine has started.
-    auto progress = [this, back = m_back, run, plan, onProgress = std::move(onProgress)](int completed, int total) {
-        const double fraction = total < 1 ? 0.0 : double(completed) / double(total);
-        const qsizetype planned = qsizetype(plan->size()) - 1;
-        const qsizetype k = std::clamp<qsizetype>(completed, 0, planned);
-        const qint64 bytes = (*plan)[size_t(k)];
-        back.post([this, run, onProgress, fraction, bytes] {
-            if (m_cleanRuns.isCurrent(run) && onProgress)
+    m_runs->clean(
+        m_selection.ids(), m_scanResults, std::move(sums),
+        [onProgress = std::move(onProgress)](double fraction, qint64 bytes) {
+            if (onProgress)
                 onProgress(fraction, bytes);
-        });
-    };
-    // The engine calls this on the main thread.
-    auto done = [self = QPointer<SmartCleanViewModel>(this), run, completion = std::move(completion)](
-                    const CleanResult &result) {
-        if (self && self->m_cleanRuns.isCurrent(run))
-            self->finishClean(result, completion);
-    };
-    CleanerEngine::current().cleanFilesProgressive(m_selection.ids(), m_scanResults, std::move(progress),
-                                                   std::move(done));
+        },
+        [this, completion = std::move(completion)](const CleanResult &result) { finishClean(result, completion); });
 }
 
 void SmartCleanViewModel::cleanSelected()
@@ -349,59 +278,16 @@ void SmartCleanViewModel::finishClean(const CleanResult &result, const CleanComp
 
 // --- QML helpers -----------------------------------------------------------
 
-void SmartCleanViewModel::toggleFile(const QString &fileID, const QString &itemID)
-{
-    toggleFile(uuidFrom(fileID), uuidFrom(itemID));
-}
-
-void SmartCleanViewModel::selectCategory(const QString &itemID)
-{
-    selectCategory(uuidFrom(itemID));
-}
-
-void SmartCleanViewModel::deselectCategory(const QString &itemID)
-{
-    deselectCategory(uuidFrom(itemID));
-}
-
-bool SmartCleanViewModel::isSelected(const QString &fileID) const
-{
-    return m_selection.contains(uuidFrom(fileID));
-}
-
 int SmartCleanViewModel::selectedCountIn(const QString &itemID) const
 {
-    const CleanableItem *item = findItem(uuidFrom(itemID));
+    const CleanableItem *item = SmartCleanSelection::findItem(m_scanResults, QUuid::fromString(itemID));
     return item ? m_selection.countIn(*item) : 0;
 }
 
 bool SmartCleanViewModel::isAllSelectedIn(const QString &itemID) const
 {
-    const CleanableItem *item = findItem(uuidFrom(itemID));
+    const CleanableItem *item = SmartCleanSelection::findItem(m_scanResults, QUuid::fromString(itemID));
     return item && m_selection.isAllSelectedIn(*item);
-}
-
-// --- QML forms of the state ------------------------------------------------
-
-QStringList SmartCleanViewModel::selectedFileIDList() const
-{
-    QStringList out;
-    out.reserve(m_selection.count());
-    for (const QUuid &id : m_selection.ids())
-        out.append(id.toString(QUuid::WithoutBraces));
-    out.sort();
-    return out;
-}
-
-void SmartCleanViewModel::setSelectedFileIDList(const QStringList &ids)
-{
-    QSet<QUuid> set;
-    for (const QString &text : ids) {
-        const QUuid id = uuidFrom(text);
-        if (!id.isNull())
-            set.insert(id);
-    }
-    writeSelection(set);
 }
 
 QString SmartCleanViewModel::totalCleanableBytesText() const

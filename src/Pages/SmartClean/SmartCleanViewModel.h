@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QtQml/qqmlregistration.h>
 #include "AppState.h"
 #include "Models/CleanableItem.h"
-#include "Platform/Dispatch.h"
-#include "Platform/FlowTimer.h"
-#include "Platform/RunGuard.h"
-#include "Services/Cleaner/CleanResult.h"
 #include "Pages/SmartClean/SmartCleanParticleModel.h"
+#include "Pages/SmartClean/SmartCleanRuns.h"
 #include "Pages/SmartClean/SmartCleanSelection.h"
+#include "Platform/FlowTimer.h"
+#include "Services/Cleaner/CleanResult.h"
 #include "Utilities/StateCurve.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QDateTime>
 #include <QList>
@@ -19,7 +18,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
-#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -27,14 +25,12 @@
 
 // The state of one Smart Clean page: the last scan's results, the user's
 // selection of files and the rules for changing it, and the runs of a scan and
-// a clean through the cleaning engine (CleanerEngine::current(), which tests
-// replace with a fake).
+// a clean through the cleaning engine (SmartCleanRuns: a run that a newer one
+// replaced, or that ends after the page has gone, reaches nothing here).
 //
-// The page creates one in QML and it dies with the page. Scans and cleans run
-// on in the engine when the page goes away; their callbacks reach this object
-// only through a hand-off checked on the main thread, so they then do nothing.
-// Callbacks of a scan (or clean) that a newer scan (or clean) has replaced are
-// dropped as well: a cancelled run never drives the run that followed it.
+// The page creates one in QML and it dies with the page; it cleans with the
+// engine its Environment names, else the one of the QML engine that made it
+// (EngineEnvironment), else the shared service.
 //
 // It also publishes the page's flow (SmartCleanFlow: the page state with the
 // header buttons' actions, the simulated scan progress, the clean progress,
@@ -135,6 +131,9 @@ public:
         // Uniform in [0, 1]: the scan ticks' increments and the particles;
         // default QRandomGenerator::global().
         std::function<double()> random;
+        // The engine scans and cleans go to; null: see the class comment.
+        // Outlives the view model.
+        CleanerEngine *cleaner = nullptr;
     };
 
     using ScanCompletion = std::function<void(bool found)>;
@@ -192,7 +191,7 @@ public:
     const QSet<QUuid> &selectedFileIDs() const { return m_selection.ids(); }
     // Replaces the whole selection (the results view's "Deselect All" writes
     // the empty set this way).
-    void setSelectedFileIDs(const QSet<QUuid> &ids);
+    void setSelectedFileIDs(const QSet<QUuid> &ids) { writeSelection(ids); }
     bool isScanning() const { return m_isScanning; }
     bool isCleaning() const { return m_isCleaning; }
     // The last text the engine reported; never cleared between scans.
@@ -259,12 +258,16 @@ public:
     // as cleanCompleted(bytesFreed).
     Q_INVOKABLE void cleanSelected();
 
-    // --- QML helpers (ids are the records' idString texts) ----------------
+    // --- QML helpers (ids are the records' idString texts; an unparsable one
+    // matches nothing) -------------------------------------------------------
 
-    Q_INVOKABLE void toggleFile(const QString &fileID, const QString &itemID);
-    Q_INVOKABLE void selectCategory(const QString &itemID);
-    Q_INVOKABLE void deselectCategory(const QString &itemID);
-    Q_INVOKABLE bool isSelected(const QString &fileID) const;
+    Q_INVOKABLE void toggleFile(const QString &fileID, const QString &itemID)
+    {
+        toggleFile(QUuid::fromString(fileID), QUuid::fromString(itemID));
+    }
+    Q_INVOKABLE void selectCategory(const QString &itemID) { selectCategory(QUuid::fromString(itemID)); }
+    Q_INVOKABLE void deselectCategory(const QString &itemID) { deselectCategory(QUuid::fromString(itemID)); }
+    Q_INVOKABLE bool isSelected(const QString &fileID) const { return m_selection.contains(QUuid::fromString(fileID)); }
     // Number of files of the item that are selected.
     Q_INVOKABLE int selectedCountIn(const QString &itemID) const;
     // False for an item without files; true when the item has no file that
@@ -302,16 +305,28 @@ private:
     void setScanResults(const QList<CleanableItem> &items);
     void writeSelection(const QSet<QUuid> &ids);
     void notifySelection();
-    void setIsScanning(bool on);
-    void setIsCleaning(bool on);
-    void setCurrentScanPath(const QString &text);
+    void setIsScanning(bool on)
+    {
+        m_isScanning = on;
+        emit isScanningChanged();
+    }
+    void setIsCleaning(bool on)
+    {
+        m_isCleaning = on;
+        emit isCleaningChanged();
+    }
+    void setCurrentScanPath(const QString &text)
+    {
+        m_currentScanPath = text;
+        emit currentScanPathChanged();
+    }
     void setErrorMessage(const std::optional<QString> &text);
     void finishScan(const QList<CleanableItem> &items, const ScanCompletion &completion);
     void finishClean(const CleanResult &result, const CleanCompletion &completion);
-    const CleanableItem *findItem(const QUuid &itemID) const;
+    CleanerEngine &engine() const;
 
-    QStringList selectedFileIDList() const;
-    void setSelectedFileIDList(const QStringList &ids);
+    QStringList selectedFileIDList() const { return m_selection.idTexts(); }
+    void setSelectedFileIDList(const QStringList &ids) { writeSelection(SmartCleanSelection::fromIdTexts(ids)); }
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
     QDateTime lastScanDateValue() const { return m_lastScanDate.value_or(QDateTime()); }
     QString totalCleanableBytesText() const;
@@ -335,13 +350,9 @@ private:
     qint64 m_lastScanTotalBytes = 0;
 
     int m_selectionRevision = 0;
-    Dispatch::Handoff m_back;
-    // Which scan and which clean are current; callbacks of older runs carry
-    // an older ticket and are dropped.
-    RunGuard m_scanRuns;
-    RunGuard m_cleanRuns;
 
     Environment m_env;
+    std::unique_ptr<SmartCleanRuns> m_runs;
     SmartCleanParticleModel *m_particles = nullptr;
     // Last: its steps and callbacks reach the members above.
     std::unique_ptr<SmartCleanFlow> m_flow;

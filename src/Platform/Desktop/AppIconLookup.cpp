@@ -1,5 +1,6 @@
 #include "Platform/Desktop/AppIconLookup.h"
 
+#include "Platform/Desktop/EngineEnvironment.h"
 #include "Platform/Desktop/Symbols.h"
 #include "Platform/RegularFile.h"
 
@@ -24,18 +25,6 @@ const QString kResourceBundle = QStringLiteral("Tidewisp_Tidewisp");
 const QString kPng = QStringLiteral("png");
 // Points of the tray image; a template image is drawn at this size.
 constexpr int kMenuBarPoints = 18;
-
-QMutex &testingMutex()
-{
-    static QMutex m;
-    return m;
-}
-
-std::optional<QStringList> &testingCandidates()
-{
-    static std::optional<QStringList> paths;
-    return paths;
-}
 
 // The bundle around the binary that holds this code. The application's
 // delegate is linked into the same binary, so this is "the bundle of the
@@ -143,31 +132,19 @@ AppIconLookup::AppIconLookup(QObject *parent)
 {
 }
 
-std::vector<Bundle> AppIconLookup::candidateBundles()
+std::vector<Bundle> AppIconLookup::candidateBundles(const AppEnvironment &environment)
 {
-    {
-        QMutexLocker lock(&testingMutex());
-        if (testingCandidates()) {
-            std::vector<Bundle> result;
-            for (const QString &path : *testingCandidates())
-                if (auto bundle = Bundle::open(path))
-                    result.push_back(*bundle);
-            return result;
-        }
+    std::vector<Bundle> result;
+    if (!environment.iconBundlePaths.isEmpty()) {
+        for (const QString &path : environment.iconBundlePaths)
+            if (auto bundle = Bundle::open(path))
+                result.push_back(*bundle);
+        return result;
     }
-    std::vector<Bundle> result{Bundle::main()};
+    result.push_back(environment.mainBundle());
     if (auto own = bundleOfOwnCode())
         result.push_back(*own);
     return result;
-}
-
-void AppIconLookup::setCandidateBundlesForTesting(const QStringList &paths)
-{
-    QMutexLocker lock(&testingMutex());
-    if (paths.isEmpty())
-        testingCandidates().reset();
-    else
-        testingCandidates() = paths;
 }
 
 std::optional<AppIconLookup::Found> AppIconLookup::find(const std::vector<Bundle> &candidates, const QStringList &names)
@@ -236,7 +213,7 @@ QUrl AppIconLookup::appIconUrl() const
     // As findAppIcon() looks, without keeping the pixels: the view decodes
     // the file itself, at the size it shows it.
     const QStringList names{QStringLiteral("AppIcon"), QStringLiteral("wisp_icon")};
-    for (const Bundle &bundle : candidateBundles()) {
+    for (const Bundle &bundle : candidateBundles(EngineEnvironment::of(this))) {
         if (auto path = findFileIn(bundle, names))
             return QUrl::fromLocalFile(*path);
         const QString inner = bundle.urlForResource(kResourceBundle, QStringLiteral("bundle"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/AppEnvironment.h"
 #include "Platform/Bundle.h"
 
 #include <QColor>
@@ -32,13 +33,11 @@ public:
 
     explicit AppIconLookup(QObject *parent = nullptr);
 
-    // The bundles searched, in order: the main bundle, then the bundle that
-    // holds the application's code (the same one in a finished build; both are
-    // kept). Tests replace the list with setCandidateBundlesForTesting.
-    static std::vector<Bundle> candidateBundles();
-    // Makes candidateBundles() answer with the bundles at `paths` (missing
-    // folders are skipped); an empty list restores the real candidates.
-    static void setCandidateBundlesForTesting(const QStringList &paths);
+    // The bundles searched, in order: the bundles at the environment's
+    // iconBundlePaths (missing folders skipped) when it names any; else its
+    // main bundle, then the bundle that holds the application's code (the
+    // same one in a finished build; both are kept). Any thread.
+    static std::vector<Bundle> candidateBundles(const AppEnvironment &environment = {});
 
     // The first image among `names` (PNG resources) that decodes: for each
     // bundle, each name directly, then each name inside its resource bundle.
@@ -60,7 +59,9 @@ public:
     // "sparkle" symbol in `tint` when no image loads.
     static QIcon menuBarIcon(const std::vector<Bundle> &candidates, const QColor &tint);
 
-    // For AppIconView: the file of the app icon among candidateBundles(), or
-    // an empty URL when none loads (the view then draws the symbol).
+    // For AppIconView: the file of the app icon among the candidate bundles
+    // of the AppEnvironment of the QML engine that made this object (the
+    // real ones outside QML), or an empty URL when none loads (the view then
+    // draws the symbol). Main thread.
     Q_INVOKABLE QUrl appIconUrl() const;
 };

@@ -11,7 +11,8 @@
 #include <functional>
 
 // What the Smart Clean page needs of a cleaning engine. CleanerService is the
-// real one; tests of the page put a fake in its place with setCurrentForTesting.
+// real one; tests hand the page a fake through its environment
+// (SmartCleanViewModel::Environment::cleaner, AppEnvironment::cleaner).
 class CleanerEngine
 {
 public:
@@ -37,12 +38,4 @@ public:
 
     // Cancels the most recently started scan or clean, if it still runs.
     virtual void cancelOperation() = 0;
-
-    // The engine view models use: CleanerService::shared() unless a test has
-    // put another in its place. Main thread only.
-    static CleanerEngine &current();
-
-    // Puts `engine` in place of the shared service (nullptr restores it). The
-    // caller keeps ownership and must restore before the engine goes away.
-    static void setCurrentForTesting(CleanerEngine *engine);
 };

@@ -2,12 +2,12 @@
 
 #include "Platform/Bundle.h"
 
-QString AppVersion::current()
+QString AppVersion::current(const Bundle &main)
 {
-    return Bundle::main().stringForKey(QStringLiteral("CFBundleShortVersionString")).value_or(QStringLiteral("1.0.0"));
+    return main.stringForKey(QStringLiteral("CFBundleShortVersionString")).value_or(QStringLiteral("1.0.0"));
 }
 
-QString AppVersion::buildNumber()
+QString AppVersion::buildNumber(const Bundle &main)
 {
-    return Bundle::main().stringForKey(QStringLiteral("CFBundleVersion")).value_or(QStringLiteral("1"));
+    return main.stringForKey(QStringLiteral("CFBundleVersion")).value_or(QStringLiteral("1"));
 }

@@ -12,10 +12,15 @@ UpdateManager &UpdateManager::shared()
 }
 
 UpdateManager::UpdateManager(QObject *parent)
+    : UpdateManager(Bundle::main(), parent)
+{
+}
+
+UpdateManager::UpdateManager(const Bundle &main, QObject *parent)
     : QObject(parent)
 {
-    const QString feed = Bundle::main().stringForKey(QStringLiteral("TidewispFeedURL")).value_or(QString());
-    m_updater = new UpdateCheck(feed, AppVersion::current(), this);
+    const QString feed = main.stringForKey(QStringLiteral("TidewispFeedURL")).value_or(QString());
+    m_updater = new UpdateCheck(feed, AppVersion::current(main), this);
 }
 
 UpdateManager::~UpdateManager() = default;

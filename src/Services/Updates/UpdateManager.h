@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Bundle.h"
+
 #include <QObject>
 #include <QString>
 
@@ -20,10 +22,12 @@ public:
     // The process's instance, built at the first call and never released.
     static UpdateManager &shared();
 
-    // Reads "TidewispFeedURL" and the running version from the main bundle's
-    // information list and makes the updater (no check is started). Tests
-    // build their own; the program uses shared().
+    // Reads "TidewispFeedURL" and the running version from the information
+    // list of `main` (default: the executable's bundle) and makes the
+    // updater (no check is started). Tests build their own; the program uses
+    // shared().
     explicit UpdateManager(QObject *parent = nullptr);
+    explicit UpdateManager(const Bundle &main, QObject *parent = nullptr);
     ~UpdateManager() override;
 
     // The updater; never null after construction.

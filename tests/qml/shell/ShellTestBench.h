@@ -3,7 +3,7 @@
 // Test doubles for the shell's QML tests: a stand-in view model whose life the
 // tests can watch, and access to the icon fixture bundles.
 
-#include "Platform/Desktop/AppIconLookup.h"
+#include "Platform/Desktop/EngineEnvironment.h"
 
 #include <QDir>
 #include <QObject>
@@ -57,14 +57,19 @@ public:
     Q_INVOKABLE int madeProbes() const { return madeCount(); }
     Q_INVOKABLE int liveProbes() const { return int(liveSerials().size()); }
     Q_INVOKABLE bool isProbeAlive(int serial) const { return liveSerials().contains(serial); }
-    // Icon fixture bundles by folder name under bundles-icons (an empty list
-    // restores the real candidates).
+    // Icon fixture bundles by folder name under bundles-icons, in this
+    // engine's environment (an empty list restores the real candidates).
     Q_INVOKABLE void useIconBundles(const QStringList &names) const
     {
-        QStringList paths;
+        QQmlEngine *engine = qmlEngine(this);
+        if (!engine)
+            return;
+        AppEnvironment environment = EngineEnvironment::of(engine);
+        environment.iconBundlePaths.clear();
         for (const QString &name : names)
-            paths << QDir(fixtures()).filePath(QStringLiteral("bundles-icons/%1/Tidewisp.app").arg(name));
-        AppIconLookup::setCandidateBundlesForTesting(paths);
+            environment.iconBundlePaths
+                << QDir(fixtures()).filePath(QStringLiteral("bundles-icons/%1/Tidewisp.app").arg(name));
+        EngineEnvironment::install(*engine, environment);
     }
 };
 

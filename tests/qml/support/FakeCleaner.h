@@ -2,10 +2,13 @@
 
 // A cleaning engine the QML tests play by hand, reachable from QML as the
 // singleton FakeCleaner (import Tidewisp.Test). Every QML test binary has the
-// type; the fake is made, and takes the place of the shared engine, when a
-// test first touches FakeCleaner. Binaries that never do keep the real engine.
+// type; a fake is made for each QML engine, and becomes that engine's
+// cleaning engine (its AppEnvironment), when a test first touches
+// FakeCleaner. Engines that never do keep the real engine.
 
 #include "FakeCleanerEngine.h"
+
+#include "Platform/Desktop/EngineEnvironment.h"
 
 #include "Models/CleanableFile.h"
 #include "Models/CleanableItem.h"
@@ -23,8 +26,6 @@ namespace FakeCleanerBench {
 class FakeCleanerControl : public QObject
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(FakeCleaner)
-    QML_SINGLETON
     Q_PROPERTY(int scanCount READ scanCount NOTIFY changed)
     Q_PROPERTY(int cleanCount READ cleanCount NOTIFY changed)
     Q_PROPERTY(int cancelCount READ cancelCount NOTIFY changed)
@@ -34,15 +35,6 @@ class FakeCleanerControl : public QObject
     Q_PROPERTY(int lastCleanFileCount READ lastCleanFileCount NOTIFY changed)
 
 public:
-    // The one fake of the whole run, whatever the engine asking; never
-    // deleted by an engine. Main thread.
-    static FakeCleanerControl *create(QQmlEngine *, QJSEngine *)
-    {
-        static FakeCleanerControl *control = new FakeCleanerControl;
-        QQmlEngine::setObjectOwnership(control, QQmlEngine::CppOwnership);
-        return control;
-    }
-
     int scanCount() const { return int(engine.scans.size()); }
     int cleanCount() const { return int(engine.cleans.size()); }
     int cancelCount() const { return engine.cancelCount; }
@@ -192,7 +184,31 @@ private:
     QSet<qsizetype> m_finishedCleans;
 
 public:
-    FakeCleanerEngine engine; // in place of the shared engine while it lives
+    FakeCleanerEngine engine; // the cleaning engine of the QML engine that made this fake
+};
+
+// QML's FakeCleaner: a fresh fake for each engine that asks (the engine owns
+// it), which becomes that engine's cleaning engine from then on. Declared
+// apart from the class so that QML goes through this factory: Qt 6.4 would
+// build a default-constructible singleton itself. Main thread.
+struct FakeCleanerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(FakeCleanerControl)
+    QML_NAMED_ELEMENT(FakeCleaner)
+    QML_SINGLETON
+
+public:
+    static FakeCleanerControl *create(QQmlEngine *qml, QJSEngine *)
+    {
+        auto *control = new FakeCleanerControl;
+        if (qml) {
+            AppEnvironment environment = EngineEnvironment::of(qml);
+            environment.cleaner = &control->engine;
+            EngineEnvironment::install(*qml, environment);
+        }
+        return control;
+    }
 };
 
 } // namespace FakeCleanerBench

@@ -3,6 +3,7 @@
 #include "QmlTestHooks.h"
 
 #include "AppState.h"
+#include "Platform/Desktop/EngineEnvironment.h"
 #include "Utilities/EngineSetup.h"
 
 #include <QQmlEngine>
@@ -25,6 +26,7 @@ void QmlTestSetup::applicationAvailable()
 void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
     Tidewisp::prepareEngine(*engine);
+    EngineEnvironment::install(*engine, m_environment);
     QmlTestHooks::runEngineHooks(engine);
     // The run's own AppState: a plain instance unless a hook replaced it.
     AppState::exposeTo(*engine, QmlTestHooks::appState());

@@ -21,20 +21,17 @@ protected:
     {
         m_config = std::make_unique<TestSupport::EnvGuard>("XDG_CONFIG_HOME", tree.mkdir(QStringLiteral("config")).toUtf8());
         defaults = std::make_unique<Defaults>(tree.filePath(QStringLiteral("defaults.conf")));
-        setBundlePath(tree.mkdir(QStringLiteral("build/Tidewisp.app")));
         delegate = std::make_unique<AppDelegate>();
+        setBundlePath(tree.mkdir(QStringLiteral("build/Tidewisp.app")));
         delegate->setDefaults(defaults.get());
         delegate->setInstanceServerName(tree.filePath(QStringLiteral("instance.sock")));
         delegate->setTerminator([this] { ++terminations; });
     }
 
-    void TearDown() override
-    {
-        delegate.reset();
-        Bundle::setMainBundlePathForTesting(QString());
-    }
+    void TearDown() override { delegate.reset(); }
 
-    void setBundlePath(const QString &path) { Bundle::setMainBundlePathForTesting(path); }
+    // The fixture's delegate takes the bundle at `path` as the program's.
+    void setBundlePath(const QString &path) { delegate->setMainBundlePath(path); }
 
     QString autostartFile() const { return tree.filePath(QStringLiteral("config/autostart/com.quenthalory.tidewisp.desktop")); }
 

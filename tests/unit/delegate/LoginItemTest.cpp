@@ -78,6 +78,7 @@ TEST_F(LoginAtLaunch, InstalledFirstLaunchTurnsTheItemOnWithAnExecThatSurvivesAn
         defaults->remove(QStringLiteral("launchAtLogin"));
         setBundlePath(bundle);
         AppDelegate launched;
+        launched.setMainBundlePath(bundle);
         launched.setDefaults(defaults.get());
         launched.setInstanceServerName(tree.filePath(QStringLiteral("installed.sock")));
         Log::TestSink sink;
@@ -86,7 +87,7 @@ TEST_F(LoginAtLaunch, InstalledFirstLaunchTurnsTheItemOnWithAnExecThatSurvivesAn
         EXPECT_EQ(defaults->boolValue(QStringLiteral("launchAtLogin")), true);
         ASSERT_TRUE(QFileInfo::exists(autostartFile()));
         EXPECT_EQ(readExec(autostartFile()), QStringList{bundle + QStringLiteral("/Contents/MacOS/Tidewisp")});
-        EXPECT_TRUE(AppDelegate::isLoginItemEnabled());
+        EXPECT_TRUE(launched.isLoginItemEnabled());
         EXPECT_TRUE(sink.records().isEmpty());
     }
 }
@@ -108,14 +109,14 @@ TEST_F(LoginAtLaunch, NotInstalledTouchesNothingAtLaunchAndLogsTheSkipOnAChange)
                                   QStringLiteral("/home/me/Applications/Tidewisp.app")}) {
         SCOPED_TRACE(bundle.toStdString());
         setBundlePath(bundle);
-        EXPECT_FALSE(AppDelegate::isInstalled());
+        EXPECT_FALSE(delegate->isInstalled());
     }
     Log::TestSink sink;
     ASSERT_EQ(delegate->applicationDidFinishLaunching(), AppDelegate::LaunchOutcome::Running);
     EXPECT_FALSE(defaults->contains(QStringLiteral("launchAtLogin")));
     EXPECT_TRUE(sink.records().isEmpty());
 
-    AppDelegate::setLoginItemEnabled(true);
+    delegate->setLoginItemEnabled(true);
     EXPECT_FALSE(QFileInfo::exists(autostartFile()));
     ASSERT_EQ(sink.records().size(), 1);
     const Log::Record record = sink.records().first();
@@ -126,28 +127,28 @@ TEST_F(LoginAtLaunch, NotInstalledTouchesNothingAtLaunchAndLogsTheSkipOnAChange)
 
     // An entry left by an installed copy does not count for this one.
     tree.write(QStringLiteral("config/autostart/com.quenthalory.tidewisp.desktop"), "[Desktop Entry]\nExec=x\n");
-    EXPECT_FALSE(AppDelegate::isLoginItemEnabled());
+    EXPECT_FALSE(delegate->isLoginItemEnabled());
 }
 
 TEST_F(LoginAtLaunch, SwitchingOffRemovesTheEntryAndFailuresAreLogged)
 {
     setBundlePath(QStringLiteral("/Applications/Tidewisp.app"));
-    AppDelegate::setLoginItemEnabled(true);
-    ASSERT_TRUE(AppDelegate::isLoginItemEnabled());
-    AppDelegate::setLoginItemEnabled(false);
+    delegate->setLoginItemEnabled(true);
+    ASSERT_TRUE(delegate->isLoginItemEnabled());
+    delegate->setLoginItemEnabled(false);
     EXPECT_FALSE(QFileInfo::exists(autostartFile()));
-    EXPECT_FALSE(AppDelegate::isLoginItemEnabled());
+    EXPECT_FALSE(delegate->isLoginItemEnabled());
 
     // A desktop's "off" is Hidden=true in the entry.
     tree.write(QStringLiteral("config/autostart/com.quenthalory.tidewisp.desktop"), "[Desktop Entry]\nExec=x\nHidden=true\n");
-    EXPECT_FALSE(AppDelegate::isLoginItemEnabled());
+    EXPECT_FALSE(delegate->isLoginItemEnabled());
 
     // A file where the autostart folder should be: even root cannot write there.
     QFile::remove(autostartFile());
     QDir(tree.filePath(QStringLiteral("config/autostart"))).removeRecursively();
     tree.write(QStringLiteral("config/autostart"), "not a folder");
     Log::TestSink sink;
-    AppDelegate::setLoginItemEnabled(true);
+    delegate->setLoginItemEnabled(true);
     ASSERT_EQ(sink.records().size(), 1);
     EXPECT_EQ(sink.records().first().priority, 3);
     EXPECT_TRUE(sink.records().first().message.startsWith(QStringLiteral("Login item error: ")));

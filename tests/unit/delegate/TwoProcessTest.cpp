@@ -73,13 +73,13 @@ bool waitForOutput(QProcess &process, QByteArray &seen, const QByteArray &line, 
 // same socket as the program does.
 TEST(DelegateChild, DISABLED_FirstCopy)
 {
-    Bundle::setMainBundlePathForTesting(buildBundle());
     TestSupport::FixtureTree tree;
     Defaults defaults(tree.filePath(QStringLiteral("defaults.conf")));
     QWindow window;
     window.resize(400, 300);
     window.show();
     AppDelegate delegate;
+    delegate.setMainBundlePath(buildBundle());
     delegate.setDefaults(&defaults);
     ASSERT_EQ(delegate.applicationDidFinishLaunching(), AppDelegate::LaunchOutcome::Running);
     delegate.hideApp();
@@ -127,14 +127,14 @@ TEST(TwoProcesses, ASecondCopyNotInstalledShowsTheFirstAndEnds)
 // parent names in TIDEWISP_TEST_INSTANCE_SOCKET.
 TEST(DelegateChild, DISABLED_InstalledCopy)
 {
-    Bundle::setMainBundlePathForTesting(QStringLiteral("/Applications/Tidewisp.app"));
-    ASSERT_TRUE(AppDelegate::isInstalled());
     TestSupport::FixtureTree tree;
     Defaults defaults(tree.filePath(QStringLiteral("defaults.conf")));
     QWindow window;
     window.resize(400, 300);
     window.show();
     AppDelegate delegate;
+    delegate.setMainBundlePath(QStringLiteral("/Applications/Tidewisp.app"));
+    ASSERT_TRUE(delegate.isInstalled());
     delegate.setDefaults(&defaults);
     delegate.setInstanceServerName(qEnvironmentVariable("TIDEWISP_TEST_INSTANCE_SOCKET"));
     ASSERT_EQ(delegate.applicationDidFinishLaunching(), AppDelegate::LaunchOutcome::Running);

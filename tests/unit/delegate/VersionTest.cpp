@@ -16,12 +16,6 @@ QByteArray infoPlist(const QByteArray &entries)
            "<plist version=\"1.0\"><dict>" + entries + "</dict></plist>\n";
 }
 
-struct MainBundleGuard
-{
-    explicit MainBundleGuard(const QString &path) { Bundle::setMainBundlePathForTesting(path); }
-    ~MainBundleGuard() { Bundle::setMainBundlePathForTesting(QString()); }
-};
-
 } // namespace
 
 TEST(AppVersion, ReadsStringsFromTheInformationListWithFallbacks)
@@ -41,9 +35,9 @@ TEST(AppVersion, ReadsStringsFromTheInformationListWithFallbacks)
         const QString app = tree.mkdir(QStringLiteral("Tidewisp.app/Contents"));
         if (!c.plist.isEmpty())
             tree.write(QStringLiteral("Tidewisp.app/Contents/Info.plist"), c.plist);
-        MainBundleGuard guard(tree.filePath(QStringLiteral("Tidewisp.app")));
-        EXPECT_EQ(AppVersion::current(), c.current);
-        EXPECT_EQ(AppVersion::buildNumber(), c.build);
+        const Bundle main = Bundle::mainAt(tree.filePath(QStringLiteral("Tidewisp.app")));
+        EXPECT_EQ(AppVersion::current(main), c.current);
+        EXPECT_EQ(AppVersion::buildNumber(main), c.build);
     }
 }
 
@@ -74,8 +68,7 @@ TEST(UpdateManager, TakesTheFeedFromTheBundleAndNotesAnInstall)
     tree.write(QStringLiteral("Tidewisp.app/Contents/Info.plist"),
                infoPlist("<key>CFBundleShortVersionString</key><string>2.3</string>"
                          "<key>TidewispFeedURL</key><string>https://updates.example/appcast.xml</string>"));
-    MainBundleGuard guard(tree.filePath(QStringLiteral("Tidewisp.app")));
-    UpdateManager manager;
+    UpdateManager manager(Bundle::mainAt(tree.filePath(QStringLiteral("Tidewisp.app"))));
     ASSERT_NE(manager.updater(), nullptr);
     EXPECT_EQ(manager.updater()->feedUrl(), QStringLiteral("https://updates.example/appcast.xml"));
     EXPECT_EQ(manager.updater()->currentVersion(), QStringLiteral("2.3"));

@@ -126,10 +126,13 @@ TEST(Bundle, MainBundleIsTheAppFolderOrTheInjectedOne)
     EXPECT_EQ(Bundle::main().bundlePath(), QCoreApplication::applicationDirPath());
     EXPECT_EQ(Bundle::main().identifier(), QString());
 
-    Bundle::setMainBundlePathForTesting(bundleFixture(QStringLiteral("BinaryNotes.app")));
-    EXPECT_EQ(Bundle::main().identifier(), QStringLiteral("com.example.notes"));
-    Bundle::setMainBundlePathForTesting(QString());
-    EXPECT_EQ(Bundle::main().bundlePath(), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(Bundle::mainAt(bundleFixture(QStringLiteral("BinaryNotes.app"))).identifier(),
+              QStringLiteral("com.example.notes"));
+    EXPECT_EQ(Bundle::mainAt(QString()).bundlePath(), QCoreApplication::applicationDirPath());
+    // A folder that is not there is still the one named, without a list.
+    EXPECT_EQ(Bundle::mainAt(QStringLiteral("/Applications/Tidewisp.app")).bundlePath(),
+              QStringLiteral("/Applications/Tidewisp.app"));
+    EXPECT_EQ(Bundle::mainAt(QStringLiteral("/Applications/Tidewisp.app")).identifier(), QString());
 
     // Inside a bundle the executable lies in Contents/MacOS.
     EXPECT_EQ(Bundle::bundlePathForExecutableDir(QStringLiteral("/Applications/Tidewisp.app/Contents/MacOS")),

@@ -276,17 +276,18 @@ protected:
     void SetUp() override
     {
         m_config = std::make_unique<TestSupport::EnvGuard>("XDG_CONFIG_HOME", configFolder().toUtf8());
-        Bundle::setMainBundlePathForTesting(QStringLiteral("/Applications/Tidewisp.app"));
     }
-    void TearDown() override { Bundle::setMainBundlePathForTesting(QString()); }
 
     std::unique_ptr<SettingsViewModel> makeRealPage()
     {
         SettingsViewModel::Environment env = environment();
         env.isLoginItemEnabled = {};
         env.setLoginItemEnabled = {};
+        env.mainBundlePath = mainBundlePath;
         return std::make_unique<SettingsViewModel>(env);
     }
+    // The program's bundle the real login item reads.
+    QString mainBundlePath = QStringLiteral("/Applications/Tidewisp.app");
     QString autostartFile() const { return configFolder() + QStringLiteral("/autostart/com.quenthalory.tidewisp.desktop"); }
 
 private:
@@ -324,7 +325,7 @@ TEST_F(SettingsLoginItem, AWriterThatFailsPutsTheSwitchBackAndLogsWhy)
 
 TEST_F(SettingsLoginItem, OutsideTheInstallLocationTheSwitchStaysOnAndNothingIsRegistered)
 {
-    Bundle::setMainBundlePathForTesting(tree.mkdir(QStringLiteral("build/Tidewisp.app")));
+    mainBundlePath = tree.mkdir(QStringLiteral("build/Tidewisp.app"));
     const auto page = makeRealPage();
     Log::TestSink sink;
     page->setLaunchAtLogin(true);

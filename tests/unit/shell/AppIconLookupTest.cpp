@@ -1,11 +1,14 @@
 #include "Platform/Desktop/AppIconLookup.h"
 #include "Platform/Bundle.h"
+#include "Platform/Desktop/EngineEnvironment.h"
 #include "Platform/Desktop/Symbols.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QQmlContext>
+#include <QQmlEngine>
 
 #include <gtest/gtest.h>
 
@@ -120,19 +123,31 @@ TEST(AppIconLookup, MenuBarIconIsTheFoundImageAsAnEighteenPointTemplateElseTheSp
 
 TEST(AppIconLookup, CandidatesStartWithTheMainBundleAndTheViewGetsTheFileOrNothing)
 {
-    Bundle::setMainBundlePathForTesting(fixtureApp("appicon-invalid"));
-    auto candidates = AppIconLookup::candidateBundles();
+    AppEnvironment environment;
+    environment.mainBundlePath = fixtureApp("appicon-invalid");
+    auto candidates = AppIconLookup::candidateBundles(environment);
     ASSERT_GE(candidates.size(), 2u); // the main bundle, then the one holding the code
     EXPECT_EQ(QFileInfo(candidates.front().bundlePath()).canonicalFilePath(),
               QFileInfo(fixtureApp("appicon-invalid")).canonicalFilePath());
-    AppIconLookup lookup;
-    EXPECT_EQ(lookup.appIconUrl(), QUrl::fromLocalFile(fixtureApp("appicon-invalid") + "/Contents/Resources/wisp_icon.png"));
-    Bundle::setMainBundlePathForTesting(QString());
 
-    AppIconLookup::setCandidateBundlesForTesting({fixtureApp("nothing-valid")});
+    // The view's lookup reads the environment of the QML engine that made it,
+    // at each call.
+    QQmlEngine engine;
+    EngineEnvironment::install(engine, environment);
+    AppIconLookup lookup;
+    QQmlEngine::setContextForObject(&lookup, engine.rootContext());
+    EXPECT_EQ(lookup.appIconUrl(),
+              QUrl::fromLocalFile(fixtureApp("appicon-invalid") + "/Contents/Resources/wisp_icon.png"));
+
+    environment.iconBundlePaths = {fixtureApp("nothing-valid")};
+    EngineEnvironment::install(engine, environment);
     EXPECT_TRUE(lookup.appIconUrl().isEmpty());
-    AppIconLookup::setCandidateBundlesForTesting({fixtureApp("nothing-valid"), fixtureApp("wisp-in-resource-bundle")});
+    environment.iconBundlePaths = {fixtureApp("nothing-valid"), fixtureApp("wisp-in-resource-bundle")};
+    EngineEnvironment::install(engine, environment);
     EXPECT_EQ(lookup.appIconUrl(),
               QUrl::fromLocalFile(fixtureApp("wisp-in-resource-bundle") + "/Contents/Resources/Tidewisp_Tidewisp.bundle/wisp_icon.png"));
-    AppIconLookup::setCandidateBundlesForTesting({});
+
+    // Outside QML it is the real candidates'.
+    AppIconLookup plain;
+    EXPECT_EQ(plain.appIconUrl(), QUrl());
 }

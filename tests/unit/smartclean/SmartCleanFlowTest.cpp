@@ -50,13 +50,15 @@ protected:
         auto manual = std::make_shared<ManualFlowTimer>();
         clock = manual.get();
         // The random source plays back the queued draws, then 0.5.
-        vm = std::make_unique<SmartCleanViewModel>(SmartCleanViewModel::Environment{manual, [this] {
-            if (draws.empty())
-                return 0.5;
-            const double d = draws.front();
-            draws.pop_front();
-            return d;
-        }});
+        vm = std::make_unique<SmartCleanViewModel>(SmartCleanViewModel::Environment{manual,
+                                                                                    [this] {
+                                                                                        if (draws.empty())
+                                                                                            return 0.5;
+                                                                                        const double d = draws.front();
+                                                                                        draws.pop_front();
+                                                                                        return d;
+                                                                                    },
+                                                                                    &engine});
         timer = std::move(manual);
     }
 
@@ -176,7 +178,7 @@ TEST(SmartCleanFlow, CancelDuringAScan)
         SCOPED_TRACE(c.name);
         FakeCleanerEngine fresh;
         auto manual = std::make_shared<ManualFlowTimer>();
-        SmartCleanViewModel page(SmartCleanViewModel::Environment{manual, [] { return 0.5; }});
+        SmartCleanViewModel page(SmartCleanViewModel::Environment{manual, [] { return 0.5; }, &fresh});
         page.scanNow();
         page.cancelScan();
         EXPECT_EQ(fresh.cancelCount, 1);

@@ -20,8 +20,10 @@ namespace {
 class InstantEngine : public CleanerEngine
 {
 public:
-    explicit InstantEngine(QList<CleanableItem> items) : m_items(std::move(items)) { setCurrentForTesting(this); }
-    ~InstantEngine() override { setCurrentForTesting(nullptr); }
+    explicit InstantEngine(QList<CleanableItem> items)
+        : m_items(std::move(items))
+    {
+    }
 
     void scan(bool, ScanProgress, ScanCompletion completion) override { completion(m_items); }
     void cleanFilesProgressive(const QSet<QUuid> &, const QList<CleanableItem> &, CleanProgress,
@@ -59,6 +61,14 @@ QString id(const CleanableFile &file)
     return file.id.toString(QUuid::WithoutBraces);
 }
 
+// A page that scans and cleans with `engine`.
+std::unique_ptr<SmartCleanViewModel> pageOn(CleanerEngine &engine)
+{
+    SmartCleanViewModel::Environment env;
+    env.cleaner = &engine;
+    return std::make_unique<SmartCleanViewModel>(env);
+}
+
 class ResultsModelTest : public ::testing::Test
 {
 protected:
@@ -71,7 +81,7 @@ protected:
         vm.reset();
         engine.reset();
         engine = std::make_unique<InstantEngine>(items);
-        vm = std::make_unique<SmartCleanViewModel>();
+        vm = pageOn(*engine);
         vm->startScan(false, [](bool) {});
         model = std::make_unique<SmartCleanResultsModel>();
         tester = std::make_unique<QAbstractItemModelTester>(model.get(),
@@ -313,7 +323,7 @@ TEST_F(ResultsModelTest, AReplacedViewModelGoingAwayLeavesTheNewOnesRows)
     auto old = std::move(vm);
     // A second page's view model takes over the list.
     InstantEngine second({b});
-    auto fresh = std::make_unique<SmartCleanViewModel>();
+    auto fresh = pageOn(second);
     fresh->startScan(false, [](bool) {});
     model->setViewModel(fresh.get());
     const int rows = model->rowCount();
@@ -326,7 +336,7 @@ TEST_F(ResultsModelTest, AReplacedViewModelGoingAwayLeavesTheNewOnesRows)
     for (const Case c : {Case{"after the switch", false}, Case{"with a switch pending", true}}) {
         SCOPED_TRACE(c.when);
         if (c.setBetween) {
-            old = std::make_unique<SmartCleanViewModel>();
+            old = pageOn(second);
             model->setViewModel(old.get());
             old.reset(); // its clear is queued...
             model->setViewModel(fresh.get()); // ...and the list is taken over again first

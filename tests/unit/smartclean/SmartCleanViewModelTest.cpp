@@ -27,11 +27,19 @@ void drainMainQueue()
     ASSERT_TRUE(waitUntil([&] { return flushed; }));
 }
 
+// A page that scans and cleans with `engine`.
+SmartCleanViewModel::Environment on(CleanerEngine &engine)
+{
+    SmartCleanViewModel::Environment env;
+    env.cleaner = &engine;
+    return env;
+}
+
 class SmartCleanViewModelTest : public ::testing::Test
 {
 protected:
     FakeCleanerEngine engine;
-    SmartCleanViewModel vm;
+    SmartCleanViewModel vm{on(engine)};
 
     // Runs a scan to its end with `items` and returns what its completion got.
     std::optional<bool> scanWith(const QList<CleanableItem> &items, bool reportPath = true)
@@ -313,7 +321,7 @@ TEST(SmartCleanViewModelLifetime, CallbacksAfterDestructionDoNothing)
     FakeCleanerEngine engine;
     int calls = 0;
     {
-        auto vm = std::make_unique<SmartCleanViewModel>();
+        auto vm = std::make_unique<SmartCleanViewModel>(on(engine));
         vm->startScan(false, [&](bool) { ++calls; });
         engine.reportScanPath(QStringLiteral("/before")); // posted, still queued
         vm.reset();
@@ -323,7 +331,7 @@ TEST(SmartCleanViewModelLifetime, CallbacksAfterDestructionDoNothing)
     engine.finishScan({item(CleanCategory::Logs, {file("a", 1, SafetyLevel::Safe)})});
 
     {
-        auto vm = std::make_unique<SmartCleanViewModel>();
+        auto vm = std::make_unique<SmartCleanViewModel>(on(engine));
         vm->startScan(false, {});
         engine.reportScanPath(QStringLiteral("/x"));
         drainMainQueue();
