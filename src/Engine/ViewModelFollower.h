@@ -29,13 +29,13 @@ public:
         // Connects the owner to the signals of `vm` that it follows and
         // returns those connections. Empty: nothing but the destruction is
         // followed.
-        std::function<QList<QMetaObject::Connection>(ViewModel *vm)> connect;
+        std::function<QList<QMetaObject::Connection>(ViewModel *vm)> connect = {};
         // Drops what the owner shows of the view model it stops following;
         // called on a switch, before the new one is followed. Empty: nothing.
-        std::function<void()> leave;
+        std::function<void()> leave = {};
         // Called once the followed view model is destroyed (get() is then
         // null). Empty: `leave` is called in its place.
-        std::function<void()> gone;
+        std::function<void()> gone = {};
     };
 
     ViewModelFollower(QObject *owner, Hooks hooks)
