@@ -40,7 +40,7 @@ inline bool playsOnce(const QObject &object)
         const double a = now.toDouble(&numbers), b = target.toDouble(&alsoNumbers);
         if (numbers && alsoNumbers)
             return std::abs(a - b) > 1e-6;
-        // Colours compare by what is drawn, whatever spec each was given in.
+        // Colours compare by what is drawn: RGB, HSV and HSL forms of one colour are equal.
         if (target.metaType() == QMetaType::fromType<QColor>())
             return now.value<QColor>().rgba() != target.value<QColor>().rgba();
         return now != target;
