@@ -24,8 +24,7 @@ namespace {
 [[noreturn]] void outliveApplications()
 {
     constexpr int kApplications = 40;
-    // What a posted job knows: the application it was posted under (0: none
-    // was running as far as the poster could tell).
+    // The application running as far as the poster can tell (0: none).
     static std::atomic<int> postedUnder{1};
     static int running = 1; // main thread only
     static std::atomic<int> strays{0};
@@ -41,16 +40,25 @@ namespace {
     };
 
     // One poster that never pauses, across every end and start: a job must run
-    // in the application it was posted under or not at all.
+    // in the application it was posted under or not at all. Which one that was
+    // is known only once the post has returned: one application may end and the
+    // next begin between the poster's look and its post. So the poster looks
+    // before and after, and a job is held to an application only when both
+    // looks saw it (the number never comes back once it has changed). A job
+    // that runs before its poster has said is not held to anything.
     std::atomic<bool> stop{false};
     std::thread poster([&] {
         while (!stop.load()) {
-            const int under = postedUnder.load();
+            auto under = std::make_shared<std::atomic<int>>(-1);
+            const int before = postedUnder.load();
             Dispatch::main([under] {
                 ++ran;
-                if (under != 0 && under != running)
+                const int posted = under->load();
+                if (posted > 0 && posted != running)
                     ++strays;
             });
+            const int after = postedUnder.load();
+            under->store(before == after ? before : 0);
             std::this_thread::yield();
         }
     });
