@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -231,17 +232,79 @@ inline void printFooter(const QString &renderer, double step, const std::string 
     std::printf("load average before / after: %s / %s\n", loadBefore.c_str(), loadAverage().c_str());
 }
 
-// Milliseconds of `change` and the frame after it, with `list` scrolled to
-// `contentY` and drawn first.
-inline double timedChange(QQuickWindow &window, QQuickItem *list, double contentY, const std::function<void()> &change)
+// Milliseconds of processor time the calling thread has used. A list's
+// frames are built and drawn on the main thread, so this is what they cost
+// whatever else the machine runs (wall time on a loaded machine also holds
+// the time the thread waited for a core).
+inline double threadCpuMs()
 {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// One change timed with its frame: the change itself (the C++ and the
+// bindings it runs), the frame drawn after it, and a frame drawn at the same
+// place with nothing changed (the floor any frame pays: the scene graph pass
+// and the read-back). Wall time, and the main thread's processor time.
+struct ChangeTiming
+{
+    double change = 0, frame = 0, unchangedFrame = 0;
+    double changeCpu = 0, frameCpu = 0;
+    double total() const { return change + frame; }
+    double totalCpu() const { return changeCpu + frameCpu; }
+};
+
+// `change` and the frame after it, with `list` scrolled to `contentY` and
+// drawn first.
+inline ChangeTiming timedChange(QQuickWindow &window, QQuickItem *list, double contentY, const std::function<void()> &change)
+{
+    using Ms = std::chrono::duration<double, std::milli>;
     window.grabWindow();
     list->setProperty("contentY", contentY);
     window.grabWindow();
-    const auto t0 = Clock::now();
-    change();
+    ChangeTiming t;
+    auto t0 = Clock::now();
     window.grabWindow();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    t.unchangedFrame = Ms(Clock::now() - t0).count();
+    t0 = Clock::now();
+    const double c0 = threadCpuMs();
+    change();
+    const auto t1 = Clock::now();
+    const double c1 = threadCpuMs();
+    window.grabWindow();
+    t.change = Ms(t1 - t0).count();
+    t.frame = Ms(Clock::now() - t1).count();
+    t.changeCpu = c1 - c0;
+    t.frameCpu = threadCpuMs() - c1;
+    return t;
+}
+
+// One line for a timed change: its total, and its parts.
+inline void reportChange(const char *name, const ChangeTiming &t)
+{
+    std::printf("  %s, with its frame: %.2f ms (the change %.2f ms, its frame %.2f ms; a frame with nothing "
+                "changed %.2f ms); main thread's processor time %.2f ms (%.2f + %.2f)\n",
+                name, t.total(), t.change, t.frame, t.unchangedFrame, t.totalCpu(), t.changeCpu, t.frameCpu);
+}
+
+// The medians of timed changes, on one line under `name`.
+inline void printChangeTally(const char *name, const std::vector<ChangeTiming> &runs)
+{
+    std::vector<double> total, change, frame, unchanged, cpu, changeCpu, frameCpu;
+    for (const ChangeTiming &t : runs) {
+        total.push_back(t.total());
+        change.push_back(t.change);
+        frame.push_back(t.frame);
+        unchanged.push_back(t.unchangedFrame);
+        cpu.push_back(t.totalCpu());
+        changeCpu.push_back(t.changeCpu);
+        frameCpu.push_back(t.frameCpu);
+    }
+    std::printf("  %-30s %6.2f ms  (the change %.2f ms, its frame %.2f ms; a frame with nothing changed %.2f ms)\n", name,
+                median(total), median(change), median(frame), median(unchanged));
+    std::printf("  %-30s %6.2f ms  (the change %.2f ms, its frame %.2f ms)\n", "  main thread's processor time",
+                median(cpu), median(changeCpu), median(frameCpu));
 }
 
 // The floor of a list benchmark: a plain ListView (`list`) of `rows` rows of

@@ -125,9 +125,9 @@ Result scroll(QQmlEngine &engine, const char *qml, const QVariantMap &properties
 }
 
 // "Select All" with the view on screen (mid-list) and the frame after it.
-double selectAllOnce(QQmlEngine &engine, DiskAnalyzerViewModel &vm)
+ListScroll::ChangeTiming selectAllOnce(QQmlEngine &engine, DiskAnalyzerViewModel &vm)
 {
-    double ms = 0;
+    ListScroll::ChangeTiming ms;
     ListScroll::withShownView(engine, kResultsQml, {{QStringLiteral("vm"), QVariant::fromValue(&vm)}},
                               [&](QQuickWindow &window, QObject *root) {
         auto *list = root->findChild<QQuickItem *>(QStringLiteral("diskAnalyzerResultsList"));
@@ -153,7 +153,7 @@ int main(int argc, char *argv[])
     std::printf("%s platform, 1000 x 650 window, %.0f points per frame, %zu folders\n",
                 qPrintable(QGuiApplication::platformName()), step, vm->rootItems().size());
     ListScroll::Tally tallies[2];
-    std::vector<double> selectAll;
+    std::vector<ListScroll::ChangeTiming> selectAll;
     for (int run = 1; run <= options.runs; ++run) {
         std::printf("run %d\n", run);
         const Result lists[2] = {scroll(engine, kResultsQml, {{QStringLiteral("vm"), QVariant::fromValue(vm.get())}}, step),
@@ -163,12 +163,13 @@ int main(int argc, char *argv[])
         for (int k = 0; k < 2; ++k)
             tallies[k].add(lists[k]);
         selectAll.push_back(selectAllOnce(engine, *vm));
-        std::printf("  \"Select All\" over %d folders, with its frame: %.2f ms\n", folders, selectAll.back());
+        ListScroll::reportChange(QByteArray("\"Select All\" over " + QByteArray::number(folders) + " folders").constData(),
+                                 selectAll.back());
     }
     std::printf("\nmedians of %d runs\n", options.runs);
     ListScroll::printTally("results list", tallies[0]);
     ListScroll::printTally("plain ListView (floor)", tallies[1]);
-    std::printf("  %-30s %6.2f ms\n", "\"Select All\" + frame", median(selectAll));
+    ListScroll::printChangeTally("\"Select All\" + frame", selectAll);
     ListScroll::printFooter(tallies[0].renderer, step, loadBefore);
     return 0;
 }

@@ -108,9 +108,9 @@ Result scrollAfterChips(QQmlEngine &engine, LargeFilesViewModel &vm, double step
 }
 
 // "Select All" with the view on screen (mid-list) and the frame after it.
-double selectAllOnce(QQmlEngine &engine, LargeFilesViewModel &vm)
+ListScroll::ChangeTiming selectAllOnce(QQmlEngine &engine, LargeFilesViewModel &vm)
 {
-    double ms = 0;
+    ListScroll::ChangeTiming ms;
     ListScroll::withShownView(engine, kResultsQml, {{QStringLiteral("vm"), QVariant::fromValue(&vm)}},
                               [&](QQuickWindow &window, QObject *root) {
         ms = ListScroll::timedChange(window, listOf(root), 50'000, [&vm] { vm.selectAll(); });
@@ -134,7 +134,7 @@ int main(int argc, char *argv[])
     constexpr int kLists = 3;
     const char *names[kLists] = {"results list", "results list after two chips", "plain ListView (floor)"};
     ListScroll::Tally tallies[kLists];
-    std::vector<double> selectAll;
+    std::vector<ListScroll::ChangeTiming> selectAll;
     const QVariantMap withViewModel = {{QStringLiteral("vm"), QVariant::fromValue(vm.get())}};
     for (int run = 1; run <= options.runs; ++run) {
         std::printf("run %d\n", run);
@@ -151,12 +151,13 @@ int main(int argc, char *argv[])
             tallies[k].add(lists[k]);
         }
         selectAll.push_back(selectAllOnce(engine, *vm));
-        std::printf("  \"Select All\" over %d files, with its frame: %.2f ms\n", options.count, selectAll.back());
+        ListScroll::reportChange(QByteArray("\"Select All\" over " + QByteArray::number(options.count) + " files").constData(),
+                                 selectAll.back());
     }
     std::printf("\nmedians of %d runs\n", options.runs);
     for (int k = 0; k < kLists; ++k)
         ListScroll::printTally(names[k], tallies[k]);
-    std::printf("  %-30s %6.2f ms\n", "\"Select All\" + frame", median(selectAll));
+    ListScroll::printChangeTally("\"Select All\" + frame", selectAll);
     ListScroll::printFooter(tallies[0].renderer, step, loadBefore);
     return 0;
 }

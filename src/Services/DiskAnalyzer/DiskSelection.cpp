@@ -119,12 +119,16 @@ void DiskSelection::refresh() const
     // paths are all a lookup by path needs.
     std::vector<DiskItemPtr> candidates;
     for (DiskItemPtr &item : selected) {
-        if (!below.contains(item.get())) {
-            m_selectedPaths.insert(item->path);
+        if (!below.contains(item.get()))
             candidates.push_back(std::move(item));
-        }
     }
+    // Sized once: growing a hash of paths rehashes every path again (on
+    // "Select All" that was a third of the work).
+    m_selectedPaths.reserve(qsizetype(candidates.size()));
+    for (const DiskItemPtr &item : candidates)
+        m_selectedPaths.insert(item->path);
     QSet<QByteArray> taken; // a folder indexed under several ids counts once
+    taken.reserve(qsizetype(candidates.size()));
     for (DiskItemPtr &item : candidates) {
         if (hasSelectedAncestor(item->path) || taken.contains(item->path))
             continue;
@@ -132,8 +136,9 @@ void DiskSelection::refresh() const
         m_total += item->size;
         m_topMost.push_back(std::move(item));
     }
-    std::sort(m_topMost.begin(), m_topMost.end(),
-              [](const DiskItemPtr &a, const DiskItemPtr &b) { return a->path < b->path; });
+    // Put in path order only when the list itself is read (a deletion): the
+    // total, read on every change, does not need it.
+    m_topMostInOrder = false;
 }
 
 bool DiskSelection::hasSelectedParent(const DiskItem &item) const
@@ -145,6 +150,11 @@ bool DiskSelection::hasSelectedParent(const DiskItem &item) const
 const std::vector<DiskItemPtr> &DiskSelection::topMostSelected() const
 {
     refresh();
+    if (!m_topMostInOrder) {
+        std::sort(m_topMost.begin(), m_topMost.end(),
+                  [](const DiskItemPtr &a, const DiskItemPtr &b) { return a->path < b->path; });
+        m_topMostInOrder = true;
+    }
     return m_topMost;
 }
 

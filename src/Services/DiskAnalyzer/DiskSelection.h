@@ -15,7 +15,8 @@
 // above them) and their byte total are worked out once per change of the
 // selection or the index (the records' own subtrees first, then a hash of
 // the paths of the selected items left and a walk up each of those paths),
-// and then read for free. One thread (the index's).
+// and then read for free; they are put in path order on the first read of
+// the list itself. One thread (the index's).
 class DiskSelection
 {
 public:
@@ -69,5 +70,6 @@ private:
     // subtree: every selected item above a path lies at or below one of them.
     mutable QSet<QByteArray> m_selectedPaths;
     mutable std::vector<DiskItemPtr> m_topMost;
+    mutable bool m_topMostInOrder = true;
     mutable qint64 m_total = 0;
 };
