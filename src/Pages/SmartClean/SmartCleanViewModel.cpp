@@ -103,28 +103,6 @@ void SmartCleanViewModel::setCleanedBytes(qint64 bytes)
     emit cleanedBytesChanged();
 }
 
-// --- Derived values --------------------------------------------------------
-
-QList<CleanableItem> SmartCleanViewModel::safeItems() const
-{
-    return SmartCleanDisplay::section(m_scanResults, SafetyLevel::Safe);
-}
-
-QList<CleanableItem> SmartCleanViewModel::cautionItems() const
-{
-    return SmartCleanDisplay::section(m_scanResults, SafetyLevel::Caution);
-}
-
-QList<CleanableItem> SmartCleanViewModel::unsafeItems() const
-{
-    return SmartCleanDisplay::section(m_scanResults, SafetyLevel::Unsafe);
-}
-
-qint64 SmartCleanViewModel::totalCleanableBytes() const
-{
-    return m_selection.totalBytes(m_scanResults);
-}
-
 // --- Operations ------------------------------------------------------------
 
 CleanerEngine &SmartCleanViewModel::engine() const
@@ -134,11 +112,6 @@ CleanerEngine &SmartCleanViewModel::engine() const
     // Asked at each run: a test may put its fake in place after the page was made.
     const AppEnvironment environment = EngineEnvironment::of(this);
     return environment.cleanerEngine();
-}
-
-void SmartCleanViewModel::cancel()
-{
-    m_runs->cancel();
 }
 
 void SmartCleanViewModel::startScan(bool includeBrowserData, ScanCompletion completion)
@@ -209,16 +182,6 @@ void SmartCleanViewModel::deselectCategory(const QUuid &itemID)
     }
 }
 
-void SmartCleanViewModel::selectAllSafe()
-{
-    writeSelection(SmartCleanSelection::allSafe(m_scanResults));
-}
-
-void SmartCleanViewModel::deselectAll()
-{
-    writeSelection({});
-}
-
 void SmartCleanViewModel::cleanSelectedWithProgress(CleanProgress onProgress, CleanCompletion completion)
 {
     m_status->setIsCleaning(true);
@@ -275,19 +238,4 @@ bool SmartCleanViewModel::isAllSelectedIn(const QString &itemID) const
 {
     const CleanableItem *item = SmartCleanSelection::findItem(m_scanResults, QUuid::fromString(itemID));
     return item && m_selection.isAllSelectedIn(*item);
-}
-
-QString SmartCleanViewModel::totalCleanableBytesText() const
-{
-    return SmartCleanDisplay::sizeText(totalCleanableBytes());
-}
-
-QString SmartCleanViewModel::cleanedBytesText() const
-{
-    return SmartCleanDisplay::sizeText(m_cleanedBytes);
-}
-
-QString SmartCleanViewModel::cleanButtonTitle() const
-{
-    return SmartCleanDisplay::cleanButtonTitle(totalCleanableBytes());
 }

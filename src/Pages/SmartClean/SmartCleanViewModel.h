@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "Models/CleanableItem.h"
+#include "Pages/SmartClean/SmartCleanDisplay.h"
 #include "Pages/SmartClean/SmartCleanParticleModel.h"
 #include "Pages/SmartClean/SmartCleanRuns.h"
 #include "Pages/SmartClean/SmartCleanSelection.h"
@@ -210,18 +211,21 @@ public:
     // --- Derived values (computed on every read) ---------------------------
 
     // Items whose dominant safety is safe / caution / unsafe, in result order.
-    QList<CleanableItem> safeItems() const;
-    QList<CleanableItem> cautionItems() const;
-    QList<CleanableItem> unsafeItems() const;
+    QList<CleanableItem> safeItems() const { return SmartCleanDisplay::section(m_scanResults, SafetyLevel::Safe); }
+    QList<CleanableItem> cautionItems() const
+    {
+        return SmartCleanDisplay::section(m_scanResults, SafetyLevel::Caution);
+    }
+    QList<CleanableItem> unsafeItems() const { return SmartCleanDisplay::section(m_scanResults, SafetyLevel::Unsafe); }
     // Sum of the sizes of the result files whose id is selected; ids that
     // match no file add nothing.
-    qint64 totalCleanableBytes() const;
+    qint64 totalCleanableBytes() const { return m_selection.totalBytes(m_scanResults); }
 
     // --- Operations --------------------------------------------------------
 
     // Asks the engine to stop the running scan or clean. Nothing else changes:
     // the engine's own completion reports the end.
-    Q_INVOKABLE void cancel();
+    Q_INVOKABLE void cancel() { m_runs->cancel(); }
 
     // Starts a scan: clears the error, the results and the selection, and
     // calls the engine. `completion` runs once on the main thread with true
@@ -242,9 +246,9 @@ public:
     void deselectCategory(const QUuid &itemID);
     // Replaces the selection by every safe file of the results, whatever the
     // safety of the item holding it.
-    Q_INVOKABLE void selectAllSafe();
+    Q_INVOKABLE void selectAllSafe() { writeSelection(SmartCleanSelection::allSafe(m_scanResults)); }
     // Empties the selection.
-    Q_INVOKABLE void deselectAll();
+    Q_INVOKABLE void deselectAll() { writeSelection({}); }
 
     // Cleans the selected files in result order. `onProgress(fraction, bytes)`
     // runs on the main thread after each file the engine handles, where bytes
@@ -314,9 +318,9 @@ private:
     void setSelectedFileIDList(const QStringList &ids) { writeSelection(SmartCleanSelection::fromIdTexts(ids)); }
     QString errorMessageText() const { return errorMessage().value_or(QString()); }
     QDateTime lastScanDateValue() const { return lastScanDate().value_or(QDateTime()); }
-    QString totalCleanableBytesText() const;
-    QString cleanedBytesText() const;
-    QString cleanButtonTitle() const;
+    QString totalCleanableBytesText() const { return SmartCleanDisplay::sizeText(totalCleanableBytes()); }
+    QString cleanedBytesText() const { return SmartCleanDisplay::sizeText(m_cleanedBytes); }
+    QString cleanButtonTitle() const { return SmartCleanDisplay::cleanButtonTitle(totalCleanableBytes()); }
     int selectedCount() const { return m_selection.count(); }
     bool hasSelection() const { return !m_selection.isEmpty(); }
     int selectionRevision() const { return m_selectionRevision; }

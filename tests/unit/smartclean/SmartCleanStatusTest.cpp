@@ -69,9 +69,10 @@ TEST(SmartCleanStatus, ScanRecordHoldsItsMomentAndTheItemsTotal)
     EXPECT_EQ(status.lastScanTotalBytes(), 0);
 
     const QDateTime first(QDate(2026, 12, 1), QTime(9, 30));
-    status.recordScan({item(CleanCategory::Logs, {file("a", 600, SafetyLevel::Safe)}),
-                       item(CleanCategory::Downloads, {file("b", 120, SafetyLevel::Caution), file("c", 35, SafetyLevel::Unsafe)})},
-                      first);
+    status.recordScan(
+        {item(CleanCategory::Logs, {file("a", 600, SafetyLevel::Safe)}),
+         item(CleanCategory::Downloads, {file("b", 120, SafetyLevel::Caution), file("c", 35, SafetyLevel::Unsafe)})},
+        first);
     EXPECT_EQ(status.lastScanDate(), std::optional<QDateTime>(first));
     EXPECT_EQ(status.lastScanTotalBytes(), 755);
 
