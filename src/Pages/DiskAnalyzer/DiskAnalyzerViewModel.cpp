@@ -1,21 +1,11 @@
 #include "Pages/DiskAnalyzer/DiskAnalyzerViewModel.h"
 
 #include "Platform/Trash.h"
-#include "Platform/VolumeCapacity.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <utility>
-
-namespace {
-
-HomeFolders::Environment homeOf(const HomeFolders::Environment &given)
-{
-    return given.home.isEmpty() ? HomeFolders::Environment::system() : given;
-}
-
-} // namespace
 
 DiskAnalyzerViewModel::DiskAnalyzerViewModel(QObject *parent)
     : DiskAnalyzerViewModel(Environment(), parent)
@@ -26,16 +16,7 @@ DiskAnalyzerViewModel::DiskAnalyzerViewModel(Environment environment, QObject *p
     : QObject(parent)
     , m_env(std::move(environment))
 {
-    const HomeFolders folders(homeOf(m_env.home));
-    if (!m_env.walk)
-        m_env.walk = &DiskDeepScan::performDeepScan;
-    if (!m_env.capacity) {
-        m_env.capacity = [](const QString &path) -> std::optional<qint64> {
-            if (const auto read = VolumeCapacity::read(path))
-                return read->capacity;
-            return std::nullopt;
-        };
-    }
+    const HomeFolders folders(m_env.home.home.isEmpty() ? HomeFolders::Environment::system() : m_env.home);
     if (m_env.deletion.homeTrash.isEmpty())
         m_env.deletion.homeTrash = folders.homeTrash();
     if (!m_env.deletion.moveToTrash) {
@@ -194,11 +175,6 @@ bool DiskAnalyzerViewModel::selectPath(const QString &path)
         return false;
     addSelection(*item);
     return true;
-}
-
-bool DiskAnalyzerViewModel::isSelected(const QString &id) const
-{
-    return m_selection.isSelected(QUuid::fromString(id));
 }
 
 // --- The page's flow ----------------------------------------------------------------------

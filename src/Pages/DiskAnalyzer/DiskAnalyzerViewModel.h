@@ -137,24 +137,10 @@ public:
         std::shared_ptr<FlowTimer> timer;
     };
 
-    static constexpr int kPollMs = DiskAnalyzerFlow::kPollMs;
-    static constexpr int kHandOffMs = DiskAnalyzerFlow::kHandOffMs;
-    static constexpr int kAppearMs = DiskAnalyzerFlow::kAppearMs;
-    static constexpr qint64 kMinimumEstimate = DiskAnalyzerScanRun::kMinimumEstimate;
-    static constexpr double kWalkProgressCap = DiskAnalyzerScanRun::kWalkProgressCap;
-
     explicit DiskAnalyzerViewModel(QObject *parent = nullptr);
     explicit DiskAnalyzerViewModel(Environment environment, QObject *parent = nullptr);
     // Cancels a running walk; nothing of it arrives afterwards.
     ~DiskAnalyzerViewModel() override;
-
-    // --- Pure helpers (any thread; see DiskAnalyzerScanRun) -------------------
-
-    static qint64 estimatedFilesFor(qint64 capacity) { return DiskAnalyzerScanRun::estimatedFilesFor(capacity); }
-    static std::optional<double> walkProgress(qint64 files, qint64 estimate)
-    {
-        return DiskAnalyzerScanRun::walkProgress(files, estimate);
-    }
 
     // --- Published state ------------------------------------------------------
 
@@ -252,7 +238,7 @@ public:
     // Selects the scanned folder at `path` with its subtree; false when the
     // last scan has no such folder.
     Q_INVOKABLE bool selectPath(const QString &path);
-    Q_INVOKABLE bool isSelected(const QString &id) const;
+    Q_INVOKABLE bool isSelected(const QString &id) const { return m_selection.isSelected(QUuid::fromString(id)); }
 
     // --- The page's flow ----------------------------------------------------------
 
