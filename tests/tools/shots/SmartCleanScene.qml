@@ -135,6 +135,9 @@ Item {
             tryCompare(page.viewModel, "pageState", SmartCleanViewModel.Done)
             screenSwappedIn(page)
             tryCompare(page.viewModel, "doneCheckPhase", SmartCleanViewModel.Settle, 30000)
+            // The celebration's burst is over (its sparks are cleared 2 s after
+            // the done state begins): the screen at rest, the same at every run.
+            tryCompare(page.viewModel.particles, "count", 0, 30000)
             return page
         }
 
