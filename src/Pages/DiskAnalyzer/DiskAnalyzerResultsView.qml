@@ -153,7 +153,10 @@ Item {
         // A level opened or gone back to shows from its top, its rows
         // coming in on the navigation's spring; a deletion, which lists the
         // same level again, leaves the list where the user has it.
+        // The 6.4 lint sees a QStringList without its JavaScript methods.
+        // qmllint disable type
         readonly property string shownLevel: root.viewModel.navigationNames.join("/")
+        // qmllint enable type
         onShownLevelChanged: positionViewAtBeginning()
         add: Transition {
             Spring { property: "opacity"; from: 0; to: 1; curve: root.navigationSpring }

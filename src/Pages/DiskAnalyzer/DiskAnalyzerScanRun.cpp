@@ -2,6 +2,7 @@
 
 #include "Models/ScanResult.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerViewModel.h"
+#include "Platform/VolumeCapacity.h"
 
 #include <QFile>
 
@@ -18,6 +19,15 @@ DiskAnalyzerScanRun::DiskAnalyzerScanRun(DiskAnalyzerViewModel &page, Walk walk,
     , m_probe(std::move(probe))
     , m_back(this)
 {
+    if (!m_walk)
+        m_walk = &DiskDeepScan::performDeepScan;
+    if (!m_capacity) {
+        m_capacity = [](const QString &path) -> std::optional<qint64> {
+            if (const auto read = VolumeCapacity::read(path))
+                return read->capacity;
+            return std::nullopt;
+        };
+    }
 }
 
 DiskAnalyzerScanRun::~DiskAnalyzerScanRun() = default;

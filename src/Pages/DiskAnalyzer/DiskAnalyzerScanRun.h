@@ -61,8 +61,9 @@ public:
     // then left alone).
     static std::optional<double> walkProgress(qint64 files, qint64 estimate);
 
-    // `page` outlives the run. `walk` runs on a pool thread with `options`
-    // plus this run's cancel flag, counter and progress; `capacity` on the
+    // `page` outlives the run. `walk` (null: DiskDeepScan::performDeepScan)
+    // runs on a pool thread with `options` plus this run's cancel flag,
+    // counter and progress; `capacity` (null: VolumeCapacity::read) on the
     // pool before it; `probe` goes into the tree.
     DiskAnalyzerScanRun(DiskAnalyzerViewModel &page, Walk walk, DiskDeepScan::Options options, Capacity capacity,
                         DiskTree::Probe probe);

@@ -1,22 +1,11 @@
 #include "Pages/DiskAnalyzer/DiskAnalyzerViewModel.h"
 
 #include "Platform/Trash.h"
-#include "Platform/VolumeCapacity.h"
-#include "Services/DiskAnalyzer/DiskVolumes.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <utility>
-
-namespace {
-
-HomeFolders::Environment homeOf(const HomeFolders::Environment &given)
-{
-    return given.home.isEmpty() ? HomeFolders::Environment::system() : given;
-}
-
-} // namespace
 
 DiskAnalyzerViewModel::DiskAnalyzerViewModel(QObject *parent)
     : DiskAnalyzerViewModel(Environment(), parent)
@@ -27,18 +16,7 @@ DiskAnalyzerViewModel::DiskAnalyzerViewModel(Environment environment, QObject *p
     : QObject(parent)
     , m_env(std::move(environment))
 {
-    const HomeFolders folders(homeOf(m_env.home));
-    if (!m_env.walk)
-        m_env.walk = &DiskDeepScan::performDeepScan;
-    if (!m_env.capacity) {
-        m_env.capacity = [](const QString &path) -> std::optional<qint64> {
-            if (const auto read = VolumeCapacity::read(path))
-                return read->capacity;
-            return std::nullopt;
-        };
-    }
-    if (!m_env.detectVolumes)
-        m_env.detectVolumes = [] { return DiskVolumes::detectVolumes(); };
+    const HomeFolders folders(m_env.home.home.isEmpty() ? HomeFolders::Environment::system() : m_env.home);
     if (m_env.deletion.homeTrash.isEmpty())
         m_env.deletion.homeTrash = folders.homeTrash();
     if (!m_env.deletion.moveToTrash) {
@@ -49,7 +27,10 @@ DiskAnalyzerViewModel::DiskAnalyzerViewModel(Environment environment, QObject *p
     }
     if (!m_env.timer)
         m_env.timer = FlowTimer::makeReal();
-    m_quickScanTargets = DiskAnalyzerQuickTarget::all(folders);
+    m_targets = new DiskAnalyzerTargets(m_env.detectVolumes, folders, this);
+    connect(m_targets, &DiskAnalyzerTargets::volumesChanged, this, &DiskAnalyzerViewModel::volumesChanged);
+    connect(m_targets, &DiskAnalyzerTargets::selectedVolumeIdChanged, this,
+            &DiskAnalyzerViewModel::selectedVolumeIdChanged);
     m_scan = std::make_unique<DiskAnalyzerScanRun>(*this, m_env.walk, m_env.scanOptions, m_env.capacity, m_env.probe);
 
     m_flow = std::make_unique<DiskAnalyzerFlow>(*this, m_env.timer);
@@ -58,14 +39,6 @@ DiskAnalyzerViewModel::DiskAnalyzerViewModel(Environment environment, QObject *p
 DiskAnalyzerViewModel::~DiskAnalyzerViewModel() = default;
 
 // --- Published state --------------------------------------------------------------
-
-QList<DiskAnalyzerVolumeInfo> DiskAnalyzerViewModel::volumeCards() const
-{
-    QList<DiskAnalyzerVolumeInfo> out;
-    for (const DiskVolume &volume : m_volumes)
-        out.append(DiskAnalyzerDisplay::volumeInfo(volume));
-    return out;
-}
 
 void DiskAnalyzerViewModel::setNavigationPath(std::vector<DiskItemPtr> path)
 {
@@ -124,17 +97,6 @@ void DiskAnalyzerViewModel::finishScan(DiskAnalyzerScanRun::Built built, const C
     setHasScanned(true);
     if (completion)
         completion(!m_rootItems.empty());
-}
-
-void DiskAnalyzerViewModel::loadVolumes()
-{
-    // Overlapping loads publish in the order they finish.
-    Dispatch::run(
-        Dispatch::QoS::UserInitiated, this, [detect = m_env.detectVolumes] { return detect(); },
-        [this](QList<DiskVolume> volumes) {
-            m_volumes = std::move(volumes);
-            emit volumesChanged();
-        });
 }
 
 // --- The tree ------------------------------------------------------------------------------
@@ -215,11 +177,6 @@ bool DiskAnalyzerViewModel::selectPath(const QString &path)
     return true;
 }
 
-bool DiskAnalyzerViewModel::isSelected(const QString &id) const
-{
-    return m_selection.isSelected(QUuid::fromString(id));
-}
-
 // --- The page's flow ----------------------------------------------------------------------
 
 void DiskAnalyzerViewModel::scanTarget(const QString &path, const QString &name)
@@ -230,14 +187,8 @@ void DiskAnalyzerViewModel::scanTarget(const QString &path, const QString &name)
 
 void DiskAnalyzerViewModel::scanVolume(const QString &volumeId)
 {
-    const auto volume = std::find_if(m_volumes.cbegin(), m_volumes.cend(),
-                                     [&volumeId](const DiskVolume &v) { return v.idString() == volumeId; });
-    if (volume == m_volumes.cend())
-        return;
-    m_selectedVolumeId = volumeId;
-    emit selectedVolumeIdChanged();
-    const DiskVolume chosen = *volume;
-    scanTarget(chosen.path, chosen.name);
+    if (const std::optional<DiskVolume> chosen = m_targets->choose(volumeId))
+        scanTarget(chosen->path, chosen->name);
 }
 
 bool DiskAnalyzerViewModel::navigateInto(const QString &path)

@@ -8,11 +8,10 @@
 #include "Pages/DiskAnalyzer/DiskAnalyzerDisplay.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerFlow.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerNavigation.h"
-#include "Pages/DiskAnalyzer/DiskAnalyzerQuickTarget.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerScanRun.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerSegment.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerSummary.h"
-#include "Pages/DiskAnalyzer/DiskAnalyzerVolumeInfo.h"
+#include "Pages/DiskAnalyzer/DiskAnalyzerTargets.h"
 #include "Platform/FlowTimer.h"
 #include "Platform/HomeFolders.h"
 #include "Services/DiskAnalyzer/DiskDeepScan.h"
@@ -35,8 +34,10 @@
 // Everything the Disk Analyzer page shows and does: the volumes, one scan at a
 // time with its progress, the folder tree it leaves, the selection and its
 // move to the Trash, and the page's own flow (DiskAnalyzerFlow: which screen
-// is up, the progress it samples, the hand-off to the results) and opened
-// folders (DiskAnalyzerNavigation), published here under the names QML binds.
+// is up, the progress it samples, the hand-off to the results), target
+// selection (DiskAnalyzerTargets: the volumes, the quick-scan targets, the
+// chosen volume) and opened folders (DiskAnalyzerNavigation), published here
+// under the names QML binds.
 //
 // A scan (DiskAnalyzerScanRun: the walk on the pool and its figures) reaches
 // this object only while it lives and only for the latest scan: a newer scan
@@ -136,24 +137,10 @@ public:
         std::shared_ptr<FlowTimer> timer;
     };
 
-    static constexpr int kPollMs = DiskAnalyzerFlow::kPollMs;
-    static constexpr int kHandOffMs = DiskAnalyzerFlow::kHandOffMs;
-    static constexpr int kAppearMs = DiskAnalyzerFlow::kAppearMs;
-    static constexpr qint64 kMinimumEstimate = DiskAnalyzerScanRun::kMinimumEstimate;
-    static constexpr double kWalkProgressCap = DiskAnalyzerScanRun::kWalkProgressCap;
-
     explicit DiskAnalyzerViewModel(QObject *parent = nullptr);
     explicit DiskAnalyzerViewModel(Environment environment, QObject *parent = nullptr);
     // Cancels a running walk; nothing of it arrives afterwards.
     ~DiskAnalyzerViewModel() override;
-
-    // --- Pure helpers (any thread; see DiskAnalyzerScanRun) -------------------
-
-    static qint64 estimatedFilesFor(qint64 capacity) { return DiskAnalyzerScanRun::estimatedFilesFor(capacity); }
-    static std::optional<double> walkProgress(qint64 files, qint64 estimate)
-    {
-        return DiskAnalyzerScanRun::walkProgress(files, estimate);
-    }
 
     // --- Published state ------------------------------------------------------
 
@@ -162,7 +149,7 @@ public:
     bool shownProgressSprings() const { return m_flow->shownProgressCurve() == DiskAnalyzerFlow::Curve::Spring; }
     bool shownProgressJumps() const { return m_flow->shownProgressCurve() == DiskAnalyzerFlow::Curve::Jump; }
     bool appearAnimation() const { return m_flow->appearAnimation(); }
-    QString selectedVolumeId() const { return m_selectedVolumeId; }
+    QString selectedVolumeId() const { return m_targets->selectedVolumeId(); }
     QString deleteMessage() const { return m_deleteMessage; }
     bool showDeleteAlert() const { return m_showDeleteAlert; }
     bool deleteAlertShown() const { return m_showDeleteAlert && !m_deleteMessage.isEmpty(); }
@@ -182,9 +169,9 @@ public:
     qint64 filesScanned() const { return m_scan->filesScanned(); }
     qint64 estimatedTotalFiles() const { return m_scan->estimatedTotalFiles(); }
     QString scannedRootPath() const { return m_scan->rootPath(); }
-    const QList<DiskVolume> &volumeList() const { return m_volumes; }
-    QList<DiskAnalyzerVolumeInfo> volumeCards() const;
-    QList<DiskAnalyzerQuickTarget> quickScanTargets() const { return m_quickScanTargets; }
+    const QList<DiskVolume> &volumeList() const { return m_targets->volumes(); }
+    QList<DiskAnalyzerVolumeInfo> volumeCards() const { return m_targets->volumeCards(); }
+    QList<DiskAnalyzerQuickTarget> quickScanTargets() const { return m_targets->quickTargets(); }
 
     const std::vector<DiskItemPtr> &rootItems() const { return m_rootItems; }
     // The last opened folder's children, else rootItems().
@@ -226,7 +213,7 @@ public:
     void startScan(const QString &path, Completion completion);
     // Refreshes `volumes` from the pool; returns at once. Nothing arrives
     // once this object is gone.
-    Q_INVOKABLE void loadVolumes();
+    Q_INVOKABLE void loadVolumes() { m_targets->load(); }
 
     // --- The tree -----------------------------------------------------------------
 
@@ -251,7 +238,7 @@ public:
     // Selects the scanned folder at `path` with its subtree; false when the
     // last scan has no such folder.
     Q_INVOKABLE bool selectPath(const QString &path);
-    Q_INVOKABLE bool isSelected(const QString &id) const;
+    Q_INVOKABLE bool isSelected(const QString &id) const { return m_selection.isSelected(QUuid::fromString(id)); }
 
     // --- The page's flow ----------------------------------------------------------
 
@@ -342,15 +329,13 @@ private:
 
     Environment m_env;
 
-    QString m_selectedVolumeId;
     QString m_deleteMessage;
     bool m_showDeleteAlert = false;
     DiskAnalyzerNavigation m_navigation;
 
     bool m_hasScanned = false;
     qint64 m_totalUsedBytes = 0;
-    QList<DiskVolume> m_volumes;
-    QList<DiskAnalyzerQuickTarget> m_quickScanTargets;
+    DiskAnalyzerTargets *m_targets = nullptr;
 
     std::shared_ptr<const DiskTree> m_tree;
     std::vector<DiskItemPtr> m_rootItems;

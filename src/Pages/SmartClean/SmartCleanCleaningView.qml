@@ -25,7 +25,10 @@ Item {
     // The same value as drawn (the arc, its dots and the bar), following the
     // page's spring of each progress step.
     property real drawnProgress: progress
+    // The 6.4 lint has no qint64 type, so it cannot type this read.
+    // qmllint disable type
     property real bytes: viewModel ? viewModel.cleaningBytes : 0
+    // qmllint enable type
     readonly property string percentText: Formatter.percentText(progress)
     readonly property string bytesText: Formatter.byteCountText(bytes)
     readonly property bool effectsSupported: GlassTheme.effectsSupported(GraphicsInfo.api)

@@ -26,6 +26,16 @@ SmartCleanViewModel::SmartCleanViewModel(Environment environment, QObject *paren
     if (!m_env.random)
         m_env.random = [] { return QRandomGenerator::global()->generateDouble(); };
     m_particles = new SmartCleanParticleModel(m_env.timer, m_env.random, this);
+    m_status = new SmartCleanStatus(this);
+    connect(m_status, &SmartCleanStatus::isScanningChanged, this, &SmartCleanViewModel::isScanningChanged);
+    connect(m_status, &SmartCleanStatus::isCleaningChanged, this, &SmartCleanViewModel::isCleaningChanged);
+    connect(m_status, &SmartCleanStatus::currentScanPathChanged, this, &SmartCleanViewModel::currentScanPathChanged);
+    connect(m_status, &SmartCleanStatus::errorMessageChanged, this, &SmartCleanViewModel::errorMessageChanged);
+    connect(m_status, &SmartCleanStatus::hasErrorChanged, this, &SmartCleanViewModel::hasErrorChanged);
+    connect(m_status, &SmartCleanStatus::showsErrorBannerChanged, this, &SmartCleanViewModel::showsErrorBannerChanged);
+    connect(m_status, &SmartCleanStatus::lastScanDateChanged, this, &SmartCleanViewModel::lastScanDateChanged);
+    connect(m_status, &SmartCleanStatus::lastScanTotalBytesChanged, this,
+            &SmartCleanViewModel::lastScanTotalBytesChanged);
     m_flow = std::make_unique<SmartCleanFlow>(*this, m_particles, m_env.timer, m_env.random);
 }
 
@@ -93,42 +103,6 @@ void SmartCleanViewModel::setCleanedBytes(qint64 bytes)
     emit cleanedBytesChanged();
 }
 
-void SmartCleanViewModel::setErrorMessage(const std::optional<QString> &text)
-{
-    m_errorMessage = text;
-    emit errorMessageChanged();
-    emit showsErrorBannerChanged();
-}
-
-void SmartCleanViewModel::setHasError(bool on)
-{
-    m_hasError = on;
-    emit hasErrorChanged();
-    emit showsErrorBannerChanged();
-}
-
-// --- Derived values --------------------------------------------------------
-
-QList<CleanableItem> SmartCleanViewModel::safeItems() const
-{
-    return SmartCleanDisplay::section(m_scanResults, SafetyLevel::Safe);
-}
-
-QList<CleanableItem> SmartCleanViewModel::cautionItems() const
-{
-    return SmartCleanDisplay::section(m_scanResults, SafetyLevel::Caution);
-}
-
-QList<CleanableItem> SmartCleanViewModel::unsafeItems() const
-{
-    return SmartCleanDisplay::section(m_scanResults, SafetyLevel::Unsafe);
-}
-
-qint64 SmartCleanViewModel::totalCleanableBytes() const
-{
-    return m_selection.totalBytes(m_scanResults);
-}
-
 // --- Operations ------------------------------------------------------------
 
 CleanerEngine &SmartCleanViewModel::engine() const
@@ -140,21 +114,15 @@ CleanerEngine &SmartCleanViewModel::engine() const
     return environment.cleanerEngine();
 }
 
-void SmartCleanViewModel::cancel()
-{
-    m_runs->cancel();
-}
-
 void SmartCleanViewModel::startScan(bool includeBrowserData, ScanCompletion completion)
 {
-    setIsScanning(true);
-    setHasError(false);
-    setErrorMessage(std::nullopt);
+    m_status->setIsScanning(true);
+    m_status->clearError();
     setScanResults({});
     writeSelection({});
 
     m_runs->scan(
-        includeBrowserData, [this](const QString &text) { setCurrentScanPath(text); },
+        includeBrowserData, [this](const QString &text) { m_status->setCurrentScanPath(text); },
         [this, completion = std::move(completion)](const QList<CleanableItem> &items) {
             finishScan(items, completion);
         });
@@ -168,20 +136,14 @@ void SmartCleanViewModel::startScan(bool includeBrowserData)
 
 void SmartCleanViewModel::finishScan(const QList<CleanableItem> &items, const ScanCompletion &completion)
 {
-    setIsScanning(false);
-    if (items.isEmpty() && m_currentScanPath.isEmpty()) {
+    m_status->setIsScanning(false);
+    if (items.isEmpty() && currentScanPath().isEmpty()) {
         if (completion)
             completion(false);
         return;
     }
     setScanResults(items);
-    m_lastScanDate = QDateTime::currentDateTime();
-    emit lastScanDateChanged();
-    qint64 total = 0;
-    for (const CleanableItem &item : items)
-        total += item.size;
-    m_lastScanTotalBytes = total;
-    emit lastScanTotalBytesChanged();
+    m_status->recordScan(items, QDateTime::currentDateTime());
 
     writeSelection(SmartCleanSelection::preselection(items));
 
@@ -220,27 +182,16 @@ void SmartCleanViewModel::deselectCategory(const QUuid &itemID)
     }
 }
 
-void SmartCleanViewModel::selectAllSafe()
-{
-    writeSelection(SmartCleanSelection::allSafe(m_scanResults));
-}
-
-void SmartCleanViewModel::deselectAll()
-{
-    writeSelection({});
-}
-
 void SmartCleanViewModel::cleanSelectedWithProgress(CleanProgress onProgress, CleanCompletion completion)
 {
-    setIsCleaning(true);
-    setHasError(false);
-    setErrorMessage(std::nullopt);
+    m_status->setIsCleaning(true);
+    m_status->clearError();
 
     // The plan, as running sums of the recorded sizes of the selected files
     // in result order: element k is the size of the first k files.
     std::vector<qint64> sums = m_selection.runningSums(m_scanResults);
     if (sums.size() == 1) {
-        setIsCleaning(false);
+        m_status->setIsCleaning(false);
         if (completion)
             completion(0);
         return;
@@ -262,10 +213,9 @@ void SmartCleanViewModel::cleanSelected()
 
 void SmartCleanViewModel::finishClean(const CleanResult &result, const CleanCompletion &completion)
 {
-    setIsCleaning(false);
+    m_status->setIsCleaning(false);
     if (!result.isSuccess()) {
-        setErrorMessage(result.error() ? result.error()->localizedDescription() : QString());
-        setHasError(true);
+        m_status->fail(result.error() ? result.error()->localizedDescription() : QString());
         if (completion)
             completion(0);
         return;
@@ -288,19 +238,4 @@ bool SmartCleanViewModel::isAllSelectedIn(const QString &itemID) const
 {
     const CleanableItem *item = SmartCleanSelection::findItem(m_scanResults, QUuid::fromString(itemID));
     return item && m_selection.isAllSelectedIn(*item);
-}
-
-QString SmartCleanViewModel::totalCleanableBytesText() const
-{
-    return SmartCleanDisplay::sizeText(totalCleanableBytes());
-}
-
-QString SmartCleanViewModel::cleanedBytesText() const
-{
-    return SmartCleanDisplay::sizeText(m_cleanedBytes);
-}
-
-QString SmartCleanViewModel::cleanButtonTitle() const
-{
-    return SmartCleanDisplay::cleanButtonTitle(totalCleanableBytes());
 }

@@ -2,9 +2,11 @@
 
 #include "AppState.h"
 #include "Models/CleanableItem.h"
+#include "Pages/SmartClean/SmartCleanDisplay.h"
 #include "Pages/SmartClean/SmartCleanParticleModel.h"
 #include "Pages/SmartClean/SmartCleanRuns.h"
 #include "Pages/SmartClean/SmartCleanSelection.h"
+#include "Pages/SmartClean/SmartCleanStatus.h"
 #include "Platform/FlowTimer.h"
 #include "Services/Cleaner/CleanResult.h"
 #include "Utilities/StateCurve.h"
@@ -37,7 +39,8 @@
 // the particles and every delayed step between them, on a FlowTimer that
 // tests step by hand). QML maps the state to a view and animates the values
 // with the curve each one names. The selection's rules are
-// SmartCleanSelection's, the texts SmartCleanDisplay's.
+// SmartCleanSelection's, the error banner and the last scan's record
+// SmartCleanStatus's, the texts SmartCleanDisplay's.
 //
 // Main thread only. Every write of a published property emits its change
 // signal, also when the value stays the same.
@@ -192,35 +195,37 @@ public:
     // Replaces the whole selection (the results view's "Deselect All" writes
     // the empty set this way).
     void setSelectedFileIDs(const QSet<QUuid> &ids) { writeSelection(ids); }
-    bool isScanning() const { return m_isScanning; }
-    bool isCleaning() const { return m_isCleaning; }
-    // The last text the engine reported; never cleared between scans.
-    QString currentScanPath() const { return m_currentScanPath; }
+    // See SmartCleanStatus.
+    bool isScanning() const { return m_status->isScanning(); }
+    bool isCleaning() const { return m_status->isCleaning(); }
+    QString currentScanPath() const { return m_status->currentScanPath(); }
     // Written by the page only, when it shows its done state.
     qint64 cleanedBytes() const { return m_cleanedBytes; }
     void setCleanedBytes(qint64 bytes);
-    std::optional<QString> errorMessage() const { return m_errorMessage; }
-    bool hasError() const { return m_hasError; }
-    // The banner's close button sets it to false; the message stays.
-    void setHasError(bool on);
-    std::optional<QDateTime> lastScanDate() const { return m_lastScanDate; }
-    qint64 lastScanTotalBytes() const { return m_lastScanTotalBytes; }
+    std::optional<QString> errorMessage() const { return m_status->errorMessage(); }
+    bool hasError() const { return m_status->hasError(); }
+    void setHasError(bool on) { m_status->setHasError(on); }
+    std::optional<QDateTime> lastScanDate() const { return m_status->lastScanDate(); }
+    qint64 lastScanTotalBytes() const { return m_status->lastScanTotalBytes(); }
 
     // --- Derived values (computed on every read) ---------------------------
 
     // Items whose dominant safety is safe / caution / unsafe, in result order.
-    QList<CleanableItem> safeItems() const;
-    QList<CleanableItem> cautionItems() const;
-    QList<CleanableItem> unsafeItems() const;
+    QList<CleanableItem> safeItems() const { return SmartCleanDisplay::section(m_scanResults, SafetyLevel::Safe); }
+    QList<CleanableItem> cautionItems() const
+    {
+        return SmartCleanDisplay::section(m_scanResults, SafetyLevel::Caution);
+    }
+    QList<CleanableItem> unsafeItems() const { return SmartCleanDisplay::section(m_scanResults, SafetyLevel::Unsafe); }
     // Sum of the sizes of the result files whose id is selected; ids that
     // match no file add nothing.
-    qint64 totalCleanableBytes() const;
+    qint64 totalCleanableBytes() const { return m_selection.totalBytes(m_scanResults); }
 
     // --- Operations --------------------------------------------------------
 
     // Asks the engine to stop the running scan or clean. Nothing else changes:
     // the engine's own completion reports the end.
-    Q_INVOKABLE void cancel();
+    Q_INVOKABLE void cancel() { m_runs->cancel(); }
 
     // Starts a scan: clears the error, the results and the selection, and
     // calls the engine. `completion` runs once on the main thread with true
@@ -241,9 +246,9 @@ public:
     void deselectCategory(const QUuid &itemID);
     // Replaces the selection by every safe file of the results, whatever the
     // safety of the item holding it.
-    Q_INVOKABLE void selectAllSafe();
+    Q_INVOKABLE void selectAllSafe() { writeSelection(SmartCleanSelection::allSafe(m_scanResults)); }
     // Empties the selection.
-    Q_INVOKABLE void deselectAll();
+    Q_INVOKABLE void deselectAll() { writeSelection({}); }
 
     // Cleans the selected files in result order. `onProgress(fraction, bytes)`
     // runs on the main thread after each file the engine handles, where bytes
@@ -305,49 +310,27 @@ private:
     void setScanResults(const QList<CleanableItem> &items);
     void writeSelection(const QSet<QUuid> &ids);
     void notifySelection();
-    void setIsScanning(bool on)
-    {
-        m_isScanning = on;
-        emit isScanningChanged();
-    }
-    void setIsCleaning(bool on)
-    {
-        m_isCleaning = on;
-        emit isCleaningChanged();
-    }
-    void setCurrentScanPath(const QString &text)
-    {
-        m_currentScanPath = text;
-        emit currentScanPathChanged();
-    }
-    void setErrorMessage(const std::optional<QString> &text);
     void finishScan(const QList<CleanableItem> &items, const ScanCompletion &completion);
     void finishClean(const CleanResult &result, const CleanCompletion &completion);
     CleanerEngine &engine() const;
 
     QStringList selectedFileIDList() const { return m_selection.idTexts(); }
     void setSelectedFileIDList(const QStringList &ids) { writeSelection(SmartCleanSelection::fromIdTexts(ids)); }
-    QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
-    QDateTime lastScanDateValue() const { return m_lastScanDate.value_or(QDateTime()); }
-    QString totalCleanableBytesText() const;
-    QString cleanedBytesText() const;
-    QString cleanButtonTitle() const;
+    QString errorMessageText() const { return errorMessage().value_or(QString()); }
+    QDateTime lastScanDateValue() const { return lastScanDate().value_or(QDateTime()); }
+    QString totalCleanableBytesText() const { return SmartCleanDisplay::sizeText(totalCleanableBytes()); }
+    QString cleanedBytesText() const { return SmartCleanDisplay::sizeText(m_cleanedBytes); }
+    QString cleanButtonTitle() const { return SmartCleanDisplay::cleanButtonTitle(totalCleanableBytes()); }
     int selectedCount() const { return m_selection.count(); }
     bool hasSelection() const { return !m_selection.isEmpty(); }
     int selectionRevision() const { return m_selectionRevision; }
-    bool showsErrorBanner() const { return m_hasError && m_errorMessage.has_value(); }
+    bool showsErrorBanner() const { return m_status->showsErrorBanner(); }
 
     QList<CleanableItem> m_scanResults;
     SmartCleanSelection m_selection;
-    bool m_isScanning = false;
-    bool m_isCleaning = false;
-    QString m_currentScanPath;
     qint64 m_cleanedBytes = 0;
     QPointer<AppState> m_state;
-    std::optional<QString> m_errorMessage;
-    bool m_hasError = false;
-    std::optional<QDateTime> m_lastScanDate;
-    qint64 m_lastScanTotalBytes = 0;
+    SmartCleanStatus *m_status = nullptr;
 
     int m_selectionRevision = 0;
 

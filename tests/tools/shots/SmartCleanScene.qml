@@ -60,6 +60,42 @@ Item {
             AppState.currentLanguage = AppState.English
         }
 
+        // The state's screen has swapped in: its slot has ended its entrance
+        // and the screen it replaced has left. A slot lands exactly on its
+        // resting values, so this holds whatever moves inside the screen
+        // (the cleaning screen's sparks never rest).
+        function screenSwappedIn(page) {
+            const slots = Array.from(findChild(page, "smartCleanStateArea").children)
+            tryVerify(() => slots.every(slot => !slot.visible
+                                        || (slot.current && slot.opacity === 1 && slot.scale === 1 && slot.rise === 0)),
+                      30000, "the state's screen has swapped in")
+        }
+
+        // Opens the tile of the result at `index` and waits until it has
+        // finished opening: the model holds it open, its header row draws it
+        // open, and the list has its opened height: its rows have faded in
+        // and stand edge to edge again, the ones below the tile having sprung
+        // down by the height of its new rows (the list's transitions tell no
+        // one when they end, so the rows are read).
+        function openTile(page, index) {
+            const results = page.currentView
+            const list = results.list
+            const id = page.viewModel.scanResults[index].idString
+            results.resultsModel.setExpanded(id, true)
+            verify(results.resultsModel.isExpanded(id))
+            list.forceLayout()
+            const shown = () => Array.from(list.contentItem.children).filter(row => row.visible)
+            let tile = null
+            tryVerify(() => (tile = shown().find(row => row.itemId === id && row.isExpanded === true)) !== undefined,
+                      30000, "the tile draws open")
+            // From the tile down, row after row.
+            tryVerify(() => shown().filter(row => row.y >= tile.y).sort((a, b) => a.y - b.y).every(
+                          (row, i, rows) => Math.abs(row.opacity - 1) < 0.01 && (i === 0
+                              || Math.abs(row.y - (rows[i - 1].y + rows[i - 1].height + list.spacing)) < 0.01)),
+                      30000, "the rows stand in place")
+            comeToRest(list)
+        }
+
         function runTo(language, stage) {
             AppState.currentLanguage = language
             const page = createTemporaryObject(pageComponent, root)
@@ -68,13 +104,10 @@ Item {
             FakeCleaner.finishScan()
             tryCompare(page.viewModel, "pageState", SmartCleanViewModel.Results)
             tryCompare(findChild(page, "cancelScanButton"), "visible", false)
-            wait(900)
-            const results = page.currentView
+            screenSwappedIn(page)
             if (stage === "results") {
-                results.resultsModel.setExpanded(page.viewModel.scanResults[1].idString, true)
                 mouseMove(root, 5, 640)
-                // The rows below spring out of the way (0.35 s, frames stepped).
-                wait(1500)
+                openTile(page, 1)
                 return page
             }
             if (stage === "banner") {
@@ -82,21 +115,29 @@ Item {
                 FakeCleaner.reportClean(1, 6)
                 FakeCleaner.failClean("Could not move “com.example.music” to the Trash: Permission denied\nCould not remove “com.example.music”: Operation not permitted")
                 tryCompare(page.viewModel, "pageState", SmartCleanViewModel.Results)
-                wait(1000)
-                page.currentView.resultsModel.setExpanded(page.viewModel.scanResults[4].idString, true)
-                wait(400)
+                screenSwappedIn(page)
+                openTile(page, 4)
                 return page
             }
             mouseClick(findChild(page, "cleanButton"))
             tryCompare(page.viewModel, "pageState", SmartCleanViewModel.Cleaning)
             FakeCleaner.reportClean(3, 5)
-            wait(1800)
-            if (stage === "cleaning")
+            screenSwappedIn(page)
+            if (stage === "cleaning") {
+                // The dial has reached the clean's fraction and a spray of
+                // sparks is out (one leaves every 0.2 s and lives 2.5 s).
+                tryVerify(() => page.cleanProgressShown === page.viewModel.cleanProgress, 30000, "the dial shows 60 %")
+                tryVerify(() => page.viewModel.particles.count >= 9, 30000, "the sparks are out")
                 return page
+            }
             FakeCleaner.reportClean(5, 5)
             FakeCleaner.finishClean(4682500000)
             tryCompare(page.viewModel, "pageState", SmartCleanViewModel.Done)
-            wait(750)
+            screenSwappedIn(page)
+            tryCompare(page.viewModel, "doneCheckPhase", SmartCleanViewModel.Settle, 30000)
+            // The celebration's burst is over (its sparks are cleared 2 s after
+            // the done state begins): the screen at rest, the same at every run.
+            tryCompare(page.viewModel.particles, "count", 0, 30000)
             return page
         }
 

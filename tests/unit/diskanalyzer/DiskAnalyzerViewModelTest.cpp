@@ -113,12 +113,12 @@ TEST(DiskAnalyzerViewModel, EstimateAndWalkProgress)
     };
     for (const Case &c : {Case{500'000'000'000, 2'500'000}, Case{4'000'000'000, 50'000}, Case{0, 50'000},
                           Case{10'000'000'000, 50'000}, Case{10'000'200'000, 50'001}}) {
-        EXPECT_EQ(DiskAnalyzerViewModel::estimatedFilesFor(c.capacity), c.estimate) << c.capacity;
+        EXPECT_EQ(DiskAnalyzerScanRun::estimatedFilesFor(c.capacity), c.estimate) << c.capacity;
     }
-    EXPECT_FALSE(DiskAnalyzerViewModel::walkProgress(2000, 0).has_value());
-    EXPECT_DOUBLE_EQ(*DiskAnalyzerViewModel::walkProgress(2000, 50'000), 2000.0 / 50'000 * 0.92);
-    EXPECT_DOUBLE_EQ(*DiskAnalyzerViewModel::walkProgress(50'000, 50'000), 0.92);
-    EXPECT_DOUBLE_EQ(*DiskAnalyzerViewModel::walkProgress(80'000, 50'000), 0.92);
+    EXPECT_FALSE(DiskAnalyzerScanRun::walkProgress(2000, 0).has_value());
+    EXPECT_DOUBLE_EQ(*DiskAnalyzerScanRun::walkProgress(2000, 50'000), 2000.0 / 50'000 * 0.92);
+    EXPECT_DOUBLE_EQ(*DiskAnalyzerScanRun::walkProgress(50'000, 50'000), 0.92);
+    EXPECT_DOUBLE_EQ(*DiskAnalyzerScanRun::walkProgress(80'000, 50'000), 0.92);
 }
 
 TEST(DiskAnalyzerViewModel, CapacityGivesTheEstimateAndProgressFollowsTheWalk)
