@@ -14,8 +14,10 @@
 
 #include <QJSValue>
 #include <QObject>
+#include <QQuickItem>
 #include <QtQml>
 #include <private/qabstractanimation_p.h>
+#include <private/qquickwindow_p.h>
 
 class KitTestBench : public QObject
 {
@@ -82,6 +84,22 @@ public:
     {
         const QObject *moving = Motion::firstPlaying(root);
         return moving ? Motion::describe(moving) : QString();
+    }
+
+    // Whether the window showing `item` has a frame to draw: an item changed
+    // since the last frame, or a layout waits for its polish. False for an
+    // item in no window. waitForRendering waits out its whole time-out when
+    // no frame is due, so a test that means "once what changed is drawn"
+    // asks this first:
+    //     if (KitTestBench.frameDue(list)) waitForRendering(list)
+    // Main thread only; changes nothing.
+    Q_INVOKABLE bool frameDue(QQuickItem *item) const
+    {
+        QQuickWindow *window = item ? item->window() : nullptr;
+        if (!window)
+            return false;
+        const QQuickWindowPrivate *d = QQuickWindowPrivate::get(window);
+        return d->dirtyItemList != nullptr || !d->itemsToPolish.isEmpty();
     }
 
 private:

@@ -124,7 +124,8 @@ Item {
                 }
                 return true
             }, 30000, "every row in view is fully drawn, every dropped one gone")
-            waitForRendering(list)
+            if (KitTestBench.frameDue(list))
+                waitForRendering(list)
         }
 
         // Walks down the list's view line by line: the row drawn on top there
@@ -161,7 +162,8 @@ Item {
             let checked = 0
             list.contentY = list.originY
             for (;;) {
-                waitForRendering(list)
+                if (KitTestBench.frameDue(list))
+                    waitForRendering(list)
                 checked += checkRowsOnScreen(list, model, vm)
                 if (list.atYEnd)
                     break
@@ -391,12 +393,14 @@ Item {
             mouseClick(documents)
             compare(vm.selectedCategory, FileCategory.Documents)
             tryVerify(() => bar.contentWidth !== widthBefore, 30000, "the chosen title's weight changes the width")
-            waitForRendering(bar)
+            if (KitTestBench.frameDue(bar))
+                waitForRendering(bar)
             verify(inView(bar, documents), "Documents stays in view")
             verify(Math.abs(bar.contentX - before) < 1, "the bar kept its place: " + before + " -> " + bar.contentX)
             const archives = findChild(results, "chip_Archives")
             mouseClick(archives)
-            waitForRendering(bar)
+            if (KitTestBench.frameDue(bar))
+                waitForRendering(bar)
             verify(inView(bar, archives), "Archives is in view")
         }
 
