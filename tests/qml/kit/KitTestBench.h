@@ -76,6 +76,22 @@ public:
         }
     }
 
+    // For a test that needs only where animations end, not how they move
+    // (a page's entrance before its buttons are clicked): takes the clock
+    // unless the test already holds it, steps until `condition()` is true
+    // as advanceAnimationsUntil does, and gives the clock back if it took
+    // it. Returns the milliseconds stepped, or -1 past `limitMs`. Never waits
+    // on the wall clock, and draws no frame of its own.
+    Q_INVOKABLE int settleAnimationsUntil(QJSValue condition, int limitMs)
+    {
+        const bool took = !m_driver.installed();
+        takeAnimationClock();
+        const int stepped = advanceAnimationsUntil(std::move(condition), limitMs);
+        if (took)
+            releaseAnimationClock();
+        return stepped;
+    }
+
     // Whether anything under `root` still plays an animation that ends or
     // waits on a one-shot Timer (Motion::playing). False for null.
     Q_INVOKABLE bool playing(QObject *root) const { return Motion::playing(root); }

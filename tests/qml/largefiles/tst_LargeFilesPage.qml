@@ -46,11 +46,16 @@ Item {
             vm.addFile("/home/user/Music/Live Set.flac", 400000000, 30)
         }
 
-        // Waits until the state's view has come in completely.
+        // Until the state's view has come in completely. Its entrance is
+        // stepped on the animation clock: what follows needs only its end,
+        // and real frames of the whole page are slow to draw.
         function waitSettled(page, objectName) {
             tryVerify(() => page.currentView !== null && page.currentView.objectName === objectName, 30000, objectName)
-            tryCompare(page.currentSlot, "opacity", 1, 30000)
-            tryCompare(page.currentSlot, "rise", 0, 30000)
+            verify(KitTestBench.settleAnimationsUntil(
+                       () => page.currentSlot.opacity === 1 && page.currentSlot.rise === 0, 30000) >= 0,
+                   objectName + " came in")
+            compare(page.currentSlot.opacity, 1)
+            compare(page.currentSlot.rise, 0)
         }
 
         function scanTo(page, objectName) {
