@@ -150,16 +150,20 @@ Item {
             SmartCleanTestBench.advance(450) // three of the scan's ticks
             tryVerify(() => vm.scanProgress > 0, hangGuard)
             compare(find(page.currentView, "scanPercent").text, Formatter.percentText(vm.scanProgress))
-            tryVerify(() => page.scanProgressShown === vm.scanProgress || vm.scanProgress >= 0.95, hangGuard)
+            // Where the dial's motions end is what counts here: stepped, not drawn.
+            KitTestBench.settleAnimationsUntil(() => page.scanProgressShown === vm.scanProgress, hangGuard)
+            compare(page.scanProgressShown, vm.scanProgress, "the dial eases to the figure")
 
             FakeCleaner.finishScan(root.someItems)
             compare(vm.scanProgress, 1)
             compare(find(page.currentView, "scanPercent").text, "100%")
-            tryVerify(() => page.scanProgressShown === 1, hangGuard, "the dial springs to the end")
+            KitTestBench.settleAnimationsUntil(() => page.scanProgressShown === 1, hangGuard)
+            compare(page.scanProgressShown, 1, "the dial springs to the end")
             SmartCleanTestBench.advance(1000) // the hand-off to the results
             waitFor(vm, "pageState", SmartCleanViewModel.Results)
             waitForView(page, "smartCleanResultsView")
-            tryVerify(() => find(page, "smartCleanScanningView") === null, hangGuard, "the scanning view leaves")
+            KitTestBench.settleAnimationsUntil(() => find(page, "smartCleanScanningView") === null, hangGuard)
+            verify(find(page, "smartCleanScanningView") === null, "the scanning view leaves")
             compare(find(page, "smartCleanSubtitle").text, "Review and select files to clean")
             compare(vm.scanResults.length, 2)
 
