@@ -76,7 +76,8 @@ Item {
                       && tileNamed(page, name).openAmount === 1, 30000)
             // The rows' columns place them when the frame is polished: clicks
             // and hovers need the places they will be drawn at.
-            waitForRendering(tileNamed(page, name))
+            if (KitTestBench.frameDue(tileNamed(page, name)))
+                waitForRendering(tileNamed(page, name))
             return tileNamed(page, name)
         }
 

@@ -54,7 +54,8 @@ Item {
         // Clicks a card once its entrance has ended.
         function clickCard(page, name) {
             tryVerify(() => findChild(page, name) !== null, 30000)
-            tryCompare(entryOf(page, name), "shown", 1, 30000)
+            verify(KitTestBench.settleAnimationsUntil(() => entryOf(page, name).shown === 1, 30000) >= 0, "shown")
+            compare(entryOf(page, name).shown, 1)
             mouseClick(findChild(page, name))
         }
 
@@ -105,7 +106,8 @@ Item {
             vm.pageStateChanged.connect(() => { if (vm.pageState === DiskAnalyzerStates.Results) resultsAt = Date.now() })
 
             tryVerify(() => findChild(page, "quickScanCard2") !== null)
-            tryCompare(entryOf(page, "quickScanCard2"), "shown", 1, 30000)
+            verify(KitTestBench.settleAnimationsUntil(() => entryOf(page, "quickScanCard2").shown === 1, 30000) >= 0, "shown")
+            compare(entryOf(page, "quickScanCard2").shown, 1)
             clickedAt = Date.now()
             mouseClick(findChild(page, "quickScanCard2"))
             compare(vm.pageState, DiskAnalyzerStates.Scanning)
@@ -116,7 +118,8 @@ Item {
             const pathLine = findChild(page, "scanningPath")
             compare(pathLine.text, vm.currentScanPath)
             compare(findChild(page, "scanningPathOutgoing").text, "Preparing...")
-            tryCompare(pathLine, "opacity", 1, 30000)
+            verify(KitTestBench.settleAnimationsUntil(() => pathLine.opacity === 1, 30000) >= 0, "opacity")
+            compare(pathLine.opacity, 1)
             compare(findChild(page, "scanningPathOutgoing").opacity, 0)
             // Sampled by the poll, never sooner than 0.15 s after the start.
             tryCompare(vm, "shownProgress", 10000 / 50000 * 0.92)
@@ -132,7 +135,8 @@ Item {
             verify(resultsAt - endedAt >= 300, "results after " + (resultsAt - endedAt) + " ms")
             tryCompare(page, "drawnProgress", 1, 30000)
             tryCompare(findChild(page, "diskAnalyzerSubtitle"), "text", "Scan complete \u2014 2 items found", 30000)
-            tryCompare(findChild(page, "diskAnalyzerActions"), "opacity", 1, 30000)
+            verify(KitTestBench.settleAnimationsUntil(() => findChild(page, "diskAnalyzerActions").opacity === 1, 30000) >= 0, "opacity")
+            compare(findChild(page, "diskAnalyzerActions").opacity, 1)
             verify(findChild(page, "scanAgainButton").visible)
             verify(!findChild(page, "deleteButton").visible)
             tryVerify(() => findChild(page, "resultName1") !== null, 30000)
@@ -143,14 +147,16 @@ Item {
             verify(findChild(page, "deleteButton").visible)
             compare(findChild(page, "deleteButton").title, "Delete (300 bytes)")
             compare(findChild(page, "selectionSummary").text, "1 selected \u2014 300 bytes")
-            tryCompare(findChild(page, "selectionBar"), "revealed", 1, 30000)
+            verify(KitTestBench.settleAnimationsUntil(() => findChild(page, "selectionBar").revealed === 1, 30000) >= 0, "revealed")
+            compare(findChild(page, "selectionBar").revealed, 1)
             compare(findChild(findChild(page, "statTotal"), "statValue").text, "500 bytes")
             compare(findChild(findChild(page, "statItems"), "statValue").text, "2")
             compare(findChild(findChild(page, "statFiles"), "statValue").text, "2")
             verify(findChild(page, "segment1"))
             mouseClick(findChild(page, "deselectAllButton"))
             verify(!findChild(page, "deleteButton").visible)
-            tryCompare(findChild(page, "selectionBar"), "visible", false, 30000)
+            verify(KitTestBench.settleAnimationsUntil(() => findChild(page, "selectionBar").visible === false, 30000) >= 0, "visible")
+            compare(findChild(page, "selectionBar").visible, false)
 
             // Scan Again: back to the targets; a volume card marks its volume.
             mouseClick(findChild(page, "scanAgainButton"))
@@ -194,15 +200,19 @@ Item {
             verify(vm.selectPath(home + "/Downloads/Small"))
             verify(vm.selectPath(home + "/Downloads/Tiny"))
             const button = findChild(page, "deleteButton")
-            tryCompare(findChild(page, "diskAnalyzerActions"), "opacity", 1, 30000)
+            verify(KitTestBench.settleAnimationsUntil(() => findChild(page, "diskAnalyzerActions").opacity === 1, 30000) >= 0, "opacity")
+            compare(findChild(page, "diskAnalyzerActions").opacity, 1)
             mouseClick(button)
             const alert = findChild(page, "deleteAlert")
-            tryCompare(alert, "opacity", 1, 30000)
+            tryCompare(vm, "showDeleteAlert", true, 30000) // the move ends on the pool
+            verify(KitTestBench.settleAnimationsUntil(() => alert.opacity === 1, 30000) >= 0, "opacity")
+            compare(alert.opacity, 1)
             compare(findChild(page, "deleteAlertMessage").text, data.message)
             compare(vm.rootItemCount, data.listed)
             verify(!button.visible)
             mouseClick(findChild(page, "deleteAlertOk"))
-            tryCompare(alert, "visible", false, 30000)
+            verify(KitTestBench.settleAnimationsUntil(() => alert.visible === false, 30000) >= 0, "visible")
+            compare(alert.visible, false)
             compare(vm.showDeleteAlert, false)
         }
 
@@ -217,10 +227,13 @@ Item {
             compare(vm.scannedRootPath, home + "/Downloads")
             tryCompare(findChild(page, "diskAnalyzerSubtitle"), "text", "Scan complete — 3 items found", 30000)
             verify(vm.selectPath(home + "/Downloads/Big"))
-            tryCompare(findChild(page, "diskAnalyzerActions"), "opacity", 1, 30000)
+            verify(KitTestBench.settleAnimationsUntil(() => findChild(page, "diskAnalyzerActions").opacity === 1, 30000) >= 0, "opacity")
+            compare(findChild(page, "diskAnalyzerActions").opacity, 1)
             compare(findChild(page, "deleteButton").title, "Delete (3 KB)")
             mouseClick(findChild(page, "deleteButton"))
-            tryCompare(findChild(page, "deleteAlert"), "opacity", 1, 30000)
+            tryCompare(page.viewModel, "showDeleteAlert", true, 30000) // the move ends on the pool
+            verify(KitTestBench.settleAnimationsUntil(() => findChild(page, "deleteAlert").opacity === 1, 30000) >= 0, "opacity")
+            compare(findChild(page, "deleteAlert").opacity, 1)
             compare(findChild(page, "deleteAlertMessage").text, "Deleted 1 items, freed 3 KB")
             verify(!DiskAnalyzerTestBench.exists(home + "/Downloads/Big"))
             compare(DiskAnalyzerTestBench.trashed(home), ["Big"])

@@ -76,7 +76,8 @@ Item {
         }
         // Clicks a crumb once the bar has come in and the crumb is laid out.
         function clickCrumb(page, name) {
-            tryCompare(findChild(page, "breadcrumbBar"), "revealed", 1, 30000)
+            verify(KitTestBench.settleAnimationsUntil(() => findChild(page, "breadcrumbBar").revealed === 1, 30000) >= 0, "revealed")
+            compare(findChild(page, "breadcrumbBar").revealed, 1)
             const crumb = findChild(page, name)
             tryVerify(() => crumb.width > 0 && !list(page).isPolishScheduled, 30000)
             mouseClick(crumb)
@@ -144,7 +145,8 @@ Item {
             mouseClick(rowNamed(page, "B"))
             mouseClick(findChild(rowNamed(page, "C"), "rowChevron"))
             compare(vm.navigationNames, ["A", "B", "C"])
-            tryCompare(findChild(page, "breadcrumbBar"), "revealed", 1, 30000)
+            verify(KitTestBench.settleAnimationsUntil(() => findChild(page, "breadcrumbBar").revealed === 1, 30000) >= 0, "revealed")
+            compare(findChild(page, "breadcrumbBar").revealed, 1)
             compare(crumbTexts(page), ["A", "B", "C"])
             compare(findChild(findChild(page, "rootCrumb"), "crumbLabel").text, "Root")
             compare(findChild(page, "diskAnalyzerSubtitle").text, "A \u203A B \u203A C")
@@ -173,7 +175,8 @@ Item {
             // Root hides the bar and shows the top level.
             clickCrumb(page, "rootCrumb")
             compare(vm.navigationNames, [])
-            tryCompare(findChild(page, "breadcrumbBar"), "visible", false, 30000)
+            verify(KitTestBench.settleAnimationsUntil(() => findChild(page, "breadcrumbBar").visible === false, 30000) >= 0, "visible")
+            compare(findChild(page, "breadcrumbBar").visible, false)
             compare(names(page), ["A", "Z", "backup.tar.gz"])
         }
 
@@ -234,9 +237,12 @@ Item {
             mouseClick(findChild(rowNamed(page, "AppOne"), "rowCheckBox"))
             mouseClick(findChild(rowNamed(page, "AppTwo"), "rowCheckBox"))
             compare(findChild(page, "selectionSummary").text, "2 selected \u2014 3 KB")
-            tryCompare(findChild(page, "diskAnalyzerActions"), "opacity", 1, 30000)
+            verify(KitTestBench.settleAnimationsUntil(() => findChild(page, "diskAnalyzerActions").opacity === 1, 30000) >= 0, "opacity")
+            compare(findChild(page, "diskAnalyzerActions").opacity, 1)
             mouseClick(findChild(page, "deleteButton"))
-            tryCompare(findChild(page, "deleteAlert"), "opacity", 1, 30000)
+            tryCompare(page.viewModel, "showDeleteAlert", true, 30000) // the move ends on the pool
+            verify(KitTestBench.settleAnimationsUntil(() => findChild(page, "deleteAlert").opacity === 1, 30000) >= 0, "opacity")
+            compare(findChild(page, "deleteAlert").opacity, 1)
             compare(findChild(page, "deleteAlertMessage").text, "Deleted 2 items, freed 3 KB")
             compare(DiskAnalyzerTestBench.trashed(home).sort(), ["AppOne", "AppTwo"])
             verify(!DiskAnalyzerTestBench.exists(home + "/Library/Caches/AppOne"))

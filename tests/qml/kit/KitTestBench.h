@@ -14,8 +14,10 @@
 
 #include <QJSValue>
 #include <QObject>
+#include <QQuickItem>
 #include <QtQml>
 #include <private/qabstractanimation_p.h>
+#include <private/qquickwindow_p.h>
 
 class KitTestBench : public QObject
 {
@@ -74,6 +76,22 @@ public:
         }
     }
 
+    // For a test that needs only where animations end, not how they move
+    // (a page's entrance before its buttons are clicked): takes the clock
+    // unless the test already holds it, steps until `condition()` is true
+    // as advanceAnimationsUntil does, and gives the clock back if it took
+    // it. Returns the milliseconds stepped, or -1 past `limitMs`. Never waits
+    // on the wall clock, and draws no frame of its own.
+    Q_INVOKABLE int settleAnimationsUntil(QJSValue condition, int limitMs)
+    {
+        const bool took = !m_driver.installed();
+        takeAnimationClock();
+        const int stepped = advanceAnimationsUntil(std::move(condition), limitMs);
+        if (took)
+            releaseAnimationClock();
+        return stepped;
+    }
+
     // Whether anything under `root` still plays an animation that ends or
     // waits on a one-shot Timer (Motion::playing). False for null.
     Q_INVOKABLE bool playing(QObject *root) const { return Motion::playing(root); }
@@ -82,6 +100,22 @@ public:
     {
         const QObject *moving = Motion::firstPlaying(root);
         return moving ? Motion::describe(moving) : QString();
+    }
+
+    // Whether the window showing `item` has a frame to draw: an item changed
+    // since the last frame, or a layout waits for its polish. False for an
+    // item in no window. waitForRendering waits out its whole time-out when
+    // no frame is due, so a test that means "once what changed is drawn"
+    // asks this first:
+    //     if (KitTestBench.frameDue(list)) waitForRendering(list)
+    // Main thread only; changes nothing.
+    Q_INVOKABLE bool frameDue(QQuickItem *item) const
+    {
+        QQuickWindow *window = item ? item->window() : nullptr;
+        if (!window)
+            return false;
+        const QQuickWindowPrivate *d = QQuickWindowPrivate::get(window);
+        return d->dirtyItemList != nullptr || !d->itemsToPolish.isEmpty();
     }
 
 private:

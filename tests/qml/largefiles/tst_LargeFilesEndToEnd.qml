@@ -41,8 +41,12 @@ Item {
             verify(page)
             mouseClick(findChild(page, "scanButton"))
             tryCompare(page, "pageState", LargeFilesViewModel.Results, 30000)
-            tryCompare(page.currentSlot, "opacity", 1, 30000)
-            tryCompare(page.currentSlot, "rise", 0, 30000)
+            // Only where the entrance ends matters here: stepped, not drawn.
+            verify(KitTestBench.settleAnimationsUntil(
+                       () => page.currentSlot.opacity === 1 && page.currentSlot.rise === 0, 30000) >= 0,
+                   "the results came in")
+            compare(page.currentSlot.opacity, 1)
+            compare(page.currentSlot.rise, 0)
             compare(findChild(page, "largeFilesSubtitle").text, "4 large files found")
             const results = page.currentView
 

@@ -46,11 +46,16 @@ Item {
             vm.addFile("/home/user/Music/Live Set.flac", 400000000, 30)
         }
 
-        // Waits until the state's view has come in completely.
+        // Until the state's view has come in completely. Its entrance is
+        // stepped on the animation clock: what follows needs only its end,
+        // and real frames of the whole page are slow to draw.
         function waitSettled(page, objectName) {
             tryVerify(() => page.currentView !== null && page.currentView.objectName === objectName, 30000, objectName)
-            tryCompare(page.currentSlot, "opacity", 1, 30000)
-            tryCompare(page.currentSlot, "rise", 0, 30000)
+            verify(KitTestBench.settleAnimationsUntil(
+                       () => page.currentSlot.opacity === 1 && page.currentSlot.rise === 0, 30000) >= 0,
+                   objectName + " came in")
+            compare(page.currentSlot.opacity, 1)
+            compare(page.currentSlot.rise, 0)
         }
 
         function scanTo(page, objectName) {
@@ -124,7 +129,8 @@ Item {
                 }
                 return true
             }, 30000, "every row in view is fully drawn, every dropped one gone")
-            waitForRendering(list)
+            if (KitTestBench.frameDue(list))
+                waitForRendering(list)
         }
 
         // Walks down the list's view line by line: the row drawn on top there
@@ -161,7 +167,8 @@ Item {
             let checked = 0
             list.contentY = list.originY
             for (;;) {
-                waitForRendering(list)
+                if (KitTestBench.frameDue(list))
+                    waitForRendering(list)
                 checked += checkRowsOnScreen(list, model, vm)
                 if (list.atYEnd)
                     break
@@ -391,12 +398,14 @@ Item {
             mouseClick(documents)
             compare(vm.selectedCategory, FileCategory.Documents)
             tryVerify(() => bar.contentWidth !== widthBefore, 30000, "the chosen title's weight changes the width")
-            waitForRendering(bar)
+            if (KitTestBench.frameDue(bar))
+                waitForRendering(bar)
             verify(inView(bar, documents), "Documents stays in view")
             verify(Math.abs(bar.contentX - before) < 1, "the bar kept its place: " + before + " -> " + bar.contentX)
             const archives = findChild(results, "chip_Archives")
             mouseClick(archives)
-            waitForRendering(bar)
+            if (KitTestBench.frameDue(bar))
+                waitForRendering(bar)
             verify(inView(bar, archives), "Archives is in view")
         }
 

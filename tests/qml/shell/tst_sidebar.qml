@@ -123,7 +123,8 @@ Item {
                 compare(sameColor(percent.color, TidewispTheme.textSecondary), !c.danger, c.usage)
                 verify(Qt.colorEqual(fill.gradient.stops[0].color, c.danger ? TidewispTheme.warning : TidewispTheme.accent), c.usage)
                 tryVerify(() => Math.abs(fill.width - fill.parent.width * c.fraction) < 0.001, 30000, c.usage)
-                waitForRendering(card)
+                if (KitTestBench.frameDue(card))
+                    waitForRendering(card)
             }
         }
 

@@ -111,7 +111,8 @@ Item {
             let checked = 0
             list.contentY = list.originY
             for (;;) {
-                waitForRendering(list)
+                if (KitTestBench.frameDue(list))
+                    waitForRendering(list)
                 checked += checkScreen(list, model)
                 if (list.atYEnd)
                     break

@@ -48,7 +48,8 @@ TestCase {
 
     function delegateAt(view, row) {
         view.list.positionViewAtIndex(row, ListView.Contain)
-        waitForRendering(view.list)
+        if (KitTestBench.frameDue(view.list))
+            waitForRendering(view.list)
         const item = view.list.itemAtIndex(row)
         verify(item, "no delegate for row " + row)
         return item

@@ -124,8 +124,11 @@ Item {
             compare(changes.length, 0, "no entrance: " + JSON.stringify(changes))
         }
 
+        // On a view model whose scan ticks wait for the test bench: on the
+        // real clock the figure creeps for seconds and the dial chases it.
         function test_scanNowGoesThroughScanningToResults() {
-            const page = makePage()
+            const page = createTemporaryObject(pageComponent, root, { viewModel: SmartCleanTestBench.make(root) })
+            verify(page)
             const vm = page.viewModel
             compare(vm.pageState, SmartCleanViewModel.Idle)
             compare(page.currentView.objectName, "smartCleanIdleView")
@@ -144,17 +147,23 @@ Item {
             FakeCleaner.reportScanPath("/fixture/Library/Logs")
             tryCompare(find(page.currentView, "scanPathText"), "text", "/fixture/Library/Logs", hangGuard)
             // The percentage shows the view model's figure; the dial eases to it.
+            SmartCleanTestBench.advance(450) // three of the scan's ticks
             tryVerify(() => vm.scanProgress > 0, hangGuard)
             compare(find(page.currentView, "scanPercent").text, Formatter.percentText(vm.scanProgress))
-            tryVerify(() => page.scanProgressShown === vm.scanProgress || vm.scanProgress >= 0.95, hangGuard)
+            // Where the dial's motions end is what counts here: stepped, not drawn.
+            KitTestBench.settleAnimationsUntil(() => page.scanProgressShown === vm.scanProgress, hangGuard)
+            compare(page.scanProgressShown, vm.scanProgress, "the dial eases to the figure")
 
             FakeCleaner.finishScan(root.someItems)
             compare(vm.scanProgress, 1)
             compare(find(page.currentView, "scanPercent").text, "100%")
-            tryVerify(() => page.scanProgressShown === 1, hangGuard, "the dial springs to the end")
+            KitTestBench.settleAnimationsUntil(() => page.scanProgressShown === 1, hangGuard)
+            compare(page.scanProgressShown, 1, "the dial springs to the end")
+            SmartCleanTestBench.advance(1000) // the hand-off to the results
             waitFor(vm, "pageState", SmartCleanViewModel.Results)
             waitForView(page, "smartCleanResultsView")
-            tryVerify(() => find(page, "smartCleanScanningView") === null, hangGuard, "the scanning view leaves")
+            KitTestBench.settleAnimationsUntil(() => find(page, "smartCleanScanningView") === null, hangGuard)
+            verify(find(page, "smartCleanScanningView") === null, "the scanning view leaves")
             compare(find(page, "smartCleanSubtitle").text, "Review and select files to clean")
             compare(vm.scanResults.length, 2)
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Tidewisp.Test
 import "ItemSearch.js" as ItemSearch
 
 // A TestCase with the helpers the page flow tests share: find an item by
@@ -38,8 +39,10 @@ TestCase {
     // show only the current one, fully.
     function waitForSettledGroups(holder) {
         verify(holder)
-        tryVerify(() => Array.prototype.every.call(holder.children, g => g.opacity === (g.current ? 1 : 0)),
-                  hangGuard, "the buttons of this state have come in")
+        // Only where the fades end matters to a click: stepped, not drawn.
+        const settled = () => Array.prototype.every.call(holder.children, g => g.opacity === (g.current ? 1 : 0))
+        KitTestBench.settleAnimationsUntil(settled, hangGuard)
+        verify(settled(), "the buttons of this state have come in")
     }
 
     // Until `object.property` has been `value`.
