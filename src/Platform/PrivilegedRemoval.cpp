@@ -1,11 +1,11 @@
 #include "Platform/PrivilegedRemoval.h"
 
+#include "Platform/ChildProcess.h"
 #include "Platform/StrictUtf8.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <cerrno>
 #include <cstring>
@@ -68,25 +68,13 @@ std::optional<QString> whyNotTrusted(const QString &program)
 
 ToolRun runTool(const QString &program, const QStringList &arguments)
 {
+    const ChildProcess::Finished finished =
+        ChildProcess::run({program, arguments, {}, ChildProcess::Output::CapturedWithErrors});
     ToolRun run;
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.start(QIODevice::ReadOnly);
-    if (!process.waitForStarted(-1)) {
-        run.launchError = process.errorString();
-        return run;
-    }
-    run.started = true;
-    process.closeWriteChannel();
-    // Drain as it comes; the wait has no end but the tool's own.
-    while (process.state() != QProcess::NotRunning) {
-        process.waitForReadyRead(-1);
-        run.output += process.readAll();
-    }
-    run.output += process.readAll();
-    run.exitStatus = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.started = finished.started;
+    run.launchError = finished.error;
+    run.exitStatus = finished.exitStatus;
+    run.output = finished.output;
     return run;
 }
 

@@ -27,7 +27,8 @@ struct ToolRun
 // blocks for as long as the tool runs (a password prompt may take minutes).
 using Runner = std::function<ToolRun(const QString &program, const QStringList &arguments)>;
 
-// The real runner: starts `program` directly (no shell) with its output and
+// The real runner: starts `program` directly (a ChildProcess: no shell,
+// input from /dev/null, no other descriptor of ours) with its output and
 // error streams on one pipe, which is read while it runs so that a chatty
 // tool never blocks on a full pipe, and waits without a time-out. Any
 // thread; never kills the tool.

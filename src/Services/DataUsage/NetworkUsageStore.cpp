@@ -283,12 +283,16 @@ void NetworkUsageStore::saveIfNeeded(bool force)
         cutoffMoment = current;
     const double cutoff = UsageTime::fromDateTime(cutoffMoment);
 
-    m_ioQueue.async([copy = m_data, path = m_filePath, cutoff, replace = m_options.replaceFile, this,
-                     back = m_back] {
+    // The I/O queue gets bytes of its own, never a copy of m_data: its maps
+    // would stay shared with this queue's, whose next sample writes them after
+    // reading the share count without ordering (Qt's implicit sharing), a
+    // race with the I/O queue's reads.
+    const bool hasOld = std::any_of(m_data.dailyRecords.cbegin(), m_data.dailyRecords.cend(),
+                                    [cutoff](const DailyUsage &d) { return d.date < cutoff; });
+    m_ioQueue.async([bytes = m_data.encode(), path = m_filePath, hasOld, cutoff, replace = m_options.replaceFile,
+                     this, back = m_back] {
         // A failed write is dropped; the next save rewrites everything.
-        FileOps::writeAtomically(path, copy.encode(), replace);
-        const bool hasOld = std::any_of(copy.dailyRecords.cbegin(), copy.dailyRecords.cend(),
-                                        [cutoff](const DailyUsage &d) { return d.date < cutoff; });
+        FileOps::writeAtomically(path, bytes, replace);
         if (!hasOld)
             return;
         back.post([this, cutoff] {

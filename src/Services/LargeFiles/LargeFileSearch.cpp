@@ -1,5 +1,6 @@
 #include "Services/LargeFiles/LargeFileSearch.h"
 
+#include "Platform/ChildProcess.h"
 #include "Platform/StrictUtf8.h"
 #include "Services/LargeFiles/FindLiveReader.h"
 #include "Services/LargeFiles/LargeFileExclusions.h"
@@ -7,7 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <algorithm>
 #include <chrono>
@@ -180,22 +181,19 @@ LargeFileSearch::Outcome LargeFileSearch::run(qint64 minBytes, const Progress &o
     const QString homeTrash = folders.homeTrash();
     const QString realHomeTrash = realPath(QFile::encodeName(homeTrash));
 
-    QProcess find;
-    find.setProgram(m_env.findProgram);
-    find.setArguments(arguments(minBytes, starts, trashesToPrune({homeTrash, realHomeTrash}, starts)));
+    ChildProcess find;
     // find tests names before types whatever the order it is given, so each
     // entry pays a "-name" match; in a multibyte locale every match first
     // converts both strings to wide characters. The patterns are ASCII and
     // the paths are printed as bytes either way.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    find.setProcessEnvironment(environment);
-    find.setStandardInputFile(QProcess::nullDevice());
-    find.setStandardErrorFile(QProcess::nullDevice());
-    find.start(QIODevice::ReadOnly);
-    if (!find.waitForStarted(-1)) {
+    QString why;
+    if (!find.start({m_env.findProgram, arguments(minBytes, starts, trashesToPrune({homeTrash, realHomeTrash}, starts)),
+                     environment, ChildProcess::Output::Captured},
+                    &why)) {
         Outcome failed;
-        failed.error = QStringLiteral("Could not run %1: %2").arg(m_env.findProgram, find.errorString());
+        failed.error = QStringLiteral("Could not run %1: %2").arg(m_env.findProgram, why);
         return failed;
     }
 
@@ -204,14 +202,13 @@ LargeFileSearch::Outcome LargeFileSearch::run(qint64 minBytes, const Progress &o
     for (;;) {
         if (isCancelled(cancel)) {
             find.kill();
-            find.waitForFinished(-1);
+            find.wait();
             return {};
         }
-        find.waitForReadyRead(kWaitSliceMs);
-        const QByteArray chunk = find.readAllStandardOutput();
+        const QByteArray chunk = find.read(kWaitSliceMs);
         if (const auto report = reader.read(chunk, m_env.clock()); report && onProgress)
             onProgress(report->text, report->count);
-        if (find.state() == QProcess::NotRunning)
+        if (!find.running())
             break;
         if (chunk.isEmpty())
             continue;
@@ -219,12 +216,12 @@ LargeFileSearch::Outcome LargeFileSearch::run(qint64 minBytes, const Progress &o
             m_env.pause(kPauseMs);
         else
             // The pause only spaces out the reads: it ends early when find
-            // does, and find's output keeps draining into the process buffer
-            // meanwhile, so find never waits on a full pipe.
-            find.waitForFinished(kPauseMs);
+            // does, and find's output keeps draining into this side meanwhile,
+            // so find never waits on a full pipe.
+            find.gather(kPauseMs);
     }
-    find.waitForFinished(-1);
-    reader.append(find.readAllStandardOutput());
+    find.wait();
+    reader.append(find.read(0));
 
     // Attribute phase.
     QList<QByteArray> pieces = reader.finish();

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "Platform/ChildProcess.h"
 #include "Platform/Dispatch.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -57,10 +57,13 @@ CommaLocale::CommaLocale()
     if (m_active.empty()) {
         // A single-byte character map compiles in a fraction of UTF-8's time;
         // the numbers are what matter here.
-        const int rc = QProcess::execute(QStringLiteral("localedef"),
-                                         {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
-                                          QStringLiteral("ISO-8859-1"), m_store.filePath(QStringLiteral("de_DE.ISO-8859-1"))});
-        if (rc == 0 || rc == 1) { // 1: generated with warnings
+        const ChildProcess::Finished made = ChildProcess::run(
+            {QStringLiteral("localedef"),
+             {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("ISO-8859-1"),
+              m_store.filePath(QStringLiteral("de_DE.ISO-8859-1"))},
+             {},
+             ChildProcess::Output::Inherited});
+        if (made.exitStatus == 0 || made.exitStatus == 1) { // 1: generated with warnings
             qputenv("LOCPATH", m_store.path().toLocal8Bit());
             if (std::setlocale(LC_ALL, "de_DE.ISO-8859-1"))
                 m_active = "de_DE.ISO-8859-1";
@@ -184,18 +187,15 @@ ChildRun runChild(QString program, QStringList arguments, const QString &test)
     arguments << QStringLiteral("--gtest_filter=") + test << QStringLiteral("--gtest_also_run_disabled_tests");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TIDEWISP_PARENT_MOUNT_NS"), QString::number(qulonglong(mountNamespace())));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
+    const ChildProcess::Finished finished =
+        ChildProcess::run({program, arguments, env, ChildProcess::Output::CapturedWithErrors});
     ChildRun run;
-    if (!process.waitForStarted(-1)) {
-        run.output = process.errorString().toUtf8();
+    if (!finished.started) {
+        run.output = finished.error.toUtf8();
         return run;
     }
-    process.waitForFinished(-1);
-    run.output = process.readAll();
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = finished.output;
+    run.status = finished.exitStatus;
     return run;
 }
 

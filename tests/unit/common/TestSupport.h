@@ -77,7 +77,10 @@ private:
 MountIdentity fakeMounts(const QStringList &mountPoints);
 
 // What a child run of this test binary gave: its exit status (-1 when it
-// could not start or crashed) and its merged output.
+// could not start or crashed) and its merged output. Children start through
+// ChildProcess (posix_spawn), never QProcess: Qt 6.4 runs code of ours in a
+// child that still shares this process's memory, which corrupts the thread
+// sanitizer's records of this process for every later test.
 struct ChildRun
 {
     int status = -1;

@@ -614,3 +614,36 @@ TEST(NetworkUsageStore, SavePrunesRecordsOlderThanThirteenMonths)
     ASSERT_TRUE(TestSupport::mainPostsDelivered());
     EXPECT_EQ(spy.count(), 1);
 }
+
+// Every sample saves (each is past the save interval), so the I/O queue
+// writes while the next samples change the counters: what it writes is the
+// data as it stood at the save, and the thread sanitizer sees no race
+// between the two queues.
+TEST(NetworkUsageStore, SavesRunningBesideNewSamplesWriteTheDataAsItStood)
+{
+    StoreFixture f;
+    f.clock.set(at(2026, 5, 10, 12, 0));
+    auto store = f.make();
+    constexpr int kSamples = 300;
+    for (int i = 0; i <= kSamples; ++i) {
+        f.clock.advance(15);
+        store->recordSample({{QStringLiteral("en0"), {quint64(1'000 + 10 * i), quint64(500 + i)}},
+                             {QStringLiteral("wlan0"), {quint64(7'000 + 3 * i), quint64(90 + i)}}});
+        // Waited for through the file only, so the two queues meet through
+        // nothing else: the next sample's writes follow the save's reads.
+        if (i % 10 == 0) {
+            const QByteArray saved = store->data().encode();
+            ASSERT_TRUE(TestSupport::waitUntil([&] {
+                QFile file(f.file());
+                return file.open(QIODevice::ReadOnly) && file.readAll() == saved;
+            }));
+        }
+    }
+    store->waitForSaves();
+    const UsageData data = store->data();
+    EXPECT_EQ(data.dailyRecords.last().downloadByInterface.value(QStringLiteral("en0")), quint64(10 * kSamples));
+    EXPECT_EQ(data.dailyRecords.last().uploadByInterface.value(QStringLiteral("wlan0")), quint64(kSamples));
+    QFile file(f.file());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), data.encode()) << "the last save holds the last sample";
+}

@@ -1,10 +1,10 @@
 #include "LargeFilesFixture.h"
 
+#include "Platform/ChildProcess.h"
 #include "Platform/StrictUtf8.h"
 #include "Services/LargeFiles/LargeFileExclusions.h"
 
 #include <QDir>
-#include <QProcess>
 
 #include <algorithm>
 #include <fnmatch.h>
@@ -116,13 +116,12 @@ QStringList listedByAFullWalk(const LargeFileSearch::Environment &env, qint64 mi
     for (const char *pattern : LargeFileExclusions::kPatterns)
         args << "-not" << "-path" << pattern;
     args << "-print0";
-    QProcess find;
-    find.setStandardErrorFile(QProcess::nullDevice());
-    find.start(QStringLiteral("/usr/bin/find"), args);
-    EXPECT_TRUE(find.waitForFinished(-1));
+    const ChildProcess::Finished find =
+        ChildProcess::run({QStringLiteral("/usr/bin/find"), args, {}, ChildProcess::Output::Captured});
+    EXPECT_TRUE(find.started);
     const QString trash = folders.homeTrash() + u'/';
     QList<std::pair<qint64, QString>> listed;
-    for (const QByteArray &path : find.readAllStandardOutput().split('\0')) {
+    for (const QByteArray &path : find.output.split('\0')) {
         const std::optional<QString> text = decodeStrictUtf8(path);
         struct stat st;
         if (path.isEmpty() || !text || text->startsWith(trash) || text->contains(QStringLiteral("/.Trash"))

@@ -1,10 +1,10 @@
+#include "Platform/ChildProcess.h"
 #include "Platform/Format.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <clocale>
@@ -79,9 +79,12 @@ std::string activateCommaLocale(QTemporaryDir &store)
         if (std::setlocale(LC_ALL, name))
             return name;
     }
-    const int rc = QProcess::execute(QStringLiteral("localedef"),
-                                     {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
-                                      QStringLiteral("UTF-8"), store.filePath(QStringLiteral("de_DE.UTF-8"))});
+    const int rc = ChildProcess::run({QStringLiteral("localedef"),
+                                      {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                                       QStringLiteral("UTF-8"), store.filePath(QStringLiteral("de_DE.UTF-8"))},
+                                      {},
+                                      ChildProcess::Output::Inherited})
+                       .exitStatus;
     if (rc != 0 && rc != 1) // 1: generated with warnings
         return {};
     qputenv("LOCPATH", store.path().toLocal8Bit());

@@ -4,6 +4,8 @@
 
 #include <QThread>
 
+#include <atomic>
+
 #include <plist/plist.h>
 
 #include <string>
@@ -205,7 +207,8 @@ TEST(PropertyList, TheDeepestReadableListFitsASmallThreadStack)
 {
     const QByteArray xml = nestedXml(PropertyList::kMaxDepth);
     const QByteArray binary = nestedBinary(PropertyList::kMaxDepth);
-    bool read = false;
+    // Atomic: QThread::wait() is a hand-over the thread sanitizer cannot see.
+    std::atomic<bool> read = false;
     QThread *thread = QThread::create([&] {
         read = PropertyList::parseDictionary(xml).has_value() && PropertyList::parseDictionary(binary).has_value();
     });
@@ -213,5 +216,5 @@ TEST(PropertyList, TheDeepestReadableListFitsASmallThreadStack)
     thread->start();
     thread->wait();
     delete thread;
-    EXPECT_TRUE(read);
+    EXPECT_TRUE(read.load());
 }

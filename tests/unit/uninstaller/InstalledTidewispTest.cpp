@@ -1,4 +1,5 @@
 #include "Platform/Bundle.h"
+#include "Platform/ChildProcess.h"
 #include "Platform/Defaults.h"
 #include "Platform/LoginItem.h"
 #include "Services/DataUsage/NetworkUsageStore.h"
@@ -6,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -67,14 +67,13 @@ TEST(InstalledTidewisp, IsFoundWithItsOwnLeftovers)
     TestSupport::FixtureTree scripts;
     const QString script = installScriptIn(build, scripts.path());
     ASSERT_FALSE(script.isEmpty()) << "the build's install script writes no manifest";
-    QProcess install;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DESTDIR"), m.root());
-    install.setProcessEnvironment(env);
-    install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(cmake, {QStringLiteral("-DCMAKE_INSTALL_PREFIX=/Applications"), QStringLiteral("-P"), script});
-    ASSERT_TRUE(install.waitForFinished(-1));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAll().constData();
+    const ChildProcess::Finished install = ChildProcess::run(
+        {cmake, {QStringLiteral("-DCMAKE_INSTALL_PREFIX=/Applications"), QStringLiteral("-P"), script}, env,
+         ChildProcess::Output::CapturedWithErrors});
+    ASSERT_TRUE(install.started) << qPrintable(install.error);
+    ASSERT_EQ(install.exitStatus, 0) << install.output.constData();
     EXPECT_EQ(contentOf(build + QStringLiteral("/install_manifest.txt")), buildManifest) << "the build folder is left as it was";
     EXPECT_TRUE(QFileInfo::exists(scripts.filePath(QStringLiteral("install_manifest.txt"))));
 

@@ -1,10 +1,10 @@
+#include "Platform/ChildProcess.h"
 #include "PrivateMount.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
@@ -59,12 +59,9 @@ protected:
         if (uid)
             env.insert(QStringLiteral("PKEXEC_UID"), QString::number(*uid));
         env.insert(QStringLiteral("TMPDIR"), temp);
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, arguments);
-        process.waitForFinished(-1);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAll()};
+        const ChildProcess::Finished run =
+            ChildProcess::run({program, arguments, env, ChildProcess::Output::CapturedWithErrors});
+        return {run.exitStatus, run.started ? run.output : run.error.toUtf8()};
     }
 
     bool exists(const QString &relative) const { return QFileInfo::exists(tree.filePath(relative)) || QFileInfo(tree.filePath(relative)).isSymLink(); }
@@ -147,11 +144,9 @@ TEST_F(RemoveHelper, ACallItDoesNotUnderstandRemovesNothing)
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PKEXEC_UID"), QString::number(::getuid()));
         env.insert(QStringLiteral("TMPDIR"), temp);
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.start(helperPath(), arguments);
-        process.waitForFinished(-1);
-        EXPECT_EQ(process.exitCode(), 2) << arguments.join(QLatin1Char(' ')).toStdString();
+        const ChildProcess::Finished run =
+            ChildProcess::run({helperPath(), arguments, env, ChildProcess::Output::CapturedWithErrors});
+        EXPECT_EQ(run.exitStatus, 2) << arguments.join(QLatin1Char(' ')).toStdString();
     }
     EXPECT_TRUE(exists(QStringLiteral("tmp/fine/file")));
 }
