@@ -46,7 +46,14 @@ Item {
 
         function makePage() {
             const viewModel = AppsTestBench.makeViewModel(root.fixtureApps, "")
+            // A refresh publishes the list, then the list again as each
+            // application's size comes in, and every publication turns the
+            // rows' animations off. Until the last has come, a chip clicked
+            // by a test may lose its animation to the next one.
+            let readings = 0
+            viewModel.appsChanged.connect(() => ++readings)
             const page = createTemporaryObject(pageComponent, root, { viewModel: viewModel })
+            tryVerify(() => readings === 1 + root.fixtureApps.length, 30000, "the sizes never all came")
             tryCompare(page.appsList, "count", 4, 30000)
             return page
         }
