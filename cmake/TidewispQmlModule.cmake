@@ -52,6 +52,9 @@ function(tidewisp_add_qml_module target)
   if(dependencies)
     list(APPEND extra DEPENDENCIES ${dependencies})
   endif()
+  if(NOT TIDEWISP_QML_CACHEGEN)
+    list(APPEND extra NO_CACHEGEN)
+  endif()
   qt_add_library(${target} STATIC)
   qt_add_qml_module(${target}
     URI ${ARG_URI}
@@ -60,10 +63,9 @@ function(tidewisp_add_qml_module target)
     OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/qml/${path}"
     ${extra})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
-  if(TIDEWISP_QML_BYTECODE_ONLY)
-    set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+  if(TIDEWISP_QML_CACHEGEN)
+    _tidewisp_qmlcache_pch(${target} ${ARG_SOURCES})
   endif()
-  _tidewisp_qmlcache_pch(${target} ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   # The generated registrations include each type's header by its bare name.
   foreach(source IN LISTS ARG_SOURCES)

@@ -11,7 +11,8 @@
 namespace {
 
 constexpr double kBytesPerMegabyte = 1'000'000;
-constexpr double kBytesPerGigabyte = 1'000'000'000;
+// The data cap is set in decimal gigabytes.
+constexpr double kBytesPerCapGigabyte = 1'000'000'000;
 
 quint64 saturatingSum(quint64 a, quint64 b)
 {
@@ -231,7 +232,7 @@ void DataUsageViewModel::recompute()
 
     const std::optional<double> cap = usableCap();
     m_capVisible = cap && m_range == UsageRange::Month;
-    const double fraction = cap ? double(total) / kBytesPerGigabyte / *cap : 0;
+    const double fraction = cap ? double(total) / kBytesPerCapGigabyte / *cap : 0;
     m_capFill = m_capVisible ? DataUsageDisplay::capFill(fraction) : 0;
     m_capColor = DataUsageDisplay::capColor(fraction);
     m_capUsedText = DataUsageDisplay::capUsedText(total);

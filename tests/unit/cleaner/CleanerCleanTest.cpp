@@ -30,34 +30,6 @@ QString bytes(qint64 n)
     return Format::byteCount(n, Format::ByteStyle::File);
 }
 
-CleanableFile fileAt(const QString &path, qint64 size, SafetyLevel level = SafetyLevel::Safe)
-{
-    return CleanableFile(QFileInfo(path).fileName(), path, size, level);
-}
-
-QSet<QUuid> idsOf(const QList<CleanableItem> &items)
-{
-    QSet<QUuid> ids;
-    for (const CleanableItem &item : items) {
-        for (const CleanableFile &file : item.files)
-            ids.insert(file.id);
-    }
-    return ids;
-}
-
-Trash::Result failedMove(const QString &why)
-{
-    Trash::Result result;
-    result.error = why;
-    return result;
-}
-
-// A fixture whose real Trash is the fixture's own.
-struct TrashFixture : Fixture
-{
-    TestSupport::EnvGuard dataHome{"XDG_DATA_HOME", QFile::encodeName(data)};
-};
-
 } // namespace
 
 TEST(CleanerClean, NothingSelectedEndsAtOnce)

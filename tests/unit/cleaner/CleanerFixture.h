@@ -4,6 +4,7 @@
 #include "Models/CleanableItem.h"
 #include "Models/Models.h"
 #include "Platform/HomeFolders.h"
+#include "Platform/Trash.h"
 #include "Services/Cleaner/CleanerService.h"
 #include "TestSupport.h"
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSet>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -143,6 +145,36 @@ public:
     // XDG_CACHE_HOME and the like, by name; empty: all unset.
     QMap<QString, QString> variables;
 };
+
+// A fixture whose real Trash is the fixture's own.
+struct TrashFixture : Fixture
+{
+    TestSupport::EnvGuard dataHome{"XDG_DATA_HOME", QFile::encodeName(data)};
+};
+
+inline CleanableFile fileAt(const QString &path, qint64 size, SafetyLevel level = SafetyLevel::Safe)
+{
+    return CleanableFile(QFileInfo(path).fileName(), path, size, level);
+}
+
+// The ids of every file of `items`.
+inline QSet<QUuid> idsOf(const QList<CleanableItem> &items)
+{
+    QSet<QUuid> ids;
+    for (const CleanableItem &item : items) {
+        for (const CleanableFile &file : item.files)
+            ids.insert(file.id);
+    }
+    return ids;
+}
+
+// What the Trash answers when it refuses a move.
+inline Trash::Result failedMove(const QString &why)
+{
+    Trash::Result result;
+    result.error = why;
+    return result;
+}
 
 struct ScanRun
 {

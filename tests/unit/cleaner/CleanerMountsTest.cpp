@@ -16,31 +16,6 @@ using namespace CleanerTest;
 
 namespace {
 
-Trash::Result failedMove(const QString &why)
-{
-    Trash::Result result;
-    result.error = why;
-    return result;
-}
-
-CleanableFile fileAt(const QString &path, qint64 size)
-{
-    return CleanableFile(QFileInfo(path).fileName(), path, size, SafetyLevel::Safe);
-}
-
-QSet<QUuid> idsOf(const CleanableItem &item)
-{
-    QSet<QUuid> ids;
-    for (const CleanableFile &file : item.files)
-        ids.insert(file.id);
-    return ids;
-}
-
-struct TrashFixture : Fixture
-{
-    TestSupport::EnvGuard dataHome{"XDG_DATA_HOME", QFile::encodeName(data)};
-};
-
 // A cache entry holding a folder this user cannot empty, and a Trash that
 // refuses it: the removal that takes the Trash's place must leave all of it.
 void expectNothingOfALockedEntryGoes(Fixture &f, CleanerService::Environment env)
@@ -52,7 +27,7 @@ void expectNothingOfALockedEntryGoes(Fixture &f, CleanerService::Environment env
     CleanerService engine(env);
     const CleanableItem item(CleanCategory::SystemCache, f.cache, 0, {fileAt(entry, 1)});
 
-    const CleanRun run = runClean(engine, idsOf(item), {item});
+    const CleanRun run = runClean(engine, idsOf({item}), {item});
 
     ASSERT_FALSE(run.result->isSuccess());
     EXPECT_EQ(run.result->error()->localizedDescription(), QStringLiteral("Failed to delete app: no trash here"));
@@ -113,7 +88,7 @@ TEST(CleanerMounts, ALinkIsMeasuredAsTheLink)
 
     CleanerService engine(f.environment());
     const CleanableItem item(CleanCategory::SystemCache, f.cache, 0, {fileAt(link, 3000000)});
-    const CleanRun run = runClean(engine, idsOf(item), {item});
+    const CleanRun run = runClean(engine, idsOf({item}), {item});
     ASSERT_TRUE(run.result->isSuccess());
     EXPECT_EQ(run.result->bytesFreed(), qint64(QFile::encodeName(QFileInfo(target).path()).size()));
     EXPECT_TRUE(QFileInfo(f.trash + QStringLiteral("/to-big")).isSymLink());
@@ -184,9 +159,7 @@ TEST(CleanerMounts, DISABLED_ABindMountBelowACacheEntryIsNeitherCountedNorTaken)
 
     Log::TestSink sink;
     const QList<CleanableItem> items = {*cache, *trashItem};
-    QSet<QUuid> ids = idsOf(*cache);
-    ids.unite(idsOf(*trashItem));
-    const CleanRun run = runClean(engine, ids, items);
+    const CleanRun run = runClean(engine, idsOf(items), items);
 
     ASSERT_TRUE(run.result->isSuccess()); // the Trash's own bytes were freed
     const QString busy = QString::fromLocal8Bit(std::strerror(EBUSY));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/FoundFile.h"
 #include "Services/LargeFiles/LargeFileSearch.h"
 #include "TestSupport.h"
 
@@ -16,6 +17,12 @@
 namespace LargeFilesTest {
 
 constexpr qint64 MiB = LargeFileSearch::kMebibyte;
+
+// A found file of `size` bytes, of the category its extension gives.
+inline FoundFile file(const QString &path, qint64 size)
+{
+    return FoundFile(path, size, QDateTime::fromSecsSinceEpoch(1'700'000'000), classify(extensionKey(path)));
+}
 
 // A sandboxed home ("home"), a fixture "/Applications" and room around them,
 // with a search environment on them whose clock moves only when asked.

@@ -2,6 +2,7 @@
 #include "Pages/LargeFiles/LargeFilesTexts.h"
 #include "Pages/LargeFiles/LargeFilesViewModel.h"
 
+#include "LargeFilesFixture.h"
 #include "ManualFlowTimer.h"
 #include "TestSupport.h"
 
@@ -13,10 +14,7 @@ using TestSupport::waitUntil;
 
 namespace {
 
-FoundFile file(const QString &path, qint64 size)
-{
-    return FoundFile(path, size, QDateTime::fromSecsSinceEpoch(1'700'000'000), classify(extensionKey(path)));
-}
+using LargeFilesTest::file;
 
 // Every change the model announces, as text: "+first..last" for inserted
 // rows, "-first..last" for removed ones, "~first..last:roles" for changed

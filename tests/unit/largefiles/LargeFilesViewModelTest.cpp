@@ -1,5 +1,6 @@
 #include "Pages/LargeFiles/LargeFilesViewModel.h"
 
+#include "LargeFilesFixture.h"
 #include "ManualFlowTimer.h"
 #include "Platform/Log.h"
 #include "TestSupport.h"
@@ -16,7 +17,7 @@ using TestSupport::waitUntil;
 
 namespace {
 
-constexpr qint64 MiB = LargeFileSearch::kMebibyte;
+using LargeFilesTest::MiB;
 
 // A search the test drives: each run reports what the test queues and ends
 // when the test releases it (or, if asked, when its run is cancelled).
@@ -110,10 +111,7 @@ private:
     qint64 m_lastMinBytes = 0;
 };
 
-FoundFile file(const QString &path, qint64 size)
-{
-    return FoundFile(path, size, QDateTime::fromSecsSinceEpoch(1'700'000'000), classify(extensionKey(path)));
-}
+using LargeFilesTest::file;
 
 struct Harness
 {

@@ -11,7 +11,7 @@ using namespace RamBoosterDisplay;
 
 namespace {
 
-constexpr quint64 GiB = 1ull << 30;
+constexpr quint64 kGibibyte = 1ull << 30;
 
 } // namespace
 
@@ -68,11 +68,11 @@ TEST(RamBoosterDisplay, HeaderSubtitleFirstRuleWins)
         int percent;
         const char *text;
     } cases[] = {
-        {true, false, 0, 16 * GiB, 73, "Freeing memory..."},
-        {true, true, 512ull << 20, 16 * GiB, 73, "Freeing memory..."}, // an earlier result still shows
-        {false, true, 512ull << 20, 16 * GiB, 73, "Freed 512 MB!"},
-        {false, true, 0, 16 * GiB, 73, "16 GB Total \u2022 73% In Use"}, // a result of 0 bytes
-        {false, false, 512ull << 20, 16 * GiB, 73, "16 GB Total \u2022 73% In Use"},
+        {true, false, 0, 16 * kGibibyte, 73, "Freeing memory..."},
+        {true, true, 512ull << 20, 16 * kGibibyte, 73, "Freeing memory..."}, // an earlier result still shows
+        {false, true, 512ull << 20, 16 * kGibibyte, 73, "Freed 512 MB!"},
+        {false, true, 0, 16 * kGibibyte, 73, "16 GB Total \u2022 73% In Use"}, // a result of 0 bytes
+        {false, false, 512ull << 20, 16 * kGibibyte, 73, "16 GB Total \u2022 73% In Use"},
         {false, false, 0, 0, 0, "Zero KB Total \u2022 0% In Use"},
     };
     for (const auto &c : cases)
@@ -104,7 +104,7 @@ TEST(RamBoosterDisplay, RingArcEnds)
         MemoryInfo info;
         QList<double> ends;
     } cases[] = {
-        {info(16 * GiB, 4 * GiB, 2 * GiB, 1 * GiB), {0.25, 0.375, 0.4375}},
+        {info(16 * kGibibyte, 4 * kGibibyte, 2 * kGibibyte, 1 * kGibibyte), {0.25, 0.375, 0.4375}},
         {info(0, 0, 0, 0), {0, 0, 0}},               // nothing drawn
         {info(0, 1, 0, 0), {1, 1, 1}},               // a total of 0 divides by 1
         {info(100, 70, 40, 10), {0.7, 1, 1}},        // past the full circle: cut there

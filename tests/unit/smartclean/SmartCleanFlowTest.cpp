@@ -35,13 +35,6 @@ const QList<CleanableItem> kItems{
     item(CleanCategory::Logs, {file("old.zip", 5000000, SafetyLevel::Caution)}),
 };
 
-void drainMainQueue()
-{
-    bool flushed = false;
-    Dispatch::main([&flushed] { flushed = true; });
-    ASSERT_TRUE(waitUntil([&] { return flushed; }));
-}
-
 class SmartCleanFlowTest : public ::testing::Test
 {
 protected:

@@ -39,7 +39,7 @@ private:
 
 using S = SafetyLevel;
 
-CleanableItem item(CleanCategory category, const QList<S> &levels, const QString &stem = QStringLiteral("f"))
+CleanableItem itemOfLevels(CleanCategory category, const QList<S> &levels, const QString &stem = QStringLiteral("f"))
 {
     QList<CleanableFile> files;
     qint64 total = 0;
@@ -111,10 +111,10 @@ TEST_F(ResultsModelTest, SectionsInOrderWithOnlyTheirTiles)
 {
     // Engine order: unsafe, safe, caution, safe. Sections come safe, caution,
     // protected; tiles keep the results' order within a section.
-    const CleanableItem unsafeItem = item(CleanCategory::SystemCache, {S::Unsafe, S::Unsafe});
-    const CleanableItem safe1 = item(CleanCategory::AppCache, {S::Safe});
-    const CleanableItem caution = item(CleanCategory::Logs, {S::Caution, S::Caution, S::Safe});
-    const CleanableItem safe2 = item(CleanCategory::Trash, {});
+    const CleanableItem unsafeItem = itemOfLevels(CleanCategory::SystemCache, {S::Unsafe, S::Unsafe});
+    const CleanableItem safe1 = itemOfLevels(CleanCategory::AppCache, {S::Safe});
+    const CleanableItem caution = itemOfLevels(CleanCategory::Logs, {S::Caution, S::Caution, S::Safe});
+    const CleanableItem safe2 = itemOfLevels(CleanCategory::Trash, {});
     load({unsafeItem, safe1, caution, safe2});
 
     EXPECT_EQ(kinds(), (QList<int>{K::SectionHeader, K::TileHeader, K::TileHeader, K::SectionHeader, K::TileHeader,
@@ -142,9 +142,9 @@ TEST_F(ResultsModelTest, SectionsInOrderWithOnlyTheirTiles)
 
 TEST_F(ResultsModelTest, OpeningInsertsRowsAndClosingRemovesThemWithoutReset)
 {
-    const CleanableItem a = item(CleanCategory::AppCache, {S::Safe, S::Caution, S::Unsafe});
-    const CleanableItem empty = item(CleanCategory::Trash, {});
-    const CleanableItem b = item(CleanCategory::Logs, {S::Caution, S::Caution});
+    const CleanableItem a = itemOfLevels(CleanCategory::AppCache, {S::Safe, S::Caution, S::Unsafe});
+    const CleanableItem empty = itemOfLevels(CleanCategory::Trash, {});
+    const CleanableItem b = itemOfLevels(CleanCategory::Logs, {S::Caution, S::Caution});
     load({a, empty, b});
     QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
     QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
@@ -192,7 +192,7 @@ TEST_F(ResultsModelTest, OpeningInsertsRowsAndClosingRemovesThemWithoutReset)
 
 TEST_F(ResultsModelTest, EdgeFractionsSpanTheWholeOpenTile)
 {
-    const CleanableItem a = item(CleanCategory::AppCache, QList<S>(500, S::Safe));
+    const CleanableItem a = itemOfLevels(CleanCategory::AppCache, QList<S>(500, S::Safe));
     load({a});
     EXPECT_EQ(role(1, "tileTopFraction").toDouble(), 0.0);
     EXPECT_EQ(role(1, "tileBottomFraction").toDouble(), 1.0);
@@ -212,8 +212,8 @@ TEST_F(ResultsModelTest, EdgeFractionsSpanTheWholeOpenTile)
 TEST_F(ResultsModelTest, SelectionFollowsTheViewModelRowByRow)
 {
     // Pre-selection: the safe files of the safe item only.
-    const CleanableItem a = item(CleanCategory::AppCache, {S::Safe, S::Caution, S::Unsafe, S::Safe});
-    const CleanableItem b = item(CleanCategory::Logs, {S::Caution, S::Caution, S::Safe});
+    const CleanableItem a = itemOfLevels(CleanCategory::AppCache, {S::Safe, S::Caution, S::Unsafe, S::Safe});
+    const CleanableItem b = itemOfLevels(CleanCategory::Logs, {S::Caution, S::Caution, S::Safe});
     load({a, b});
     model->setExpanded(id(a), true);
     model->setExpanded(id(b), true);
@@ -272,8 +272,8 @@ TEST_F(ResultsModelTest, TilesThatCannotBeSelected)
 {
     // All protected: "Deselect" (everything selectable is selected), and
     // pressing it changes nothing. Without files: no button at all.
-    const CleanableItem locked = item(CleanCategory::SystemCache, {S::Unsafe, S::Unsafe, S::Unsafe});
-    const CleanableItem empty = item(CleanCategory::Trash, {});
+    const CleanableItem locked = itemOfLevels(CleanCategory::SystemCache, {S::Unsafe, S::Unsafe, S::Unsafe});
+    const CleanableItem empty = itemOfLevels(CleanCategory::Trash, {});
     load({locked, empty});
     const int headerLocked = model->headerRowOf(id(locked));
     const int headerEmpty = model->headerRowOf(id(empty));
@@ -287,7 +287,7 @@ TEST_F(ResultsModelTest, TilesThatCannotBeSelected)
     EXPECT_TRUE(role(headerLocked, "isAllSelected").toBool());
 
     // A read-only model offers no selection at all.
-    const CleanableItem open = item(CleanCategory::AppCache, {S::Caution});
+    const CleanableItem open = itemOfLevels(CleanCategory::AppCache, {S::Caution});
     load({open});
     model->setIsReadOnly(true);
     model->setExpanded(id(open), true);
@@ -299,7 +299,7 @@ TEST_F(ResultsModelTest, TilesThatCannotBeSelected)
 
 TEST_F(ResultsModelTest, NewResultsStartClosedAndAViewModelGoingAwayEmptiesTheList)
 {
-    const CleanableItem a = item(CleanCategory::AppCache, {S::Safe});
+    const CleanableItem a = itemOfLevels(CleanCategory::AppCache, {S::Safe});
     load({a});
     model->setExpanded(id(a), true);
     EXPECT_EQ(model->rowCount(), 5);
@@ -317,8 +317,8 @@ TEST_F(ResultsModelTest, NewResultsStartClosedAndAViewModelGoingAwayEmptiesTheLi
 
 TEST_F(ResultsModelTest, AReplacedViewModelGoingAwayLeavesTheNewOnesRows)
 {
-    const CleanableItem a = item(CleanCategory::AppCache, {S::Safe});
-    const CleanableItem b = item(CleanCategory::Logs, {S::Safe, S::Caution});
+    const CleanableItem a = itemOfLevels(CleanCategory::AppCache, {S::Safe});
+    const CleanableItem b = itemOfLevels(CleanCategory::Logs, {S::Safe, S::Caution});
     load({a});
     auto old = std::move(vm);
     // A second page's view model takes over the list.

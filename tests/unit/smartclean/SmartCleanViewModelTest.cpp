@@ -19,14 +19,6 @@ using TestSupport::waitUntil;
 
 namespace {
 
-// Posts made by the view model (progress texts, clean progress) have run.
-void drainMainQueue()
-{
-    bool flushed = false;
-    Dispatch::main([&flushed] { flushed = true; });
-    ASSERT_TRUE(waitUntil([&] { return flushed; }));
-}
-
 // A page that scans and cleans with `engine`.
 SmartCleanViewModel::Environment on(CleanerEngine &engine)
 {

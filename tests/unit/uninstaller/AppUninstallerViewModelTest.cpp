@@ -31,13 +31,6 @@ QList<QUuid> ids(const QList<InstalledApp> &apps)
     return out;
 }
 
-void drainWork()
-{
-    ASSERT_TRUE(Dispatch::waitForGlobalQueues(60000));
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
 // A scripted engine: each reading of the installed applications gives new
 // records of the apps still "installed"; measuring an app named in `gated`
 // waits until the test opens the gate.

@@ -19,13 +19,6 @@ using namespace UninstallerTest;
 
 namespace {
 
-void drainWork()
-{
-    ASSERT_TRUE(Dispatch::waitForGlobalQueues(60000));
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
 // An engine that lists the given applications (new records on every
 // reading, sizes as given, measured as they are), finds the given leftovers
 // and only records what it is asked to remove.

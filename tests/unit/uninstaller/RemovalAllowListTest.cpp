@@ -24,15 +24,15 @@ RemovalAllowList::Environment environment(std::map<std::string, std::string> var
     return env;
 }
 
-struct Case
+struct AllowCase
 {
     std::string path;
     bool allowed;
 };
 
-void expectCases(const RemovalAllowList &list, const std::vector<Case> &cases)
+void expectCases(const RemovalAllowList &list, const std::vector<AllowCase> &cases)
 {
-    for (const Case &c : cases)
+    for (const AllowCase &c : cases)
         EXPECT_EQ(list.isPathAllowed(c.path), c.allowed) << '"' << c.path << '"';
 }
 

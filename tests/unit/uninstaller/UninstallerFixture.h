@@ -1,18 +1,30 @@
 #pragma once
 
+#include "Platform/Dispatch.h"
 #include "Services/Uninstaller/AppUninstallerService.h"
 #include "TestSupport.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 
 #include <plist/plist.h>
 
+#include <gtest/gtest.h>
+
 #include <dirent.h>
 #include <sys/stat.h>
 
 namespace UninstallerTest {
+
+// The pool's work and what it posted back to the main thread have run.
+inline void drainWork()
+{
+    ASSERT_TRUE(Dispatch::waitForGlobalQueues(60000));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
 
 // A fixture machine: "/" is root/, the home is root/home (XDG variables unset,
 // so the freedesktop folders are home/.cache, home/.config, home/.local/share).
