@@ -63,7 +63,9 @@ Item {
         spacing: 0
         reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
-        footer: Item { width: 1; height: 80 }
+        // Room under the last row; a footer component would not build in a
+        // file with bound components (Qt 6.4).
+        bottomMargin: 80
         add: Transition {
             enabled: root.animateRows
             EaseInOut { property: "opacity"; from: 0; to: 1; curve: TidewispTheme.animationFast }

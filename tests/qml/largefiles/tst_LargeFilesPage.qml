@@ -173,13 +173,15 @@ Item {
                 if (list.atYEnd)
                     break
                 list.contentY = Math.min(list.contentY + list.height * 0.7,
-                                         list.originY + list.contentHeight - list.height)
+                                         list.originY + list.contentHeight + list.bottomMargin - list.height)
             }
             list.contentY = list.originY
             return checked
         }
 
         function test_everyRowIsDrawnAfterChipsScrollsDeletionsAndRescans() {
+            // A list part that cannot be built says so once per layout.
+            failOnWarning(/Component is not ready/)
             const page = makePage()
             const vm = page.viewModel
             addManyFiles(vm)
@@ -197,6 +199,17 @@ Item {
             }
             compare(list.count, 13)
             verify(checkEveryScreen(list, model, vm) >= 13, "every row was met on the way down")
+
+            // At the end, the last row stands clear of the list's bottom edge.
+            list.positionViewAtEnd()
+            list.contentY = list.originY + list.contentHeight + list.bottomMargin - list.height
+            verify(list.atYEnd)
+            if (KitTestBench.frameDue(list))
+                waitForRendering(list)
+            const last = list.itemAtIndex(list.count - 1)
+            verify(last !== null)
+            const lastBottom = last.mapToItem(list, 0, last.height).y
+            fuzzyCompare(list.height - lastBottom, 80, 0.5)
 
             // A deletion from the middle, then the rest of the list.
             list.positionViewAtIndex(5, ListView.Center)
