@@ -14,23 +14,30 @@ SoftwareLookCache &SoftwareLookCache::shared()
     return cache;
 }
 
-QImage SoftwareLookCache::image(const QByteArray &key, const std::function<QImage()> &make)
+QImage SoftwareLookCache::find(const QByteArray &key)
 {
     QMutexLocker lock(&m_mutex);
-    ++m_clock;
     const auto found = m_entries.find(key);
-    if (found != m_entries.end()) {
-        found->lastUse = m_clock;
-        return found->image;
+    if (found == m_entries.end())
+        return {};
+    found->lastUse = ++m_clock;
+    return found->image;
+}
+
+void SoftwareLookCache::insert(const QByteArray &key, const QImage &image)
+{
+    const qsizetype size = image.sizeInBytes();
+    if (image.isNull() || size > m_maxImage)
+        return;
+    QMutexLocker lock(&m_mutex);
+    const auto old = m_entries.find(key);
+    if (old != m_entries.end()) {
+        m_bytes -= old->image.sizeInBytes();
+        m_entries.erase(old);
     }
-    QImage made = make();
-    const qsizetype size = made.sizeInBytes();
-    if (made.isNull() || size > m_maxImage)
-        return made;
     evictFor(size);
-    m_entries.insert(key, Entry{made, m_clock});
+    m_entries.insert(key, Entry{image, ++m_clock});
     m_bytes += size;
-    return made;
 }
 
 void SoftwareLookCache::evictFor(qsizetype incoming)

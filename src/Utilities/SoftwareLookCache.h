@@ -6,7 +6,6 @@
 #include <QMutex>
 
 #include <cstdint>
-#include <functional>
 
 // Finished images of painted looks for the software renderer, shared by every
 // item that looks the same. A list's rows repeat a handful of looks (a card,
@@ -25,11 +24,14 @@ public:
     // The cache the kit's painted items share. Any thread.
     static SoftwareLookCache &shared();
 
-    // The image kept under `key`, else the one `make` returns, kept for next
-    // time when it fits (a null image is returned as is and never kept).
-    // Any thread; `make` runs under the cache's lock and must not call back
-    // into it.
-    QImage image(const QByteArray &key, const std::function<QImage()> &make);
+    // The image kept under `key` (now the most recently used), else a null
+    // image. Any thread.
+    QImage find(const QByteArray &key);
+
+    // Keeps `image` under `key` when it fits, letting the least recently used
+    // go; a null image or one over the per-image limit is never kept. Any
+    // thread.
+    void insert(const QByteArray &key, const QImage &image);
 
     // Drops every image. Any thread.
     void clear();

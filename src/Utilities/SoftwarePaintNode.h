@@ -25,7 +25,10 @@
 // turn) is drawn once into an image of the shared SoftwareLookCache and
 // blitted from there: a list's rows repeat the same few looks on every
 // scrolled frame. The image is drawn at the item's place to a quarter of a
-// device pixel, so its edges match a direct draw.
+// device pixel, so its edges match a direct draw. A look met for the first
+// time is drawn directly and kept only if it is drawn again, so a look that
+// changes every frame (a bar springing to its width) neither pays for an
+// image nor pushes the lasting ones out.
 template <class Look>
 class SoftwarePaintNode : public QSGRenderNode
 {
@@ -53,8 +56,12 @@ public:
     {
         m_look = std::move(look);
         m_bounds = bounds;
-        if (m_cacheKey)
-            m_cached = m_cacheKey(m_look);
+        if (m_cacheKey) {
+            Cached cached = m_cacheKey(m_look);
+            if (cached.key != m_cached.key || cached.extent != m_cached.extent)
+                m_drawnBefore = false;
+            m_cached = std::move(cached);
+        }
         markDirty(QSGNode::DirtyMaterial);
     }
 
@@ -69,7 +76,9 @@ public:
             painter->setClipRegion(*state->clipRegion(), Qt::ReplaceClip);
         const QTransform transform = matrix()->toTransform();
         painter->setOpacity(inheritedOpacity());
-        if (m_cacheKey && drawCached(painter, transform))
+        const bool blitted = m_cacheKey && drawCached(painter, transform);
+        m_drawnBefore = true;
+        if (blitted)
             return;
         painter->setTransform(transform);
         m_paint(painter, m_look);
@@ -80,8 +89,8 @@ public:
 
 private:
     // Blits the look's image at its place; false (nothing drawn) where a
-    // direct draw is needed: a scale or turn, a translucent subtree, or an
-    // image the cache would not keep.
+    // direct draw is needed: a scale or turn, a translucent subtree, an image
+    // the cache would not keep, or a look no node has drawn twice.
     bool drawCached(QPainter *painter, const QTransform &transform)
     {
         // Translucency applied to the whole image would blend the line and
@@ -112,15 +121,19 @@ private:
         QByteArray key = m_cached.key;
         key.append(reinterpret_cast<const char *>(&dpr), sizeof dpr);
         key.append(char(quarterX)).append(char(quarterY));
-        const QImage image = cache.image(key, [&] {
-            QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
-            drawn.fill(Qt::transparent);
-            drawn.setDevicePixelRatio(dpr);
-            QPainter onImage(&drawn);
+        QImage image = cache.find(key);
+        if (image.isNull()) {
+            if (!m_drawnBefore)
+                return false;
+            image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            image.setDevicePixelRatio(dpr);
+            QPainter onImage(&image);
             onImage.translate(quarterX / (4 * dpr) - extent.x(), quarterY / (4 * dpr) - extent.y());
             m_paint(&onImage, m_look);
-            return drawn;
-        });
+            onImage.end();
+            cache.insert(key, image);
+        }
         painter->setTransform(QTransform::fromTranslate(base.x() / dpr, base.y() / dpr));
         painter->drawImage(QPointF(0, 0), image);
         return true;
@@ -131,6 +144,9 @@ private:
     CacheKey m_cacheKey;
     Look m_look;
     Cached m_cached;
+    // Whether this node has drawn its current look already (written at sync
+    // and at render, which never overlap).
+    bool m_drawnBefore = false;
     QRectF m_bounds;
 };
 

@@ -23,34 +23,28 @@ QImage filled(int width, int height, QColor colour = Qt::red)
 
 TEST(SoftwareLookCache, KeepsWhatFitsAndLetsTheLeastRecentlyUsedGo)
 {
-    // Four 40 KB images fit a 100 KB budget two at a time; one over 50 KB never.
+    // 40 KB images fit a 100 KB budget two at a time; one over 50 KB never.
     SoftwareLookCache cache(100'000, 50'000);
-    int made = 0;
-    const auto make = [&](int side) {
-        return [&made, side] {
-            ++made;
-            return filled(side, side);
-        };
-    };
-    cache.image("a", make(100));
-    cache.image("b", make(100));
+    cache.insert("a", filled(100, 100));
+    cache.insert("b", filled(100, 100, Qt::green));
     EXPECT_EQ(cache.count(), 2);
-    cache.image("a", make(100)); // a hit: made again never, and now the newer
-    EXPECT_EQ(made, 2);
-    cache.image("c", make(100)); // b, the least recently used, goes
+    EXPECT_EQ(cache.find("b").pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_FALSE(cache.find("a").isNull()); // a is now the more recently used
+    cache.insert("c", filled(100, 100));    // so b goes
     EXPECT_EQ(cache.count(), 2);
     EXPECT_EQ(cache.bytes(), 80'000);
-    cache.image("a", make(100));
-    EXPECT_EQ(made, 3);
-    cache.image("b", make(100));
-    EXPECT_EQ(made, 4);
+    EXPECT_TRUE(cache.find("b").isNull());
+    EXPECT_FALSE(cache.find("a").isNull());
 
-    const QImage big = cache.image("big", make(120)); // 57.6 KB: drawn, not kept
-    EXPECT_EQ(big.width(), 120);
+    cache.insert("a", filled(50, 50)); // a new image under a kept key replaces it
     EXPECT_EQ(cache.count(), 2);
+    EXPECT_EQ(cache.bytes(), 50'000);
+
     EXPECT_FALSE(cache.keeps(57'600));
-    EXPECT_TRUE(cache.image("null", [] { return QImage(); }).isNull());
+    cache.insert("big", filled(120, 120)); // 57.6 KB
+    cache.insert("null", QImage());
     EXPECT_EQ(cache.count(), 2);
+    EXPECT_TRUE(cache.find("big").isNull());
 
     cache.clear();
     EXPECT_EQ(cache.count(), 0);
@@ -107,8 +101,13 @@ TEST(SoftwareLookCache, ShapesBlittedFromTheCacheMatchTheirDirectDrawAndShareOne
             shapes.append(shape);
         }
         window.show();
-        const QImage grabbed = window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // A new look is drawn directly, and kept once it is drawn again.
+        const QImage direct = window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         ASSERT_EQ(window.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+        EXPECT_EQ(SoftwareLookCache::shared().count(), 0);
+        for (ContinuousRectangle *shape : shapes)
+            shape->update();
+        const QImage grabbed = window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         EXPECT_EQ(SoftwareLookCache::shared().count(), 1) << "one image for the three alike";
 
         QImage expected = filled(grabbed.width(), grabbed.height(), background);
@@ -121,6 +120,7 @@ TEST(SoftwareLookCache, ShapesBlittedFromTheCacheMatchTheirDirectDrawAndShareOne
         }
         // One image laid over the background against a fill and a line laid
         // one after the other: the same up to rounding.
+        EXPECT_LE(largestDifference(direct, expected), 1);
         EXPECT_LE(largestDifference(grabbed, expected), 2);
     }
     SoftwareLookCache::shared().clear();
@@ -144,6 +144,9 @@ TEST(SoftwareLookCache, TranslucentOrTurnedShapesAreDrawnDirectly)
     turned->setColor(Qt::white);
     turned->setRotation(30);
     window.show();
+    window.grabWindow();
+    faded->update();
+    turned->update();
     window.grabWindow();
     EXPECT_EQ(SoftwareLookCache::shared().count(), 0);
 }
