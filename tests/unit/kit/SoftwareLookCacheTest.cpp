@@ -126,6 +126,34 @@ TEST(SoftwareLookCache, ShapesBlittedFromTheCacheMatchTheirDirectDrawAndShareOne
     SoftwareLookCache::shared().clear();
 }
 
+TEST(SoftwareLookCache, BlittedShapesStayWithinTheirParentsClip)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    SoftwareLookCache::shared().clear();
+    QQuickWindow window;
+    window.setColor(Qt::black);
+    window.resize(200, 100);
+    // A list's viewport: the shape runs past its right edge.
+    auto *viewport = new QQuickItem(window.contentItem());
+    viewport->setPosition(QPointF(20, 10));
+    viewport->setSize(QSizeF(100, 60));
+    viewport->setClip(true);
+    auto *shape = new ContinuousRectangle(viewport);
+    shape->setPosition(QPointF(10, 10));
+    shape->setSize(QSizeF(150, 40));
+    shape->setRadius(6);
+    shape->setColor(Qt::white);
+    window.show();
+    window.grabWindow();
+    shape->update();
+    const QImage image = window.grabWindow();
+    ASSERT_EQ(SoftwareLookCache::shared().count(), 1);
+    EXPECT_EQ(image.pixelColor(60, 40), QColor(Qt::white));  // inside both
+    EXPECT_EQ(image.pixelColor(125, 40), QColor(Qt::black)); // past the viewport's edge
+    EXPECT_EQ(image.pixelColor(60, 15), QColor(Qt::black));  // above the shape
+    SoftwareLookCache::shared().clear();
+}
+
 TEST(SoftwareLookCache, TranslucentOrTurnedShapesAreDrawnDirectly)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
