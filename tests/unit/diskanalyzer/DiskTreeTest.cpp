@@ -229,6 +229,107 @@ TEST(DiskSelection, TotalsCountTopMostItemsOnce)
     EXPECT_TRUE(withParent.hasSelectedParent(*fresh[0]));
 }
 
+// Select All takes the index's own top-most items: for every way the index
+// can have been filled, it gives what selecting each indexed item by hand
+// gives (the same ids, worked out record by record).
+TEST(DiskSelection, SelectAllMatchesEveryIdSelectedByHand)
+{
+    Disk d = musicDisk();
+    const DiskTree tree(std::make_shared<ScanResult>(d.result()), "/r", d.probe());
+    const auto fresh = [&](const QByteArray &path) { return DiskTree::buildItemsFromCache(path, d.result(), d.probe()); };
+    const QList<QByteArray> topLevel{"/r/Docs", "/r/Empty", "/r/Movies", "/r/Music", "/r/Music Videos"};
+
+    struct Case
+    {
+        const char *what;
+        std::function<void(DiskItemIndex &)> fill;
+        qint64 total;
+        QList<QByteArray> topMost;
+        int count;
+    } cases[] = {
+        {"a scan", [&](DiskItemIndex &i) { i.flattenAllItems(tree.rootItems()); }, 750, topLevel, 8},
+        {"an opened level of the tree's own records",
+         [&](DiskItemIndex &i) { i.flattenAllItems(tree.rootItems()); i.flattenItems(tree.loadChildren("/r/Music")); },
+         750, topLevel, 8},
+        {"a sub-folder listed afresh beside its folder",
+         [&](DiskItemIndex &i) { i.flattenAllItems(tree.rootItems()); i.flattenItems(fresh("/r/Docs")); }, 750, topLevel, 10},
+        {"the top level listed afresh",
+         [&](DiskItemIndex &i) { i.flattenAllItems(tree.rootItems()); i.flattenItems(fresh("/r")); }, 750, topLevel, 16},
+        {"a folder listed after its own sub-folder",
+         [&](DiskItemIndex &i) { i.flattenItems(fresh("/r/Docs/Old")); i.flattenItems(fresh("/r/Docs")); }, 50, {"/r/Docs/Old"}, 3},
+        {"built on the pool and handed over",
+         [&](DiskItemIndex &i) {
+             DiskItemIndex built;
+             built.flattenAllItems(tree.rootItems());
+             built.topMost();
+             i.flattenItems(fresh("/r/Music"));
+             i.replaceWith(std::move(built));
+         },
+         750, topLevel, 8},
+        {"an empty index", [](DiskItemIndex &) {}, 0, {}, 0},
+    };
+    for (const Case &c : cases) {
+        DiskItemIndex index;
+        c.fill(index);
+        DiskSelection all(index);
+        all.selectAll();
+        DiskSelection byHand(index);
+        for (const DiskItemPtr &item : index.items())
+            byHand.addSelection(*item);
+        EXPECT_EQ(all.selectedItems(), byHand.selectedItems()) << c.what;
+        EXPECT_EQ(all.count(), c.count) << c.what;
+        EXPECT_EQ(all.totalSelectedSize(), c.total) << c.what;
+        EXPECT_EQ(byHand.totalSelectedSize(), c.total) << c.what;
+        EXPECT_EQ(paths(all.topMostSelected()), c.topMost) << c.what;
+        EXPECT_EQ(paths(byHand.topMostSelected()), c.topMost) << c.what;
+        for (const DiskItemPtr &item : index.items())
+            EXPECT_EQ(all.hasSelectedParent(*item), byHand.hasSelectedParent(*item)) << c.what << " " << item->path.constData();
+    }
+}
+
+// What changes after a Select All leaves the index's top-most items behind
+// and is worked out afresh.
+TEST(DiskSelection, ChangesAfterSelectAll)
+{
+    Disk d = musicDisk();
+    const DiskTree tree(std::make_shared<ScanResult>(d.result()), "/r", d.probe());
+    const auto item = [&](const QByteArray &path) { return tree.find(path); };
+
+    struct Step
+    {
+        const char *what;
+        std::function<void(DiskItemIndex &, DiskSelection &)> after;
+        qint64 total;
+        QList<QByteArray> topMost;
+        int count;
+    } steps[] = {
+        {"a folder deselected with its sub-folder",
+         [&](DiskItemIndex &, DiskSelection &s) { s.removeSelection(*item("/r/Music")); }, 450,
+         {"/r/Docs", "/r/Empty", "/r/Movies", "/r/Music Videos"}, 6},
+        {"a sub-folder deselected: its folder still counts whole",
+         [&](DiskItemIndex &, DiskSelection &s) { s.removeSelection(*item("/r/Docs/Old")); }, 750,
+         {"/r/Docs", "/r/Empty", "/r/Movies", "/r/Music", "/r/Music Videos"}, 6},
+        {"folders indexed afterwards are not selected",
+         [&](DiskItemIndex &i, DiskSelection &) {
+             i.flattenItems(DiskTree::buildItemsFromCache("/r", d.result(), d.probe()));
+             i.flattenItem(std::make_shared<DiskItem>("/s/Other", 40, true, 1));
+         },
+         750, {"/r/Docs", "/r/Empty", "/r/Movies", "/r/Music", "/r/Music Videos"}, 8},
+        {"Deselect All", [](DiskItemIndex &, DiskSelection &s) { s.deselectAll(); }, 0, {}, 0},
+    };
+    for (const Step &step : steps) {
+        DiskItemIndex index;
+        index.flattenAllItems(tree.rootItems());
+        DiskSelection selection(index);
+        selection.selectAll();
+        ASSERT_EQ(selection.totalSelectedSize(), 750) << step.what;
+        step.after(index, selection);
+        EXPECT_EQ(selection.totalSelectedSize(), step.total) << step.what;
+        EXPECT_EQ(paths(selection.topMostSelected()), step.topMost) << step.what;
+        EXPECT_EQ(selection.count(), step.count) << step.what;
+    }
+}
+
 TEST(DiskDeletion, MovesTopMostItemsAndReportsFailures)
 {
     Disk d = musicDisk();
