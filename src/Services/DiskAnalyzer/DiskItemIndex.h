@@ -38,8 +38,18 @@ public:
     // The record with `id`, or null.
     DiskItemPtr find(const QUuid &id) const { return m_items.value(id); }
     bool contains(const QUuid &id) const { return m_items.contains(id); }
+    // Whether the entry of the record's id is that very record.
+    bool holds(const DiskItemPtr &item) const
+    {
+        const auto it = m_items.constFind(item->id);
+        return it != m_items.cend() && it.value() == item;
+    }
     qsizetype size() const { return m_items.size(); }
     const QHash<QUuid, DiskItemPtr> &items() const { return m_items; }
+    // Each record given to flattenItem (not indexed already at the time)
+    // since the last clear, in order: every indexed item lies in the subtree
+    // of one of them.
+    const std::vector<DiskItemPtr> &tops() const { return m_tops; }
     // Every id of the index (implicitly shared: a copy costs nothing until
     // one side changes).
     const QSet<QUuid> &ids() const { return m_ids; }

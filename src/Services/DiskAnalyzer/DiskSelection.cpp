@@ -76,6 +76,44 @@ void DiskSelection::refresh() const
         return;
     }
 
+    if (m_selected.isEmpty()) {
+        m_topMost = std::make_shared<const DiskTopMost>();
+        return;
+    }
+    // Either way every selected, indexed item gets a candidate at or above
+    // its path, and DiskTopMost settles the rest by path. Most of the index
+    // selected (a Select All with a few folders cleared since): going down
+    // from the index's tops stops at the first selected record of each
+    // branch. Otherwise: starting from the few selected ones.
+    const bool most = m_selected.size() > m_index.size() / 2;
+    m_topMost = std::make_shared<const DiskTopMost>(DiskTopMost::of(most ? candidatesFromTops() : candidatesFromSelection()));
+}
+
+std::vector<DiskItemPtr> DiskSelection::candidatesFromTops() const
+{
+    // Every indexed record lies in the subtree of a top of the index, so the
+    // first selected record down each branch is at or above every selected
+    // record of that branch; only what is not selected is walked through.
+    std::vector<DiskItemPtr> candidates;
+    std::vector<const DiskItemPtr *> stack;
+    for (const DiskItemPtr &top : m_index.tops()) {
+        stack.push_back(&top);
+        while (!stack.empty()) {
+            const DiskItemPtr &next = *stack.back();
+            stack.pop_back();
+            if (m_selected.contains(next->id) && m_index.holds(next)) {
+                candidates.push_back(next);
+                continue;
+            }
+            for (const DiskItemPtr &child : next->children)
+                stack.push_back(&child);
+        }
+    }
+    return candidates;
+}
+
+std::vector<DiskItemPtr> DiskSelection::candidatesFromSelection() const
+{
     std::vector<DiskItemPtr> selected;
     selected.reserve(std::size_t(m_selected.size()));
     for (const QUuid &id : m_selected) {
@@ -110,7 +148,7 @@ void DiskSelection::refresh() const
         if (!below.contains(item.get()))
             candidates.push_back(std::move(item));
     }
-    m_topMost = std::make_shared<const DiskTopMost>(DiskTopMost::of(std::move(candidates)));
+    return candidates;
 }
 
 bool DiskSelection::hasSelectedParent(const DiskItem &item) const

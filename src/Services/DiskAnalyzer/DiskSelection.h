@@ -15,7 +15,7 @@
 // outlive it). The top-most selected items (indexed, with no selected item
 // above them) and their byte total are worked out once per change of the
 // selection or the index (the records' own subtrees first, then the paths of
-// the selected items left), and then read for free; they are put in path
+// the selected records left), and then read for free; they are put in path
 // order on the first read of the list itself. A selection of every id of an
 // unchanged index takes the index's own top-most items. One thread (the
 // index's).
@@ -62,6 +62,11 @@ public:
 
 private:
     void refresh() const;
+    // Selected, indexed records such that every selected, indexed record
+    // lies in the subtree of one of them; found from the index's tops, or
+    // from the selected ids.
+    std::vector<DiskItemPtr> candidatesFromTops() const;
+    std::vector<DiskItemPtr> candidatesFromSelection() const;
 
     const DiskItemIndex &m_index;
     QSet<QUuid> m_selected;

@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace {
 
 // A cache and a fake disk: which paths exist and what they are now.
@@ -229,24 +231,55 @@ TEST(DiskSelection, TotalsCountTopMostItemsOnce)
     EXPECT_TRUE(withParent.hasSelectedParent(*fresh[0]));
 }
 
-// Select All takes the index's own top-most items: for every way the index
-// can have been filled, it gives what selecting each indexed item by hand
-// gives (the same ids, worked out record by record).
-TEST(DiskSelection, SelectAllMatchesEveryIdSelectedByHand)
+// The top-most selected items by their definition, the slow way: the
+// selected, indexed paths that no other such path lies below ("/" after it).
+struct TopMostByDefinition
+{
+    qint64 total = 0;
+    QList<QByteArray> paths;
+    QList<QByteArray> selectedPaths;
+
+    TopMostByDefinition(const DiskItemIndex &index, const QSet<QUuid> &selected)
+    {
+        QMap<QByteArray, qint64> byPath;
+        for (auto it = index.items().cbegin(); it != index.items().cend(); ++it) {
+            if (selected.contains(it.key()))
+                byPath.insert(it.value()->path, it.value()->size);
+        }
+        selectedPaths = byPath.keys();
+        for (auto it = byPath.cbegin(); it != byPath.cend(); ++it) {
+            if (!hasParent(it.key())) {
+                total += it.value();
+                paths.append(it.key());
+            }
+        }
+    }
+    bool hasParent(const QByteArray &path) const
+    {
+        return std::any_of(selectedPaths.cbegin(), selectedPaths.cend(),
+                           [&](const QByteArray &above) { return path.startsWith(above + "/"); });
+    }
+};
+
+// However the index was filled and whatever was picked (Select All, every
+// item by hand, Select All with folders cleared since), the top-most items,
+// their total and the selected-parent answer are those of the definition.
+TEST(DiskSelection, TopMostItemsMatchTheirDefinition)
 {
     Disk d = musicDisk();
     const DiskTree tree(std::make_shared<ScanResult>(d.result()), "/r", d.probe());
     const auto fresh = [&](const QByteArray &path) { return DiskTree::buildItemsFromCache(path, d.result(), d.probe()); };
     const QList<QByteArray> topLevel{"/r/Docs", "/r/Empty", "/r/Movies", "/r/Music", "/r/Music Videos"};
 
-    struct Case
+    // Select All on each filling: its total, top-most items and count.
+    struct Fill
     {
         const char *what;
         std::function<void(DiskItemIndex &)> fill;
         qint64 total;
         QList<QByteArray> topMost;
         int count;
-    } cases[] = {
+    } fills[] = {
         {"a scan", [&](DiskItemIndex &i) { i.flattenAllItems(tree.rootItems()); }, 750, topLevel, 8},
         {"an opened level of the tree's own records",
          [&](DiskItemIndex &i) { i.flattenAllItems(tree.rootItems()); i.flattenItems(tree.loadChildren("/r/Music")); },
@@ -257,6 +290,9 @@ TEST(DiskSelection, SelectAllMatchesEveryIdSelectedByHand)
          [&](DiskItemIndex &i) { i.flattenAllItems(tree.rootItems()); i.flattenItems(fresh("/r")); }, 750, topLevel, 16},
         {"a folder listed after its own sub-folder",
          [&](DiskItemIndex &i) { i.flattenItems(fresh("/r/Docs/Old")); i.flattenItems(fresh("/r/Docs")); }, 50, {"/r/Docs/Old"}, 3},
+        {"a record indexed before the folder that holds it",
+         [&](DiskItemIndex &i) { i.flattenItem(tree.find("/r/Docs/Old")); i.flattenItems(tree.rootItems()); },
+         750, topLevel, 8},
         {"built on the pool and handed over",
          [&](DiskItemIndex &i) {
              DiskItemIndex built;
@@ -268,66 +304,65 @@ TEST(DiskSelection, SelectAllMatchesEveryIdSelectedByHand)
          750, topLevel, 8},
         {"an empty index", [](DiskItemIndex &) {}, 0, {}, 0},
     };
-    for (const Case &c : cases) {
+    const auto clear = [&](DiskSelection &s, const char *path) {
+        if (const DiskItemPtr item = tree.find(path))
+            s.removeSelection(*item);
+    };
+    const std::pair<const char *, std::function<void(const DiskItemIndex &, DiskSelection &)>> picks[] = {
+        {"Select All", [](const DiskItemIndex &, DiskSelection &s) { s.selectAll(); }},
+        {"every item by hand",
+         [](const DiskItemIndex &i, DiskSelection &s) {
+             for (const DiskItemPtr &item : i.items())
+                 s.addSelection(*item);
+         }},
+        {"Select All, then Music cleared", [&](const DiskItemIndex &, DiskSelection &s) { s.selectAll(); clear(s, "/r/Music"); }},
+        {"Select All, then Docs/Old and Movies cleared",
+         [&](const DiskItemIndex &, DiskSelection &s) { s.selectAll(); clear(s, "/r/Docs/Old"); clear(s, "/r/Movies"); }},
+        {"Select All, then Docs cleared and Docs/Old picked again",
+         [&](const DiskItemIndex &, DiskSelection &s) { s.selectAll(); clear(s, "/r/Docs"); s.addSelection(*tree.find("/r/Docs/Old")); }},
+        {"Music and its sub-folder", [&](const DiskItemIndex &, DiskSelection &s) { s.addSelection(*tree.find("/r/Music")); }},
+    };
+    for (const Fill &f : fills) {
         DiskItemIndex index;
-        c.fill(index);
+        f.fill(index);
         DiskSelection all(index);
         all.selectAll();
-        DiskSelection byHand(index);
-        for (const DiskItemPtr &item : index.items())
-            byHand.addSelection(*item);
-        EXPECT_EQ(all.selectedItems(), byHand.selectedItems()) << c.what;
-        EXPECT_EQ(all.count(), c.count) << c.what;
-        EXPECT_EQ(all.totalSelectedSize(), c.total) << c.what;
-        EXPECT_EQ(byHand.totalSelectedSize(), c.total) << c.what;
-        EXPECT_EQ(paths(all.topMostSelected()), c.topMost) << c.what;
-        EXPECT_EQ(paths(byHand.topMostSelected()), c.topMost) << c.what;
-        for (const DiskItemPtr &item : index.items())
-            EXPECT_EQ(all.hasSelectedParent(*item), byHand.hasSelectedParent(*item)) << c.what << " " << item->path.constData();
+        EXPECT_EQ(all.count(), f.count) << f.what;
+        EXPECT_EQ(all.totalSelectedSize(), f.total) << f.what;
+        EXPECT_EQ(paths(all.topMostSelected()), f.topMost) << f.what;
+        for (const auto &[what, pick] : picks) {
+            DiskSelection selection(index);
+            pick(index, selection);
+            const TopMostByDefinition expected(index, selection.selectedItems());
+            EXPECT_EQ(selection.totalSelectedSize(), expected.total) << f.what << ", " << what;
+            EXPECT_EQ(paths(selection.topMostSelected()), expected.paths) << f.what << ", " << what;
+            for (const DiskItemPtr &item : index.items())
+                EXPECT_EQ(selection.hasSelectedParent(*item), expected.hasParent(item->path))
+                    << f.what << ", " << what << ": " << item->path.constData();
+        }
     }
 }
 
-// What changes after a Select All leaves the index's top-most items behind
-// and is worked out afresh.
-TEST(DiskSelection, ChangesAfterSelectAll)
+// Folders indexed after a Select All are not selected, so the index's own
+// top-most items no longer answer for the selection.
+TEST(DiskSelection, FoldersIndexedAfterSelectAllAreNotSelected)
 {
     Disk d = musicDisk();
     const DiskTree tree(std::make_shared<ScanResult>(d.result()), "/r", d.probe());
-    const auto item = [&](const QByteArray &path) { return tree.find(path); };
+    DiskItemIndex index;
+    index.flattenAllItems(tree.rootItems());
+    DiskSelection selection(index);
+    selection.selectAll();
+    ASSERT_EQ(selection.totalSelectedSize(), 750);
 
-    struct Step
-    {
-        const char *what;
-        std::function<void(DiskItemIndex &, DiskSelection &)> after;
-        qint64 total;
-        QList<QByteArray> topMost;
-        int count;
-    } steps[] = {
-        {"a folder deselected with its sub-folder",
-         [&](DiskItemIndex &, DiskSelection &s) { s.removeSelection(*item("/r/Music")); }, 450,
-         {"/r/Docs", "/r/Empty", "/r/Movies", "/r/Music Videos"}, 6},
-        {"a sub-folder deselected: its folder still counts whole",
-         [&](DiskItemIndex &, DiskSelection &s) { s.removeSelection(*item("/r/Docs/Old")); }, 750,
-         {"/r/Docs", "/r/Empty", "/r/Movies", "/r/Music", "/r/Music Videos"}, 6},
-        {"folders indexed afterwards are not selected",
-         [&](DiskItemIndex &i, DiskSelection &) {
-             i.flattenItems(DiskTree::buildItemsFromCache("/r", d.result(), d.probe()));
-             i.flattenItem(std::make_shared<DiskItem>("/s/Other", 40, true, 1));
-         },
-         750, {"/r/Docs", "/r/Empty", "/r/Movies", "/r/Music", "/r/Music Videos"}, 8},
-        {"Deselect All", [](DiskItemIndex &, DiskSelection &s) { s.deselectAll(); }, 0, {}, 0},
-    };
-    for (const Step &step : steps) {
-        DiskItemIndex index;
-        index.flattenAllItems(tree.rootItems());
-        DiskSelection selection(index);
-        selection.selectAll();
-        ASSERT_EQ(selection.totalSelectedSize(), 750) << step.what;
-        step.after(index, selection);
-        EXPECT_EQ(selection.totalSelectedSize(), step.total) << step.what;
-        EXPECT_EQ(paths(selection.topMostSelected()), step.topMost) << step.what;
-        EXPECT_EQ(selection.count(), step.count) << step.what;
-    }
+    index.flattenItems(DiskTree::buildItemsFromCache("/r", d.result(), d.probe()));
+    const auto other = std::make_shared<DiskItem>("/s/Other", 40, true, 1);
+    index.flattenItem(other);
+    EXPECT_EQ(selection.count(), 8);
+    EXPECT_FALSE(selection.isSelected(other->id));
+    EXPECT_EQ(selection.totalSelectedSize(), 750);
+    EXPECT_EQ(paths(selection.topMostSelected()),
+              (QList<QByteArray>{"/r/Docs", "/r/Empty", "/r/Movies", "/r/Music", "/r/Music Videos"}));
 }
 
 TEST(DiskDeletion, MovesTopMostItemsAndReportsFailures)
