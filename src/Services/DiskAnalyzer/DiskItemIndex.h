@@ -64,8 +64,7 @@ public:
 private:
     QHash<QUuid, DiskItemPtr> m_items;
     QSet<QUuid> m_ids;
-    // Each item given to flattenItem since the last clear: every indexed
-    // item lies in the subtree of one of them.
+    // See tops().
     std::vector<DiskItemPtr> m_tops;
     quint64 m_generation = 0;
     mutable std::shared_ptr<const DiskTopMost> m_topMost;

@@ -14,10 +14,10 @@
 // and what deleting it would move. Reads the index it is given (which must
 // outlive it). The top-most selected items (indexed, with no selected item
 // above them) and their byte total are worked out once per change of the
-// selection or the index (the records' own subtrees first, then the paths of
-// the selected records left), and then read for free; they are put in path
-// order on the first read of the list itself. A selection of every id of an
-// unchanged index takes the index's own top-most items. One thread (the
+// selection or the index (the records no selected record holds in its
+// subtree first, then their paths), and then read for free; they are put in
+// path order on the first read of the list itself. A selection of every id of
+// an unchanged index takes the index's own top-most items. One thread (the
 // index's).
 class DiskSelection
 {
@@ -30,8 +30,8 @@ public:
     bool isEmpty() const { return m_selected.isEmpty(); }
     // Changes with every change of the selection.
     quint64 generation() const { return m_generation; }
-    // Whether the selection is every id of the index as it is now (a Select
-    // All with nothing changed since on either side).
+    // Whether nothing has changed on either side since a Select All (the
+    // selection is then every id of the index).
     bool isAllOfIndex() const;
 
     // Selects the item and every item of its subtree (its own children, not
@@ -63,8 +63,8 @@ public:
 private:
     void refresh() const;
     // Selected, indexed records such that every selected, indexed record
-    // lies in the subtree of one of them; found from the index's tops, or
-    // from the selected ids.
+    // lies at or below the path of one of them: found going down from the
+    // index's tops, or starting from the selected ids.
     std::vector<DiskItemPtr> candidatesFromTops() const;
     std::vector<DiskItemPtr> candidatesFromSelection() const;
 

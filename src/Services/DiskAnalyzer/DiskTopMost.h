@@ -19,10 +19,10 @@ public:
     DiskTopMost() = default;
     // Of `candidates` (none null): a record whose path lies below another
     // candidate's path is left out, and of the records of one path only the
-    // first. A record above a candidate's path that is not itself a
-    // candidate is never looked for: callers pass every record that could
-    // lie above (the selected records outside each other's subtrees, or the
-    // tops of an index). Never touches the disk.
+    // first. Only the candidates' paths are looked at: callers pass records
+    // such that every record of the group lies at or below the path of one
+    // of them (those outside each other's subtrees, or an index's tops).
+    // Never touches the disk.
     static DiskTopMost of(std::vector<DiskItemPtr> candidates);
 
     // The top-most records, in path order.
