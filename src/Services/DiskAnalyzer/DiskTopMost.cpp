@@ -14,9 +14,25 @@ DiskTopMost DiskTopMost::of(std::vector<DiskItemPtr> candidates)
         out.m_paths.insert(candidates[i]->path);
         repeated[i] = out.m_paths.size() == before;
     }
+    // Whether a path lies below another depends only on its part before the
+    // last "/", so siblings (met one after another) share one answer.
+    QByteArrayView lastParent;
+    bool lastAnswer = false;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (repeated[i] || out.liesAbove(candidates[i]->path))
+        if (repeated[i])
             continue;
+        const QByteArray &path = candidates[i]->path;
+        const qsizetype slash = path.lastIndexOf('/');
+        const qsizetype length = slash == 0 ? 1 : slash;
+        if (slash >= 0 && length < path.size()) {
+            const QByteArrayView parent(path.constData(), length);
+            if (lastParent.isNull() || parent != lastParent) {
+                lastParent = parent;
+                lastAnswer = out.liesAbove(path);
+            }
+            if (lastAnswer)
+                continue;
+        }
         out.m_total += candidates[i]->size;
         out.m_items.push_back(std::move(candidates[i]));
     }
