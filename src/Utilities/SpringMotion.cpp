@@ -54,11 +54,20 @@ double SpringMotion::reach(State state, double response, double dampingFraction)
     const double z = std::max(0.0, dampingFraction);
     const double w = 2 * std::numbers::pi / response;
     if (z < 1) {
-        // The motion is a decaying sinusoid: its envelope, which only
-        // shrinks, starts at the amplitude of the two components.
+        // A decaying swing: each turning point is farther in than the one
+        // before, so the farthest is now or at the next turn, where the speed
+        // e^(-zwt) (p cos(wd t) - q sin(wd t)) first comes to zero.
         const double wd = w * std::sqrt(1 - z * z);
-        const double b = (state.velocity + z * w * state.offset) / wd;
-        return std::max(x, std::hypot(state.offset, b));
+        const double a = state.offset;
+        const double b = (state.velocity + z * w * a) / wd;
+        const double p = b * wd - z * w * a;
+        const double q = a * wd + z * w * b;
+        if (p == 0 && q == 0)
+            return x;
+        double phase = std::fmod(std::numbers::pi / 2 - std::atan2(q, p), std::numbers::pi);
+        if (phase <= 0)
+            phase += std::numbers::pi;
+        return std::max(x, std::abs(evolve(state, response, z, phase / wd).offset));
     }
     // Without oscillation the offset turns at most once: the farthest point
     // is now or where the speed first comes to zero.

@@ -47,11 +47,10 @@ public:
     // seconds <= 0; offset and velocity 0 for a response of zero or less (such
     // a spring is at its target at once). Pure.
     static State evolve(State from, double response, double dampingFraction, double seconds);
-    // The farthest from its target the spring in `state` can ever be from
-    // now on, never below |offset|: the envelope of the swings when it
-    // oscillates (a bound, reached within a quarter swing's decay), the
-    // exact turning point when it does not; |offset| alone when the response
-    // is zero or less. Pure.
+    // The farthest from its target the spring in `state` will be from now
+    // on: |offset| or its next turning point, whichever is farther (later
+    // turns are always nearer); |offset| alone when the response is zero or
+    // less. Pure.
     static double reach(State state, double response, double dampingFraction);
 
     double value() const { return m_value; }

@@ -42,8 +42,7 @@ double farthestAhead(SpringMotion::State s, const MotionCase &c)
 // The motion is the spring SpringCalculator describes (from rest it is the
 // unit step), its speed is the slope of its path, it can be cut anywhere and
 // continued (a retarget keeps where it is and how fast it goes), and reach()
-// is a true bound of every swing still to come, never far above the largest
-// (a spring thrown from its target decays for a quarter swing before it peaks).
+// is the farthest swing still to come.
 TEST(SpringMotion, FollowsTheSpringAndBoundsItsSwings)
 {
     for (const MotionCase &c : kMotions) {
@@ -67,8 +66,7 @@ TEST(SpringMotion, FollowsTheSpringAndBoundsItsSwings)
                                       SpringMotion::State{0.01, -0.5}}) {
             const double reach = SpringMotion::reach(s, c.response, c.dampingFraction);
             const double far = farthestAhead(s, c);
-            EXPECT_GE(reach, far - 1e-9) << s.offset << " " << s.velocity;
-            EXPECT_LE(reach, 6 * far) << s.offset << " " << s.velocity;
+            EXPECT_NEAR(reach, far, 1e-4 * (1 + far)) << s.offset << " " << s.velocity;
             EXPECT_GE(reach, std::abs(s.offset));
         }
     }
