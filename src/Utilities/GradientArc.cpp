@@ -3,6 +3,7 @@
 #include "Utilities/ColoredMesh.h"
 #include "Utilities/SoftwarePaintNode.h"
 
+#include <QDataStream>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -157,7 +158,9 @@ QSGNode *GradientArc::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     }
     auto *node = static_cast<SoftwarePaintNode<Look> *>(oldNode);
     if (!node)
-        node = new SoftwarePaintNode<Look>(window(), &GradientArc::paintLook);
+        node = new SoftwarePaintNode<Look>(window(), &GradientArc::paintLook, [](const Look &l) {
+            return SoftwarePaintNode<Look>::Cached{cacheKeyOf(l), paintedExtentOf(l)};
+        });
     const Look l = look();
     m_paintedProgress = l.progress;
     node->setLook(l, l.bounds);
@@ -216,6 +219,22 @@ void GradientArc::paintLook(QPainter *painter, const Look &l)
         painter->drawEllipse(circle);
     }
     paintArc(painter, l, circle);
+}
+
+QByteArray GradientArc::cacheKeyOf(const Look &l)
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << l.bounds << l.progress << l.lineWidth << l.gradient.start << l.gradient.end << l.gradient.stops << l.color
+        << l.trackColor << l.mirrored;
+    return key;
+}
+
+QRectF GradientArc::paintedExtentOf(const Look &l)
+{
+    // The line lies within the circle inside the bounds; its antialiased
+    // edge may reach a pixel past them.
+    return l.bounds.adjusted(-1, -1, 1, 1);
 }
 
 void GradientArc::paint(QPainter *painter)

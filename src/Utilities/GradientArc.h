@@ -86,6 +86,10 @@ public:
     // Draws `look` in item coordinates, the track included. Any thread;
     // touches nothing else.
     static void paintLook(QPainter *painter, const Look &look);
+    // The bytes that tell `look`'s pixels apart from any other look's, and
+    // the rectangle it paints in. Any thread; touches nothing else.
+    static QByteArray cacheKeyOf(const Look &look);
+    static QRectF paintedExtentOf(const Look &look);
     // The triangles that draw `look` (the track, then the arc with its round
     // caps), antialiased for a device pixel of `pixel` item units. Any
     // thread; touches nothing else.

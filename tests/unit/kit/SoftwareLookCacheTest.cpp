@@ -1,4 +1,5 @@
 #include "Utilities/ContinuousRectangle.h"
+#include "Utilities/GradientArc.h"
 #include "Utilities/SoftwareLookCache.h"
 
 #include "TestSupport.h"
@@ -123,6 +124,43 @@ TEST(SoftwareLookCache, ShapesBlittedFromTheCacheMatchTheirDirectDrawAndShareOne
         EXPECT_LE(largestDifference(direct, expected), 1);
         EXPECT_LE(largestDifference(grabbed, expected), 2);
     }
+    SoftwareLookCache::shared().clear();
+}
+
+TEST(SoftwareLookCache, RingsAtRestAreBlittedAsTheyWouldBeDrawn)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    SoftwareLookCache::shared().clear();
+    const QColor background(26, 38, 64);
+    QQuickWindow window;
+    window.setColor(background);
+    window.resize(200, 200);
+    auto *ring = new GradientArc(window.contentItem());
+    ring->setPosition(QPointF(20, 30));
+    ring->setSize(QSizeF(120, 120));
+    ring->setProgress(0.62);
+    ring->setLineWidth(10);
+    ring->setColor(QColor(80, 200, 120));
+    ring->setTrackColor(QColor(255, 255, 255, 30));
+    window.show();
+    window.grabWindow();
+    ring->update();
+    const QImage grabbed = window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(SoftwareLookCache::shared().count(), 1);
+
+    QImage expected = filled(grabbed.width(), grabbed.height(), background);
+    QPainter painter(&expected);
+    painter.setClipRect(QRectF(ring->position(), ring->size()).toAlignedRect());
+    painter.translate(ring->position());
+    GradientArc::Look look;
+    look.bounds = QRectF(QPointF(0, 0), ring->size());
+    look.progress = ring->progress();
+    look.lineWidth = ring->lineWidth();
+    look.color = ring->color();
+    look.trackColor = ring->trackColor();
+    GradientArc::paintLook(&painter, look);
+    painter.end();
+    EXPECT_LE(largestDifference(grabbed, expected), 2);
     SoftwareLookCache::shared().clear();
 }
 
