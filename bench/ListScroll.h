@@ -23,12 +23,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
 namespace ListScroll {
 
 using Clock = std::chrono::steady_clock;
+
+// Every timed frame is read back into a new 2.6 MB image. Left to itself,
+// glibc maps each one afresh and gives it back on free, so a frame now and
+// then pays hundreds of page faults (tens of ms in a virtual machine) that the
+// app, drawing into a backing store that stays, never pays. Keep such blocks
+// on the heap, and the heap's top mapped, so the readback costs a copy only.
+inline void keepReadbackMemoryMapped()
+{
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
 
 // Call before the application is made. The platform and the scene graph's
 // backend follow the environment, so a list can be measured on the renderer
@@ -37,6 +49,7 @@ using Clock = std::chrono::steady_clock;
 // renderer unless a backend was asked for.
 inline void choosePlatform()
 {
+    keepReadbackMemoryMapped();
     const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && noDisplay)
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -226,8 +239,8 @@ inline void printTally(const char *name, const Tally &t)
 inline void printFooter(const QString &renderer, double step, const std::string &loadBefore)
 {
     std::printf("\nthe lists ran in this process on the %s platform with the %s renderer, scrolled by %.0f points a\n"
-                "frame; each frame was rendered synchronously and read back (grabWindow), timed from setting contentY\n"
-                "to the image on the steady clock.\n",
+                "frame; each frame was rendered synchronously and read back (grabWindow, into heap memory that stays\n"
+                "mapped), timed from setting contentY to the image on the steady clock.\n",
                 qPrintable(QGuiApplication::platformName()), qPrintable(renderer), step);
     std::printf("load average before / after: %s / %s\n", loadBefore.c_str(), loadAverage().c_str());
 }

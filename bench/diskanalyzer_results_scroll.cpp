@@ -3,7 +3,8 @@
 // frame times: median, worst and the frames over 16 ms (a missed frame at
 // 60 Hz). Beside it, as the floor, a plain ListView of as many one-line text
 // rows scrolled the same way in the same window. Last, one "Select All" over
-// the 5,000 folders and the frame after it.
+// the 5,000 folders and the frame after it, then one folder unchecked right
+// after a "Select All" and the frame after that.
 // The platform and renderer follow QT_QPA_PLATFORM and QSG_RHI_BACKEND; with
 // no display it renders offscreen in software. Under Xvfb on OpenGL:
 //     xvfb-run -a -s "-screen 0 1400x900x24" env QSG_RHI_BACKEND=opengl bench_diskanalyzer_results_scroll
@@ -137,6 +138,22 @@ ListScroll::ChangeTiming selectAllOnce(QQmlEngine &engine, DiskAnalyzerViewModel
     return ms;
 }
 
+// One folder's check box cleared right after "Select All" (the selection is
+// then worked out record by record), and the frame after it.
+ListScroll::ChangeTiming uncheckAfterSelectAll(QQmlEngine &engine, DiskAnalyzerViewModel &vm)
+{
+    ListScroll::ChangeTiming ms;
+    ListScroll::withShownView(engine, kResultsQml, {{QStringLiteral("vm"), QVariant::fromValue(&vm)}},
+                              [&](QQuickWindow &window, QObject *root) {
+        auto *list = root->findChild<QQuickItem *>(QStringLiteral("diskAnalyzerResultsList"));
+        vm.selectAll();
+        const DiskItemPtr folder = vm.rootItems()[vm.rootItems().size() / 2];
+        ms = ListScroll::timedChange(window, list, 100'000, [&vm, &folder] { vm.toggleSelect(*folder); });
+        vm.deselectAll();
+    });
+    return ms;
+}
+
 using ListScroll::report;
 
 } // namespace
@@ -153,7 +170,7 @@ int main(int argc, char *argv[])
     std::printf("%s platform, 1000 x 650 window, %.0f points per frame, %zu folders\n",
                 qPrintable(QGuiApplication::platformName()), step, vm->rootItems().size());
     ListScroll::Tally tallies[2];
-    std::vector<ListScroll::ChangeTiming> selectAll;
+    std::vector<ListScroll::ChangeTiming> selectAll, uncheck;
     for (int run = 1; run <= options.runs; ++run) {
         std::printf("run %d\n", run);
         const Result lists[2] = {scroll(engine, kResultsQml, {{QStringLiteral("vm"), QVariant::fromValue(vm.get())}}, step),
@@ -165,11 +182,14 @@ int main(int argc, char *argv[])
         selectAll.push_back(selectAllOnce(engine, *vm));
         ListScroll::reportChange(QByteArray("\"Select All\" over " + QByteArray::number(folders) + " folders").constData(),
                                  selectAll.back());
+        uncheck.push_back(uncheckAfterSelectAll(engine, *vm));
+        ListScroll::reportChange("one folder unchecked after \"Select All\"", uncheck.back());
     }
     std::printf("\nmedians of %d runs\n", options.runs);
     ListScroll::printTally("results list", tallies[0]);
     ListScroll::printTally("plain ListView (floor)", tallies[1]);
     ListScroll::printChangeTally("\"Select All\" + frame", selectAll);
+    ListScroll::printChangeTally("one unchecked after it + frame", uncheck);
     ListScroll::printFooter(tallies[0].renderer, step, loadBefore);
     return 0;
 }

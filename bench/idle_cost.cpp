@@ -358,10 +358,13 @@ Child startApp(const std::string &self, const std::string &sandbox, const std::s
             ::setenv("QT_QUICK_BACKEND", "software", 1);
         else
             ::setenv("QSG_RHI_BACKEND", "opengl", 1);
+        // The app's warnings go to the void unless asked for
+        // (IDLE_COST_STDERR=1), to see why an interface did not load.
         const int null = ::open("/dev/null", O_RDWR);
         if (null >= 0) {
             ::dup2(null, STDIN_FILENO);
-            ::dup2(null, STDERR_FILENO);
+            if (!std::getenv("IDLE_COST_STDERR"))
+                ::dup2(null, STDERR_FILENO);
         }
         ::dup2(pipeFds[1], STDOUT_FILENO);
         std::vector<char *> argv;

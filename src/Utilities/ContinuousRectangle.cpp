@@ -4,6 +4,7 @@
 #include "Utilities/ContinuousCorners.h"
 #include "Utilities/SoftwarePaintNode.h"
 
+#include <QDataStream>
 #include <QPainter>
 #include <QPen>
 #include <QSGNode>
@@ -126,7 +127,9 @@ QSGNode *ContinuousRectangle::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeD
     if (drawsInSoftware(window())) {
         auto *node = static_cast<SoftwarePaintNode<Look> *>(oldNode);
         if (!node)
-            node = new SoftwarePaintNode<Look>(window(), &ContinuousRectangle::paintLook);
+            node = new SoftwarePaintNode<Look>(window(), &ContinuousRectangle::paintLook, [](const Look &l) {
+                return SoftwarePaintNode<Look>::Cached{cacheKeyOf(l), paintedExtentOf(l)};
+            });
         node->setLook(look(), boundingRect());
         return node;
     }
@@ -176,6 +179,22 @@ ContinuousRectangle::Look ContinuousRectangle::look() const
     l.strokeInside = m_strokeInside;
     l.mirrored = m_mirrored;
     return l;
+}
+
+QByteArray ContinuousRectangle::cacheKeyOf(const Look &l)
+{
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << l.frame << l.radius << l.continuous << l.color << l.fill.start << l.fill.end << l.fill.stops
+        << l.strokeWidth << l.strokeColor << l.line.start << l.line.end << l.line.stops << l.strokeInside
+        << l.mirrored;
+    return key;
+}
+
+QRectF ContinuousRectangle::paintedExtentOf(const Look &l)
+{
+    const qreal outside = (l.strokeInside ? 0 : l.strokeWidth / 2) + 1;
+    return l.frame.adjusted(-outside, -outside, outside, outside);
 }
 
 void ContinuousRectangle::paint(QPainter *painter)

@@ -91,6 +91,11 @@ public:
     Look look() const;
     // Draws `look` in item coordinates. Any thread; touches nothing else.
     static void paintLook(QPainter *painter, const Look &look);
+    // The bytes that tell `look`'s pixels apart from any other look's, and
+    // the rectangle it paints in (its antialiased edge and a centred line
+    // included). Any thread; touches nothing else.
+    static QByteArray cacheKeyOf(const Look &look);
+    static QRectF paintedExtentOf(const Look &look);
     // The triangles that draw `look` (the fill, then the stroke),
     // antialiased for a device pixel of `pixel` item units. Any thread;
     // touches nothing else.

@@ -142,6 +142,9 @@ void DiskAnalyzerScanRun::walk(Delivery deliver)
                 auto result = std::make_shared<const ScanResult>(std::move(outcome.result));
                 built.tree = std::make_shared<const DiskTree>(std::move(result), root, probe);
                 built.index.flattenAllItems(built.tree->rootItems());
+                // What Select All moves and counts, worked out here rather
+                // than in the click.
+                built.index.topMost()->items();
             }
             return built;
         },

@@ -22,8 +22,12 @@ Item {
     readonly property color tint: TidewispPalette.named(colorKey)
 
     function trigger() {
+        // The chip's action is a closure the bar hands in; the 6.4 lint tool
+        // has no type for a function value and flags the call.
+        // qmllint disable type
         if (typeof root.action === "function")
             root.action()
+        // qmllint enable type
     }
 
     implicitWidth: content.implicitWidth + 24

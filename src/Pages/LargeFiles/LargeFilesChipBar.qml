@@ -29,7 +29,8 @@ Flickable {
     readonly property bool mirrored: LayoutMirroring.enabled
     readonly property real maxContentX: Math.max(0, contentWidth - width)
     // Points one wheel notch moves the bar: the platform's lines per notch.
-    readonly property real notchPoints: Qt.styleHints.wheelScrollLines * 20
+    // The 6.4 lint tool knows Qt.styleHints only as a QObject.
+    readonly property real notchPoints: Qt.styleHints.wheelScrollLines * 20 // qmllint disable type
 
     height: chips.implicitHeight + 24
     contentWidth: chips.implicitWidth + 48

@@ -139,16 +139,18 @@ Item {
     // The rings turn for the page's life (20 s a turn clockwise, 15 s the
     // other way); they are only drawn by the idle and scanning views, and rest
     // (keeping their angle) while neither is up, so that a page showing
-    // results does not redraw for nothing. The idle rings are faint glints: a
-    // quarter second's turn (4.5 and 6 degrees) changes no pixel of them by a
-    // whole colour level, so they step four times a second; the scanning
-    // view's spinner is a solid arc and steps under a degree at a time.
+    // results does not redraw for nothing. The idle rings are faint glints
+    // whose opacity spreads over half a turn (0.15 and 0.1 at the peak): a
+    // half second's turn (9 and 12 degrees) changes a pixel of them by less
+    // than 0.008 of opacity, under two colour levels, so they step twice a
+    // second (each step repaints the whole emblem); the scanning view's
+    // spinner is a solid arc and steps under a degree at a time.
     readonly property bool ringsShown: idleSlot.present || scanningSlot.present
     TurnClock {
         id: ringClock
         objectName: "ringClock"
         running: root.ringsShown
-        stepMs: scanningSlot.present ? 50 : 250
+        stepMs: scanningSlot.present ? 50 : 500
     }
     readonly property real idleRingRotation: ringClock.angle(ringClock.elapsed, 20000, 360)
     readonly property real idleRing2Rotation: ringClock.angle(ringClock.elapsed, 15000, -360)

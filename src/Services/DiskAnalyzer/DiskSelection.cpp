@@ -1,10 +1,13 @@
 #include "Services/DiskAnalyzer/DiskSelection.h"
 
-#include <algorithm>
-
 DiskSelection::DiskSelection(const DiskItemIndex &index)
     : m_index(index)
 {
+}
+
+bool DiskSelection::isAllOfIndex() const
+{
+    return m_generation == m_allSelection && m_index.generation() == m_allIndex;
 }
 
 bool DiskSelection::addSelection(const DiskItem &item)
@@ -50,11 +53,10 @@ void DiskSelection::toggleSelect(const DiskItem &item)
 
 void DiskSelection::selectAll()
 {
-    m_selected.clear();
-    m_selected.reserve(m_index.size());
-    for (auto it = m_index.items().cbegin(); it != m_index.items().cend(); ++it)
-        m_selected.insert(it.key());
+    m_selected = m_index.ids();
     ++m_generation;
+    m_allSelection = m_generation;
+    m_allIndex = m_index.generation();
 }
 
 void DiskSelection::deselectAll()
@@ -63,31 +65,55 @@ void DiskSelection::deselectAll()
     ++m_generation;
 }
 
-bool DiskSelection::hasSelectedAncestor(const QByteArray &path) const
-{
-    // Each leading part that ends before a "/", looked up without copying.
-    for (qsizetype slash = path.lastIndexOf('/'); slash >= 0; slash = path.lastIndexOf('/', slash - 1)) {
-        const qsizetype length = slash == 0 ? 1 : slash; // "/" itself for the first
-        if (length >= path.size())
-            break;
-        if (m_selectedPaths.contains(QByteArray::fromRawData(path.constData(), length)))
-            return true;
-        if (slash == 0)
-            break;
-    }
-    return false;
-}
-
 void DiskSelection::refresh() const
 {
     if (m_seenSelection == m_generation && m_seenIndex == m_index.generation())
         return;
     m_seenSelection = m_generation;
     m_seenIndex = m_index.generation();
-    m_selectedPaths.clear();
-    m_topMost.clear();
-    m_total = 0;
+    if (isAllOfIndex()) {
+        m_topMost = m_index.topMost();
+        return;
+    }
 
+    if (m_selected.isEmpty()) {
+        m_topMost = std::make_shared<const DiskTopMost>();
+        return;
+    }
+    // Either way every selected, indexed item gets a candidate at or above
+    // its path, and DiskTopMost settles the rest by path. Most of the index
+    // selected (a Select All with a few folders cleared since): going down
+    // from the index's tops stops at the first selected record of each
+    // branch. Otherwise: starting from the few selected ones.
+    const bool most = m_selected.size() > m_index.size() / 2;
+    m_topMost = std::make_shared<const DiskTopMost>(DiskTopMost::of(most ? candidatesFromTops() : candidatesFromSelection()));
+}
+
+std::vector<DiskItemPtr> DiskSelection::candidatesFromTops() const
+{
+    // Every indexed record lies in the subtree of a top of the index, so the
+    // first selected record down each branch is at or above every selected
+    // record of that branch; only what is not selected is walked through.
+    std::vector<DiskItemPtr> candidates;
+    std::vector<const DiskItemPtr *> stack;
+    for (const DiskItemPtr &top : m_index.tops()) {
+        stack.push_back(&top);
+        while (!stack.empty()) {
+            const DiskItemPtr &next = *stack.back();
+            stack.pop_back();
+            if (m_selected.contains(next->id) && m_index.holds(next)) {
+                candidates.push_back(next);
+                continue;
+            }
+            for (const DiskItemPtr &child : next->children)
+                stack.push_back(&child);
+        }
+    }
+    return candidates;
+}
+
+std::vector<DiskItemPtr> DiskSelection::candidatesFromSelection() const
+{
     std::vector<DiskItemPtr> selected;
     selected.reserve(std::size_t(m_selected.size()));
     for (const QUuid &id : m_selected) {
@@ -122,44 +148,23 @@ void DiskSelection::refresh() const
         if (!below.contains(item.get()))
             candidates.push_back(std::move(item));
     }
-    // Sized once: growing a hash of paths rehashes every path again (on
-    // "Select All" that was a third of the work).
-    m_selectedPaths.reserve(qsizetype(candidates.size()));
-    for (const DiskItemPtr &item : candidates)
-        m_selectedPaths.insert(item->path);
-    QSet<QByteArray> taken; // a folder indexed under several ids counts once
-    taken.reserve(qsizetype(candidates.size()));
-    for (DiskItemPtr &item : candidates) {
-        if (hasSelectedAncestor(item->path) || taken.contains(item->path))
-            continue;
-        taken.insert(item->path);
-        m_total += item->size;
-        m_topMost.push_back(std::move(item));
-    }
-    // Put in path order only when the list itself is read (a deletion): the
-    // total, read on every change, does not need it.
-    m_topMostInOrder = false;
+    return candidates;
 }
 
 bool DiskSelection::hasSelectedParent(const DiskItem &item) const
 {
     refresh();
-    return hasSelectedAncestor(item.path);
+    return m_topMost->liesAbove(item.path);
 }
 
 const std::vector<DiskItemPtr> &DiskSelection::topMostSelected() const
 {
     refresh();
-    if (!m_topMostInOrder) {
-        std::sort(m_topMost.begin(), m_topMost.end(),
-                  [](const DiskItemPtr &a, const DiskItemPtr &b) { return a->path < b->path; });
-        m_topMostInOrder = true;
-    }
-    return m_topMost;
+    return m_topMost->items();
 }
 
 qint64 DiskSelection::totalSelectedSize() const
 {
     refresh();
-    return m_total;
+    return m_topMost->total();
 }

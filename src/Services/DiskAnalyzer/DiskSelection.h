@@ -2,21 +2,23 @@
 
 #include "Models/DiskItem.h"
 #include "Services/DiskAnalyzer/DiskItemIndex.h"
+#include "Services/DiskAnalyzer/DiskTopMost.h"
 
-#include <QByteArray>
 #include <QSet>
 #include <QUuid>
 
+#include <memory>
 #include <vector>
 
 // The Disk Analyzer's selection: a set of item ids, whole subtrees at a time,
 // and what deleting it would move. Reads the index it is given (which must
 // outlive it). The top-most selected items (indexed, with no selected item
 // above them) and their byte total are worked out once per change of the
-// selection or the index (the records' own subtrees first, then a hash of
-// the paths of the selected items left and a walk up each of those paths),
-// and then read for free; they are put in path order on the first read of
-// the list itself. One thread (the index's).
+// selection or the index (the records no selected record holds in its
+// subtree first, then their paths), and then read for free; they are put in
+// path order on the first read of the list itself. A selection of every id of
+// an unchanged index takes the index's own top-most items. One thread (the
+// index's).
 class DiskSelection
 {
 public:
@@ -28,6 +30,9 @@ public:
     bool isEmpty() const { return m_selected.isEmpty(); }
     // Changes with every change of the selection.
     quint64 generation() const { return m_generation; }
+    // Whether nothing has changed on either side since a Select All (the
+    // selection is then every id of the index).
+    bool isAllOfIndex() const;
 
     // Selects the item and every item of its subtree (its own children, not
     // the index's). Returns whether anything changed.
@@ -37,7 +42,7 @@ public:
     bool removeSelection(const DiskItem &item);
     // removeSelection when the item is selected, else addSelection.
     void toggleSelect(const DiskItem &item);
-    // Every id of the index.
+    // Every id of the index; items indexed later are not selected.
     void selectAll();
     // Nothing.
     void deselectAll();
@@ -57,19 +62,22 @@ public:
 
 private:
     void refresh() const;
-    bool hasSelectedAncestor(const QByteArray &path) const;
+    // Selected, indexed records such that every selected, indexed record
+    // lies at or below the path of one of them: found going down from the
+    // index's tops, or starting from the selected ids.
+    std::vector<DiskItemPtr> candidatesFromTops() const;
+    std::vector<DiskItemPtr> candidatesFromSelection() const;
 
     const DiskItemIndex &m_index;
     QSet<QUuid> m_selected;
     quint64 m_generation = 0;
+    // The generations of the selection and the index right after the last
+    // Select All.
+    quint64 m_allSelection = ~0ull;
+    quint64 m_allIndex = ~0ull;
 
-    mutable bool m_fresh = false;
     mutable quint64 m_seenSelection = ~0ull;
     mutable quint64 m_seenIndex = ~0ull;
-    // The paths of the selected items that lie in no selected record's
-    // subtree: every selected item above a path lies at or below one of them.
-    mutable QSet<QByteArray> m_selectedPaths;
-    mutable std::vector<DiskItemPtr> m_topMost;
-    mutable bool m_topMostInOrder = true;
-    mutable qint64 m_total = 0;
+    // Never null.
+    mutable std::shared_ptr<const DiskTopMost> m_topMost = std::make_shared<const DiskTopMost>();
 };

@@ -18,7 +18,7 @@ Item {
     property real size: 100
 
     // What is drawn: starts at 0 and follows `progress` by springs.
-    property real animatedProgress: 0
+    readonly property real animatedProgress: motion.value
     // Whether the appearing spring has started (after the delay).
     readonly property bool hasAppeared: _appeared
     property bool _appeared: false
@@ -27,22 +27,18 @@ Item {
     implicitHeight: size
 
     // One pixel of the arc's end, as a fraction of the circle. The springs
-    // end once what is left of their motion is under half of one (the arc
-    // is then drawn at its value), and a change that would move the end by
-    // less than that is taken at once: a spring that moves nothing visible
-    // still costs the window a frame at every tick.
+    // end once the farthest they can still swing is under half of one (the
+    // arc is then drawn at its value), and a change that would move the end
+    // by less than that is taken at once: a spring that moves nothing
+    // visible still costs the window a frame at every tick.
     readonly property real pixelFraction: 1 / (Math.PI * Math.max(1, size))
 
     onProgressChanged: {
         if (!_appeared)
             return
-        appear.stop()
-        if (!change.running && Math.abs(progress - animatedProgress) < 0.5 * pixelFraction) {
-            animatedProgress = progress
-            return
-        }
-        change.to = progress
-        change.start()
+        motion.response = Animations.ringChangeSpring.response
+        motion.dampingFraction = Animations.ringChangeSpring.dampingFraction
+        motion.springTo(progress)
     }
 
     Timer {
@@ -50,24 +46,18 @@ Item {
         running: true
         onTriggered: {
             root._appeared = true
-            appear.to = root.progress
-            appear.start()
+            motion.springTo(root.progress)
         }
     }
 
-    Spring {
-        id: appear
-        target: root
-        property: "animatedProgress"
-        curve: Animations.ringAppearSpring
-        epsilon: 0.5 * root.pixelFraction
-    }
-    Spring {
-        id: change
-        target: root
-        property: "animatedProgress"
-        curve: Animations.ringChangeSpring
-        epsilon: 0.5 * root.pixelFraction
+    // Appears on the slower spring; every later change takes the quicker
+    // one, keeping the speed it has.
+    SpringMotion {
+        id: motion
+        objectName: "ringMotion"
+        response: Animations.ringAppearSpring.response
+        dampingFraction: Animations.ringAppearSpring.dampingFraction
+        tolerance: 0.5 * root.pixelFraction
     }
 
     GradientArc {

@@ -120,22 +120,30 @@ Item {
                 property real direction: 1
                 property bool ready: false
 
-                // On a spring the width follows springWidth, which springs.
-                property real springWidth: incomingText.implicitWidth
-                // The springs end once less than a quarter of a pixel of
-                // their motion is left: their tails move nothing visible and
-                // would tick the window for a second more.
-                Behavior on springWidth {
-                    enabled: cell.ready && !!root.rollCurve
-                    Spring { curve: root.rollCurve; epsilon: 0.25 }
+                // On a spring the width follows the text's by a spring too.
+                // The springs end once they cannot swing a quarter of a pixel
+                // any more: their tails move nothing visible and would tick
+                // the window for a second more.
+                SpringMotion {
+                    id: widthMotion
+                    response: root.rollCurve ? root.rollCurve.response : 0
+                    dampingFraction: root.rollCurve ? root.rollCurve.dampingFraction : 1
+                    tolerance: 0.25
+                }
+                function followWidth() {
+                    if (cell.ready && root.rollCurve)
+                        widthMotion.springTo(incomingText.implicitWidth)
+                    else
+                        widthMotion.jumpTo(incomingText.implicitWidth)
                 }
 
-                width: root.rollCurve ? springWidth : incomingText.implicitWidth
+                width: root.rollCurve ? widthMotion.value : incomingText.implicitWidth
                 height: metrics.height
                 Behavior on width { enabled: cell.ready && !root.rollCurve; EaseInOut { seconds: root.rollSeconds } }
 
                 Component.onCompleted: {
                     incoming = ch
+                    followWidth()
                     ready = true
                 }
                 // The model may report a row as changed when it is not.
@@ -147,9 +155,9 @@ Item {
                     direction = root._rollUp ? 1 : -1
                     if (root.rollCurve) {
                         roll.stop()
-                        rollSpring.stop()
+                        rollMotion.jumpTo(0)
                         t = 0
-                        rollSpring.start()
+                        rollMotion.springTo(1)
                     } else {
                         roll.restart()
                     }
@@ -158,6 +166,7 @@ Item {
 
                 Text {
                     id: incomingText
+                    onImplicitWidthChanged: cell.followWidth()
                     text: cell.incoming
                     font: root.font
                     color: root.color
@@ -175,14 +184,13 @@ Item {
                     opacity: 1 - cell.t
                 }
 
-                Spring {
-                    id: rollSpring
-                    target: cell
-                    property: "t"
-                    to: 1
-                    curve: root.rollCurve
+                SpringMotion {
+                    id: rollMotion
+                    response: root.rollCurve ? root.rollCurve.response : 0
+                    dampingFraction: root.rollCurve ? root.rollCurve.dampingFraction : 1
                     // t moves the texts by 0.6 of the line height.
-                    epsilon: 0.25 / Math.max(1, metrics.height * 0.6)
+                    tolerance: 0.25 / Math.max(1, metrics.height * 0.6)
+                    onValueChanged: cell.t = value
                 }
                 NumberAnimation {
                     id: roll

@@ -72,6 +72,29 @@ Rectangle {
             verify(strokeAt(ring, 0.625) < 100)
         }
 
+        // A change the arc's end cannot show (under half a pixel) costs no
+        // frame, and a spring ends, exactly on its value, once no swing can
+        // reach half a pixel: a quarter of a 100-point ring (79 pixels) is
+        // done within a second, where a spring waiting for its speed to fall
+        // under half a pixel a second would still tick at 1.3 s.
+        function test_springsEndOnceNothingMoreShows() {
+            const ring = createTemporaryObject(ringComponent, root, { progress: 0.75 })
+            settle(ring, 0.75)
+            const motion = findChild(ring, "ringMotion")
+            verify(motion !== null)
+            verify(!motion.running)
+
+            ring.progress = 0.75 + 0.4 * ring.pixelFraction
+            verify(!motion.running, "a sub-pixel change does not run")
+            compare(ring.animatedProgress, ring.progress)
+
+            ring.progress = 0.5
+            verify(motion.running)
+            const ended = KitTestBench.advanceAnimationsUntil(() => !motion.running, 3000)
+            verify(ended > 0 && ended <= 1100, "the spring ended after " + ended + " ms")
+            compare(ring.animatedProgress, 0.5)
+        }
+
         function test_mirroringKeepsTheArcClockwise() {
             const ring = createTemporaryObject(ringComponent, root, { progress: 0.25 })
             ring.LayoutMirroring.enabled = true

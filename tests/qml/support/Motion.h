@@ -20,7 +20,8 @@ inline constexpr int kLoading = 2;
 
 // Whether `object` itself plays something that ends: a running animation
 // that is not endless (a group answers for the animations inside it), or a
-// running Timer that fires once (how a delayed entrance waits). A view's
+// running Timer that fires once (how a delayed entrance waits), or a running
+// SpringMotion. A view's
 // Transition is left out: its `running` can stay true after its rows have
 // arrived; scenes that shoot one wait on the rows themselves. Endless animations and repeating timers never end, so
 // they are not counted. A Behavior tells no one it runs: it plays while the
@@ -30,6 +31,9 @@ inline bool playsOnce(const QObject &object)
 {
     if (object.inherits("QQuickAbstractAnimation"))
         return object.property("running").toBool() && object.property("loops").toInt() != kEndless;
+    // The kit's spring that ends once its motion cannot be seen.
+    if (object.inherits("SpringMotion"))
+        return object.property("running").toBool();
     if (object.inherits("QQuickBehavior")) {
         const QVariant target = object.property("targetValue");
         const auto property = object.property("targetProperty").value<QQmlProperty>();

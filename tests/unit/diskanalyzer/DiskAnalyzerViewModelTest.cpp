@@ -474,6 +474,13 @@ TEST(DiskAnalyzerViewModel, BreadcrumbAndDeleteButtonTexts)
     EXPECT_EQ(vm.deleteButtonTitle(), QStringLiteral("Delete (4.5 MB)"));
     vm.deselectAll();
     EXPECT_FALSE(vm.hasSelection());
+
+    // Select All after levels were opened: every indexed folder once in the
+    // count, the top-level folders alone in the size.
+    vm.selectAll();
+    EXPECT_EQ(vm.selectedCount(), 3);
+    EXPECT_EQ(vm.selectionSummaryText(), QStringLiteral("3 selected \u2014 4.5 MB"));
+    EXPECT_EQ(vm.deleteButtonTitle(), QStringLiteral("Delete (4.5 MB)"));
 }
 
 TEST(DiskAnalyzerViewModel, DeleteWordsTheResultAndRebuildsTheShownList)

@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace {
 
 // A cache and a fake disk: which paths exist and what they are now.
@@ -227,6 +229,140 @@ TEST(DiskSelection, TotalsCountTopMostItemsOnce)
     EXPECT_EQ(withParent.totalSelectedSize(), 300);
     EXPECT_EQ(paths(withParent.topMostSelected()), QList<QByteArray>{"/r/Music"});
     EXPECT_TRUE(withParent.hasSelectedParent(*fresh[0]));
+}
+
+// The top-most selected items by their definition, the slow way: the
+// selected, indexed paths that no other such path lies below ("/" after it).
+struct TopMostByDefinition
+{
+    qint64 total = 0;
+    QList<QByteArray> paths;
+    QList<QByteArray> selectedPaths;
+
+    TopMostByDefinition(const DiskItemIndex &index, const QSet<QUuid> &selected)
+    {
+        QMap<QByteArray, qint64> byPath;
+        for (auto it = index.items().cbegin(); it != index.items().cend(); ++it) {
+            if (selected.contains(it.key()))
+                byPath.insert(it.value()->path, it.value()->size);
+        }
+        selectedPaths = byPath.keys();
+        for (auto it = byPath.cbegin(); it != byPath.cend(); ++it) {
+            if (!hasParent(it.key())) {
+                total += it.value();
+                paths.append(it.key());
+            }
+        }
+    }
+    bool hasParent(const QByteArray &path) const
+    {
+        return std::any_of(selectedPaths.cbegin(), selectedPaths.cend(),
+                           [&](const QByteArray &above) { return path.startsWith(above + "/"); });
+    }
+};
+
+// However the index was filled and whatever was picked (Select All, every
+// item by hand, Select All with folders cleared since), the top-most items,
+// their total and the selected-parent answer are those of the definition.
+TEST(DiskSelection, TopMostItemsMatchTheirDefinition)
+{
+    Disk d = musicDisk();
+    const DiskTree tree(std::make_shared<ScanResult>(d.result()), "/r", d.probe());
+    const auto fresh = [&](const QByteArray &path) { return DiskTree::buildItemsFromCache(path, d.result(), d.probe()); };
+    const QList<QByteArray> topLevel{"/r/Docs", "/r/Empty", "/r/Movies", "/r/Music", "/r/Music Videos"};
+
+    // Select All on each filling: its total, top-most items and count.
+    struct Fill
+    {
+        const char *what;
+        std::function<void(DiskItemIndex &)> fill;
+        qint64 total;
+        QList<QByteArray> topMost;
+        int count;
+    } fills[] = {
+        {"a scan", [&](DiskItemIndex &i) { i.flattenAllItems(tree.rootItems()); }, 750, topLevel, 8},
+        {"an opened level of the tree's own records",
+         [&](DiskItemIndex &i) { i.flattenAllItems(tree.rootItems()); i.flattenItems(tree.loadChildren("/r/Music")); },
+         750, topLevel, 8},
+        {"a sub-folder listed afresh beside its folder",
+         [&](DiskItemIndex &i) { i.flattenAllItems(tree.rootItems()); i.flattenItems(fresh("/r/Docs")); }, 750, topLevel, 10},
+        {"the top level listed afresh",
+         [&](DiskItemIndex &i) { i.flattenAllItems(tree.rootItems()); i.flattenItems(fresh("/r")); }, 750, topLevel, 16},
+        {"a folder listed after its own sub-folder",
+         [&](DiskItemIndex &i) { i.flattenItems(fresh("/r/Docs/Old")); i.flattenItems(fresh("/r/Docs")); }, 50, {"/r/Docs/Old"}, 3},
+        {"a record indexed before the folder that holds it",
+         [&](DiskItemIndex &i) { i.flattenItem(tree.find("/r/Docs/Old")); i.flattenItems(tree.rootItems()); },
+         750, topLevel, 8},
+        {"built on the pool and handed over",
+         [&](DiskItemIndex &i) {
+             DiskItemIndex built;
+             built.flattenAllItems(tree.rootItems());
+             built.topMost();
+             i.flattenItems(fresh("/r/Music"));
+             i.replaceWith(std::move(built));
+         },
+         750, topLevel, 8},
+        {"an empty index", [](DiskItemIndex &) {}, 0, {}, 0},
+    };
+    const auto clear = [&](DiskSelection &s, const char *path) {
+        if (const DiskItemPtr item = tree.find(path))
+            s.removeSelection(*item);
+    };
+    const std::pair<const char *, std::function<void(const DiskItemIndex &, DiskSelection &)>> picks[] = {
+        {"Select All", [](const DiskItemIndex &, DiskSelection &s) { s.selectAll(); }},
+        {"every item by hand",
+         [](const DiskItemIndex &i, DiskSelection &s) {
+             for (const DiskItemPtr &item : i.items())
+                 s.addSelection(*item);
+         }},
+        {"Select All, then Music cleared", [&](const DiskItemIndex &, DiskSelection &s) { s.selectAll(); clear(s, "/r/Music"); }},
+        {"Select All, then Docs/Old and Movies cleared",
+         [&](const DiskItemIndex &, DiskSelection &s) { s.selectAll(); clear(s, "/r/Docs/Old"); clear(s, "/r/Movies"); }},
+        {"Select All, then Docs cleared and Docs/Old picked again",
+         [&](const DiskItemIndex &, DiskSelection &s) { s.selectAll(); clear(s, "/r/Docs"); s.addSelection(*tree.find("/r/Docs/Old")); }},
+        {"Music and its sub-folder", [&](const DiskItemIndex &, DiskSelection &s) { s.addSelection(*tree.find("/r/Music")); }},
+    };
+    for (const Fill &f : fills) {
+        DiskItemIndex index;
+        f.fill(index);
+        DiskSelection all(index);
+        all.selectAll();
+        EXPECT_EQ(all.count(), f.count) << f.what;
+        EXPECT_EQ(all.totalSelectedSize(), f.total) << f.what;
+        EXPECT_EQ(paths(all.topMostSelected()), f.topMost) << f.what;
+        for (const auto &[what, pick] : picks) {
+            DiskSelection selection(index);
+            pick(index, selection);
+            const TopMostByDefinition expected(index, selection.selectedItems());
+            EXPECT_EQ(selection.totalSelectedSize(), expected.total) << f.what << ", " << what;
+            EXPECT_EQ(paths(selection.topMostSelected()), expected.paths) << f.what << ", " << what;
+            for (const DiskItemPtr &item : index.items())
+                EXPECT_EQ(selection.hasSelectedParent(*item), expected.hasParent(item->path))
+                    << f.what << ", " << what << ": " << item->path.constData();
+        }
+    }
+}
+
+// Folders indexed after a Select All are not selected, so the index's own
+// top-most items no longer answer for the selection.
+TEST(DiskSelection, FoldersIndexedAfterSelectAllAreNotSelected)
+{
+    Disk d = musicDisk();
+    const DiskTree tree(std::make_shared<ScanResult>(d.result()), "/r", d.probe());
+    DiskItemIndex index;
+    index.flattenAllItems(tree.rootItems());
+    DiskSelection selection(index);
+    selection.selectAll();
+    ASSERT_EQ(selection.totalSelectedSize(), 750);
+
+    index.flattenItems(DiskTree::buildItemsFromCache("/r", d.result(), d.probe()));
+    const auto other = std::make_shared<DiskItem>("/s/Other", 40, true, 1);
+    index.flattenItem(other);
+    EXPECT_EQ(selection.count(), 8);
+    EXPECT_FALSE(selection.isSelected(other->id));
+    EXPECT_EQ(selection.totalSelectedSize(), 750);
+    EXPECT_EQ(paths(selection.topMostSelected()),
+              (QList<QByteArray>{"/r/Docs", "/r/Empty", "/r/Movies", "/r/Music", "/r/Music Videos"}));
 }
 
 TEST(DiskDeletion, MovesTopMostItemsAndReportsFailures)
