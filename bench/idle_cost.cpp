@@ -112,6 +112,18 @@ long statusKb(const char *field)
 
 // ---- The app side: one process, started by the driver below. ---------------
 
+// What the resident memory is made of, `when` ("start", "after"): anonymous
+// pages (heap, graphics buffers), file pages (code and data of the libraries
+// touched so far) and the heap as malloc counts it; to tell memory a page
+// left behind from code it paged in.
+void printMemoryParts(const char *when)
+{
+    const struct mallinfo2 heap = ::mallinfo2();
+    std::printf("memory-parts %s %.1f %.1f %.1f %.1f\n", when, double(statusKb("RssAnon")) / 1024,
+                double(statusKb("RssFile")) / 1024, double(heap.uordblks + heap.hblkhd) / 1048576,
+                double(heap.fordblks) / 1048576);
+}
+
 // Tallies the window's dirty items at every synchronisation (main thread in
 // the software loop, the main thread blocked in the threaded one).
 struct DirtyTrace
@@ -209,13 +221,15 @@ int appMain(int argc, char *argv[], bool firstFrameOnly, const Options &opt)
     static std::atomic<bool> first{true};
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
-        [t0, firstFrameOnly, &app] {
+        [t0, firstFrameOnly] {
             frames.fetch_add(1, std::memory_order_relaxed);
             if (first.exchange(false)) {
-                std::printf("first-frame %.1f\n", double(monotonicNs() - t0) / 1e6);
+                std::printf("first-frame %.1f %.1f\n", double(monotonicNs() - t0) / 1e6, cpuSeconds() * 1e3);
                 std::fflush(stdout);
+                // Ends at once: a counter of the whole process (perf stat)
+                // then counts the start alone, without the teardown.
                 if (firstFrameOnly)
-                    QMetaObject::invokeMethod(&app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+                    ::_exit(0);
             }
         },
         Qt::DirectConnection);
@@ -256,6 +270,7 @@ int appMain(int argc, char *argv[], bool firstFrameOnly, const Options &opt)
     qint64 wallBefore = 0;
     plan.add(opt.settle * 1000, [] {
         std::printf("rss-start %.1f\n", double(statusKb("VmRSS")) / 1024);
+        printMemoryParts("start");
         std::fflush(stdout);
     });
     for (int page : pages) {
@@ -287,6 +302,7 @@ int appMain(int argc, char *argv[], bool firstFrameOnly, const Options &opt)
         std::printf("heap-after %.1f %.1f\n", double(heap.uordblks + heap.hblkhd) / 1048576,
                     double(heap.fordblks) / 1048576);
         std::printf("rss-after %.1f %.1f\n", double(statusKb("VmRSS")) / 1024, double(statusKb("VmHWM")) / 1024);
+        printMemoryParts("after");
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });
@@ -416,18 +432,23 @@ int drive(const std::string &self, const Options &opt)
     bool ok = true;
     for (const std::string &backend : opt.backends) {
         std::vector<double> firstFrames;
+        std::vector<double> firstFrameCpu; // utime + stime to the first frame: less at the load's mercy
         for (int i = 0; i < opt.starts; ++i) {
             const Child c = startApp(self, sandbox, backend, {"--app-first-frame"});
             if (c.pid < 0)
                 return 1;
             ok = readLines(c, [&](const std::string &line) {
-                     double ms = 0;
-                     if (std::sscanf(line.c_str(), "first-frame %lf", &ms) == 1)
+                     double ms = 0, cpuMs = 0;
+                     const int n = std::sscanf(line.c_str(), "first-frame %lf %lf", &ms, &cpuMs);
+                     if (n >= 1)
                          firstFrames.push_back(ms);
+                     if (n == 2)
+                         firstFrameCpu.push_back(cpuMs);
                  }) && ok;
         }
-        std::printf("%s: start to first frame, median of %zu starts: %.0f ms (load %s)\n", backend.c_str(),
-                    firstFrames.size(), median(firstFrames), loadAverage().c_str());
+        std::printf("%s: start to first frame, median of %zu starts: %.0f ms, processor time %.0f ms (load %s)\n",
+                    backend.c_str(), firstFrames.size(), median(firstFrames), median(firstFrameCpu),
+                    loadAverage().c_str());
         std::fflush(stdout);
 
         std::vector<std::string> args{"--app-visit", "--settle", std::to_string(opt.settle), "--warmup",
@@ -450,13 +471,17 @@ int drive(const std::string &self, const Options &opt)
         double rssStart = 0;
         ok = readLines(c, [&](const std::string &line) {
                  char name[64] = {};
-                 double a = 0, b = 0, c = 0;
+                 double a = 0, b = 0, c = 0, d = 0;
                  if (std::sscanf(line.c_str(), "page %63s %lf %lf %lf", name, &a, &b, &c) == 4) {
                      std::printf("%-9s %-15s %9.2f %9.1f %9.1f   %s\n", backend.c_str(), name, a, b, c,
                                  loadAverage().c_str());
                  } else if (std::sscanf(line.c_str(), "heap-after %lf %lf", &a, &b) == 2) {
                      std::printf("%s: heap after the pages: %.1f MiB in use, %.1f MiB free in the arenas\n",
                                  backend.c_str(), a, b);
+                 } else if (std::sscanf(line.c_str(), "memory-parts %63s %lf %lf %lf %lf", name, &a, &b, &c, &d)
+                            == 5) {
+                     std::printf("%s: %-5s anonymous %.1f MiB, file %.1f MiB; heap %.1f MiB in use, %.1f MiB free\n",
+                                 backend.c_str(), name, a, b, c, d);
                  } else if (std::sscanf(line.c_str(), "rss-start %lf", &a) == 1) {
                      rssStart = a;
                  } else if (std::sscanf(line.c_str(), "rss-after %lf %lf", &a, &b) == 2) {

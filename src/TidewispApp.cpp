@@ -75,17 +75,54 @@ bool TidewispApp::start()
     AppState::exposeTo(*m_engine, appState());
 
     m_mainWindow = loadWindow("qrc:/qt/qml/Tidewisp/Shell/MainWindow.qml");
-    m_trayPanel = loadWindow("qrc:/qt/qml/Tidewisp/Shell/TrayPanel.qml");
-    if (!m_mainWindow || !m_trayPanel)
+    if (!m_mainWindow)
         return false;
 
-    // The panel grows when its top apps arrive: it stays by the icon and
-    // inside the screen.
-    connect(m_trayPanel, &QWindow::heightChanged, this, [this] {
-        if (m_trayPanel && m_trayPanel->isVisible())
-            placeTrayPanel();
-    });
+    // The update checker opens found pages in the user's browser and shows
+    // its own dialog when the user starts a check.
+    UpdateManager::shared().updater()->setUrlOpener([](const QUrl &url) { QDesktopServices::openUrl(url); });
+    connect(UpdateManager::shared().updater(), &UpdateCheck::presentationRequested, this,
+            &TidewispApp::showUpdateDialog);
 
+    // The menu-bar extra shows nothing in the main window: its panel and its
+    // icon are made once the window has drawn its first frame, so the window
+    // does not wait on them. (frameSwapped comes from the render thread in a
+    // threaded loop: queued, it runs here.)
+    m_afterFirstFrame = connect(
+        m_mainWindow, &QQuickWindow::frameSwapped, this,
+        [this] {
+            disconnect(m_afterFirstFrame);
+            startMenuBarExtra();
+        },
+        Qt::QueuedConnection);
+    m_mainWindow->show();
+    return true;
+}
+
+QQuickWindow *TidewispApp::trayPanel()
+{
+    if (!m_trayPanel && m_engine && !m_trayPanelTried) {
+        m_trayPanelTried = true;
+        m_trayPanel = loadWindow("qrc:/qt/qml/Tidewisp/Shell/TrayPanel.qml");
+        if (!m_trayPanel) {
+            qWarning("Tidewisp: the menu-bar panel could not be loaded");
+            return nullptr;
+        }
+        // The panel grows when its top apps arrive: it stays by the icon and
+        // inside the screen.
+        connect(m_trayPanel, &QWindow::heightChanged, this, [this] {
+            if (m_trayPanel && m_trayPanel->isVisible())
+                placeTrayPanel();
+        });
+    }
+    return m_trayPanel;
+}
+
+void TidewispApp::startMenuBarExtra()
+{
+    if (m_tray || !m_engine)
+        return;
+    trayPanel();
     m_tray = std::make_unique<QSystemTrayIcon>();
     m_tray->setIcon(menuBarImage(m_environment));
     m_tray->setToolTip(QStringLiteral("Tidewisp"));
@@ -94,14 +131,6 @@ bool TidewispApp::start()
             toggleTrayPanel();
     });
     m_tray->show();
-
-    // The update checker opens found pages in the user's browser and shows
-    // its own dialog when the user starts a check.
-    UpdateManager::shared().updater()->setUrlOpener([](const QUrl &url) { QDesktopServices::openUrl(url); });
-    connect(UpdateManager::shared().updater(), &UpdateCheck::presentationRequested, this, &TidewispApp::showUpdateDialog);
-
-    m_mainWindow->show();
-    return true;
 }
 
 void TidewispApp::showUpdateDialog()
@@ -115,7 +144,7 @@ void TidewispApp::showUpdateDialog()
 
 void TidewispApp::toggleTrayPanel()
 {
-    if (!m_trayPanel)
+    if (!trayPanel())
         return;
     if (m_trayPanel->isVisible()) {
         m_trayPanel->hide();

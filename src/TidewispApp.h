@@ -31,12 +31,16 @@ public:
     AppState *appState();
     AppDelegate *delegate() const { return m_delegate.get(); }
 
-    // Loads both scenes and shows the main window. Returns false when the
-    // QML could not be loaded.
+    // Loads the main window and shows it; once it has drawn its first frame
+    // the menu-bar extra (the panel and the tray icon) follows. Returns false
+    // when the main window's QML could not be loaded. Main thread.
     bool start();
 
     QQuickWindow *mainWindow() const { return m_mainWindow; }
-    QQuickWindow *trayPanel() const { return m_trayPanel; }
+    // The menu-bar panel: loaded by start() after the main window's first
+    // frame, or here when asked for before that. Null before start(), and
+    // when its QML could not be loaded (tried once). Main thread.
+    QQuickWindow *trayPanel();
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
 
     // Hides the tray panel when it is shown; otherwise places it under the
@@ -54,6 +58,8 @@ private:
     QQuickWindow *loadWindow(const char *url);
     // Moves the panel to where TrayPanelPlacement puts it for its size.
     void placeTrayPanel();
+    // The panel and the tray icon; once.
+    void startMenuBarExtra();
 
     AppEnvironment m_environment;
     std::unique_ptr<AppDelegate> m_delegate;
@@ -61,6 +67,8 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_mainWindow;
     QPointer<QQuickWindow> m_trayPanel;
+    bool m_trayPanelTried = false;
+    QMetaObject::Connection m_afterFirstFrame;
     QPointer<QQuickWindow> m_updateDialog;
     std::unique_ptr<QSystemTrayIcon> m_tray;
 };

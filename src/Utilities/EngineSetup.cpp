@@ -1,5 +1,6 @@
 #include "Utilities/EngineSetup.h"
 
+#include "Platform/Desktop/AppIconProvider.h"
 #include "Platform/Desktop/BundleIconProvider.h"
 #include "Platform/Desktop/Symbols.h"
 #include "Utilities/FontFallbacks.h"
@@ -16,6 +17,8 @@ void prepareEngine(QQmlEngine &engine)
         engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider); // the engine owns it
     if (!engine.imageProvider(QLatin1String(BundleIconProvider::providerId)))
         engine.addImageProvider(QLatin1String(BundleIconProvider::providerId), new BundleIconProvider);
+    if (!engine.imageProvider(QLatin1String(AppIconProvider::providerId)))
+        engine.addImageProvider(QLatin1String(AppIconProvider::providerId), new AppIconProvider);
 }
 
 } // namespace Tidewisp

@@ -5,7 +5,7 @@ class QQmlEngine;
 namespace Tidewisp {
 
 // Makes `engine` ready for the program's QML: the modules' import path, the
-// "image://symbol/..." and "image://bundleicon/..." providers (owned by the
+// "image://symbol/...", "image://bundleicon/..." and "image://appicon/..." providers (owned by the
 // engine; each added once) and the fonts' fallbacks. Call on the main thread before the engine loads anything;
 // it never loads QML itself.
 void prepareEngine(QQmlEngine &engine);

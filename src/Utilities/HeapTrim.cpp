@@ -1,6 +1,8 @@
 #include "Utilities/HeapTrim.h"
 
 #include <QQmlEngine>
+#include <QtGui/private/qfont_p.h>
+#include <QtQuick/private/qquickpixmapcache_p.h>
 
 #include <malloc.h>
 
@@ -19,6 +21,12 @@ void HeapTrim::trim()
         engine->collectGarbage();
         engine->trimComponentCache();
     }
+    // Images no view shows any more (kept by Qt Quick for half a minute in
+    // case they come back) and this thread's font engines with their glyph
+    // caches, filled with every size and script the page drew. Text still
+    // shown holds its engines by reference; the next layout makes them anew.
+    QQuickPixmap::purgeCache();
+    QFontCache::instance()->clear();
     ::malloc_trim(0);
     ++m_trims;
 }

@@ -17,8 +17,9 @@ class QJSEngine;
 // returns them. Before the trim, each engine that asked for the singleton
 // collects its JavaScript garbage (the page's wrappers and bindings) and drops
 // the compiled types no live object uses (a page's own components, made again
-// from the binary's cache when the page comes back), so that their memory is
-// free when malloc is trimmed.
+// from the binary's cache when the page comes back); then the images no view
+// shows and the main thread's cached font engines (with their glyph caches)
+// are dropped, so that their memory is free when malloc is trimmed.
 //
 // Main thread only. Exposed to QML as the singleton `HeapTrim`.
 class HeapTrim : public QObject

@@ -1,5 +1,6 @@
 #include "Platform/Desktop/AppIconLookup.h"
 
+#include "Platform/Desktop/AppIconProvider.h"
 #include "Platform/Desktop/EngineEnvironment.h"
 #include "Platform/Desktop/Symbols.h"
 #include "Platform/RegularFile.h"
@@ -93,26 +94,41 @@ std::optional<FileIdentity> identityOf(const QString &path)
                         qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
 }
 
-// Whether the image at `path` decodes. Every icon view asks when it is made,
-// and a whole decode of the 512-pixel icon costs milliseconds of the start;
-// so the answer is kept for as long as the file stays the same one. Any thread.
-bool decodes(const QString &path)
+// The largest side kept of a decoded app icon: the views show it at 80
+// points at most, so this covers them up to a density of three.
+constexpr int kKeptPixels = 256;
+
+// The icon at `path`, decoded once and kept at most kKeptPixels a side for as
+// long as the file stays the same one; null when it does not decode. Every
+// icon view asks when it is made, and a whole decode of the 512-pixel icon
+// costs milliseconds of the start: the lookup's verdict and every view's
+// image come from this one decode. Any thread.
+QImage keptIcon(const QString &path)
 {
     const auto identity = identityOf(path);
     if (!identity)
-        return false;
+        return {};
     static QMutex mutex;
-    static QHash<QString, std::pair<FileIdentity, bool>> verdicts;
+    static QHash<QString, std::pair<FileIdentity, QImage>> kept;
     {
         QMutexLocker lock(&mutex);
-        const auto known = verdicts.constFind(path);
-        if (known != verdicts.constEnd() && known->first == *identity)
+        const auto known = kept.constFind(path);
+        if (known != kept.constEnd() && known->first == *identity)
             return known->second;
     }
-    const bool ok = !loadImage(path).isNull();
+    QImage image = loadImage(path);
+    if (!image.isNull() && (image.width() > kKeptPixels || image.height() > kKeptPixels))
+        image = image.scaled(kKeptPixels, kKeptPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (!image.isNull())
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QMutexLocker lock(&mutex);
-    verdicts.insert(path, {*identity, ok});
-    return ok;
+    kept.insert(path, {*identity, image});
+    return image;
+}
+
+bool decodes(const QString &path)
+{
+    return !keptIcon(path).isNull();
 }
 
 std::optional<QString> findFileIn(const Bundle &bundle, const QStringList &names)
@@ -206,6 +222,22 @@ QIcon AppIconLookup::menuBarIcon(const std::vector<Bundle> &candidates, const QC
         icon.addPixmap(QPixmap::fromImage(templateImage(found->image, tint, pixels)));
     }
     return icon;
+}
+
+QImage AppIconLookup::iconImage(const QString &path, const QSize &wanted)
+{
+    const QImage icon = keptIcon(path);
+    if (icon.isNull() || !wanted.isValid() || wanted.isEmpty() || icon.size() == wanted)
+        return icon;
+    return icon.scaled(wanted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QUrl AppIconLookup::imageSource(const QUrl &file)
+{
+    if (!file.isLocalFile())
+        return {};
+    return QUrl(QStringLiteral("image://%1/").arg(QLatin1String(AppIconProvider::providerId))
+                + QString::fromLatin1(QUrl::toPercentEncoding(file.toLocalFile())));
 }
 
 QUrl AppIconLookup::appIconUrl() const

@@ -19,7 +19,8 @@
 // bundle resources: each candidate bundle is asked directly, then through the
 // resource bundle "Tidewisp_Tidewisp.bundle" inside it. A file that exists but
 // does not decode counts as missing. Every call looks again; appIconUrl()
-// decodes a file only the first time it meets it (again once it changes).
+// and iconImage() decode a file only the first time they meet it (again once
+// it changes), and keep it at most 256 pixels a side.
 // Exposed to QML as the singleton `AppIconLookup` (Tidewisp.Engine).
 class AppIconLookup : public QObject
 {
@@ -64,4 +65,17 @@ public:
     // real ones outside QML), or an empty URL when none loads (the view then
     // draws the symbol). Main thread.
     Q_INVOKABLE QUrl appIconUrl() const;
+
+    // What an icon view loads for the file appIconUrl() gave:
+    // "image://appicon/<path, percent-encoded>", served by AppIconProvider
+    // at the size the view shows. Empty for an empty or non-local URL.
+    // Any thread.
+    Q_INVOKABLE static QUrl imageSource(const QUrl &file);
+
+    // The app icon in the PNG at `path`, fitted into `wanted` (aspect kept;
+    // the kept copy when `wanted` is not a valid size); null when the file is
+    // missing, not a regular file, or does not decode. Decodes the file only
+    // the first time it meets it (again once it changes), never follows it
+    // into a FIFO or device. Any thread.
+    static QImage iconImage(const QString &path, const QSize &wanted);
 };

@@ -19,7 +19,8 @@ Item {
         id: image
         anchors.fill: parent
         visible: root.showsImage
-        source: root.iconUrl
+        // The file decoded once for every icon view, served at the size shown.
+        source: AppIconLookup.imageSource(root.iconUrl)
         sourceSize.width: Math.ceil(root.size)
         sourceSize.height: Math.ceil(root.size)
         fillMode: Image.PreserveAspectFit

@@ -2,14 +2,6 @@ import QtQuick
 import QtQuick.Window
 import Tidewisp.Engine
 import Tidewisp.Kit
-import Tidewisp.Home
-import Tidewisp.SmartClean
-import Tidewisp.LargeFiles
-import Tidewisp.DiskAnalyzer
-import Tidewisp.RamBooster
-import Tidewisp.Apps
-import Tidewisp.Monitor
-import Tidewisp.Settings
 
 // The navigation shell: the title bar across the top, the 230-point sidebar at
 // the leading edge and, beside it, only the page of AppState.selectedPage.
@@ -22,17 +14,22 @@ Item {
     id: root
     objectName: "contentView"
 
-    // One component per AppState.Page, in sidebar order. Tests swap in their own.
-    property list<Component> pageComponents: [
-        Component { HomeView {} },
-        Component { SmartCleanView {} },
-        Component { LargeFilesView {} },
-        Component { DiskAnalyzerView {} },
-        Component { RamBoosterView {} },
-        Component { AppUninstallerView {} },
-        Component { SystemMonitorView {} },
-        Component { SettingsView {} }
+    // One page file per AppState.Page, in sidebar order. Each is compiled
+    // when its page is first shown: naming the views here as types would
+    // compile all eight, with every module they import, before the window's
+    // first frame.
+    readonly property list<url> pageUrls: [
+        "qrc:/qt/qml/Tidewisp/Home/HomeView.qml",
+        "qrc:/qt/qml/Tidewisp/SmartClean/SmartCleanView.qml",
+        "qrc:/qt/qml/Tidewisp/LargeFiles/LargeFilesView.qml",
+        "qrc:/qt/qml/Tidewisp/DiskAnalyzer/DiskAnalyzerView.qml",
+        "qrc:/qt/qml/Tidewisp/RamBooster/RamBoosterView.qml",
+        "qrc:/qt/qml/Tidewisp/Apps/AppUninstallerView.qml",
+        "qrc:/qt/qml/Tidewisp/Monitor/SystemMonitorView.qml",
+        "qrc:/qt/qml/Tidewisp/Settings/SettingsView.qml"
     ]
+    // Tests swap in their own components, one per page; they win over the files.
+    property list<Component> pageComponents
 
     // The page on show (the incoming one during a switch) and its AppState.Page.
     readonly property Item currentPage: pageArea.currentFrame ? pageArea.currentFrame.page : null
@@ -76,13 +73,14 @@ Item {
         function show(pageId, animated) {
             if (currentFrame && currentFrame.pageId === pageId)
                 return
-            const component = root.pageComponents[pageId]
-            if (!component) {
+            const component = root.pageComponents.length > 0 ? root.pageComponents[pageId] : null
+            const url = root.pageComponents.length > 0 ? "" : root.pageUrls[pageId]
+            if (!component && !url) {
                 console.warn("ContentView: no page for", pageId)
                 return
             }
             const old = currentFrame
-            currentFrame = pageFrame.createObject(pageArea, { pageId: pageId, content: component })
+            currentFrame = pageFrame.createObject(pageArea, { pageId: pageId, content: component, contentUrl: url })
             if (animated) {
                 currentFrame.enter()
                 if (old)
@@ -106,6 +104,7 @@ Item {
         id: frame
         property int pageId: -1
         property Component content
+        property url contentUrl
         readonly property Item page: loader.item as Item
         readonly property bool leaving: leaveAnimation.running
 
@@ -130,7 +129,13 @@ Item {
         Loader {
             id: loader
             anchors.fill: parent
-            sourceComponent: frame.content
+            // Synchronous, as a component would be: the page is there once shown.
+            Component.onCompleted: {
+                if (frame.content)
+                    sourceComponent = frame.content
+                else
+                    source = frame.contentUrl
+            }
         }
 
         ParallelAnimation {

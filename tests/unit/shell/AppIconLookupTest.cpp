@@ -1,9 +1,11 @@
 #include "Platform/Desktop/AppIconLookup.h"
 #include "Platform/Bundle.h"
+#include "Platform/Desktop/AppIconProvider.h"
 #include "Platform/Desktop/EngineEnvironment.h"
 #include "Platform/Desktop/Symbols.h"
 #include "TestSupport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
@@ -150,4 +152,63 @@ TEST(AppIconLookup, CandidatesStartWithTheMainBundleAndTheViewGetsTheFileOrNothi
     // Outside QML it is the real candidates'.
     AppIconLookup plain;
     EXPECT_EQ(plain.appIconUrl(), QUrl());
+}
+
+namespace {
+
+QByteArray pngOf(const QColor &colour, int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+TEST(AppIconProvider, ServesTheIconAtTheShownSizeFromOneKeptDecodeAndNothingForABrokenFile)
+{
+    TestSupport::FixtureTree tree;
+    // A name that must survive the trip through an image URL.
+    const QString path = tree.write(QStringLiteral("a b%20#?c/AppIcon.png"), pngOf(Qt::red, 512));
+    const QUrl source = AppIconLookup::imageSource(QUrl::fromLocalFile(path));
+    ASSERT_EQ(source.scheme(), QStringLiteral("image"));
+    ASSERT_EQ(source.host(), QString::fromLatin1(AppIconProvider::providerId));
+    EXPECT_TRUE(AppIconLookup::imageSource(QUrl()).isEmpty());
+    EXPECT_TRUE(AppIconLookup::imageSource(QUrl(QStringLiteral("https://example.org/AppIcon.png"))).isEmpty());
+
+    // QML hands the provider the id as it stands in the URL.
+    AppIconProvider provider;
+    const QString id = source.toString(QUrl::FullyEncoded).section(QLatin1Char('/'), 3);
+    struct Case
+    {
+        QSize asked;
+        QSize served;
+    };
+    for (const Case &c : {Case{QSize(80, 80), QSize(80, 80)}, Case{QSize(25, 25), QSize(25, 25)},
+                          Case{QSize(40, 20), QSize(20, 20)}, Case{QSize(), QSize(256, 256)}}) {
+        QSize size;
+        const QImage image = provider.requestImage(id, &size, c.asked);
+        EXPECT_EQ(image.size(), c.served) << c.asked.width();
+        EXPECT_EQ(size, c.served) << c.asked.width();
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::red)) << c.asked.width();
+    }
+
+    // Rewritten in place, it is another file: decoded afresh.
+    tree.write(QStringLiteral("a b%20#?c/AppIcon.png"), pngOf(Qt::blue, 64));
+    QSize size;
+    QImage image = provider.requestImage(id, &size, QSize(32, 32));
+    EXPECT_EQ(image.size(), QSize(32, 32));
+    EXPECT_EQ(image.pixelColor(16, 16), QColor(Qt::blue));
+
+    // Broken, missing, or a FIFO in its place: no image, so the view shows its fallback.
+    tree.write(QStringLiteral("a b%20#?c/AppIcon.png"), QByteArray("\x89PNG\r\n\x1a\n broken", 16));
+    EXPECT_TRUE(provider.requestImage(id, &size, QSize(32, 32)).isNull());
+    EXPECT_TRUE(AppIconLookup::iconImage(tree.filePath(QStringLiteral("missing.png")), QSize(32, 32)).isNull());
+    const QString fifo = tree.fifo(QStringLiteral("fifo.png"));
+    EXPECT_TRUE(TestSupport::returnsWithoutAWriter(
+        {fifo}, [&] { EXPECT_TRUE(AppIconLookup::iconImage(fifo, QSize(32, 32)).isNull()); }));
 }
