@@ -1,5 +1,7 @@
 #include "Utilities/HeapTrim.h"
 
+#include "Utilities/SoftwareLookCache.h"
+
 #include <QQmlEngine>
 #include <QtGui/private/qfont_p.h>
 #include <QtQuick/private/qquickpixmapcache_p.h>
@@ -27,6 +29,9 @@ void HeapTrim::trim()
     // shown holds its engines by reference; the next layout makes them anew.
     QQuickPixmap::purgeCache();
     QFontCache::instance()->clear();
+    // The software renderer's finished looks, mostly the page left; the
+    // shown page's are made again once they are drawn twice.
+    SoftwareLookCache::shared().clear();
     ::malloc_trim(0);
     ++m_trims;
 }
