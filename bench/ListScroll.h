@@ -160,6 +160,10 @@ inline bool withShownView(QQmlEngine &engine, const char *qml, const QVariantMap
     showExposed(window);
     use(window, root);
     delete root;
+    // As the app's heap trim does a second after a page is torn down: the
+    // next list does not sweep this one's garbage in the middle of its scroll.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    engine.collectGarbage();
     return true;
 }
 
