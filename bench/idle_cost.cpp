@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qquickwindow_p.h>
+#include <QtQuick/private/qsgrenderer_p.h>
 
 #include <algorithm>
 #include <atomic>
@@ -154,6 +155,36 @@ struct DirtyTrace
             ++clean;
         for (QQuickItem *i = d->dirtyItemList; i; i = QQuickItemPrivate::get(i)->nextDirtyItem)
             ++counts[describe(i) + " [" + QQuickItemPrivate::get(i)->dirtyToString().toStdString() + "]"];
+    }
+    // How much of the scene a frame walks: the software renderer visits every
+    // node of the window's scene graph each frame, hidden subtrees included.
+    static void countNodes(QSGNode *node, long &all, long &blocked, bool inBlocked)
+    {
+        for (; node; node = node->nextSibling()) {
+            ++all;
+            const bool b = inBlocked || node->isSubtreeBlocked();
+            if (b)
+                ++blocked;
+            countNodes(node->firstChild(), all, blocked, b);
+        }
+    }
+    static void countItems(QQuickItem *item, long &all, long &shown)
+    {
+        ++all;
+        if (item->isVisible())
+            ++shown;
+        for (QQuickItem *child : item->childItems())
+            countItems(child, all, shown);
+    }
+    static void printScene(QQuickWindow *window)
+    {
+        long items = 0, shown = 0, nodes = 0, blocked = 0;
+        countItems(window->contentItem(), items, shown);
+        QQuickWindowPrivate *d = QQuickWindowPrivate::get(window);
+        if (d->renderer && d->renderer->rootNode())
+            countNodes(d->renderer->rootNode(), nodes, blocked, false);
+        std::printf("dirty scene: %ld items (%ld visible), %ld scene-graph nodes (%ld in blocked subtrees)\n", items, shown,
+                    nodes, blocked);
     }
     void print(const char *page)
     {
@@ -288,12 +319,14 @@ int appMain(int argc, char *argv[], bool firstFrameOnly, const Options &opt)
                     std::printf("error could not save %s\n", name.c_str());
             }
         });
-        plan.add(opt.seconds * 1000, [&, page, pageEnum] {
+        plan.add(opt.seconds * 1000, [&, window, page, pageEnum] {
             const double wall = double(monotonicNs() - wallBefore) / 1e9;
             std::printf("page %s %.2f %.1f %.1f\n", pageEnum.valueToKey(page), 100 * (cpuSeconds() - cpuBefore) / wall,
                         double(frames.load() - framesBefore) / wall, double(statusKb("VmRSS")) / 1024);
-            if (tracing.exchange(false))
+            if (tracing.exchange(false)) {
                 trace.print(pageEnum.valueToKey(page));
+                DirtyTrace::printScene(window);
+            }
             std::fflush(stdout);
         });
     }
