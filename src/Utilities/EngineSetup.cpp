@@ -4,6 +4,7 @@
 #include "Platform/Desktop/BundleIconProvider.h"
 #include "Platform/Desktop/Symbols.h"
 #include "Utilities/FontFallbacks.h"
+#include "Utilities/PainterThreads.h"
 
 #include <QQmlEngine>
 
@@ -12,6 +13,7 @@ namespace Tidewisp {
 void prepareEngine(QQmlEngine &engine)
 {
     FontFallbacks::install();
+    PainterThreads::limit();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     if (!engine.imageProvider(QStringLiteral("symbol")))
         engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider); // the engine owns it

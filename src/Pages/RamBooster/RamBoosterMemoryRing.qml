@@ -27,29 +27,17 @@ Item {
         progress: 0
     }
 
-    // The hairline: an angular gradient of the accent from 0.1 to 0.3.
-    Canvas {
-        id: hairline
+    // The hairline: an angular gradient of the accent from 0.1 to 0.3,
+    // turned clockwise with the page's clock. Its gradient turns, not the item.
+    AngularGradientRing {
+        objectName: "ramHairline"
         anchors.centerIn: parent
-        width: root.width + 2
-        height: root.height + 2
-        rotation: root.hairlineRotation
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            const c = width / 2
-            const a = TidewispTheme.accent
-            // Qt's conical gradient runs anticlockwise; this one runs
-            // clockwise from 3 o'clock, so its stops are reversed.
-            const gradient = ctx.createConicalGradient(c, c, 0)
-            gradient.addColorStop(0, Qt.rgba(a.r, a.g, a.b, 0.3))
-            gradient.addColorStop(1, Qt.rgba(a.r, a.g, a.b, 0.1))
-            ctx.strokeStyle = gradient
-            ctx.lineWidth = 1
-            ctx.beginPath()
-            ctx.arc(c, c, root.width / 2, 0, 2 * Math.PI)
-            ctx.stroke()
-        }
+        width: root.width + 1
+        height: root.height + 1
+        lineWidth: 1
+        fromColor: TidewispTheme.opacity(TidewispTheme.accent, 0.1)
+        toColor: TidewispTheme.opacity(TidewispTheme.accent, 0.3)
+        turn: root.hairlineRotation
     }
 
     Repeater {

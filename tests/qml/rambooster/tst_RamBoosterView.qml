@@ -258,6 +258,10 @@ Item {
             compare(arcs[1].progress, 3 / 16)
             compare(arcs[2].rotation, 10 / 16 * 360)
             compare(arcs[2].progress, 1 / 16)
+            // The turning hairline follows the page's clock by its gradient.
+            const hairline = findChild(page, "ramHairline")
+            compare(hairline.turn, page.ringRotation)
+            compare(hairline.lineWidth, 1)
             compare(findChild(page, "ramPercentText").text, "75%")
             const badge = findChild(page, "ramPressureBadge")
             compare(badge.text, "Moderate")
