@@ -1,12 +1,22 @@
 #include "Utilities/SpringMotion.h"
 
+#include <QtCore/private/qabstractanimation_p.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+namespace {
+// One frame at the display rate the animation clock assumes.
+constexpr int kFrameMs = 16;
+// The longest rest before the spring looks again.
+constexpr int kLongestRestMs = 1000;
+} // namespace
+
 SpringMotion::SpringMotion(QObject *parent)
     : QAbstractAnimation(parent)
 {
+    connect(&m_rest, &QAbstractAnimation::finished, this, &SpringMotion::wake);
 }
 
 SpringMotion::State SpringMotion::evolve(State from, double response, double dampingFraction, double seconds)
@@ -93,6 +103,59 @@ double SpringMotion::reach(State state, double response, double dampingFraction)
     return x;
 }
 
+int SpringMotion::restMs(State state, double response, double dampingFraction, double tolerance, double step,
+                         int frameMs, int longestMs)
+{
+    if (!(step > 0) || frameMs <= 0)
+        return 0;
+    for (int ms = frameMs; ms <= longestMs; ms += frameMs) {
+        const State then = evolve(state, response, dampingFraction, ms / 1000.0);
+        if (std::abs(then.offset - state.offset) >= step || reach(then, response, dampingFraction) < tolerance)
+            return ms - frameMs;
+    }
+    return longestMs;
+}
+
+void SpringMotion::setStep(double step)
+{
+    if (!std::isfinite(step))
+        return;
+    step = std::max(0.0, step);
+    if (step == m_step)
+        return;
+    m_step = step;
+    emit stepChanged();
+}
+
+void SpringMotion::restIfQuiet(State state)
+{
+    const int ms = restMs(state, m_response, m_dampingFraction, m_tolerance, m_step, kFrameMs, kLongestRestMs);
+    // A rest of a single frame saves nothing the timer's wake-up does not cost.
+    if (ms < 2 * kFrameMs)
+        return;
+    pause();
+    m_restingSince = clockMs();
+    m_rest.setDuration(ms);
+    m_rest.start();
+}
+
+void SpringMotion::wake()
+{
+    if (state() != QAbstractAnimation::Paused)
+        return;
+    // The rest counts as time the spring moved on; the animation's own time
+    // stood still.
+    m_fromMs -= int(clockMs() - m_restingSince);
+    m_restingSince = -1;
+    m_rest.stop();
+    resume();
+}
+
+qint64 SpringMotion::clockMs()
+{
+    return QUnifiedTimer::instance(true)->elapsed();
+}
+
 void SpringMotion::setResponse(double seconds)
 {
     if (!std::isfinite(seconds) || seconds == m_response)
@@ -134,7 +197,9 @@ void SpringMotion::springTo(double target)
         return;
     }
     restartFrom(state);
-    if (!running())
+    if (QAbstractAnimation::state() == QAbstractAnimation::Paused)
+        wake();
+    else if (!running())
         start();
 }
 
@@ -152,13 +217,16 @@ SpringMotion::State SpringMotion::now() const
 {
     if (!running())
         return {m_value - m_target, 0};
-    return evolve(m_from, m_response, m_dampingFraction, (m_lastMs - m_fromMs) / 1000.0);
+    const qint64 rested = m_restingSince >= 0 ? clockMs() - m_restingSince : 0;
+    return evolve(m_from, m_response, m_dampingFraction, double(m_lastMs - m_fromMs + rested) / 1000.0);
 }
 
 void SpringMotion::restartFrom(State state)
 {
     m_from = state;
     m_fromMs = m_lastMs;
+    if (m_restingSince >= 0)
+        m_restingSince = clockMs();
 }
 
 void SpringMotion::updateCurrentTime(int currentTime)
@@ -172,16 +240,21 @@ void SpringMotion::updateCurrentTime(int currentTime)
         return;
     }
     setValue(m_target + state.offset);
+    restIfQuiet(state);
 }
 
 void SpringMotion::updateState(QAbstractAnimation::State newState, QAbstractAnimation::State oldState)
 {
-    if (newState == QAbstractAnimation::Running) {
+    if (newState == QAbstractAnimation::Running && oldState == QAbstractAnimation::Stopped) {
         // A new run counts its time from 0.
         m_lastMs = 0;
         m_fromMs = 0;
     }
-    if ((newState == QAbstractAnimation::Running) != (oldState == QAbstractAnimation::Running))
+    if (newState != QAbstractAnimation::Paused && m_restingSince >= 0) {
+        m_restingSince = -1;
+        m_rest.stop();
+    }
+    if ((newState == QAbstractAnimation::Stopped) != (oldState == QAbstractAnimation::Stopped))
         emit runningChanged();
 }
 

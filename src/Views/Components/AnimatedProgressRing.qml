@@ -58,6 +58,9 @@ Item {
         response: Animations.ringAppearSpring.response
         dampingFraction: Animations.ringAppearSpring.dampingFraction
         tolerance: 0.5 * root.pixelFraction
+        // The arc is redrawn for half a pixel of its end (GradientArc), so
+        // frames that would move it less are skipped.
+        step: 0.5 * root.pixelFraction
     }
 
     GradientArc {

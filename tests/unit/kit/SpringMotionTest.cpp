@@ -3,12 +3,15 @@
 #include "Utilities/SpringMotion.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -130,4 +133,134 @@ TEST(SpringMotion, RunsOnTheAnimationClockAndEndsWhenNothingMoreShows)
     EXPECT_FALSE(motion.running());
     EXPECT_EQ(motion.value(), 0.25);
     driver.uninstall();
+}
+
+// With a step, the spring skips the frames that would show nothing: every
+// frame it rests through moves the value by less than the step from the last
+// frame it drew, and the frame it wakes for moves it by the step or ends the
+// spring. Springs spend much of their time near turns and in their tails.
+TEST(SpringMotion, RestsOnlyThroughFramesThatShowNothing)
+{
+    const double step = 0.5 / (std::numbers::pi * 70); // half a pixel of a 70-point ring's end
+    const double tolerance = step;
+    const int frameMs = 16;
+    for (const MotionCase &c : kMotions) {
+        SCOPED_TRACE(c.name);
+        const SpringMotion::State from{-0.3, 0};
+        int frames = 0;
+        int drawn = 0;
+        int ms = 0;
+        bool ended = false;
+        while (!ended && ms < 20000) {
+            const SpringMotion::State at = SpringMotion::evolve(from, c.response, c.dampingFraction, ms / 1000.0);
+            ++drawn;
+            if (SpringMotion::reach(at, c.response, c.dampingFraction) < tolerance) {
+                ended = true;
+                break;
+            }
+            const int rest = SpringMotion::restMs(at, c.response, c.dampingFraction, tolerance, step, frameMs, 1000);
+            ASSERT_EQ(rest % frameMs, 0);
+            for (int skipped = frameMs; skipped <= rest; skipped += frameMs) {
+                const SpringMotion::State then =
+                    SpringMotion::evolve(from, c.response, c.dampingFraction, (ms + skipped) / 1000.0);
+                ASSERT_LT(std::abs(then.offset - at.offset), step) << "a skipped frame would have shown a move";
+                ASSERT_GE(SpringMotion::reach(then, c.response, c.dampingFraction), tolerance)
+                    << "a skipped frame would have ended the spring";
+            }
+            const SpringMotion::State woken =
+                SpringMotion::evolve(from, c.response, c.dampingFraction, (ms + rest + frameMs) / 1000.0);
+            if (rest > 0 && rest < 1000) {
+                EXPECT_TRUE(std::abs(woken.offset - at.offset) >= step
+                            || SpringMotion::reach(woken, c.response, c.dampingFraction) < tolerance);
+            }
+            ms += rest + frameMs;
+        }
+        EXPECT_TRUE(ended);
+        // The same spring frame by frame.
+        for (int t = 0; t < 20000; t += frameMs, ++frames) {
+            const SpringMotion::State at = SpringMotion::evolve(from, c.response, c.dampingFraction, t / 1000.0);
+            if (SpringMotion::reach(at, c.response, c.dampingFraction) < tolerance)
+                break;
+        }
+        EXPECT_LT(drawn, frames);
+        // The rings' springs (the ones that rest) skip a third of their frames.
+        if (std::string_view(c.name).starts_with("ring")) {
+            EXPECT_LE(drawn * 3, frames * 2) << drawn << " of " << frames;
+        }
+    }
+    // Without a step every frame is drawn.
+    EXPECT_EQ(SpringMotion::restMs({-0.0001, 0}, 0.8, 0.7, 0, 0, 16, 1000), 0);
+}
+
+// On a stepped clock the rests are stepped too: the spring stays on its
+// path (each value it shows is the spring's at that moment), shows a value
+// on fewer frames than it runs, and ends on its target.
+TEST(SpringMotion, RestsAreStepsOfTheAnimationClock)
+{
+    SteppedAnimationDriver driver;
+    driver.install();
+    SpringMotion motion;
+    motion.setResponse(0.8);
+    motion.setDampingFraction(0.7);
+    const double pixel = 1 / (std::numbers::pi * 70);
+    motion.setTolerance(0.5 * pixel);
+    motion.setStep(0.5 * pixel);
+    std::vector<std::pair<int, double>> shown;
+    int stepped = 0;
+    // A value shown during a step is the value at the step's end.
+    QObject::connect(&motion, &SpringMotion::valueChanged,
+                     [&] { shown.emplace_back(stepped + SteppedAnimationDriver::kFrameMs, motion.value()); });
+    QSignalSpy runningChanged(&motion, &SpringMotion::runningChanged);
+    motion.springTo(0.3);
+    int frames = 0;
+    while (motion.running() && frames < 1000) {
+        stepped += driver.step(SteppedAnimationDriver::kFrameMs);
+        ++frames;
+    }
+    driver.uninstall();
+    ASSERT_FALSE(motion.running());
+    EXPECT_EQ(motion.value(), 0.3);
+    EXPECT_EQ(runningChanged.count(), 2) << "a rest is no stop";
+    ASSERT_GT(shown.size(), 2u);
+    // The spring's clock starts within a frame or two of the springTo().
+    const auto pathAt = [](int ms) { return 0.3 + SpringMotion::evolve({-0.3, 0}, 0.8, 0.7, ms / 1000.0).offset; };
+    int lag = -1;
+    for (int f = -2; f <= 2 && lag == -1; ++f) {
+        if (std::abs(pathAt(shown[0].first - f * SteppedAnimationDriver::kFrameMs) - shown[0].second) < 1e-9)
+            lag = f * SteppedAnimationDriver::kFrameMs;
+    }
+    ASSERT_NE(lag, -1);
+    for (size_t i = 0; i + 1 < shown.size(); ++i) // the last one lands on the target
+        EXPECT_NEAR(shown[i].second, pathAt(shown[i].first - lag), 1e-9) << "at " << shown[i].first << " ms";
+    EXPECT_LE(shown.size() * 3, size_t(frames) * 2) << shown.size() << " values in " << frames << " frames";
+}
+
+// On the real clock a resting spring still counts as running, lands on its
+// target, and can be sent elsewhere or stopped while it rests.
+TEST(SpringMotion, RestingIsStillRunning)
+{
+    SpringMotion motion;
+    motion.setResponse(0.4);
+    motion.setDampingFraction(0.7);
+    motion.setTolerance(0.0005);
+    motion.setStep(0.02);
+    QSignalSpy running(&motion, &SpringMotion::runningChanged);
+    motion.springTo(1);
+    EXPECT_TRUE(running.wait(3000)); // it ends
+    EXPECT_EQ(running.count(), 2) << "no rest shows as a stop";
+    EXPECT_EQ(motion.value(), 1);
+
+    motion.springTo(0);
+    QTRY_VERIFY_WITH_TIMEOUT(motion.running() && motion.value() < 0.1, 3000);
+    motion.springTo(0.5); // perhaps while it rests: it wakes and turns
+    EXPECT_TRUE(motion.running());
+    QTRY_VERIFY_WITH_TIMEOUT(!motion.running(), 3000);
+    EXPECT_EQ(motion.value(), 0.5);
+
+    motion.springTo(2);
+    QTRY_VERIFY_WITH_TIMEOUT(motion.value() > 1, 3000);
+    motion.jumpTo(0.25);
+    EXPECT_FALSE(motion.running());
+    QTest::qWait(100);
+    EXPECT_EQ(motion.value(), 0.25) << "a stopped spring stays where it was put";
 }
