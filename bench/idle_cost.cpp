@@ -17,7 +17,9 @@
 //
 // --trace-dirty names, per page, the items that were dirty in the frames of
 // the measured span (how many frames each one made dirty, and what changed):
-// what keeps a page at rest drawing.
+// what keeps a page at rest drawing; for the frames with nothing dirty, the
+// animations that were running ("ticking"); and how large the scene is that
+// every frame walks.
 //
 // Without a DISPLAY it runs itself under xvfb-run. Each app runs in a throwaway
 // home (config, data, cache and runtime folders), so nothing of the user's is
@@ -54,6 +56,7 @@
 #include <malloc.h>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -66,11 +69,11 @@ namespace {
 struct Options
 {
     std::vector<std::string> backends{"software", "opengl"};
-    int settle = 10;   // seconds after the first frame before the start-up memory figure
-    int warmup = 15;   // seconds on a page before its measurement starts
-    int seconds = 60;  // seconds measured per page
-    int starts = 7;    // starts timed to the first frame, per backend
-    std::vector<std::string> pages;  // empty: all eight
+    int settle = 10; // seconds after the first frame before the start-up memory figure
+    int warmup = 15; // seconds on a page before its measurement starts
+    int seconds = 60; // seconds measured per page
+    int starts = 7; // starts timed to the first frame, per backend
+    std::vector<std::string> pages; // empty: all eight
     bool traceDirty = false;
     std::string shots; // folder for a picture of each page at rest; empty: none
     std::string lang = "en";
@@ -147,12 +150,52 @@ struct DirtyTrace
         }
         return path;
     }
+    // What runs on the animation clock under `root` (running animations and
+    // springs, whatever their loops): what ticks a frame with nothing dirty.
+    static void running(const QObject *root, std::map<std::string, long> &into)
+    {
+        std::set<const QObject *> seen;
+        std::vector<const QObject *> pending{root};
+        while (!pending.empty()) {
+            const QObject *next = pending.back();
+            pending.pop_back();
+            if (!next || !seen.insert(next).second)
+                continue;
+            const bool animation = next->inherits("QQuickAbstractAnimation") || next->inherits("SpringMotion");
+            if (animation && next->property("running").toBool()) {
+                std::string name = next->metaObject()->className();
+                for (const char *p : {"property", "duration", "loops"}) {
+                    const QVariant v = next->property(p);
+                    if (v.isValid())
+                        name += std::string(" ") + p + "=" + v.toString().toStdString();
+                }
+                if (const QObject *target = next->property("target").value<QObject *>())
+                    name += std::string(" on ") + target->metaObject()->className();
+                for (const QObject *up = next->parent(); up; up = up->parent()) {
+                    if (!up->objectName().isEmpty()) {
+                        name +=
+                            " in " + std::string(up->metaObject()->className()) + "#" + up->objectName().toStdString();
+                        break;
+                    }
+                }
+                ++into["ticking  " + name];
+            }
+            for (const QObject *child : next->children())
+                pending.push_back(child);
+            if (const auto *item = qobject_cast<const QQuickItem *>(next)) {
+                for (const QQuickItem *child : item->childItems())
+                    pending.push_back(child);
+            }
+        }
+    }
     void take(QQuickWindow *window)
     {
         ++syncs;
         QQuickWindowPrivate *d = QQuickWindowPrivate::get(window);
-        if (!d->dirtyItemList)
+        if (!d->dirtyItemList) {
             ++clean;
+            running(window->contentItem(), counts);
+        }
         for (QQuickItem *i = d->dirtyItemList; i; i = QQuickItemPrivate::get(i)->nextDirtyItem)
             ++counts[describe(i) + " [" + QQuickItemPrivate::get(i)->dirtyToString().toStdString() + "]"];
     }
@@ -183,8 +226,8 @@ struct DirtyTrace
         QQuickWindowPrivate *d = QQuickWindowPrivate::get(window);
         if (d->renderer && d->renderer->rootNode())
             countNodes(d->renderer->rootNode(), nodes, blocked, false);
-        std::printf("dirty scene: %ld items (%ld visible), %ld scene-graph nodes (%ld in blocked subtrees)\n", items, shown,
-                    nodes, blocked);
+        std::printf("dirty scene: %ld items (%ld visible), %ld scene-graph nodes (%ld in blocked subtrees)\n", items,
+                    shown, nodes, blocked);
     }
     void print(const char *page)
     {
@@ -204,7 +247,11 @@ struct DirtyTrace
 // Runs `steps` one after another on the event loop, each after its delay.
 struct Schedule
 {
-    struct Step { int ms; std::function<void()> run; };
+    struct Step
+    {
+        int ms;
+        std::function<void()> run;
+    };
     std::vector<Step> steps;
     size_t next = 0;
     void add(int ms, std::function<void()> run) { steps.push_back({ms, std::move(run)}); }
@@ -432,8 +479,7 @@ bool readLines(const Child &c, const std::function<void(const std::string &)> &o
     }
     ::close(c.out);
     int status = 0;
-    while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) { }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -470,22 +516,29 @@ int drive(const std::string &self, const Options &opt)
             const Child c = startApp(self, sandbox, backend, {"--app-first-frame"});
             if (c.pid < 0)
                 return 1;
-            ok = readLines(c, [&](const std::string &line) {
-                     double ms = 0, cpuMs = 0;
-                     const int n = std::sscanf(line.c_str(), "first-frame %lf %lf", &ms, &cpuMs);
-                     if (n >= 1)
-                         firstFrames.push_back(ms);
-                     if (n == 2)
-                         firstFrameCpu.push_back(cpuMs);
-                 }) && ok;
+            ok = readLines(c,
+                           [&](const std::string &line) {
+                               double ms = 0, cpuMs = 0;
+                               const int n = std::sscanf(line.c_str(), "first-frame %lf %lf", &ms, &cpuMs);
+                               if (n >= 1)
+                                   firstFrames.push_back(ms);
+                               if (n == 2)
+                                   firstFrameCpu.push_back(cpuMs);
+                           })
+                 && ok;
         }
         std::printf("%s: start to first frame, median of %zu starts: %.0f ms, processor time %.0f ms (load %s)\n",
                     backend.c_str(), firstFrames.size(), median(firstFrames), median(firstFrameCpu),
                     loadAverage().c_str());
         std::fflush(stdout);
 
-        std::vector<std::string> args{"--app-visit", "--settle", std::to_string(opt.settle), "--warmup",
-                                      std::to_string(opt.warmup), "--seconds", std::to_string(opt.seconds)};
+        std::vector<std::string> args{"--app-visit",
+                                      "--settle",
+                                      std::to_string(opt.settle),
+                                      "--warmup",
+                                      std::to_string(opt.warmup),
+                                      "--seconds",
+                                      std::to_string(opt.seconds)};
         if (!opt.pages.empty()) {
             args.push_back("--pages");
             args.push_back(join(opt.pages));
@@ -502,32 +555,36 @@ int drive(const std::string &self, const Options &opt)
             return 1;
         std::printf("%-9s %-15s %9s %9s %9s   %s\n", "backend", "page", "cpu %", "frames/s", "rss MiB", "load");
         double rssStart = 0;
-        ok = readLines(c, [&](const std::string &line) {
-                 char name[64] = {};
-                 double a = 0, b = 0, c = 0, d = 0;
-                 if (std::sscanf(line.c_str(), "page %63s %lf %lf %lf", name, &a, &b, &c) == 4) {
-                     std::printf("%-9s %-15s %9.2f %9.1f %9.1f   %s\n", backend.c_str(), name, a, b, c,
-                                 loadAverage().c_str());
-                 } else if (std::sscanf(line.c_str(), "heap-after %lf %lf", &a, &b) == 2) {
-                     std::printf("%s: heap after the pages: %.1f MiB in use, %.1f MiB free in the arenas\n",
-                                 backend.c_str(), a, b);
-                 } else if (std::sscanf(line.c_str(), "memory-parts %63s %lf %lf %lf %lf", name, &a, &b, &c, &d)
-                            == 5) {
-                     std::printf("%s: %-5s anonymous %.1f MiB, file %.1f MiB; heap %.1f MiB in use, %.1f MiB free\n",
-                                 backend.c_str(), name, a, b, c, d);
-                 } else if (std::sscanf(line.c_str(), "rss-start %lf", &a) == 1) {
-                     rssStart = a;
-                 } else if (std::sscanf(line.c_str(), "rss-after %lf %lf", &a, &b) == 2) {
-                     std::printf("%s: resident memory %.1f MiB after start-up, %.1f MiB after the pages "
-                                 "(%+.1f MiB), peak %.1f MiB\n",
-                                 backend.c_str(), rssStart, a, a - rssStart, b);
-                 } else if (line.rfind("dirty", 0) == 0) {
-                     std::printf("%s\n", line.c_str());
-                 } else if (line.rfind("error", 0) == 0) {
-                     std::printf("%s: %s\n", backend.c_str(), line.c_str());
-                 }
-                 std::fflush(stdout);
-             }) && ok;
+        ok =
+            readLines(
+                c,
+                [&](const std::string &line) {
+                    char name[64] = {};
+                    double a = 0, b = 0, c = 0, d = 0;
+                    if (std::sscanf(line.c_str(), "page %63s %lf %lf %lf", name, &a, &b, &c) == 4) {
+                        std::printf("%-9s %-15s %9.2f %9.1f %9.1f   %s\n", backend.c_str(), name, a, b, c,
+                                    loadAverage().c_str());
+                    } else if (std::sscanf(line.c_str(), "heap-after %lf %lf", &a, &b) == 2) {
+                        std::printf("%s: heap after the pages: %.1f MiB in use, %.1f MiB free in the arenas\n",
+                                    backend.c_str(), a, b);
+                    } else if (std::sscanf(line.c_str(), "memory-parts %63s %lf %lf %lf %lf", name, &a, &b, &c, &d)
+                               == 5) {
+                        std::printf("%s: %-5s anonymous %.1f MiB, file %.1f MiB; heap %.1f MiB in use, %.1f MiB free\n",
+                                    backend.c_str(), name, a, b, c, d);
+                    } else if (std::sscanf(line.c_str(), "rss-start %lf", &a) == 1) {
+                        rssStart = a;
+                    } else if (std::sscanf(line.c_str(), "rss-after %lf %lf", &a, &b) == 2) {
+                        std::printf("%s: resident memory %.1f MiB after start-up, %.1f MiB after the pages "
+                                    "(%+.1f MiB), peak %.1f MiB\n",
+                                    backend.c_str(), rssStart, a, a - rssStart, b);
+                    } else if (line.rfind("dirty", 0) == 0) {
+                        std::printf("%s\n", line.c_str());
+                    } else if (line.rfind("error", 0) == 0) {
+                        std::printf("%s: %s\n", backend.c_str(), line.c_str());
+                    }
+                    std::fflush(stdout);
+                })
+            && ok;
         std::printf("\n");
     }
     std::printf("cpu: utime + stime of the app process over the measured seconds, as a share of one core;\n"

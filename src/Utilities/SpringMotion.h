@@ -68,8 +68,8 @@ public:
     // (its reach under `tolerance`), less that frame; 0 when that is the
     // next frame, and at most `longestMs`. 0 for a step of zero or less (every
     // frame shows). Pure.
-    static int restMs(State state, double response, double dampingFraction, double tolerance, double step,
-                      int frameMs, int longestMs);
+    static int restMs(State state, double response, double dampingFraction, double tolerance, double step, int frameMs,
+                      int longestMs);
 
     double value() const { return m_value; }
     double target() const { return m_target; }

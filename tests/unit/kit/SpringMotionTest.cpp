@@ -1,6 +1,6 @@
+#include "Utilities/SpringMotion.h"
 #include "SteppedAnimationDriver.h"
 #include "Utilities/SpringCalculator.h"
-#include "Utilities/SpringMotion.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -23,11 +23,8 @@ struct MotionCase
 };
 // The springs the kit drives through SpringMotion, and both sides of critical damping.
 const MotionCase kMotions[] = {
-    {"ring change", 0.8, 0.7},
-    {"ring appearing", 1.2, 0.7},
-    {"animationSpring", 0.4, 0.75},
-    {"critically damped", 0.5, 1.0},
-    {"overdamped", 0.5, 1.6},
+    {"ring change", 0.8, 0.7},       {"ring appearing", 1.2, 0.7}, {"animationSpring", 0.4, 0.75},
+    {"critically damped", 0.5, 1.0}, {"overdamped", 0.5, 1.6},
 };
 
 // The farthest from the target the spring gets over the next 20 responses,
@@ -56,7 +53,8 @@ TEST(SpringMotion, FollowsTheSpringAndBoundsItsSwings)
             EXPECT_NEAR(1 + s.offset, SpringCalculator::unitStep(c.response, c.dampingFraction, t), 1e-9) << t;
             const double h = 1e-6;
             const double slope = (SpringMotion::evolve(rest, c.response, c.dampingFraction, t + h).offset
-                                  - SpringMotion::evolve(rest, c.response, c.dampingFraction, t - h).offset) / (2 * h);
+                                  - SpringMotion::evolve(rest, c.response, c.dampingFraction, t - h).offset)
+                                 / (2 * h);
             EXPECT_NEAR(s.velocity, slope, 1e-5) << t;
 
             const auto cut = SpringMotion::evolve(SpringMotion::evolve(rest, c.response, c.dampingFraction, t / 3),
@@ -65,8 +63,8 @@ TEST(SpringMotion, FollowsTheSpringAndBoundsItsSwings)
             EXPECT_NEAR(cut.velocity, s.velocity, 1e-9) << t;
         }
         // States on the way in, thrown away from the target, and at rest.
-        for (SpringMotion::State s : {SpringMotion::State{-1, 0}, SpringMotion::State{0.3, 4}, SpringMotion::State{0, -2},
-                                      SpringMotion::State{0.01, -0.5}}) {
+        for (SpringMotion::State s : {SpringMotion::State{-1, 0}, SpringMotion::State{0.3, 4},
+                                      SpringMotion::State{0, -2}, SpringMotion::State{0.01, -0.5}}) {
             const double reach = SpringMotion::reach(s, c.response, c.dampingFraction);
             const double far = farthestAhead(s, c);
             EXPECT_NEAR(reach, far, 1e-4 * (1 + far)) << s.offset << " " << s.velocity;
