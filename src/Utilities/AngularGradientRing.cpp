@@ -5,6 +5,7 @@
 #include <QConicalGradient>
 #include <QPainter>
 #include <QPen>
+#include <QSGTransformNode>
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,16 @@ AngularGradientRing::AngularGradientRing(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
-    connect(this, &AngularGradientRing::lookChanged, this, [this] { update(); });
+}
+
+void AngularGradientRing::turnChanged()
+{
+    // A turn alone moves the texture of the other renderers (updatePaintNode);
+    // the software node draws the turned ring anew.
+    if (drawsInSoftware(window()))
+        update();
+    else
+        QQuickItem::update();
 }
 
 void AngularGradientRing::setLineWidth(qreal w)
@@ -21,6 +31,7 @@ void AngularGradientRing::setLineWidth(qreal w)
     if (qFuzzyCompare(m_look.lineWidth, w))
         return;
     m_look.lineWidth = w;
+    update();
     emit lookChanged();
 }
 
@@ -29,6 +40,7 @@ void AngularGradientRing::setFromColor(const QColor &c)
     if (m_look.fromColor == c)
         return;
     m_look.fromColor = c;
+    update();
     emit lookChanged();
 }
 
@@ -37,6 +49,7 @@ void AngularGradientRing::setToColor(const QColor &c)
     if (m_look.toColor == c)
         return;
     m_look.toColor = c;
+    update();
     emit lookChanged();
 }
 
@@ -45,6 +58,7 @@ void AngularGradientRing::setTurn(qreal degrees)
     if (m_look.turn == degrees)
         return;
     m_look.turn = degrees;
+    turnChanged();
     emit lookChanged();
 }
 
@@ -69,15 +83,34 @@ void AngularGradientRing::paintLook(QPainter *painter, const Look &l)
 
 void AngularGradientRing::paint(QPainter *painter)
 {
+    // The texture holds the ring unturned; its node turns it.
     Look l = m_look;
     l.bounds = boundingRect();
+    l.turn = 0;
     paintLook(painter, l);
 }
 
 QSGNode *AngularGradientRing::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data)
 {
-    if (!drawsInSoftware(window()))
-        return QQuickPaintedItem::updatePaintNode(oldNode, data);
+    if (!drawsInSoftware(window())) {
+        // A texture turned by the scene graph: a step of the turn redraws no pixel of it.
+        auto *turn = static_cast<QSGTransformNode *>(oldNode);
+        if (!turn)
+            turn = new QSGTransformNode;
+        QSGNode *texture = turn->firstChild();
+        if (texture)
+            turn->removeChildNode(texture);
+        texture = QQuickPaintedItem::updatePaintNode(texture, data);
+        if (texture)
+            turn->appendChildNode(texture);
+        const QPointF centre = boundingRect().center();
+        QMatrix4x4 matrix;
+        matrix.translate(float(centre.x()), float(centre.y()));
+        matrix.rotate(float(m_look.turn), 0, 0, 1);
+        matrix.translate(float(-centre.x()), float(-centre.y()));
+        turn->setMatrix(matrix);
+        return turn;
+    }
     if (width() <= 0 || height() <= 0) {
         delete oldNode;
         return nullptr;

@@ -15,7 +15,8 @@
 // cheap: with the software renderer the ring is one antialiased stroke drawn
 // straight into the window (SoftwarePaintNode), where a turned item would be
 // a turned image, resampled every step; with the others it is a small
-// texture drawn anew when the look changes.
+// texture of the unturned ring, drawn when the look changes and turned by
+// the scene graph.
 class AngularGradientRing : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -61,5 +62,7 @@ protected:
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
 
 private:
+    void turnChanged();
+
     Look m_look;
 };
