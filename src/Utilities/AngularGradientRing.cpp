@@ -26,31 +26,29 @@ void AngularGradientRing::turnChanged()
         QQuickItem::update();
 }
 
-void AngularGradientRing::setLineWidth(qreal w)
+template <class T>
+void AngularGradientRing::changeLook(T &field, const T &value)
 {
-    if (qFuzzyCompare(m_look.lineWidth, w))
+    if (field == value)
         return;
-    m_look.lineWidth = w;
+    field = value;
     update();
     emit lookChanged();
+}
+
+void AngularGradientRing::setLineWidth(qreal w)
+{
+    changeLook(m_look.lineWidth, w);
 }
 
 void AngularGradientRing::setFromColor(const QColor &c)
 {
-    if (m_look.fromColor == c)
-        return;
-    m_look.fromColor = c;
-    update();
-    emit lookChanged();
+    changeLook(m_look.fromColor, c);
 }
 
 void AngularGradientRing::setToColor(const QColor &c)
 {
-    if (m_look.toColor == c)
-        return;
-    m_look.toColor = c;
-    update();
-    emit lookChanged();
+    changeLook(m_look.toColor, c);
 }
 
 void AngularGradientRing::setTurn(qreal degrees)

@@ -62,6 +62,9 @@ protected:
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
 
 private:
+    // Sets a field that changes the drawn ring, and repaints it.
+    template <class T>
+    void changeLook(T &field, const T &value);
     void turnChanged();
 
     Look m_look;
