@@ -69,6 +69,9 @@ QQuickWindow *TidewispApp::loadWindow(const char *url)
 
 bool TidewispApp::start()
 {
+    // The sidebar shows the app icon in the first frame; its decode runs
+    // beside the loading of the interface instead of inside it.
+    AppIconLookup::prefetchAppIcon(m_environment);
     m_engine = std::make_unique<QQmlApplicationEngine>();
     Tidewisp::prepareEngine(*m_engine);
     EngineEnvironment::install(*m_engine, m_environment);

@@ -3,6 +3,7 @@
 #include "Platform/Desktop/AppIconProvider.h"
 #include "Platform/Desktop/EngineEnvironment.h"
 #include "Platform/Desktop/Symbols.h"
+#include "Platform/Dispatch.h"
 #include "Platform/RegularFile.h"
 
 #include <QBuffer>
@@ -14,6 +15,8 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPixmap>
+#include <QSet>
+#include <QWaitCondition>
 
 #include <QHash>
 
@@ -58,6 +61,17 @@ QImage loadImage(const QString &path)
     if (!buffer.open(QIODevice::ReadOnly))
         return {};
     QImageReader reader(&buffer);
+    // Unless it may not guess, the reader asks every installed image plugin
+    // (loading each one's libraries) whether it knows the bytes before it
+    // tries its own PNG reader, even when told the format: a tenth of the
+    // start for the app's own images, which are PNGs. The signature is what
+    // that reader checks, so the verdict is the same; anything else is
+    // still read by its content.
+    static const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
+    if (file.bytes.startsWith(pngSignature)) {
+        reader.setFormat(QByteArrayLiteral("png"));
+        reader.setAutoDetectImageFormat(false);
+    }
     reader.setAutoTransform(true);
     return reader.read();
 }
@@ -109,12 +123,19 @@ QImage keptIcon(const QString &path)
     if (!identity)
         return {};
     static QMutex mutex;
+    static QWaitCondition decodeEnded;
+    static QSet<QString> decoding;
     static QHash<QString, std::pair<FileIdentity, QImage>> kept;
     {
         QMutexLocker lock(&mutex);
+        // One decode of a file at a time: the start's prefetch and the first
+        // icon view may meet, and the later one takes the earlier's result.
+        while (decoding.contains(path))
+            decodeEnded.wait(&mutex);
         const auto known = kept.constFind(path);
         if (known != kept.constEnd() && known->first == *identity)
             return known->second;
+        decoding.insert(path);
     }
     QImage image = loadImage(path);
     if (!image.isNull() && (image.width() > kKeptPixels || image.height() > kKeptPixels))
@@ -123,6 +144,8 @@ QImage keptIcon(const QString &path)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QMutexLocker lock(&mutex);
     kept.insert(path, {*identity, image});
+    decoding.remove(path);
+    decodeEnded.wakeAll();
     return image;
 }
 
@@ -240,21 +263,37 @@ QUrl AppIconLookup::imageSource(const QUrl &file)
                 + QString::fromLatin1(QUrl::toPercentEncoding(file.toLocalFile())));
 }
 
-QUrl AppIconLookup::appIconUrl() const
+namespace {
+
+// As findAppIcon() looks, but it answers with the file: the views are served
+// their pixels from the kept decode, at the size each shows.
+std::optional<QString> appIconFile(const AppEnvironment &environment)
 {
-    // As findAppIcon() looks, without keeping the pixels: the view decodes
-    // the file itself, at the size it shows it.
     const QStringList names{QStringLiteral("AppIcon"), QStringLiteral("wisp_icon")};
-    for (const Bundle &bundle : candidateBundles(EngineEnvironment::of(this))) {
+    for (const Bundle &bundle : AppIconLookup::candidateBundles(environment)) {
         if (auto path = findFileIn(bundle, names))
-            return QUrl::fromLocalFile(*path);
+            return path;
         const QString inner = bundle.urlForResource(kResourceBundle, QStringLiteral("bundle"));
         if (inner.isEmpty())
             continue;
         if (auto resources = Bundle::open(inner)) {
             if (auto path = findFileIn(*resources, names))
-                return QUrl::fromLocalFile(*path);
+                return path;
         }
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+QUrl AppIconLookup::appIconUrl() const
+{
+    if (auto path = appIconFile(EngineEnvironment::of(this)))
+        return QUrl::fromLocalFile(*path);
     return {};
+}
+
+void AppIconLookup::prefetchAppIcon(const AppEnvironment &environment)
+{
+    Dispatch::async(Dispatch::QoS::UserInitiated, [environment] { appIconFile(environment); });
 }

@@ -66,6 +66,13 @@ public:
     // draws the symbol). Main thread.
     Q_INVOKABLE QUrl appIconUrl() const;
 
+    // Looks for the app icon among the candidate bundles of `environment` on
+    // a pool thread and keeps its decode, so that the first icon view, made
+    // while the window loads, finds it decoded (a view that asks while it is
+    // being decoded waits for that decode rather than making its own).
+    // Returns at once; any thread. Shows nothing and changes no answer.
+    static void prefetchAppIcon(const AppEnvironment &environment);
+
     // What an icon view loads for the file appIconUrl() gave:
     // "image://appicon/<path, percent-encoded>", served by AppIconProvider
     // at the size the view shows. Empty for an empty or non-local URL.

@@ -3,6 +3,7 @@
 #include "Platform/Desktop/AppIconProvider.h"
 #include "Platform/Desktop/EngineEnvironment.h"
 #include "Platform/Desktop/Symbols.h"
+#include "Platform/Dispatch.h"
 #include "TestSupport.h"
 
 #include <QBuffer>
@@ -13,6 +14,9 @@
 #include <QQmlEngine>
 
 #include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -156,15 +160,20 @@ TEST(AppIconLookup, CandidatesStartWithTheMainBundleAndTheViewGetsTheFileOrNothi
 
 namespace {
 
-QByteArray pngOf(const QColor &colour, int side)
+QByteArray imageFileOf(const QColor &colour, int side, const char *format)
 {
     QImage image(side, side, QImage::Format_ARGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return bytes;
+}
+
+QByteArray pngOf(const QColor &colour, int side)
+{
+    return imageFileOf(colour, side, "PNG");
 }
 
 } // namespace
@@ -204,6 +213,12 @@ TEST(AppIconProvider, ServesTheIconAtTheShownSizeFromOneKeptDecodeAndNothingForA
     EXPECT_EQ(image.size(), QSize(32, 32));
     EXPECT_EQ(image.pixelColor(16, 16), QColor(Qt::blue));
 
+    // Named .png but holding another format: still read by what it holds.
+    tree.write(QStringLiteral("a b%20#?c/AppIcon.png"), imageFileOf(Qt::green, 48, "BMP"));
+    image = provider.requestImage(id, &size, QSize(24, 24));
+    EXPECT_EQ(image.size(), QSize(24, 24));
+    EXPECT_EQ(image.pixelColor(12, 12), QColor(Qt::green));
+
     // Broken, missing, or a FIFO in its place: no image, so the view shows its fallback.
     tree.write(QStringLiteral("a b%20#?c/AppIcon.png"), QByteArray("\x89PNG\r\n\x1a\n broken", 16));
     EXPECT_TRUE(provider.requestImage(id, &size, QSize(32, 32)).isNull());
@@ -211,4 +226,27 @@ TEST(AppIconProvider, ServesTheIconAtTheShownSizeFromOneKeptDecodeAndNothingForA
     const QString fifo = tree.fifo(QStringLiteral("fifo.png"));
     EXPECT_TRUE(TestSupport::returnsWithoutAWriter(
         {fifo}, [&] { EXPECT_TRUE(AppIconLookup::iconImage(fifo, QSize(32, 32)).isNull()); }));
+}
+
+TEST(AppIconLookup, ThePrefetchAndViewsAskingAtOnceAllGetTheOneDecode)
+{
+    TestSupport::FixtureTree tree;
+    const QString path = tree.write(QStringLiteral("Tidewisp.app/Contents/Resources/AppIcon.png"), pngOf(Qt::red, 512));
+    AppEnvironment environment;
+    environment.iconBundlePaths = {tree.filePath(QStringLiteral("Tidewisp.app"))};
+
+    AppIconLookup::prefetchAppIcon(environment);
+    std::vector<QImage> seen(6);
+    std::vector<std::thread> views;
+    for (QImage &image : seen)
+        views.emplace_back([&image, &path] { image = AppIconLookup::iconImage(path, QSize()); });
+    for (std::thread &view : views)
+        view.join();
+    ASSERT_TRUE(Dispatch::waitForGlobalQueues(10000));
+    for (const QImage &image : seen) {
+        EXPECT_EQ(image.size(), QSize(256, 256));
+        // One decode shared: the very same pixels, not an equal copy.
+        EXPECT_EQ(image.constBits(), seen.front().constBits());
+    }
+    EXPECT_EQ(AppIconLookup::iconImage(path, QSize()).constBits(), seen.front().constBits());
 }
