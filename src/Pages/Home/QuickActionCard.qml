@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Tidewisp.Kit
 
 // One quick action: a gradient tile with its symbol, a title and a subtitle
@@ -68,25 +67,14 @@ Item {
                     implicitHeight: 36
 
                     // The accent shadow under the tile, whatever its colours.
-                    Loader {
-                        id: glow
+                    ShadowLayer {
                         anchors.fill: parent
                         anchors.topMargin: 2
                         anchors.bottomMargin: -2
                         active: root.effectsSupported
-                        sourceComponent: RectangularGlow {
-                            spread: 0
-                            cornerRadius: 10 + glowRadius
-                            color: TidewispTheme.opacity(TidewispTheme.accent, 0.3)
-                        }
-                    }
-                    // Fed from here: this Qt's Loader cannot load a component
-                    // bound to its file, and an unbound one cannot see root.
-                    Binding {
-                        target: glow.item
-                        property: "glowRadius"
-                        value: root.shadowRadius
-                        when: glow.status === Loader.Ready
+                        glowRadius: root.shadowRadius
+                        outlineRadius: 10
+                        color: TidewispTheme.opacity(TidewispTheme.accent, 0.3)
                     }
                     ContinuousRectangle {
                         anchors.fill: parent

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Tidewisp.Kit
 
 // The page action button: a symbol and a title on a coloured capsule.
@@ -60,27 +59,16 @@ Item {
     }
 
     // The shadow of the filled looks.
-    Loader {
-        id: shadow
+    ShadowLayer {
         anchors.fill: parent
         anchors.topMargin: 4
         anchors.bottomMargin: -4
         active: root.effectsSupported && root.look !== "outlined"
-        sourceComponent: RectangularGlow {
-            glowRadius: 8
-            spread: 0
-            cornerRadius: 10 + glowRadius
-        }
-    }
-    // Fed from here: this Qt's Loader cannot load a component bound to its
-    // file, and an unbound one cannot see root.
-    Binding {
-        target: shadow.item
-        property: "color"
-        value: root.look === "destructive"
+        glowRadius: 8
+        outlineRadius: 10
+        color: root.look === "destructive"
                ? (root.isDisabled ? "transparent" : TidewispTheme.opacity(SystemColors.orange, 0.3))
                : TidewispTheme.opacity(root.color, 0.3)
-        when: shadow.status === Loader.Ready
     }
 
     ContinuousRectangle {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tidewisp.Kit
 
 // `cardStyle()`: pads its content 16 points, puts the card glass behind it and
@@ -27,30 +26,14 @@ ContentModifier {
             onHoveredChanged: root.isHovered = hovered
         },
         // The shadow: a black glow under the card's outline, offset downwards.
-        Loader {
-            id: shadow
+        ShadowLayer {
             anchors.fill: parent
             anchors.topMargin: 2 + 2 * root.hoverAmount
             anchors.bottomMargin: -anchors.topMargin
             active: root.effectsSupported
-            sourceComponent: RectangularGlow {
-                spread: 0
-                cornerRadius: GlassSurface.radius(GlassSurface.card) + glowRadius
-            }
-        },
-        // Fed from here: this Qt's Loader cannot load a component bound to
-        // its file, and an unbound one cannot see root.
-        Binding {
-            target: shadow.item
-            property: "glowRadius"
-            value: 6 + 6 * root.hoverAmount
-            when: shadow.status === Loader.Ready
-        },
-        Binding {
-            target: shadow.item
-            property: "color"
-            value: Qt.rgba(0, 0, 0, 0.05 + 0.1 * root.hoverAmount)
-            when: shadow.status === Loader.Ready
+            outlineRadius: GlassSurface.radius(GlassSurface.card)
+            glowRadius: 6 + 6 * root.hoverAmount
+            color: Qt.rgba(0, 0, 0, 0.05 + 0.1 * root.hoverAmount)
         },
         CardSurface {}
     ]

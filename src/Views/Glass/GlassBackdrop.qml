@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as Effects
 import Tidewisp.Kit
 
 // What the glass surfaces of a window lie on: the window colour, painted once,
@@ -39,12 +38,12 @@ Item {
         anchors.fill: parent
         active: root.blurAvailable
         visible: false
-        sourceComponent: Effects.FastBlur {
-            radius: GlassTheme.blurRadius
-        }
+        // By file: a document that names an effect type compiles the whole
+        // effects module with it (some 25 ms of the start here), with shader
+        // effects or without.
+        source: "GlassBackdropBlur.qml"
     }
-    // Fed from here: this Qt's Loader cannot load a component bound to its
-    // file, and an unbound one cannot see the painting.
+    // Fed from here: the blur's file cannot see the painting.
     Binding {
         target: blurLoader.item
         property: "source"

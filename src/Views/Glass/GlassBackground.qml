@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tidewisp.Kit
 
 // The glass surface behind a view: `glassBackground(surface, isActive)`.
@@ -95,24 +94,7 @@ Item {
         anchors.fill: parent
         active: root.effectsSupported && root.sharedBlur !== null
         onLoaded: root.updateSample()
-        sourceComponent: Item {
-            id: sharedCut
-            property Item sampled: null
-            property Item mask: null
-            property alias sourceRect: region.sourceRect
-            ShaderEffectSource {
-                id: region
-                anchors.fill: parent
-                visible: false
-                sourceItem: sharedCut.sampled
-                live: true
-            }
-            OpacityMask {
-                anchors.fill: parent
-                source: region
-                maskSource: sharedCut.mask
-            }
-        }
+        source: "GlassSharedCut.qml"
     }
 
     // Other content behind: cut out this surface's part and blur it here.
@@ -121,35 +103,12 @@ Item {
         anchors.fill: parent
         active: root.effectsSupported && root.localSource !== null
         onLoaded: root.updateSample()
-        sourceComponent: Item {
-            id: localCut
-            property Item sampled: null
-            property Item mask: null
-            property alias sourceRect: localRegion.sourceRect
-            ShaderEffectSource {
-                id: localRegion
-                anchors.fill: parent
-                visible: false
-                sourceItem: localCut.sampled
-                live: true
-            }
-            FastBlur {
-                id: blurred
-                anchors.fill: parent
-                visible: false
-                source: localRegion
-                radius: GlassTheme.blurRadius
-            }
-            OpacityMask {
-                anchors.fill: parent
-                source: blurred
-                maskSource: localCut.mask
-            }
-        }
+        source: "GlassLocalCut.qml"
     }
 
-    // The layers are fed from here: this Qt's Loader cannot load a component
-    // bound to its file, and an unbound one cannot see root.
+    // The layers are loaded by file and fed from here: a document that names
+    // an effect type compiles the whole effects module with it (some 25 ms of
+    // the start here), with shader effects or without.
     Binding { target: sharedLayer.item; property: "sampled"; value: root.sharedBlur; when: sharedLayer.status === Loader.Ready }
     Binding { target: sharedLayer.item; property: "mask"; value: mask; when: sharedLayer.status === Loader.Ready }
     Binding { target: localLayer.item; property: "sampled"; value: root.localSource; when: localLayer.status === Loader.Ready }
