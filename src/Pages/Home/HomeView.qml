@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
+import Tidewisp.Kit
 import Tidewisp.Engine
 import Tidewisp.Home
 
@@ -43,7 +43,6 @@ Item {
         contentHeight: column.height
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
         Column {
             id: column
@@ -112,4 +111,5 @@ Item {
             }
         }
     }
+    DeferredScrollBar { flickable: scroll }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Tidewisp.Engine
 import Tidewisp.Home
@@ -74,6 +75,24 @@ Item {
         function waitForEntrance(page) {
             for (let i = 0; i < 3; ++i)
                 tryCompare(card(page, i).entrance, "shown", 1, hangGuard)
+        }
+
+        function test_theColumnScrollsUnderABarMadeWhileTheWindowDraws() {
+            const page = makePage()
+            page.height = 400
+            const scroll = find(page, "homeScroll")
+            tryVerify(() => scroll.ScrollBar.vertical !== null, hangGuard)
+            const bar = scroll.ScrollBar.vertical
+            // On the trailing edge, over the page's height.
+            compare(bar.parent, scroll)
+            compare(bar.policy, ScrollBar.AsNeeded)
+            compare(bar.x + bar.width, scroll.width)
+            compare(bar.height, scroll.height)
+            verify(bar.size < 1)
+            bar.position = 0.25
+            tryVerify(() => scroll.contentY > 0, hangGuard)
+            scroll.contentY = 0
+            tryCompare(bar, "position", 0, hangGuard)
         }
 
         function test_eachQuickActionSelectsItsPageOnTheSharedSpring() {
