@@ -122,30 +122,36 @@ QImage keptIcon(const QString &path)
     const auto identity = identityOf(path);
     if (!identity)
         return {};
-    static QMutex mutex;
-    static QWaitCondition decodeEnded;
-    static QSet<QString> decoding;
-    static QHash<QString, std::pair<FileIdentity, QImage>> kept;
+    struct Kept
     {
-        QMutexLocker lock(&mutex);
+        QMutex mutex;
+        QWaitCondition decodeEnded;
+        QSet<QString> decoding;
+        QHash<QString, std::pair<FileIdentity, QImage>> icons;
+    };
+    // Never destroyed: the start's prefetch may still be decoding on a pool
+    // thread while a process that quit at once runs its static destructors.
+    static Kept &kept = *new Kept;
+    {
+        QMutexLocker lock(&kept.mutex);
         // One decode of a file at a time: the start's prefetch and the first
         // icon view may meet, and the later one takes the earlier's result.
-        while (decoding.contains(path))
-            decodeEnded.wait(&mutex);
-        const auto known = kept.constFind(path);
-        if (known != kept.constEnd() && known->first == *identity)
+        while (kept.decoding.contains(path))
+            kept.decodeEnded.wait(&kept.mutex);
+        const auto known = kept.icons.constFind(path);
+        if (known != kept.icons.constEnd() && known->first == *identity)
             return known->second;
-        decoding.insert(path);
+        kept.decoding.insert(path);
     }
     QImage image = loadImage(path);
     if (!image.isNull() && (image.width() > kKeptPixels || image.height() > kKeptPixels))
         image = image.scaled(kKeptPixels, kKeptPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (!image.isNull())
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QMutexLocker lock(&mutex);
-    kept.insert(path, {*identity, image});
-    decoding.remove(path);
-    decodeEnded.wakeAll();
+    QMutexLocker lock(&kept.mutex);
+    kept.icons.insert(path, {*identity, image});
+    kept.decoding.remove(path);
+    kept.decodeEnded.wakeAll();
     return image;
 }
 
