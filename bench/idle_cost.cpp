@@ -10,7 +10,7 @@
 //
 //     build-bench/bench/bench_idle_cost [--backend software|opengl|both]
 //         [--settle S] [--warmup S] [--seconds S] [--starts N] [--pages Home,SmartClean,...]
-//         [--trace-dirty] [--shots DIR] [--lang en|ar]
+//         [--trace-dirty] [--shots DIR] [--lang en|ar] [--held-heap DIR]
 //
 // --shots saves the main window of each page, as it looks at rest, in DIR
 // (<page>-<lang>-<backend>.png); --lang starts the app in that language.
@@ -20,6 +20,12 @@
 // what keeps a page at rest drawing; for the frames with nothing dirty, the
 // animations that were running ("ticking"); and how large the scene is that
 // every frame walks.
+//
+// --held-heap DIR measures nothing: it runs the app twice under heaptrack
+// (on the first backend named), once resting on Home and once after every
+// page and back to Home, each ended at once without a teardown, so that
+// what is still allocated at the end is what the process holds there; then
+// it prints the heaptrack_print command that lists what the pages left held.
 //
 // Without a DISPLAY it runs itself under xvfb-run. Each app runs in a throwaway
 // home (config, data, cache and runtime folders), so nothing of the user's is
@@ -75,6 +81,8 @@ struct Options
     int starts = 7; // starts timed to the first frame, per backend
     std::vector<std::string> pages; // empty: all eight
     bool traceDirty = false;
+    std::string heldHeap; // folder for the two heaptrack recordings; empty: measure as usual
+    bool endAbruptly = false; // the app side: end after the last page without a teardown
     std::string shots; // folder for a picture of each page at rest; empty: none
     std::string lang = "en";
     std::string backend; // the app side's own, for the pictures' names
@@ -377,13 +385,15 @@ int appMain(int argc, char *argv[], bool firstFrameOnly, const Options &opt)
             std::fflush(stdout);
         });
     }
-    plan.add(0, [] {
+    plan.add(0, [&opt] {
         const struct mallinfo2 heap = ::mallinfo2();
         std::printf("heap-after %.1f %.1f\n", double(heap.uordblks + heap.hblkhd) / 1048576,
                     double(heap.fordblks) / 1048576);
         std::printf("rss-after %.1f %.1f\n", double(statusKb("VmRSS")) / 1024, double(statusKb("VmHWM")) / 1024);
         printMemoryParts("after");
         std::fflush(stdout);
+        if (opt.endAbruptly)
+            ::_exit(0);
         QCoreApplication::exit(0);
     });
     plan.go();
@@ -410,9 +420,10 @@ std::string makeSandbox()
     return root;
 }
 
-// Starts this binary as the app, in the sandbox, on `backend`.
+// Starts this binary as the app, in the sandbox, on `backend`; under
+// `wrapper` (a command and its arguments, looked up in PATH) when given.
 Child startApp(const std::string &self, const std::string &sandbox, const std::string &backend,
-               const std::vector<std::string> &args)
+               const std::vector<std::string> &args, const std::vector<std::string> &wrapper = {})
 {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -448,11 +459,16 @@ Child startApp(const std::string &self, const std::string &sandbox, const std::s
         }
         ::dup2(pipeFds[1], STDOUT_FILENO);
         std::vector<char *> argv;
+        for (const std::string &w : wrapper)
+            argv.push_back(const_cast<char *>(w.c_str()));
         argv.push_back(const_cast<char *>(self.c_str()));
         for (const std::string &a : args)
             argv.push_back(const_cast<char *>(a.c_str()));
         argv.push_back(nullptr);
-        ::execv(self.c_str(), argv.data());
+        if (wrapper.empty())
+            ::execv(self.c_str(), argv.data());
+        else
+            ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     ::close(pipeFds[1]);
@@ -491,6 +507,37 @@ std::string join(const std::vector<std::string> &parts)
     return s;
 }
 
+// --held-heap: the two recordings and the command that compares them.
+int recordHeldHeap(const std::string &self, const std::string &sandbox, const Options &opt)
+{
+    const std::string dir = std::filesystem::absolute(opt.heldHeap).string();
+    std::filesystem::create_directories(dir);
+    const std::string backend = opt.backends.front();
+    const QMetaEnum pageEnum = QMetaEnum::fromType<AppState::Page>();
+    std::string allPages;
+    for (int i = 0; i < pageEnum.keyCount(); ++i)
+        allPages += std::string(pageEnum.key(i)) + ",";
+    allPages += "Home";
+    bool ok = true;
+    for (const auto &[name, pages] : {std::pair<std::string, std::string>{"start", "Home"}, {"after", allPages}}) {
+        std::printf("%s: %s, under heaptrack ...\n", name.c_str(), pages.c_str());
+        std::fflush(stdout);
+        const Child c = startApp(self, sandbox, backend,
+                                 {"--app-visit", "--settle", std::to_string(opt.settle), "--warmup",
+                                  std::to_string(opt.warmup), "--seconds", std::to_string(opt.seconds), "--pages",
+                                  pages, "--lang", opt.lang, "--app-backend", backend, "--app-end-abruptly"},
+                                 {"heaptrack", "-o", dir + "/" + name});
+        if (c.pid < 0)
+            return 1;
+        ok = readLines(c, [](const std::string &) {}) && ok;
+    }
+    std::printf("What the pages left held (heap in use after them, less at start):\n"
+                "    heaptrack_print -f %s/after.zst -d %s/start.zst --print-leaks 1\n",
+                dir.c_str(), dir.c_str());
+    std::filesystem::remove_all(sandbox);
+    return ok ? 0 : 1;
+}
+
 int drive(const std::string &self, const Options &opt)
 {
     const std::string sandbox = makeSandbox();
@@ -498,6 +545,8 @@ int drive(const std::string &self, const Options &opt)
         std::fprintf(stderr, "idle_cost: no temporary folder\n");
         return 1;
     }
+    if (!opt.heldHeap.empty())
+        return recordHeldHeap(self, sandbox, opt);
     std::printf("Idle cost of the real app on Xvfb; load at start %s\n", loadAverage().c_str());
     std::printf("per page: %d s at rest, then %d s measured; start-up memory %d s after the first frame\n\n",
                 opt.warmup, opt.seconds, opt.settle);
@@ -645,10 +694,15 @@ int main(int argc, char *argv[])
             opt.lang = value() == "ar" ? "ar" : "en";
         else if (a == "--app-backend")
             opt.backend = value();
+        else if (a == "--held-heap")
+            opt.heldHeap = value();
+        else if (a == "--app-end-abruptly")
+            opt.endAbruptly = true;
         else {
             std::fprintf(stderr,
                          "usage: %s [--backend software|opengl|both] [--settle S] [--warmup S] [--seconds S] "
-                         "[--starts N] [--pages Home,SmartClean,...] [--trace-dirty] [--shots DIR] [--lang en|ar]\n",
+                         "[--starts N] [--pages Home,SmartClean,...] [--trace-dirty] [--shots DIR] [--lang en|ar] "
+                         "[--held-heap DIR]\n",
                          argv[0]);
             return 2;
         }
