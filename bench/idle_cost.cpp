@@ -16,10 +16,11 @@
 // (<page>-<lang>-<backend>.png); --lang starts the app in that language.
 //
 // --trace-dirty names, per page, the items that were dirty in the frames of
-// the measured span (how many frames each one made dirty, and what changed):
-// what keeps a page at rest drawing; for the frames with nothing dirty, the
-// animations that were running ("ticking"); and how large the scene is that
-// every frame walks.
+// a second span as long as the measured one, after it (the trace costs about
+// as much as a frame; it is kept out of the figures), how many frames each one
+// made dirty and what changed: what keeps a page at rest drawing; for the
+// frames with nothing dirty, the animations that were running ("ticking");
+// and how large the scene is that every frame walks.
 //
 // --held-heap DIR measures nothing: it runs the app twice under heaptrack
 // (on the first backend named), once resting on Home and once after every
@@ -365,7 +366,6 @@ int appMain(int argc, char *argv[], bool firstFrameOnly, const Options &opt)
             cpuBefore = cpuSeconds();
             framesBefore = frames.load();
             wallBefore = monotonicNs();
-            tracing = opt.traceDirty;
             if (!opt.shots.empty()) {
                 const QImage shot = window->grabWindow();
                 const std::string name =
@@ -378,12 +378,19 @@ int appMain(int argc, char *argv[], bool firstFrameOnly, const Options &opt)
             const double wall = double(monotonicNs() - wallBefore) / 1e9;
             std::printf("page %s %.2f %.1f %.1f\n", pageEnum.valueToKey(page), 100 * (cpuSeconds() - cpuBefore) / wall,
                         double(frames.load() - framesBefore) / wall, double(statusKb("VmRSS")) / 1024);
-            if (tracing.exchange(false)) {
+            std::fflush(stdout);
+            // The trace walks the scene at every frame, which costs about as
+            // much as the frame: it gets a span of its own, after the one
+            // measured.
+            tracing = opt.traceDirty;
+        });
+        if (opt.traceDirty)
+            plan.add(opt.seconds * 1000, [&, window, page, pageEnum] {
+                tracing = false;
                 trace.print(pageEnum.valueToKey(page));
                 DirtyTrace::printScene(window);
-            }
-            std::fflush(stdout);
-        });
+                std::fflush(stdout);
+            });
     }
     plan.add(0, [&opt] {
         const struct mallinfo2 heap = ::mallinfo2();

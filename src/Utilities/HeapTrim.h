@@ -21,7 +21,8 @@ class QJSEngine;
 // shows and the main thread's cached font engines (with their glyph caches)
 // are dropped, so that their memory is free when malloc is trimmed.
 //
-// Main thread only. Exposed to QML as the singleton `HeapTrim`.
+// Main thread only. Exposed to QML as the singleton `HeapTrim`: one object
+// for the process, whichever engine asks.
 class HeapTrim : public QObject
 {
     Q_OBJECT
@@ -32,8 +33,12 @@ public:
     // Time between the last teardown and the trim.
     static constexpr int kDelayMs = 1000;
 
-    explicit HeapTrim(QObject *parent = nullptr);
-    static HeapTrim *create(QQmlEngine *, QJSEngine *);
+    // The process's one trim, with `engine` added to those it trims (see
+    // addEngine; a null engine adds none). QML reaches it only through here:
+    // the constructor is private because QML builds a default-constructible
+    // singleton afresh for each engine and never calls this factory, and a
+    // trim no engine has asked for collects nothing.
+    static HeapTrim *create(QQmlEngine *engine, QJSEngine *);
 
     // Trims kDelayMs after the last call (calls in between push it back, so
     // a burst of teardowns costs one trim). Never blocks.
@@ -47,6 +52,7 @@ public:
     int trims() const { return m_trims; }
 
 private:
+    explicit HeapTrim(QObject *parent = nullptr);
     void trim();
 
     QTimer m_timer;
