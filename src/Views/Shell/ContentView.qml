@@ -110,6 +110,12 @@ Item {
 
         anchors.fill: parent
         transformOrigin: Item.Center
+        // The software renderer grows the page from a picture of it at full
+        // size: drawn scaled, its text would be rasterised afresh at every
+        // step of the scale, and each step's glyphs kept by the font engines
+        // for as long as the page shows.
+        layer.enabled: enterAnimation.running && GraphicsInfo.api === GraphicsInfo.Software
+        layer.smooth: true
         // The page's freed memory goes back to the system, not to the heap.
         Component.onDestruction: HeapTrim.afterTeardown()
 

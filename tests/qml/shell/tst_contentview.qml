@@ -52,6 +52,15 @@ Item {
             tryCompare(shell.pageArea.children, "length", 1, 30000)
         }
 
+        // The page frames in the page area (a frame drawn from a layer has
+        // the layer's item beside it).
+        function frameCount(shell) {
+            let count = 0
+            for (let i = 0; i < shell.pageArea.children.length; ++i)
+                count += shell.pageArea.children[i].pageId !== undefined ? 1 : 0
+            return count
+        }
+
         function test_anotherPageIsBuiltAfreshAndTheOldOneDestroyedWithItsViewModel() {
             const shell = makeShell()
             AppState.selectedPage = AppState.SmartClean
@@ -104,15 +113,19 @@ Item {
             // Mid-way, whenever the frames get there on a loaded machine:
             // both overlap, the new one above, part-faded, part-grown.
             tryVerify(() => newFrame.opacity > 0 && newFrame.opacity < 1, 30000)
-            compare(shell.pageArea.children.length, 2)
+            compare(frameCount(shell), 2)
             verify(newFrame.opacity > 0 && newFrame.opacity < 1)
             verify(newFrame.scale > 0.98 && newFrame.scale < 1)
             verify(oldFrame.opacity > 0 && oldFrame.opacity < 1)
             compare(oldFrame.scale, 1)
             verify(newFrame.z > oldFrame.z)
+            // The software renderer scales a picture of the page, drawn at
+            // full size, and draws the page itself once it has grown.
+            compare(newFrame.layer.enabled, newFrame.GraphicsInfo.api === GraphicsInfo.Software)
             settle(shell)
             compare(newFrame.opacity, 1)
             compare(newFrame.scale, 1)
+            verify(!newFrame.layer.enabled)
         }
 
         function test_arabicPutsTheSidebarRightOfThePageAtOnceAndKeepsThePage() {
