@@ -208,14 +208,38 @@ void ContinuousRectangle::paintLook(QPainter *painter, const Look &l)
     if (frame.isEmpty())
         return;
     painter->setRenderHint(QPainter::Antialiasing, true);
-
-    if (l.fill.isValid() || l.color.alpha() > 0) {
+    const bool filled = l.fill.isValid() || l.color.alpha() > 0;
+    const auto setFill = [&] {
         painter->setPen(Qt::NoPen);
         if (l.fill.isValid())
             painter->setBrush(l.fill.toLinearGradient(frame, l.mirrored));
         else
             painter->setBrush(l.color);
-        painter->drawPath(ContinuousCorners::path(frame, l.radius, l.continuous));
+    };
+
+    // A redraw clipped to a region well inside the shape (a ring turning on
+    // a card) sees only the fill there: the rasteriser would walk the whole
+    // outline and its line for pixels the clip throws away.
+    const QPainterPath outline = ContinuousCorners::path(frame, l.radius, l.continuous);
+    if (painter->hasClipping() && painter->worldTransform().type() <= QTransform::TxTranslate) {
+        // The region with room around it for the line (at most its width
+        // inside the outline) and a unit of antialiased edge, in every
+        // direction: inside the outline, it meets neither.
+        const qreal reach = l.strokeWidth + 1;
+        const QRectF clip = painter->clipBoundingRect();
+        const QRectF room = clip.adjusted(-reach, -reach, reach, reach);
+        if (!clip.isEmpty() && frame.contains(room) && outline.contains(room)) {
+            if (filled) {
+                setFill();
+                painter->drawRect(clip.adjusted(-1, -1, 1, 1));
+            }
+            return;
+        }
+    }
+
+    if (filled) {
+        setFill();
+        painter->drawPath(outline);
     }
 
     if (l.strokeWidth <= 0)

@@ -127,6 +127,77 @@ TEST(SoftwareLookCache, ShapesBlittedFromTheCacheMatchTheirDirectDrawAndShareOne
     SoftwareLookCache::shared().clear();
 }
 
+// A redraw of a small region (the renderer clips each item to the region
+// being redrawn) gives the very pixels that drawing the whole shape gives
+// there, wherever the region lies: deep inside the fill, or on the corners,
+// the line and the antialiased edge. (Qt steps a gradient from the start of
+// each span it fills, so any clipped draw of a gradient may differ by a level.)
+TEST(SoftwareLookCache, ARedrawOfAnyRegionOfAShapeMatchesTheWholeDraw)
+{
+    const QColor background(26, 38, 64);
+    GradientValue gradient;
+    gradient.start = {0, 0};
+    gradient.end = {1, 1};
+    gradient.stops = {{0, QColor(90, 140, 255, 90)}, {1, QColor(180, 90, 255, 60)}};
+    const struct
+    {
+        const char *name;
+        QPointF place;
+        qreal radius;
+        bool continuous;
+        bool gradientFill;
+        QColor color;
+        qreal strokeWidth;
+        bool strokeInside;
+    } cases[] = {
+        {"translucent fill, inside line", {10, 10}, 16, true, false, QColor(255, 255, 255, 40), 1, true},
+        {"gradient fill, wide centred line, quarter points", {10.25, 9.75}, 12, true, true, {}, 3, false},
+        {"circular corners, opaque fill, no line", {11.5, 10.5}, 20, false, false, QColor(40, 60, 90), 0, true},
+        {"line only", {10, 10}, 16, true, false, QColor(0, 0, 0, 0), 2, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ContinuousRectangle::Look look;
+        look.frame = QRectF(0, 0, 160, 110);
+        look.radius = c.radius;
+        look.continuous = c.continuous;
+        look.color = c.color;
+        if (c.gradientFill)
+            look.fill = gradient;
+        look.strokeWidth = c.strokeWidth;
+        look.strokeColor = QColor(120, 200, 255, 180);
+        look.strokeInside = c.strokeInside;
+
+        QImage whole(190, 140, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(background);
+        {
+            QPainter painter(&whole);
+            painter.setClipRect(whole.rect());
+            painter.translate(c.place);
+            ContinuousRectangle::paintLook(&painter, look);
+        }
+        // Regions of 9 x 7 pixels from the top corner to the centre, along
+        // the middle from the leading edge in, and along the top edge from
+        // the corner on, a few pixels below it.
+        QList<QRect> regions;
+        for (int step = 0; step <= 60; step += 3)
+            regions << QRect(10 + step, 10 + step * 45 / 60, 9, 7) << QRect(8 + step, 60, 9, 7)
+                    << QRect(10 + step, 15, 9, 7);
+        for (const QRect &region : regions) {
+            QImage part(whole.size(), QImage::Format_ARGB32_Premultiplied);
+            part.fill(background);
+            {
+                QPainter painter(&part);
+                painter.setClipRect(region);
+                painter.translate(c.place);
+                ContinuousRectangle::paintLook(&painter, look);
+            }
+            EXPECT_LE(largestDifference(part.copy(region), whole.copy(region)), c.gradientFill ? 1 : 0)
+                << "region at " << region.x() << ", " << region.y();
+        }
+    }
+}
+
 TEST(SoftwareLookCache, RingsAtRestAreBlittedAsTheyWouldBeDrawn)
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
