@@ -10,6 +10,7 @@
 #include <QSGNode>
 
 #include <algorithm>
+#include <optional>
 
 ContinuousRectangle::ContinuousRectangle(QQuickItem *parent)
     : QQuickPaintedItem(parent)
@@ -220,7 +221,12 @@ void ContinuousRectangle::paintLook(QPainter *painter, const Look &l)
     // A redraw clipped to a region well inside the shape (a ring turning on
     // a card) sees only the fill there: the rasteriser would walk the whole
     // outline and its line for pixels the clip throws away.
-    const QPainterPath outline = ContinuousCorners::path(frame, l.radius, l.continuous);
+    std::optional<QPainterPath> outlinePath;
+    const auto outline = [&]() -> const QPainterPath & {
+        if (!outlinePath)
+            outlinePath = ContinuousCorners::path(frame, l.radius, l.continuous);
+        return *outlinePath;
+    };
     if (painter->hasClipping() && painter->worldTransform().type() <= QTransform::TxTranslate) {
         // The region with room around it for the line (at most its width
         // inside the outline) and a unit of antialiased edge, in every
@@ -228,7 +234,7 @@ void ContinuousRectangle::paintLook(QPainter *painter, const Look &l)
         const qreal reach = l.strokeWidth + 1;
         const QRectF clip = painter->clipBoundingRect();
         const QRectF room = clip.adjusted(-reach, -reach, reach, reach);
-        if (!clip.isEmpty() && frame.contains(room) && outline.contains(room)) {
+        if (!clip.isEmpty() && frame.contains(room) && outline().contains(room)) {
             if (filled) {
                 setFill();
                 painter->drawRect(clip.adjusted(-1, -1, 1, 1));
@@ -239,7 +245,7 @@ void ContinuousRectangle::paintLook(QPainter *painter, const Look &l)
 
     if (filled) {
         setFill();
-        painter->drawPath(outline);
+        painter->drawPath(outline());
     }
 
     if (l.strokeWidth <= 0)
