@@ -30,7 +30,9 @@ constexpr quint64 kBinaryHeader = 8;
 // on the way; "<!--" runs to "-->", "<![CDATA[" to "]]>", and "<!DOCTYPE" to
 // its '>' or, with an internal subset, to "]>". Only closes seen as markup
 // pop a container, so a close hidden in a comment or an attribute value can
-// never cancel an open that libplist counts.
+// never cancel an open that libplist counts. A tag's name runs to white
+// space, '<' or '>' and is then read as a C string, as libplist copies it:
+// "<array\0junk>" is an array to libplist, so it is one here too.
 
 class XmlScan
 {
@@ -133,6 +135,7 @@ private:
         while (i < m_text.size() && !isNameEnd(m_text[i]))
             ++i;
         std::string_view name = m_text.substr(nameStart, i - nameStart);
+        name = name.substr(0, name.find('\0'));
         // The rest of the tag up to '>', attribute values in double quotes.
         while (i < m_text.size() && m_text[i] != '>') {
             if (m_text[i] == '<')
@@ -188,7 +191,7 @@ private:
             for (std::string_view name : {std::string_view("array"), std::string_view("dict")}) {
                 const size_t end = i + 1 + name.size();
                 if (region.substr(i + 1, name.size()) == name
-                    && (end >= region.size() || isNameEnd(region[end]) || region[end] == '/')) {
+                    && (end >= region.size() || isNameEnd(region[end]) || region[end] == '/' || region[end] == '\0')) {
                     if (++m_hidden + qint64(m_open.size()) > kMaxDepth)
                         return false;
                 }

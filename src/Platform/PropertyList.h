@@ -29,8 +29,9 @@ constexpr qint64 kMaxObjects = 100000;
 // are followed reference by reference (a cycle or an out-of-range reference,
 // offset or count is refused); anything else is scanned as XML the way
 // libplist tokenises it (comments, CDATA, processing instructions, DOCTYPE,
-// quoted attribute values), counting an opening <array>/<dict> even inside a
-// comment, so the measure never falls below the tree libplist would build.
+// quoted attribute values, tag names read up to a NUL as libplist copies
+// them), counting an opening <array>/<dict> even inside a comment, so the
+// measure never falls below the tree libplist would build.
 // A close that does not match the open container, or markup libplist refuses,
 // gives false. Pure; any thread; never recurses.
 bool withinBounds(const QByteArray &bytes);

@@ -206,6 +206,11 @@ ChildRun runAlone(const QString &test)
     return runChild({}, {}, test);
 }
 
+ChildRun runWithStackLimit(const QString &test, qint64 bytes)
+{
+    return runChild(QStringLiteral("prlimit"), {QStringLiteral("--stack=%1").arg(bytes), QStringLiteral("--")}, test);
+}
+
 ChildRun runInPrivateMounts(const QString &test)
 {
     return runChild(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("--")}, test);

@@ -94,6 +94,11 @@ struct ChildRun
 // process). Blocks.
 ChildRun runAlone(const QString &test);
 
+// runAlone with the child's stack limit (RLIMIT_STACK, soft and hard) at
+// `bytes`: its main thread, and every thread made without a size of its own
+// (the pools' workers), get that much stack and no more. Blocks.
+ChildRun runWithStackLimit(const QString &test, qint64 bytes);
+
 // Runs the one test `test` ("Suite.DISABLED_Name") of this binary again in a
 // child under `unshare -rm`: a mount namespace of its own (with a user
 // namespace), so that what it mounts never reaches the machine. The child

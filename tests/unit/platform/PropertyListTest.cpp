@@ -4,7 +4,10 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <optional>
 
 #include <plist/plist.h>
 
@@ -114,6 +117,56 @@ bool libplistAccepts(const QByteArray &bytes)
     return true;
 }
 
+// The containers nested along the deepest path of the tree libplist builds
+// from `bytes` (the top level counting one); nullopt when it builds none.
+// Walked with a stack of our own, so a tree past the bound is measured, not
+// overflowed on.
+std::optional<int> libplistDepth(const QByteArray &bytes)
+{
+    plist_t root = nullptr;
+    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root);
+    if (!root)
+        return std::nullopt;
+    int deepest = 0;
+    std::vector<std::pair<plist_t, int>> pending{{root, 1}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (plist_get_node_type(node) == PLIST_ARRAY) {
+            deepest = std::max(deepest, depth);
+            for (uint32_t i = 0; i < plist_array_get_size(node); ++i)
+                pending.emplace_back(plist_array_get_item(node, i), depth + 1);
+        } else if (plist_get_node_type(node) == PLIST_DICT) {
+            deepest = std::max(deepest, depth);
+            plist_dict_iter it = nullptr;
+            plist_dict_new_iter(node, &it);
+            for (;;) {
+                char *key = nullptr;
+                plist_t value = nullptr;
+                plist_dict_next_item(node, it, &key, &value);
+                if (!key)
+                    break;
+                std::free(key);
+                pending.emplace_back(value, depth + 1);
+            }
+            std::free(it);
+        }
+    }
+    // Freed the way libplist frees, recursively: past the bound this could
+    // overflow, but only a list the scan let through ever comes here deep.
+    plist_free(root);
+    return deepest;
+}
+
+// Whatever withinBounds lets through, libplist builds no deeper than the bound.
+void expectNoDeeperThanTheBound(const QByteArray &bytes, const std::string &what)
+{
+    if (!PropertyList::withinBounds(bytes))
+        return;
+    const std::optional<int> depth = libplistDepth(bytes);
+    EXPECT_LE(depth.value_or(0), PropertyList::kMaxDepth) << what;
+}
+
 } // namespace
 
 // A list nested to the bound is read; one level more, or the 200,000 levels
@@ -168,8 +221,10 @@ TEST(PropertyList, BinaryReferencesCountAsTheCopiesLibplistMakes)
 
 // Closes that libplist skips (in comments, processing instructions, quoted
 // attribute values, text, a DOCTYPE's subset) must not cancel the opens it
-// counts. Each list below is one libplist reads; hidden closes beside every
-// open must not let it pass the bound, while the same list kept shallow reads.
+// counts, and an open it reads is counted however its tag is spelled. Each
+// list below that libplist reads must not pass the bound with one level more,
+// while the same list kept shallow reads; and no list let through ever
+// becomes a deeper tree in libplist's hands.
 TEST(PropertyList, ClosesLibplistSkipsNeverCancelAnOpen)
 {
     struct Case {
@@ -196,6 +251,69 @@ TEST(PropertyList, ClosesLibplistSkipsNeverCancelAnOpen)
         const auto read = PropertyList::parseDictionary(shallow);
         ASSERT_TRUE(read) << c.name;
         EXPECT_EQ(read->value(QStringLiteral("Deep")).typeId(), QMetaType::QVariantList) << c.name;
+        expectNoDeeperThanTheBound(shallow, c.name);
+    }
+
+    // Control bytes in and beside tag names. libplist ends a name at white
+    // space, '<' or '>' and then reads it as a C string: a NUL right after
+    // "array" leaves "array", while any other control byte there, or any
+    // byte that cuts the name short, gives a tag it refuses. In attribute
+    // names and values every byte is passed over.
+    enum class Where { InOpenName, AfterOpenName, InCloseName, AfterCloseName, AfterBothNames, InAttributeName, InAttributeValue };
+    const auto tags = [](Where where, char b) -> std::pair<QByteArray, QByteArray> {
+        const QByteArray c(1, b);
+        switch (where) {
+        case Where::InOpenName: return {"<arr" + c + "ay>", "</array>"};
+        case Where::AfterOpenName: return {"<array" + c + ">", "</array>"};
+        case Where::InCloseName: return {"<array>", "</arr" + c + "ay>"};
+        case Where::AfterCloseName: return {"<array>", "</array" + c + ">"};
+        case Where::AfterBothNames: return {"<array" + c + ">", "</array" + c + ">"};
+        case Where::InAttributeName: return {"<array n" + c + "te=\"1\">", "</array>"};
+        case Where::InAttributeValue: return {"<array note=\"" + c + "\">", "</array>"};
+        }
+        return {};
+    };
+    const auto libplistReads = [](Where where, char b) {
+        switch (where) {
+        case Where::InOpenName:
+        case Where::InCloseName: return false;
+        case Where::AfterOpenName:
+        case Where::AfterCloseName:
+        case Where::AfterBothNames: return b == '\0' || b == '\t' || b == '\n' || b == '\r';
+        case Where::InAttributeName:
+        case Where::InAttributeValue: return true;
+        }
+        return false;
+    };
+    std::vector<char> controls;
+    for (int b = 0x00; b <= 0x1F; ++b)
+        controls.push_back(char(b));
+    controls.push_back(char(0x7F));
+    for (const Where where : {Where::InOpenName, Where::AfterOpenName, Where::InCloseName, Where::AfterCloseName,
+                              Where::AfterBothNames, Where::InAttributeName, Where::InAttributeValue}) {
+        for (const char b : controls) {
+            static const char *const places[] = {"in an open tag's name", "after an open tag's name",
+                                                 "in a close tag's name", "after a close tag's name",
+                                                 "after both names", "in an attribute's name", "in an attribute's value"};
+            const std::string name = "byte " + std::to_string(int(b)) + " " + places[int(where)];
+            const auto [open, close] = tags(where, b);
+            const QByteArray deep = xmlList(repeated(open, PropertyList::kMaxDepth) + repeated(close, PropertyList::kMaxDepth));
+            const QByteArray atBound = xmlList(repeated(open, PropertyList::kMaxDepth - 1) + repeated(close, PropertyList::kMaxDepth - 1));
+            const QByteArray shallow = xmlList(repeated(open, 3) + repeated(close, 3));
+            ASSERT_EQ(libplistAccepts(deep), libplistReads(where, b)) << name;
+            ASSERT_EQ(libplistAccepts(shallow), libplistReads(where, b)) << name;
+            for (const QByteArray &list : {deep, atBound, shallow})
+                expectNoDeeperThanTheBound(list, name);
+            if (!libplistReads(where, b))
+                continue;
+            EXPECT_FALSE(PropertyList::withinBounds(deep)) << name;
+            // What libplist reads within the bound is read here too.
+            const auto read = PropertyList::parseDictionary(shallow);
+            EXPECT_TRUE(read) << name;
+            if (read) {
+                EXPECT_EQ(read->value(QStringLiteral("Deep")).typeId(), QMetaType::QVariantList) << name;
+            }
+        }
     }
     // A close of the other kind ends libplist's read; it is no list here either.
     EXPECT_FALSE(PropertyList::withinBounds(xmlList("<array></dict>")));
