@@ -73,7 +73,7 @@ bool AppNameMatcher::isReverseDns(QStringView term)
     }
     if (labelLength == 0)
         return false; // empty, or a trailing dot
-    return labels + 1 >= 2;
+    return labels + 1 >= 3;
 }
 
 bool AppNameMatcher::isExtension(QStringView suffix)

@@ -21,10 +21,11 @@
 //   - the name or compact term, alone or followed by one extension (a dot
 //     and 1 to 10 letters or digits, at least one a letter): "R", "R.log",
 //     "R.desktop"; not "R.2", "R.tar.gz", "R.log.1", "R." or ".R";
-//   - a reverse-DNS identifier term (two or more non-empty labels of
+//   - a reverse-DNS identifier term (three or more non-empty labels of
 //     letters, digits and "-" joined by single dots), alone or followed by
 //     "." and anything: "com.example.Editor.plist". An identifier such as
-//     "e", "." or "org" is never one.
+//     "e", "." or "org" is never one, nor is "org.gnome": two labels name a
+//     whole vendor, whose every program's folder would then be exact.
 // Any other match is loose. Letters are Unicode letters, digits decimal
 // digits, counted by code point, after the same normalisation as above.
 class AppNameMatcher

@@ -70,6 +70,15 @@ const QList<AppCases> kTable = {
         {"ABCDE.com.example.Editor", Expect::Loose},
         {"com.example.Editor-helper", Expect::Loose},
     }},
+    // Two labels name a whole vendor: in the shared folders they make nothing exact.
+    {"Gnome Tweaks", "org.gnome", {
+        {"org.gnome", Expect::Loose},
+        {"org.gnome.Evolution", Expect::Loose},
+        {"org.gnome.Evolution-alarm-notify.desktop", Expect::Loose},
+        {"ORG.GNOME.plist", Expect::Loose},
+        {"Gnome Tweaks.conf", Expect::Exact},      // the name term still counts
+    }},
+    {"Zed", "x.y.z", {{"x.y.z", Expect::Exact}, {"X.Y.Z.plist", Expect::Exact}, {"x.y.zz", Expect::Loose}}},
     // An identifier term with a character no label may hold.
     {"Tool", "com.example_corp.tool", {{"com.example_corp.tool.plist", Expect::Loose}}},
     // Without an identifier the first term is "visual-studio-code": no dot, so never reverse-DNS.
