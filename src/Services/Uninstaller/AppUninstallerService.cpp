@@ -285,6 +285,13 @@ bool AppUninstallerService::isPathAllowed(const QString &path) const
     return adminPath(path).has_value();
 }
 
+bool AppUninstallerService::mayMoveToTrash(const QString &path) const
+{
+    const std::string given = utf8(path);
+    return RemovalAllowList::namesOnePlace(given)
+        && allowList().mayMoveToTrash(RemovalAllowList::withFolderResolved(given));
+}
+
 Trash::Result AppUninstallerService::moveToTrash(const QString &path) const
 {
     if (m_env.moveToTrash)
@@ -324,16 +331,27 @@ qint64 AppUninstallerService::deleteFiles(const QList<AppFileItem> &items) const
     const QString homeTrash = HomeFolders(m_env.home).homeTrash();
     qint64 total = 0;
     for (const AppFileItem &item : items) {
-        if (item.safetyLevel == SafetyLevel::Unsafe || !isPathAllowed(item.path) || !exists(item.path))
+        const auto notRemoved = [&item](const QString &why) {
+            logger().error(QStringLiteral("Could not delete %1: %2").arg(item.path, why));
+        };
+        if (item.safetyLevel == SafetyLevel::Unsafe) {
+            notRemoved(QStringLiteral("rated Keep"));
             continue;
+        }
+        if (!mayMoveToTrash(item.path)) {
+            notRemoved(QStringLiteral("not below a folder the uninstaller may remove from"));
+            continue;
+        }
+        // An item that went with its application's uninstall comes here too.
+        if (!exists(item.path)) {
+            logger().info(QStringLiteral("Passed over %1: nothing is there").arg(item.path));
+            continue;
+        }
         const Trash::Result moved = moveToTrash(item.path);
         if (moved.ok) {
             total += item.size;
             continue;
         }
-        const auto notRemoved = [&item](const QString &why) {
-            logger().error(QStringLiteral("Could not delete %1: %2").arg(item.path, why));
-        };
         // Removing a trash outright would destroy what the user threw away;
         // a mount point would be refused by the helper too, after a prompt.
         if (HomeFolderGuards::isOrHoldsTrash(item.path, homeTrash) || HomeFolderGuards::isInTrash(item.path, homeTrash)
@@ -344,8 +362,10 @@ qint64 AppUninstallerService::deleteFiles(const QList<AppFileItem> &items) const
         const AdminRemoval admin = deleteWithAdmin(item.path);
         if (admin.ran && !admin.error)
             total += item.size;
+        else if (admin.error)
+            notRemoved(admin.error->localizedDescription);
         else
-            notRemoved(admin.error ? admin.error->localizedDescription : moved.error);
+            notRemoved(moved.error + QStringLiteral("; not handed to the administrator removal, which refuses the characters of its path"));
     }
     return total;
 }
@@ -363,9 +383,11 @@ std::optional<RemovalError> AppUninstallerService::uninstallApp(const InstalledA
             return admin.error;
     }
     for (const AppFileItem &item : relatedFiles) {
-        if (item.safetyLevel == SafetyLevel::Unsafe || item.looseMatch || !isPathAllowed(item.path) || !exists(item.path))
+        if (item.safetyLevel == SafetyLevel::Unsafe || item.looseMatch || !mayMoveToTrash(item.path) || !exists(item.path))
             continue;
-        moveToTrash(item.path);
+        const Trash::Result moved = moveToTrash(item.path);
+        if (!moved.ok)
+            logger().error(QStringLiteral("Could not move %1 to the Trash: %2").arg(item.path, moved.error));
     }
     return std::nullopt;
 }

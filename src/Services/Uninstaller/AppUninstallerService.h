@@ -106,23 +106,26 @@ public:
     // The paths of findRelatedFilesDetailed(app), in its order.
     virtual QStringList findRelatedFiles(const InstalledApp &app) const;
 
-    // The chosen leftovers `items`, in order: an item rated unsafe, one whose
-    // path isPathAllowed refuses, and one of which nothing exists at its
-    // path (a dangling link exists) are skipped; the others move to the
-    // Trash, and one that does not move is removed with administrator rights
-    // (unless it is or holds a trash, or is or holds a mount point, which the
-    // helper would refuse as well). Each item that does not go is logged
-    // with why. Returns the sum of the recorded sizes of the items that went
-    // (never measured again); a failure only leaves it smaller. Blocks; any
-    // thread; never throws.
+    // The chosen leftovers `items`, in order: an item rated unsafe, one not
+    // below an allowed root (mayMoveToTrash), and one of which nothing exists
+    // at its path (a dangling link exists) are skipped; the others move to
+    // the Trash whatever their names hold, and one that does not move is
+    // removed with administrator rights when isPathAllowed admits its path
+    // (never when it is or holds a trash, or is or holds a mount point, which
+    // the helper would refuse as well). Each item that does not go is logged
+    // once with its path and why (an item already gone at info level, for it
+    // may have left with its application). Returns the sum of the recorded
+    // sizes of the items that went (never measured again); a failure only
+    // leaves it smaller. Blocks; any thread; never throws.
     virtual qint64 deleteFiles(const QList<AppFileItem> &items) const;
 
     // Moves the bundle at app.path to the Trash; when that fails and the
     // path is allowed, removes it with administrator rights (an error, never
     // a prompt, when the helper is not root's alone: see
     // Environment::helperFault; the reason is logged). Then moves each
-    // of `relatedFiles` that is allowed, exists and is not rated unsafe to
-    // the Trash, ignoring failures (never with administrator rights).
+    // of `relatedFiles` that mayMoveToTrash admits, exists and is not rated
+    // unsafe to the Trash; one that does not move is logged with its path
+    // and why, and never removed with administrator rights.
     // Returns nullopt when the bundle went; otherwise the error of the move
     // (bundle path not allowed, or the bundle is or holds a mount point: "<mount
     // point>: Device or resource busy") or of the administrator removal, and
@@ -174,6 +177,10 @@ private:
     // nullopt when the allow-list refuses it.
     std::optional<QString> adminPath(const QString &path) const;
     Trash::Result moveToTrash(const QString &path) const;
+    // True when `path` may go to the Trash: it lies below an allowed root
+    // (its folder's links resolved, as the helper would compare it), whatever
+    // characters it holds (RemovalAllowList::mayMoveToTrash).
+    bool mayMoveToTrash(const QString &path) const;
     const RemovalAllowList &allowList() const;
 
     Environment m_env;

@@ -232,9 +232,14 @@ bool RemovalAllowList::hasAcceptableText(std::string_view path)
     return path.find_first_of(refusedCharacters) == std::string_view::npos;
 }
 
+bool RemovalAllowList::namesOnePlace(std::string_view path)
+{
+    return !path.empty() && path.front() == '/' && path.find('\0') == std::string_view::npos && !hasParentName(path);
+}
+
 std::string RemovalAllowList::withFolderResolved(std::string_view path)
 {
-    if (!hasAcceptableText(path))
+    if (!namesOnePlace(path))
         return std::string(path);
     const std::string clean = cleaned(path);
     if (clean == "/")
@@ -246,7 +251,12 @@ std::string RemovalAllowList::withFolderResolved(std::string_view path)
 
 bool RemovalAllowList::isPathAllowed(std::string_view path) const
 {
-    if (!hasAcceptableText(path))
+    return hasAcceptableText(path) && mayMoveToTrash(path);
+}
+
+bool RemovalAllowList::mayMoveToTrash(std::string_view path) const
+{
+    if (!namesOnePlace(path))
         return false;
 
     std::string candidate(path);

@@ -12,7 +12,9 @@
 // administrator rights, and the text test every such path must pass first.
 // It is used twice: by the engine before it asks for the privileged removal,
 // and again by tidewisp-remove-helper (running as root) on the path it was
-// given. So it is plain C++ with no Qt: the helper links nothing else.
+// given. So it is plain C++ with no Qt: the helper links nothing else. The
+// engine's moves to the Trash need the same roots, but not the text test:
+// the Trash takes any name, and no shell or administrator ever reads it.
 //
 // The roots, each ending with "/", in the order tested:
 //   <root>/Applications/, <home>/Applications/, <home>/Library/,
@@ -71,14 +73,27 @@ public:
     // touches the file system and never resolves links. Any thread.
     bool isPathAllowed(std::string_view path) const;
 
+    // isPathAllowed without the character and ".." tests: true when `path`
+    // names one place (namesOnePlace) and lies strictly below a root, and
+    // is neither a trash, nor holds one, nor lies inside one, exactly as
+    // isPathAllowed decides those. "Tom & Jerry (Beta)" or "Foo..Bar" below
+    // a root may go to the Trash. Text only; any thread.
+    bool mayMoveToTrash(std::string_view path) const;
+
     // The text rules alone: `path` begins with "/" and holds neither "..",
     // nor a NUL, nor any of refusedCharacters. Pure; any thread.
     static bool hasAcceptableText(std::string_view path);
 
+    // `path` begins with "/", holds no NUL (the system would read a shorter
+    // path) and no name ".." (a text comparison cannot place it). Pure; any
+    // thread.
+    static bool namesOnePlace(std::string_view path);
+
     // `path`, cleaned, with the links of the folder that holds it resolved
     // as the constructor resolves the home, and its last name kept as it is
     // (a link there is named, never followed): the spelling the roots are
-    // compared with. A path without acceptable text comes back as given.
+    // compared with. A path that does not name one place (namesOnePlace)
+    // comes back as given.
     // Reads the file system; any thread; never fails.
     static std::string withFolderResolved(std::string_view path);
 

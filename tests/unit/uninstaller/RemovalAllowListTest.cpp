@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -28,12 +29,16 @@ struct AllowCase
 {
     std::string path;
     bool allowed;
+    // Whether it may go to the Trash, where that differs from `allowed`.
+    std::optional<bool> movable = {};
 };
 
 void expectCases(const RemovalAllowList &list, const std::vector<AllowCase> &cases)
 {
-    for (const AllowCase &c : cases)
+    for (const AllowCase &c : cases) {
         EXPECT_EQ(list.isPathAllowed(c.path), c.allowed) << '"' << c.path << '"';
+        EXPECT_EQ(list.mayMoveToTrash(c.path), c.movable.value_or(c.allowed)) << "to the Trash: \"" << c.path << '"';
+    }
 }
 
 } // namespace
@@ -60,7 +65,9 @@ TEST(RemovalAllowList, TheExamplesAndTheEdgesOfEachRoot)
         {"Applications/Foo.app", false},
         {"", false},
         {"/Applications/../etc", false},
-        {"/Applications/Foo..app", false},
+        {"/Applications/Foo..app", false, true},
+        {"/Applications/x/..", false},
+        {"/Applications/x/../y", false},
         {"/Library/Caches/foo", false},
         {"/System/Applications/Calculator.app", false},
         {"/Users/Shared/Library/Logs/foo", false},
@@ -109,12 +116,19 @@ TEST(RemovalAllowList, EachRefusedCharacterAndNulRefuseAnAllowedPath)
     ASSERT_EQ(RemovalAllowList::refusedCharacters.size(), 17u);
     const std::string seventeen = {';', '|', '&', '$', '`', '(', ')', '{', '}', '<', '>', '\n', '\r', '*', '?', '"', '\\'};
     EXPECT_EQ(std::string(RemovalAllowList::refusedCharacters), seventeen);
+    // They are refused before the administrator step only: the Trash takes
+    // any name, and a NUL never names the file it seems to.
     for (const char c : seventeen) {
         EXPECT_FALSE(list.isPathAllowed(std::string("/Applications/Fo") + c + "o.app")) << int(c);
         EXPECT_FALSE(list.isPathAllowed(home + "/.cache/x" + c)) << int(c);
+        EXPECT_TRUE(list.mayMoveToTrash(std::string("/Applications/Fo") + c + "o.app")) << int(c);
+        EXPECT_TRUE(list.mayMoveToTrash(home + "/.cache/x" + c)) << int(c);
+        EXPECT_FALSE(list.mayMoveToTrash(home + "/.cachex" + c)) << int(c);
     }
     EXPECT_FALSE(list.isPathAllowed(std::string("/Applications/Foo\0.app", 22)));
     EXPECT_FALSE(list.isPathAllowed(std::string("/Applications/Foo.app\0", 22)));
+    EXPECT_FALSE(list.mayMoveToTrash(std::string("/Applications/Foo\0.app", 22)));
+    EXPECT_FALSE(list.mayMoveToTrash(std::string("/Applications/Foo.app\0", 22)));
     // Quotes of the other kinds and spaces are a name's own business.
     EXPECT_TRUE(list.isPathAllowed("/Applications/It's Mine #1 [beta] ~.app"));
 }

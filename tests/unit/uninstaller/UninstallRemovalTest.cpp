@@ -404,3 +404,106 @@ TEST_F(Removals, AMountPointIsReportedAndNeverEscalated)
                                   QStringLiteral("Could not delete ") + declined.path
                                       + QStringLiteral(": Failed to delete: dismissed")}));
 }
+
+// Other programs name their folders as they like. Below an allowed root the
+// move to the Trash takes every name, the characters the administrator step
+// refuses and ".." inside a name included, for chosen leftovers and for an
+// uninstall alike: each goes into the fixture home's real Trash with its
+// record, and counts as freed.
+TEST_F(Removals, LeftoversWithAnyPunctuationGoToTheTrash)
+{
+    const QStringList names = {QStringLiteral("Tom & Jerry (Beta)"), QStringLiteral("a;b|c"), QStringLiteral("$HOME"),
+                               QStringLiteral("`id`"), QStringLiteral("{x} <y>"), QStringLiteral("line\nfeed"),
+                               QStringLiteral("carriage\rreturn"), QStringLiteral("*?"), QStringLiteral("say \"hi\""),
+                               QStringLiteral("back\\slash"), QStringLiteral("Foo..Bar"), QStringLiteral("...")};
+    AppUninstallerService::Environment env = service().environment();
+    env.moveToTrash = {}; // the real Trash of the fixture home
+    const AppUninstallerService s(env);
+    const QString trash = m.home() + QStringLiteral("/.local/share/Trash");
+
+    QList<AppFileItem> chosen;
+    QList<AppFileItem> leftovers;
+    for (const QString &name : names) {
+        chosen.append(item(QStringLiteral("home/.cache/") + name, 10, SafetyLevel::Safe));
+        leftovers.append(item(QStringLiteral("home/.config/Editor ") + name, 10, SafetyLevel::Caution));
+    }
+    EXPECT_EQ(s.deleteFiles(chosen), 10 * names.size());
+
+    const QString bundle = m.tree.mkdir(QStringLiteral("Applications/Editor (Beta).app"));
+    EXPECT_FALSE(s.uninstallApp(InstalledApp(QStringLiteral("Editor (Beta)"), bundle, 1, bundle, std::nullopt), leftovers)
+                     .has_value());
+
+    for (const AppFileItem &gone : chosen + leftovers) {
+        SCOPED_TRACE(qPrintable(gone.name));
+        EXPECT_FALSE(QFileInfo::exists(gone.path));
+        EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("/files/") + gone.name));
+        QFile info(trash + QStringLiteral("/info/") + gone.name + QStringLiteral(".trashinfo"));
+        ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(info.readAll().contains("\nPath=" + QFile::encodeName(gone.path).toPercentEncoding("/") + '\n'));
+    }
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+// Each chosen leftover that does not go is logged once, with its path and
+// why, and so is each leftover an uninstall tries to move and cannot. A name
+// the administrator step refuses is never handed to it: the failed move is
+// the reason. A ".." name still places nothing below a root.
+TEST_F(Removals, EveryLeftoverThatStaysIsLoggedOnceWithWhy)
+{
+    Log::TestSink sink;
+    const AppFileItem keep = item(QStringLiteral("home/Library/Group Containers/group.x"), 1, SafetyLevel::Unsafe);
+    const AppFileItem outside = item(QStringLiteral("Library/Caches/x"), 1, SafetyLevel::Safe);
+    const AppFileItem gone = item(QStringLiteral("home/.cache/gone"), 1, SafetyLevel::Safe, false);
+    m.file(QStringLiteral("home/Documents/report"), 10);
+    const AppFileItem climbing(QStringLiteral("report"), m.home() + QStringLiteral("/.cache/../Documents/report"), 1,
+                               AppFileType::Cache, SafetyLevel::Safe);
+    const AppFileItem punctuated = item(QStringLiteral("home/.cache/Tom & Jerry (Beta)"), 10, SafetyLevel::Safe);
+    const AppFileItem declined = item(QStringLiteral("home/.cache/plain"), 10, SafetyLevel::Safe);
+    const AppFileItem moved = item(QStringLiteral("home/.cache/moved (1)"), 5, SafetyLevel::Safe);
+    trashRefuses = {punctuated.path, declined.path};
+    tool = PrivilegedRemoval::ToolRun{true, {}, 126, "Request dismissed"};
+
+    EXPECT_EQ(service().deleteFiles({keep, outside, gone, climbing, punctuated, declined, moved}), 5);
+    EXPECT_EQ(trashed, (QStringList{punctuated.path, declined.path, moved.path}));
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].arguments.last(), declined.path);
+    EXPECT_TRUE(QFileInfo::exists(m.home() + QStringLiteral("/Documents/report")));
+
+    const auto linesAbout = [&sink](const QString &path) {
+        QStringList lines;
+        for (const Log::Record &record : sink.records()) {
+            EXPECT_EQ(record.category, QStringLiteral("app-uninstaller"));
+            if (record.message.contains(path + QStringLiteral(":")))
+                lines.append(record.message);
+        }
+        return lines;
+    };
+    for (const AppFileItem &stayed : {keep, outside, gone, climbing, punctuated, declined})
+        EXPECT_EQ(linesAbout(stayed.path).size(), 1) << qPrintable(stayed.path);
+    EXPECT_TRUE(linesAbout(moved.path).isEmpty());
+    EXPECT_TRUE(linesAbout(punctuated.path).value(0).contains(QStringLiteral("Operation not permitted")));
+    EXPECT_TRUE(linesAbout(declined.path).value(0).contains(QStringLiteral("Request dismissed")));
+
+    // The uninstall moves its leftovers whatever their names; the one whose
+    // move fails is logged, the ones it never tries (kept, loose, outside the
+    // roots) are not.
+    sink.clear();
+    trashed.clear();
+    calls.clear();
+    const QString bundle = m.tree.mkdir(QStringLiteral("Applications/Tom & Jerry.app"));
+    const AppFileItem stuck = item(QStringLiteral("home/.config/Tom & Jerry (Beta)"), 10, SafetyLevel::Caution);
+    const AppFileItem log = item(QStringLiteral("home/.cache/Tom & Jerry.log"), 10, SafetyLevel::Safe);
+    AppFileItem loose = item(QStringLiteral("home/.cache/Tom & Jerry & friends"), 10, SafetyLevel::Safe);
+    loose.looseMatch = true;
+    trashRefuses = {stuck.path};
+    EXPECT_FALSE(service()
+                     .uninstallApp(InstalledApp(QStringLiteral("Tom & Jerry"), bundle, 1, bundle, std::nullopt),
+                                   {stuck, keep, loose, outside, log})
+                     .has_value());
+    EXPECT_EQ(trashed, (QStringList{bundle, stuck.path, log.path}));
+    EXPECT_TRUE(calls.isEmpty());
+    ASSERT_EQ(sink.records().size(), 1);
+    EXPECT_EQ(sink.records()[0].priority, Log::Error);
+    EXPECT_EQ(sink.records()[0].message,
+              QStringLiteral("Could not move ") + stuck.path + QStringLiteral(" to the Trash: Operation not permitted"));
+}
