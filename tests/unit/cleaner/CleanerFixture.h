@@ -103,7 +103,7 @@ public:
         CleanerService::Environment env;
         env.home = homeEnvironment();
         env.rootFolder = root;
-        env.measure = [](const auto &path, bool isFolder) { return logicalSize(path, isFolder); };
+        env.measure = [](const QByteArray &path, bool isFolder) { return logicalSize(path, isFolder); };
         env.now = [t = now] { return t; };
         return env;
     }
