@@ -1,13 +1,15 @@
 #include "Platform/HomeFolders.h"
 
+#include "Platform/MountTable.h"
 #include "Platform/TreeWalker.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 
-
 #include <array>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -17,13 +19,24 @@ constexpr qint64 userDirsLimit = 64 * 1024;
 struct Mapping
 {
     QLatin1StringView tail; // below "~/"
-    enum Kind { Cache, Config, Data, Autostart, User, Trash } kind;
+    enum Kind { Cache, Config, Data, Autostart, User, Trash, Home } kind;
     HomeFolders::UserFolder user = HomeFolders::UserFolder::Desktop;
+    QLatin1StringView below = {}; // put after the kind's folder
 };
 
-// Longer tails never share a prefix with shorter ones here, so the first
-// match is the only one.
+// The first row that matches wins, so the browser rows, which lie inside the
+// cache and data rows, come first. They name the folders Linux browsers
+// really use, for the engines' exact browser paths.
 const std::array mappings{
+    Mapping{QLatin1StringView("Library/Caches/Google/Chrome"), Mapping::Cache, {},
+            QLatin1StringView("/google-chrome")},
+    Mapping{QLatin1StringView("Library/Application Support/Google/Chrome/Default/Cache"), Mapping::Cache, {},
+            QLatin1StringView("/google-chrome/Default/Cache")},
+    Mapping{QLatin1StringView("Library/Caches/Firefox"), Mapping::Cache, {}, QLatin1StringView("/mozilla/firefox")},
+    Mapping{QLatin1StringView("Library/Application Support/Firefox/Profiles"), Mapping::Home, {},
+            QLatin1StringView("/.mozilla/firefox")},
+    Mapping{QLatin1StringView("Library/Caches/Microsoft Edge"), Mapping::Cache, {},
+            QLatin1StringView("/microsoft-edge")},
     Mapping{QLatin1StringView("Library/Caches"), Mapping::Cache},
     Mapping{QLatin1StringView("Library/Preferences"), Mapping::Config},
     Mapping{QLatin1StringView("Library/Application Support"), Mapping::Data},
@@ -226,6 +239,7 @@ std::optional<QString> HomeFolders::resolve(const QString &path) const
         case Mapping::Data: folder = m_data; break;
         case Mapping::Autostart: folder = autostartFolder(); break;
         case Mapping::Trash: folder = homeTrashFiles(); break;
+        case Mapping::Home: folder = m_home; break;
         case Mapping::User: {
             const std::optional<QString> user = userFolder(m.user);
             if (!user)
@@ -234,7 +248,7 @@ std::optional<QString> HomeFolders::resolve(const QString &path) const
             break;
         }
         }
-        return folder + rest;
+        return folder + m.below + rest;
     }
     // "~/.." and the like stay literal too: the home joined with the tail.
     return QDir::cleanPath(m_home + u'/' + tail);
@@ -297,39 +311,88 @@ bool isTopdirTrashName(QStringView name)
     return true;
 }
 
-bool isOrHoldsTrash(const QString &path, const QString &homeTrash)
+namespace {
+
+QByteArrayView lastName(const QByteArray &canonical)
 {
-    const QString clean = QDir::cleanPath(path);
-    if (!homeTrash.isEmpty() && isAtOrBelow(QDir::cleanPath(homeTrash), clean))
-        return true;
-    if (isTopdirTrashName(QStringView(clean).mid(clean.lastIndexOf(u'/') + 1)))
+    return QByteArrayView(canonical).sliced(canonical.lastIndexOf('/') + 1);
+}
+
+bool isTopdirTrashBytes(QByteArrayView name)
+{
+    return isTopdirTrashName(QString::fromUtf8(name));
+}
+
+// Whether the entry at `canonical` is itself one of the trash's folders (a
+// link is only a link, whatever it points at).
+bool isTrashFolder(const QByteArray &canonical, const TrashIdentity &trash)
+{
+    struct stat st;
+    return ::lstat(canonical.constData(), &st) == 0 && S_ISDIR(st.st_mode) && trash.isTrashFolder(st.st_dev, st.st_ino);
+}
+
+bool isOrHoldsTrashAt(const QByteArray &canonical, const TrashIdentity &trash)
+{
+    for (const QByteArray &folder : trash.canonicalPaths()) {
+        if (MountTable::isAtOrBelow(folder, canonical))
+            return true;
+    }
+    if (isTrashFolder(canonical, trash) || isTopdirTrashBytes(lastName(canonical)))
         return true;
 
-    // Its own entries only, a link at `path` not followed.
+    // Its own entries only, a link at `canonical` not followed.
     TreeWalker::Policy policy;
     policy.stat = TreeWalker::Stat::None;
     bool holds = false;
-    TreeWalker(policy).walk(QFile::encodeName(clean), [&](const TreeWalker::Entry &entry) {
-        holds = isTopdirTrashName(QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size())));
+    TreeWalker(policy).walk(canonical, [&](const TreeWalker::Entry &entry) {
+        holds = isTopdirTrashBytes(QByteArrayView(entry.name.data(), qsizetype(entry.name.size())));
         return holds ? TreeWalker::Answer::Stop : TreeWalker::Answer::Skip;
     });
     return holds;
 }
 
-bool isInTrash(const QString &path, const QString &homeTrash)
+bool isInTrashAt(const QByteArray &canonical, const TrashIdentity &trash)
 {
-    const QString clean = QDir::cleanPath(path);
-    if (!homeTrash.isEmpty()) {
-        const QString trash = QDir::cleanPath(homeTrash);
-        if (clean != trash && isAtOrBelow(clean, trash))
+    if (isTrashFolder(canonical, trash))
+        return true;
+    // The folders above it, from its own up to "/": none is a link any more,
+    // so each is the folder that really holds it.
+    QByteArray folder = canonical;
+    while (folder != "/") {
+        const qsizetype slash = folder.lastIndexOf('/');
+        if (slash < 0)
+            return false;
+        folder.truncate(slash == 0 ? 1 : slash);
+        if (slash > 0 && isTopdirTrashBytes(lastName(folder)))
             return true;
-    }
-    const QStringList names = clean.split(u'/');
-    for (qsizetype i = 0; i + 1 < names.size(); ++i) {
-        if (isTopdirTrashName(names[i]))
+        struct stat st;
+        if (::stat(folder.constData(), &st) == 0 && trash.isTrashFolder(st.st_dev, st.st_ino))
             return true;
     }
     return false;
+}
+
+} // namespace
+
+bool isOrHoldsTrash(const QString &path, const TrashIdentity &trash)
+{
+    return isOrHoldsTrashAt(TrashIdentity::canonicalEntryPath(path), trash);
+}
+
+bool isInTrash(const QString &path, const TrashIdentity &trash)
+{
+    return isInTrashAt(TrashIdentity::canonicalEntryPath(path), trash);
+}
+
+bool touchesTrash(const QString &path, const TrashIdentity &trash)
+{
+    return touchesTrash(QFile::encodeName(path), trash);
+}
+
+bool touchesTrash(const QByteArray &path, const TrashIdentity &trash)
+{
+    const QByteArray canonical = TrashIdentity::canonicalEntryPath(path);
+    return isOrHoldsTrashAt(canonical, trash) || isInTrashAt(canonical, trash);
 }
 
 } // namespace HomeFolderGuards

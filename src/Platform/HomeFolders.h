@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/TrashIdentity.h"
+
 #include <QByteArrayView>
 #include <QMap>
 #include <QString>
@@ -21,6 +23,17 @@
 //                                  (~/Videos for ~/Movies when it has none)
 //   ~/.Trash                       $XDG_DATA_HOME/Trash/files
 //   anything else                  literal, the home put for "~"
+//
+// The browser folders of Smart Clean's table go where Linux browsers keep
+// their data (these rows win over the ones above):
+//
+//   ~/Library/Caches/Google/Chrome  $XDG_CACHE_HOME/google-chrome
+//   ~/Library/Application Support/Google/Chrome/Default/Cache
+//                                   $XDG_CACHE_HOME/google-chrome/Default/Cache
+//   ~/Library/Caches/Firefox        $XDG_CACHE_HOME/mozilla/firefox
+//   ~/Library/Application Support/Firefox/Profiles
+//                                   ~/.mozilla/firefox
+//   ~/Library/Caches/Microsoft Edge $XDG_CACHE_HOME/microsoft-edge
 //
 // A path below a mapped folder keeps its tail. Paths are compared and built
 // as text (cleaned of "." and ".." and doubled or trailing slashes); nothing
@@ -115,16 +128,26 @@ QStringList withoutNested(const QStringList &startFolders);
 bool isTopdirTrashName(QStringView name);
 
 // True when `path` is, or holds, a trash no scan may offer and no fallback
-// may remove: it is `homeTrash` or an ancestor of it, its last component is
-// a topdir trash's name, or it is a real folder (not a link) whose direct
-// entries include a topdir trash (a filesystem's top, such as a ~/.cache of
-// its own). Looks at the filesystem only for that last test, with lstat,
-// never following a link; never writes. Any thread.
-bool isOrHoldsTrash(const QString &path, const QString &homeTrash);
+// may remove. On the entry's canonical path (TrashIdentity::canonicalEntryPath:
+// its folder resolved, its own name never followed): a folder of `trash` (the
+// home trash, its files, its info) lies at or below it, or it is one of them
+// by device and inode (a bind mount of one), or its name is a topdir trash's,
+// or it is a real folder (not a link) whose direct entries include a topdir
+// trash (a filesystem's top, such as a ~/.cache of its own). Any thread;
+// reads the file system (realpath, lstat, one listing), never writes.
+bool isOrHoldsTrash(const QString &path, const TrashIdentity &trash);
 
-// True when `path` lies inside a trash: strictly below `homeTrash` (its files
-// and info alike), or below a folder named as a topdir trash. Textual, on the
-// cleaned paths; never touches the file system. Pure; any thread.
-bool isInTrash(const QString &path, const QString &homeTrash);
+// True when `path` lies inside a trash: it, or a folder that really holds it
+// (walking up from its canonical folder), is a folder of `trash` by device
+// and inode, or a folder of its canonical path bears a topdir trash's name.
+// So a trash reached through a link (XDG_DATA_HOME, XDG_CACHE_HOME or a user
+// folder pointing into it) is still one. Any thread; reads the file system
+// (realpath, lstat, stat), never writes.
+bool isInTrash(const QString &path, const TrashIdentity &trash);
+
+// isOrHoldsTrash || isInTrash, resolving the path once; the second form takes
+// the path as the bytes of its names on disk. Any thread; reads only.
+bool touchesTrash(const QString &path, const TrashIdentity &trash);
+bool touchesTrash(const QByteArray &path, const TrashIdentity &trash);
 
 } // namespace HomeFolderGuards

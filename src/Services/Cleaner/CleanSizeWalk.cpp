@@ -45,6 +45,11 @@ CleanSizeWalk::~CleanSizeWalk() = default;
 
 qint64 CleanSizeWalk::allocatedSize(const QString &path)
 {
+    return allocatedSize(QFile::encodeName(path));
+}
+
+qint64 CleanSizeWalk::allocatedSize(const QByteArray &path)
+{
     qint64 total = 0;
     m_allocated.walk(path, [&](const TreeWalker::Entry &e) {
         if (e.kind == Kind::Folder)
@@ -61,6 +66,11 @@ qint64 CleanSizeWalk::allocatedSize(const QString &path)
 
 qint64 CleanSizeWalk::logicalSize(const QString &path)
 {
+    return logicalSize(QFile::encodeName(path));
+}
+
+qint64 CleanSizeWalk::logicalSize(const QByteArray &path)
+{
     qint64 total = 0;
     m_logical.walk(path, [&](const TreeWalker::Entry &e) {
         if (!e.stat || !m_logical.onRootFilesystem(e))
@@ -72,6 +82,11 @@ qint64 CleanSizeWalk::logicalSize(const QString &path)
 }
 
 qint64 CleanSizeWalk::measure(const QString &path, bool isFolder)
+{
+    return measure(QFile::encodeName(path), isFolder);
+}
+
+qint64 CleanSizeWalk::measure(const QByteArray &path, bool isFolder)
 {
     return isFolder ? allocatedSize(path) : getFileAllocatedSize(path);
 }
@@ -136,8 +151,13 @@ qint64 CleanSizeWalk::calculateDirSizeFallback(const QString &path, const MountI
 
 qint64 CleanSizeWalk::getFileAllocatedSize(const QString &path)
 {
+    return getFileAllocatedSize(QFile::encodeName(path));
+}
+
+qint64 CleanSizeWalk::getFileAllocatedSize(const QByteArray &path)
+{
     struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::lstat(path.constData(), &st) != 0)
         return 0;
     return qint64(st.st_blocks) * 512;
 }
@@ -153,8 +173,13 @@ bool CleanSizeWalk::exists(const QString &path, bool *folder)
 
 bool CleanSizeWalk::isRealFolder(const QString &path)
 {
+    return isRealFolder(QFile::encodeName(path));
+}
+
+bool CleanSizeWalk::isRealFolder(const QByteArray &path)
+{
     struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool CleanSizeWalk::isFolder(const QString &path)

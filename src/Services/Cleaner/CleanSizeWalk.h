@@ -20,6 +20,8 @@
 // An object holds the walkers its walks reuse, with their buffers: one per
 // thread (a thread may use it for any number of walks; two threads never use
 // one at once). The static functions are the same walks on a walker of their own.
+// A path given as a QByteArray is the bytes of its names on disk, which need
+// not be UTF-8; a QString path is encoded with QFile::encodeName.
 class CleanSizeWalk
 {
 public:
@@ -44,14 +46,17 @@ public:
     // folder cannot be opened or the walk finds 0 bytes. Never fails; a branch
     // that cannot be opened is passed over.
     qint64 allocatedSize(const QString &path);
+    qint64 allocatedSize(const QByteArray &path);
 
     // Logical size of a folder tree, hidden entries included and folders
     // counted with their own size, at most kMaxWalkEntries entries, on the
     // folder's own mount only (as above); 0 when unreadable.
     qint64 logicalSize(const QString &path);
+    qint64 logicalSize(const QByteArray &path);
 
     // allocatedSize for a folder, getFileAllocatedSize otherwise.
     qint64 measure(const QString &path, bool isFolder);
+    qint64 measure(const QByteArray &path, bool isFolder);
 
     // The names of a folder's direct entries in the order the file system
     // gives them, dot names included ("." and ".." excepted), following a
@@ -76,6 +81,7 @@ public:
     // Disk space of one entry itself (a link is measured as the link); 0 when
     // it cannot be read. Any thread.
     static qint64 getFileAllocatedSize(const QString &path);
+    static qint64 getFileAllocatedSize(const QByteArray &path);
 
     // Whether `path` is a folder, following a symbolic link; false when missing.
     static bool isFolder(const QString &path);
@@ -83,6 +89,7 @@ public:
     // Whether `path` itself is a folder: false for a link, whatever it
     // points at, and when missing. What is measured (and freed) of an entry.
     static bool isRealFolder(const QString &path);
+    static bool isRealFolder(const QByteArray &path);
 
     // Whether `path` exists, following a symbolic link (a dangling link does not).
     static bool exists(const QString &path, bool *folder = nullptr);

@@ -10,6 +10,7 @@
 #include "Services/Cleaner/CleanTargets.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <QScopeGuard>
 
@@ -39,6 +40,11 @@ const QString kTrashItemsName = QStringLiteral("Trash Items");
 QString joinPath(const QString &folder, const QString &name)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+QByteArray joinBytes(const QByteArray &folder, const QByteArray &name)
+{
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
 template <typename List>
@@ -82,6 +88,9 @@ public:
     {
         // Read afresh for every scan: the user may have moved a folder.
         const CleanTargets targets = this->targets();
+        // Whatever spelling leads into the home trash, what lies there is
+        // told by the folders themselves.
+        const TrashIdentity trash = TrashIdentity::of(targets.homeTrash());
         CleanSizeWalk own(m_env.mounts);
         // Outlives the jobs, which write into it until they have ended.
         LargeFileSearch large;
@@ -91,7 +100,7 @@ public:
                   std::size_t(kScanLookahead * workers));
         // The large-file search only reads: its roots are walked from the
         // start, beside the targets, and taken in order at its turn.
-        large = startLargeFileSearch(targets, jobs, cancelled);
+        large = startLargeFileSearch(targets, trash, jobs, cancelled);
 
         QList<CleanableItem> results;
         for (const CleanTargets::Target &target : targets.scanTargets(includeBrowserData)) {
@@ -100,8 +109,8 @@ public:
             if (progress)
                 progress(target.path);
             std::optional<CleanableItem> item = target.category == CleanCategory::Downloads
-                                                    ? scanDownloads(targets, target.path, cancelled, jobs, own)
-                                                    : scanTarget(targets, target.path, target.category,
+                                                    ? scanDownloads(trash, target.path, cancelled, jobs, own)
+                                                    : scanTarget(targets, trash, target.path, target.category,
                                                                  cancelled, jobs, own);
             if (item)
                 results.append(std::move(*item));
@@ -131,6 +140,7 @@ public:
         if (plan.isEmpty())
             return CleanResult::success(0);
         const CleanTargets targets = this->targets();
+        const TrashIdentity trash = TrashIdentity::of(targets.homeTrash());
         CleanSizeWalk walk(m_env.mounts);
         // The Trash is taken stock of before anything of this clean moves
         // into it, so that emptying it never destroys what was just trashed.
@@ -148,9 +158,9 @@ public:
             const CleanableFile &file = *plan[i].file;
             if (file.safetyLevel != SafetyLevel::Unsafe) {
                 if (plan[i].category == CleanCategory::Trash)
-                    freed += emptyTrash(file, plan[i].trash);
+                    freed += emptyTrash(file, plan[i].trash, &errors);
                 else
-                    freed += cleanEntry(file, targets.homeTrash(), &errors, walk);
+                    freed += cleanEntry(file, trash, &errors, walk);
             }
             if (onProgress)
                 onProgress(i + 1, count);
@@ -164,12 +174,18 @@ public:
     }
 
 private:
-    // What the Trash held when a clean began: the names of its entries as
-    // they are on disk, and their size. No names when it could not be read.
+    // One entry of the Trash when a clean began: its name as it is on disk,
+    // and its size then.
+    struct TrashEntry
+    {
+        QByteArray name;
+        qint64 size = 0;
+    };
+
+    // What the Trash held when a clean began; none when it could not be read.
     struct TrashStock
     {
-        std::optional<QList<QByteArray>> names;
-        qint64 size = 0;
+        std::optional<QList<TrashEntry>> entries;
     };
 
     struct PlanEntry
@@ -183,9 +199,13 @@ private:
 
     // Bytes of an entry: the environment's measure when it has one, the
     // worker's own walker otherwise.
-    qint64 measure(const QString &path, bool isFolder, CleanSizeWalk &walk) const
+    qint64 measure(const QByteArray &path, bool isFolder, CleanSizeWalk &walk) const
     {
         return m_env.measure ? m_env.measure(path, isFolder) : walk.measure(path, isFolder);
+    }
+    qint64 measure(const QString &path, bool isFolder, CleanSizeWalk &walk) const
+    {
+        return measure(QFile::encodeName(path), isFolder, walk);
     }
 
     // Workers measuring a scan side by side, the scan's own thread included.
@@ -199,20 +219,31 @@ private:
     CleanTargets targets() const { return CleanTargets(HomeFolders(m_env.home), m_env.rootFolder); }
 
     // Only the user's own Trash is ever emptied: an entry naming any other
-    // folder would otherwise remove that folder's contents for good.
+    // folder would otherwise remove that folder's contents for good. Each
+    // entry is measured on its own, so that one the emptying cannot remove
+    // counts nothing freed.
     TrashStock takeStockOfTrash(const CleanTargets &targets, const QString &path, CleanSizeWalk &walk) const
     {
         TrashStock stock;
         if (QDir::cleanPath(path) != QDir::cleanPath(targets.trashFolder()))
             return stock;
-        stock.names = Trash::entryNames(path);
-        if (stock.names)
-            stock.size = measure(path, true, walk);
+        const std::optional<QList<QByteArray>> names = Trash::entryNames(path);
+        if (!names)
+            return stock;
+        const QByteArray folder = QFile::encodeName(path);
+        QList<TrashEntry> entries;
+        entries.reserve(names->size());
+        for (const QByteArray &name : *names) {
+            const QByteArray entry = joinBytes(folder, name);
+            entries.append({name, measure(entry, CleanSizeWalk::isRealFolder(entry), walk)});
+        }
+        stock.entries = std::move(entries);
         return stock;
     }
 
-    std::optional<CleanableItem> scanTarget(const CleanTargets &targets, const QString &path, CleanCategory category,
-                                            const std::atomic<bool> &cancelled, Jobs &jobs, CleanSizeWalk &own) const
+    std::optional<CleanableItem> scanTarget(const CleanTargets &targets, const TrashIdentity &trash, const QString &path,
+                                            CleanCategory category, const std::atomic<bool> &cancelled, Jobs &jobs,
+                                            CleanSizeWalk &own) const
     {
         if (!CleanSizeWalk::isFolder(path))
             return std::nullopt;
@@ -223,7 +254,7 @@ private:
             return CleanableItem(category, path, size,
                                  {CleanableFile(kTrashItemsName, path, size, SafetyLevel::Safe)});
         }
-        QList<CleanableFile> files = scanDirectory(targets, path, category, cancelled, jobs, own);
+        QList<CleanableFile> files = scanDirectory(targets, trash, path, category, cancelled, jobs, own);
         if (files.isEmpty())
             return std::nullopt;
         const qint64 size = totalSize(files);
@@ -232,8 +263,9 @@ private:
 
     // The first maxFilesPerCategory entries of the listing above the floor,
     // largest first.
-    QList<CleanableFile> scanDirectory(const CleanTargets &targets, const QString &path, CleanCategory category,
-                                       const std::atomic<bool> &cancelled, Jobs &jobs, CleanSizeWalk &own) const
+    QList<CleanableFile> scanDirectory(const CleanTargets &targets, const TrashIdentity &trash, const QString &path,
+                                       CleanCategory category, const std::atomic<bool> &cancelled, Jobs &jobs,
+                                       CleanSizeWalk &own) const
     {
         QList<CleanableFile> files;
         const std::optional<QList<QByteArray>> names = own.listFolder(path);
@@ -253,9 +285,9 @@ private:
         }
         const std::size_t first = jobs.size();
         for (Entry &entry : entries) {
-            jobs.add([this, &targets, &entry, &cancelled](CleanSizeWalk &walk) {
+            jobs.add([this, &trash, &entry, &cancelled](CleanSizeWalk &walk) {
                 // A cancelled scan delivers nothing: its sizes are never read.
-                if (cancelled.load(std::memory_order_relaxed) || touchesTrash(targets, entry.path))
+                if (cancelled.load(std::memory_order_relaxed) || touchesTrash(trash, entry.path))
                     return;
                 entry.size = measure(entry.path, CleanSizeWalk::isRealFolder(entry.path), walk);
             });
@@ -279,7 +311,7 @@ private:
         return files;
     }
 
-    std::optional<CleanableItem> scanDownloads(const CleanTargets &targets, const QString &path,
+    std::optional<CleanableItem> scanDownloads(const TrashIdentity &trash, const QString &path,
                                                const std::atomic<bool> &cancelled, Jobs &jobs, CleanSizeWalk &own) const
     {
         if (!CleanSizeWalk::isFolder(path))
@@ -305,8 +337,8 @@ private:
         }
         const std::size_t first = jobs.size();
         for (Entry &entry : entries) {
-            jobs.add([this, &targets, &entry, &cancelled, cutoff](CleanSizeWalk &walk) {
-                if (cancelled.load(std::memory_order_relaxed) || touchesTrash(targets, entry.path))
+            jobs.add([this, &trash, &entry, &cancelled, cutoff](CleanSizeWalk &walk) {
+                if (cancelled.load(std::memory_order_relaxed) || touchesTrash(trash, entry.path))
                     return;
                 entry.modified = CleanSizeWalk::modificationTime(entry.path);
                 if (entry.modified && *entry.modified < cutoff)
@@ -355,7 +387,7 @@ private:
     // Each root is walked on its own: the search keeps at most
     // kLargeFileLimit files from one root, so the first finds of each, taken
     // root after root, are the files one search over the roots in turn keeps.
-    LargeFileSearch startLargeFileSearch(const CleanTargets &targets, Jobs &jobs,
+    LargeFileSearch startLargeFileSearch(const CleanTargets &targets, const TrashIdentity &trash, Jobs &jobs,
                                          const std::atomic<bool> &cancelled) const
     {
         const QStringList roots = targets.largeFileRoots();
@@ -364,13 +396,13 @@ private:
         search.roots = std::make_unique<std::vector<LargeFileRoot>>(std::size_t(roots.size()));
         for (qsizetype i = 0; i < roots.size(); ++i) {
             LargeFileRoot &out = (*search.roots)[std::size_t(i)];
-            jobs.add([root = roots[i], homeTrash = targets.homeTrash(), &out, &cancelled](CleanSizeWalk &walk) {
+            jobs.add([root = roots[i], &trash, &out, &cancelled](CleanSizeWalk &walk) {
                 const auto end = walk.findLargeFiles(
                     root, kLargeFileMinimum, kLargeFileLocationsPerRoot, cancelled,
-                    [&out, &homeTrash](const QString &path, const QString &name, qint64 size) {
+                    [&out, &trash](const QString &path, const QString &name, qint64 size) {
                         // What lies in a trash was thrown away already: only the
                         // Trash entry empties it.
-                        if (HomeFolderGuards::isInTrash(path, homeTrash))
+                        if (HomeFolderGuards::isInTrash(path, trash))
                             return true;
                         out.found.append(CleanableFile(name, path, size, SafetyLevel::Caution, byteText(size)));
                         return out.found.size() < kLargeFileLimit;
@@ -411,15 +443,14 @@ private:
     // An entry that is, holds, or lies inside the home trash or a topdir
     // trash: cleaning it would destroy what the user (or another file
     // system's user) put in the Trash, which only the Trash entry may do.
-    static bool touchesTrash(const CleanTargets &targets, const QString &path)
+    static bool touchesTrash(const TrashIdentity &trash, const QString &path)
     {
-        return HomeFolderGuards::isOrHoldsTrash(path, targets.homeTrash())
-               || HomeFolderGuards::isInTrash(path, targets.homeTrash());
+        return HomeFolderGuards::touchesTrash(path, trash);
     }
 
     // Moves one entry to the Trash, or removes it when that fails; the bytes it
     // freed as measured just before.
-    qint64 cleanEntry(const CleanableFile &file, const QString &homeTrash, QStringList *errors,
+    qint64 cleanEntry(const CleanableFile &file, const TrashIdentity &trash, QStringList *errors,
                       CleanSizeWalk &walk) const
     {
         if (!CleanSizeWalk::exists(file.path)) {
@@ -448,7 +479,7 @@ private:
         if (trashed.stuckInFolder)
             return fail(trashed.error);
         // A removal would take the trashed files inside along for good.
-        if (HomeFolderGuards::isOrHoldsTrash(file.path, homeTrash) || HomeFolderGuards::isInTrash(file.path, homeTrash))
+        if (HomeFolderGuards::touchesTrash(file.path, trash))
             return fail(trashed.error);
         // A removal that stops part-way would lose part of the entry and
         // still count nothing freed: all of it can go, or none of it does.
@@ -465,26 +496,32 @@ private:
     }
 
     // Removes the entries the Trash held when the clean began, each with its
-    // information file; their size as measured then.
-    qint64 emptyTrash(const CleanableFile &file, const TrashStock &stock) const
+    // information file; the sizes, as measured then, of those that went. One
+    // that stays is an error of the clean.
+    qint64 emptyTrash(const CleanableFile &file, const TrashStock &stock, QStringList *errors) const
     {
         if (!CleanSizeWalk::exists(file.path)) {
             m_log.error(QStringLiteral("File not found: %1").arg(file.path));
             return 0;
         }
-        if (!stock.names) {
+        if (!stock.entries) {
             m_log.error(QStringLiteral("Could not read trash contents at %1").arg(file.path));
             return 0;
         }
         const QByteArray folder = QFile::encodeName(file.path);
-        for (const QByteArray &name : *stock.names) {
-            const QByteArray path = folder.endsWith('/') ? folder + name : folder + '/' + name;
+        qint64 freed = 0;
+        for (const TrashEntry &entry : *stock.entries) {
             QString reason;
-            if (!m_env.removeTrashEntry(path, &reason))
-                m_log.error(QStringLiteral("Could not delete %1: %2").arg(QFile::decodeName(name), reason));
+            if (m_env.removeTrashEntry(joinBytes(folder, entry.name), &reason)) {
+                freed += entry.size;
+                continue;
+            }
+            const QString name = QFile::decodeName(entry.name);
+            m_log.error(QStringLiteral("Could not delete %1: %2").arg(name, reason));
+            errors->append(QStringLiteral("Failed to delete %1: %2").arg(name, reason));
         }
-        m_log.info(QStringLiteral("Emptied %1 trash items").arg(stock.names->size()));
-        return stock.size;
+        m_log.info(QStringLiteral("Emptied %1 trash items").arg(stock.entries->size()));
+        return freed;
     }
 
     Environment m_env;

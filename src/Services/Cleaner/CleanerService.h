@@ -33,11 +33,12 @@ public:
         // Trash is its "~/.Trash". An empty home means this process's own.
         HomeFolders::Environment home;
         QString rootFolder; // where absolute target paths ("/Library/Logs") live
-        // Bytes an entry occupies; `isFolder` is true for a folder (a link is
-        // measured as the link, whatever it points at). Called from several
-        // threads at once during a scan. Empty: the allocated-size walks
-        // (CleanSizeWalk), one walker per worker.
-        std::function<qint64(const QString &path, bool isFolder)> measure;
+        // Bytes an entry occupies, its path given as the bytes of its names
+        // on disk (a Trash entry's name need not be UTF-8); `isFolder` is true
+        // for a folder (a link is measured as the link, whatever it points
+        // at). Called from several threads at once during a scan. Empty: the
+        // allocated-size walks (CleanSizeWalk), one walker per worker.
+        std::function<qint64(const QByteArray &path, bool isFolder)> measure;
         // Threads that measure a scan's entries side by side, the scan's own
         // included; 0: one per core, at most 8. A listing cut off at its cap
         // has at most two entries per thread measured past the cap.

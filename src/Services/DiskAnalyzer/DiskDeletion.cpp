@@ -3,7 +3,6 @@
 #include "Platform/HomeFolders.h"
 #include "Platform/Trash.h"
 
-#include <QFile>
 
 namespace DiskDeletion {
 
@@ -17,13 +16,14 @@ Outcome deleteSelected(DiskSelection &selection, const Environment &environment)
             return Trash::moveBytesToTrash(path, homeTrash, environment.mounts).ok;
         };
         const MountTable table = environment.mounts.table();
+        // The walk lists the trash wherever it lies, whatever spelling the
+        // data folder has: it is told by its folders themselves.
+        const TrashIdentity trashIdentity = TrashIdentity::of(homeTrash);
         for (const DiskItemPtr &item : items) {
             // Moving a folder that holds a trash would move the trash into
             // itself or hide what it holds; what lies in one was thrown away
             // already, and only Smart Clean's Trash step empties it.
-            const QString path = QFile::decodeName(item->path);
-            const bool trash = HomeFolderGuards::isOrHoldsTrash(path, homeTrash)
-                               || HomeFolderGuards::isInTrash(path, homeTrash);
+            const bool trash = HomeFolderGuards::touchesTrash(item->path, trashIdentity);
             // A mount carried into the Trash would be wiped by its emptying,
             // and its bytes were never the folder's to free.
             const bool mount = !trash && environment.mounts.mountAtOrBelow(item->path, table).has_value();

@@ -26,7 +26,8 @@ struct Environment
     std::function<bool(const QByteArray &path)> moveToTrash;
     // The home trash folder (…/Trash); an item that is it, holds it or lies
     // inside it, or is, holds or lies inside a trash of its file system, is
-    // never moved. Empty: the user's.
+    // never moved, whatever path leads to it (told by the trash's folders
+    // themselves, TrashIdentity, taken once per deletion). Empty: the user's.
     QString homeTrash;
     // How mount points are told; an item that is or holds one is never moved.
     MountIdentity mounts;

@@ -166,7 +166,7 @@ QList<AppFileItem> AppUninstallerService::findRelatedFilesDetailed(const Install
 {
     const AppNameMatcher matcher(app);
     const HomeFolders folders(m_env.home);
-    const QString homeTrash = folders.homeTrash();
+    const TrashIdentity trash = TrashIdentity::of(folders.homeTrash());
 
     struct Place
     {
@@ -201,7 +201,7 @@ QList<AppFileItem> AppUninstallerService::findRelatedFilesDetailed(const Install
             if (std::any_of(searched.cbegin(), searched.cend(),
                             [&path](const QString &folder) { return isOrHolds(path, folder); }))
                 continue;
-            if (HomeFolderGuards::isOrHoldsTrash(path, homeTrash) || HomeFolderGuards::isInTrash(path, homeTrash))
+            if (HomeFolderGuards::touchesTrash(path, trash))
                 continue;
             const qint64 size = calculateSize(path);
             if (size <= 0)
@@ -328,7 +328,7 @@ AppUninstallerService::AdminRemoval AppUninstallerService::deleteWithAdmin(const
 
 qint64 AppUninstallerService::deleteFiles(const QList<AppFileItem> &items) const
 {
-    const QString homeTrash = HomeFolders(m_env.home).homeTrash();
+    const TrashIdentity trash = TrashIdentity::of(HomeFolders(m_env.home).homeTrash());
     qint64 total = 0;
     for (const AppFileItem &item : items) {
         const auto notRemoved = [&item](const QString &why) {
@@ -354,8 +354,7 @@ qint64 AppUninstallerService::deleteFiles(const QList<AppFileItem> &items) const
         }
         // Removing a trash outright would destroy what the user threw away;
         // a mount point would be refused by the helper too, after a prompt.
-        if (HomeFolderGuards::isOrHoldsTrash(item.path, homeTrash) || HomeFolderGuards::isInTrash(item.path, homeTrash)
-            || !moved.mountPoint.isEmpty()) {
+        if (HomeFolderGuards::touchesTrash(item.path, trash) || !moved.mountPoint.isEmpty()) {
             notRemoved(moved.error);
             continue;
         }

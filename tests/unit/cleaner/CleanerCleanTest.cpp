@@ -30,6 +30,11 @@ QString bytes(qint64 n)
     return Format::byteCount(n, Format::ByteStyle::File);
 }
 
+QString errorText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
 } // namespace
 
 TEST(CleanerClean, NothingSelectedEndsAtOnce)
@@ -160,6 +165,9 @@ TEST(CleanerClean, EmptiesTheTrashEntryByEntryWithItsInfoFiles)
         ASSERT_TRUE(Trash::moveToTrash(path).ok);
     ASSERT_EQ(QDir(f.data + "/Trash/info").entryList(QDir::Files).size(), 3);
 
+    const qint64 linkBytes = logicalSize(f.trash + "/link", false);
+    ASSERT_GT(linkBytes, 0);
+
     CleanerService engine(f.environment());
     const ScanRun scan = runScan(engine, false);
     const CleanableItem *trash = findItem(scan.items, CleanCategory::Trash);
@@ -168,18 +176,20 @@ TEST(CleanerClean, EmptiesTheTrashEntryByEntryWithItsInfoFiles)
     const CleanRun run = runClean(engine, idsOf({*trash}), {*trash});
 
     ASSERT_TRUE(run.result->isSuccess());
-    EXPECT_EQ(run.result->bytesFreed(), 3000);
+    // Each entry as measured when the clean began; the link as the link.
+    const qint64 freed = 3000 + linkBytes;
+    EXPECT_EQ(run.result->bytesFreed(), freed);
     EXPECT_EQ(run.progress, (QList<std::pair<int, int>>{{1, 1}}));
     EXPECT_TRUE(QDir(f.trash).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     EXPECT_TRUE(QDir(f.data + "/Trash/info").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     EXPECT_EQ(QFileInfo(f.tree.filePath("elsewhere/precious.bin")).size(), 400000);
     EXPECT_EQ(messages(sink), (QStringList{
                                   "I Emptied 3 trash items",
-                                  "I Clean complete: " + bytes(3000) + " cleaned, 0 errors",
+                                  "I Clean complete: " + bytes(freed) + " cleaned, 0 errors",
                               }));
 }
 
-TEST(CleanerClean, TrashFailuresAreOnlyLogged)
+TEST(CleanerClean, ATrashEntryThatStaysFreesNothingAndIsAnError)
 {
     Fixture f;
     Log::TestSink sink;
@@ -203,14 +213,60 @@ TEST(CleanerClean, TrashFailuresAreOnlyLogged)
     const CleanRun run = runClean(engine, idsOf({notTrash, trash}), {notTrash, trash});
 
     ASSERT_TRUE(run.result->isSuccess());
-    EXPECT_EQ(run.result->bytesFreed(), 1200);
+    EXPECT_EQ(run.result->bytesFreed(), 700);
     EXPECT_TRUE(QFile::exists(f.home + "/Documents/thesis.txt"));
+    EXPECT_TRUE(QFile::exists(f.trash + "/stuck.bin"));
     EXPECT_EQ(messages(sink), (QStringList{
                                   "E Could not read trash contents at " + f.home + "/Documents",
                                   "E Could not delete stuck.bin: Device busy",
                                   "I Emptied 2 trash items",
-                                  "I Clean complete: " + bytes(1200) + " cleaned, 0 errors",
+                                  "I Clean complete: " + bytes(700) + " cleaned, 1 errors",
                               }));
+}
+
+TEST(CleanerClean, ATrashEntryHoldingAMountStaysWithItsRecordAndCountsAsAnError)
+{
+    for (const bool besideAnother : {true, false}) {
+        SCOPED_TRACE(besideAnother ? "beside an entry that goes" : "alone");
+        Fixture f;
+        Log::TestSink sink;
+        const QString homeTrash = f.data + "/Trash";
+        f.file("home/held/mnt/volume.bin", 300000);
+        f.file("home/held/own.bin", 100);
+        ASSERT_TRUE(Trash::moveToTrash(f.home + "/held", homeTrash).ok);
+        if (besideAnother) {
+            ASSERT_TRUE(Trash::moveToTrash(f.file("home/fine.bin", 700), homeTrash).ok);
+        }
+        const QString mount = f.trash + "/held/mnt";
+        CleanerService::Environment env = f.environment();
+        env.mounts = TestSupport::fakeMounts({mount});
+        CleanerService engine(env);
+        const ScanRun scan = runScan(engine, false);
+        const CleanableItem *trash = findItem(scan.items, CleanCategory::Trash);
+        ASSERT_NE(trash, nullptr);
+        sink.clear();
+
+        const CleanRun run = runClean(engine, idsOf({*trash}), {*trash});
+
+        const QString failure = "Failed to delete held: " + mount + ": " + errorText(EBUSY);
+        ASSERT_TRUE(run.result.has_value());
+        if (besideAnother) {
+            ASSERT_TRUE(run.result->isSuccess());
+            EXPECT_EQ(run.result->bytesFreed(), 700);
+        } else {
+            ASSERT_FALSE(run.result->isSuccess());
+            EXPECT_EQ(run.result->error()->localizedDescription(), failure);
+        }
+        EXPECT_EQ(QFileInfo(mount + "/volume.bin").size(), 300000);
+        EXPECT_TRUE(QFile::exists(homeTrash + "/info/held.trashinfo"));
+        EXPECT_FALSE(QFile::exists(f.trash + "/fine.bin"));
+        EXPECT_FALSE(QFile::exists(homeTrash + "/info/fine.bin.trashinfo"));
+        EXPECT_EQ(messages(sink), (QStringList{
+                                      "E Could not delete held: " + mount + ": " + errorText(EBUSY),
+                                      QString("I Emptied %1 trash items").arg(besideAnother ? 2 : 1),
+                                      "I Clean complete: " + bytes(besideAnother ? 700 : 0) + " cleaned, 1 errors",
+                                  }));
+    }
 }
 
 TEST(CleanerClean, CancelTakesEffectBetweenFiles)
@@ -280,15 +336,6 @@ TEST(CleanerClean, BytesListedTwiceAreFreedOnceByTheFirstItem)
                               }));
 }
 
-namespace {
-
-QString errorText(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
-} // namespace
-
 TEST(CleanerClean, TheTrashStepEmptiesOnlyWhatTheTrashHeldWhenTheCleanBegan)
 {
     TrashFixture f;
@@ -337,7 +384,8 @@ TEST(CleanerClean, NeverMeasuresTrashesOrRemovesAcrossAnotherFileSystem)
         f.tree.write("home/.cache/mounted/volume.bin", QByteArray(300000, 'v'));
         f.tree.write("home/old/mnt/volume.bin", QByteArray(1000, 'v'));
         ASSERT_TRUE(Trash::moveToTrash(f.home + "/old").ok);
-        ASSERT_TRUE(Trash::moveToTrash(f.file("home/junk.bin", 5000)).ok);
+        // Real blocks: the clean frees something beside what it must refuse.
+        ASSERT_TRUE(Trash::moveToTrash(f.tree.write("home/junk.bin", QByteArray(5000, 'j'))).ok);
         // Everything of the home but its Trash, which the clean empties.
         const QStringList cacheBefore = snapshot(f.cache);
         const QString trashedMount = f.trash + "/old/mnt";
@@ -373,6 +421,7 @@ TEST(CleanerClean, NeverMeasuresTrashesOrRemovesAcrossAnotherFileSystem)
         EXPECT_EQ(lines[1], "E Failed to delete holder: " + caches + "/holder/mnt: " + busy);
         EXPECT_EQ(lines[2], "E Could not delete old: " + trashedMount + ": " + busy);
         EXPECT_EQ(lines[3], "I Emptied 2 trash items");
+        EXPECT_TRUE(lines[4].endsWith(" cleaned, 3 errors")) << lines[4].toStdString();
     }
 }
 

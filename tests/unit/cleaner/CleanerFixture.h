@@ -32,11 +32,11 @@ using namespace std::chrono_literals;
 
 // Logical bytes of an entry, links not followed: files give exact sizes that
 // real allocation never would (100,000 bytes occupy 102,400 on disk).
-inline qint64 logicalSize(const QString &path, bool isFolder)
+inline qint64 logicalSize(const QByteArray &path, bool isFolder)
 {
     if (!isFolder) {
         struct stat st;
-        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : 0;
+        return ::lstat(path.constData(), &st) == 0 ? qint64(st.st_size) : 0;
     }
     // Walked by the names' bytes: a name that is not UTF-8 counts too.
     const std::function<qint64(const QByteArray &)> folderSize = [&folderSize](const QByteArray &folder) {
@@ -56,7 +56,12 @@ inline qint64 logicalSize(const QString &path, bool isFolder)
         ::closedir(dir);
         return total;
     };
-    return folderSize(QFile::encodeName(path));
+    return folderSize(path);
+}
+
+inline qint64 logicalSize(const QString &path, bool isFolder)
+{
+    return logicalSize(QFile::encodeName(path), isFolder);
 }
 
 // Names of a folder's entries in the order the file system lists them.
@@ -98,7 +103,7 @@ public:
         CleanerService::Environment env;
         env.home = homeEnvironment();
         env.rootFolder = root;
-        env.measure = logicalSize;
+        env.measure = [](const QByteArray &path, bool isFolder) { return logicalSize(path, isFolder); };
         env.now = [t = now] { return t; };
         return env;
     }

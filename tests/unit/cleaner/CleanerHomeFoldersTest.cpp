@@ -110,11 +110,11 @@ TEST(CleanerHomeFolders, TargetsAndSearchRootsLieWhereTheHomeFoldersSay)
         targets += {data + "/Trash/files",
                     cache + "/com.apple.Safari",
                     f.home + "/Library/Safari/LocalStorage",
-                    cache + "/Google/Chrome",
-                    data + "/Google/Chrome/Default/Cache",
-                    cache + "/Firefox",
-                    data + "/Firefox/Profiles",
-                    cache + "/Microsoft Edge",
+                    cache + "/google-chrome",
+                    cache + "/google-chrome/Default/Cache",
+                    cache + "/mozilla/firefox",
+                    f.home + "/.mozilla/firefox",
+                    cache + "/microsoft-edge",
                     "Scanning for large files..."};
         EXPECT_EQ(run.progress, targets);
 

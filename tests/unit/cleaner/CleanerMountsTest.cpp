@@ -161,8 +161,12 @@ TEST(CleanerMounts, DISABLED_ABindMountBelowACacheEntryIsNeitherCountedNorTaken)
     const QList<CleanableItem> items = {*cache, *trashItem};
     const CleanRun run = runClean(engine, idsOf(items), items);
 
-    ASSERT_TRUE(run.result->isSuccess()); // the Trash's own bytes were freed
+    // Neither the cache entry nor the Trash's one entry went: nothing freed.
     const QString busy = QString::fromLocal8Bit(std::strerror(EBUSY));
+    ASSERT_FALSE(run.result->isSuccess());
+    EXPECT_EQ(run.result->error()->localizedDescription(),
+              QStringLiteral("Failed to delete holder: ") + mountPoint + QStringLiteral(": ") + busy
+                  + QStringLiteral("\nFailed to delete old: ") + trashedMount + QStringLiteral(": ") + busy);
     EXPECT_TRUE(QFile::exists(own));
     EXPECT_TRUE(QFile::exists(trashedMount));
     QStringList errors;

@@ -46,11 +46,11 @@ TEST(CleanerScan, ProgressTextsFollowTheTargetsAndTheScanChangesNothing)
     const QStringList browserPaths = {
         f.cache + "/com.apple.Safari",
         f.home + "/Library/Safari/LocalStorage",
-        f.cache + "/Google/Chrome",
-        f.data + "/Google/Chrome/Default/Cache",
-        f.cache + "/Firefox",
-        f.data + "/Firefox/Profiles",
-        f.cache + "/Microsoft Edge",
+        f.cache + "/google-chrome",
+        f.cache + "/google-chrome/Default/Cache",
+        f.cache + "/mozilla/firefox",
+        f.home + "/.mozilla/firefox",
+        f.cache + "/microsoft-edge",
     };
     EXPECT_EQ(withBrowser.progress, defaultTargetPaths(f) + browserPaths + QStringList{kPhase});
     // The same bytes show up in the cache item and in the browser item.
@@ -165,28 +165,78 @@ TEST(CleanerSafety, RulesInTheirOrder)
         EXPECT_EQ(CleanSafety::determineSafety(c.path, c.category, profiles), c.expected) << c.path.toStdString();
 }
 
-TEST(CleanerScan, BrowserTargetsRateTheirEntries)
+TEST(CleanerScan, BrowserTargetsLookWhereLinuxBrowsersKeepTheirData)
 {
     Fixture f;
-    const QString chrome = "home/.local/share/Google/Chrome/Default/Cache/";
-    for (const char *name : {"Login Data", "Cookies", "places.sqlite", "History.sqlite-wal", "Cache_Data"})
-        f.file(chrome + name, 200000);
-    f.file("home/.local/share/Firefox/Profiles/x1.default/prefs.js", 200000);
+    // Chrome's cache with names that test each rule, Firefox's cache and
+    // profiles, Edge's cache; nothing of the two Safari targets.
+    const QString chromeCache = "home/.cache/google-chrome/Default/Cache/";
+    f.file(chromeCache + "Cache_Data/data_1", 300000);
+    for (const char *name : {"Cookies", "Login Data", "History.sqlite-wal"})
+        f.file(chromeCache + name, 200000);
+    f.file("home/.cache/mozilla/firefox/abcd.default-release/cache2/entries/E1", 300000);
+    for (const char *name : {"cookies.sqlite", "places.sqlite"})
+        f.file(QString("home/.mozilla/firefox/abcd.default-release/") + name, 150000);
+    f.file("home/.mozilla/firefox/bookmarks-backup/a.jsonlz4", 150000);
+    f.file("home/.mozilla/firefox/profiles.ini", 200);
+    f.file("home/.cache/microsoft-edge/Default/Cache/Cache_Data/data_1", 250000);
+
+    struct Row
+    {
+        const char *target;
+        QString path;
+        QStringList listed; // "name level", sorted; empty: no item
+    };
+    const QList<Row> rows = {
+        {"9 Safari cache", f.cache + "/com.apple.Safari", {}},
+        {"10 Safari storage", f.home + "/Library/Safari/LocalStorage", {}},
+        {"11 Chrome cache", f.cache + "/google-chrome", {"Default safe"}},
+        {"12 Chrome profile cache", f.cache + "/google-chrome/Default/Cache",
+         {"Cache_Data safe", "Cookies unsafe", "History.sqlite-wal caution", "Login Data unsafe"}},
+        {"13 Firefox cache", f.cache + "/mozilla/firefox", {"abcd.default-release safe"}},
+        {"14 Firefox profiles", f.home + "/.mozilla/firefox",
+         {"abcd.default-release caution", "bookmarks-backup unsafe"}},
+        {"15 Edge cache", f.cache + "/microsoft-edge", {"Default safe"}},
+    };
+    const auto listed = [](const CleanableItem &item) {
+        QStringList out;
+        for (const CleanableFile &file : item.files) {
+            const char *level = file.safetyLevel == SafetyLevel::Safe      ? "safe"
+                                : file.safetyLevel == SafetyLevel::Caution ? "caution"
+                                                                           : "unsafe";
+            out.append(file.name + ' ' + level);
+        }
+        out.sort();
+        return out;
+    };
 
     CleanerService engine(f.environment());
     const ScanRun run = runScan(engine, true);
-    const CleanableItem *item =
-        findItem(run.items, CleanCategory::BrowserCache, f.home + "/" + chrome.mid(5).chopped(1));
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(findFile(*item, "Login Data")->safetyLevel, SafetyLevel::Unsafe);
-    EXPECT_EQ(findFile(*item, "Cookies")->safetyLevel, SafetyLevel::Unsafe);
-    EXPECT_EQ(findFile(*item, "places.sqlite")->safetyLevel, SafetyLevel::Caution);
-    EXPECT_EQ(findFile(*item, "History.sqlite-wal")->safetyLevel, SafetyLevel::Caution);
-    EXPECT_EQ(findFile(*item, "Cache_Data")->safetyLevel, SafetyLevel::Safe);
-    const CleanableItem *profiles =
-        findItem(run.items, CleanCategory::BrowserCache, f.data + "/Firefox/Profiles");
-    ASSERT_NE(profiles, nullptr);
-    EXPECT_EQ(findFile(*profiles, "x1.default")->safetyLevel, SafetyLevel::Caution);
+    QStringList browserItems;
+    for (const CleanableItem &item : run.items) {
+        if (item.category == CleanCategory::BrowserCache)
+            browserItems.append(item.path);
+    }
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.target);
+        const CleanableItem *item = findItem(run.items, CleanCategory::BrowserCache, row.path);
+        EXPECT_EQ(item ? listed(*item) : QStringList(), row.listed);
+        if (item)
+            browserItems.removeOne(row.path);
+    }
+    EXPECT_TRUE(browserItems.isEmpty()) << browserItems.join(", ").toStdString();
+
+    // Unticked: the caches are the cache folder's entries, none of them a
+    // browser item, and the profiles are not looked at.
+    const ScanRun plain = runScan(engine, false);
+    EXPECT_EQ(findItem(plain.items, CleanCategory::BrowserCache), nullptr);
+    const CleanableItem *caches = findItem(plain.items, CleanCategory::SystemCache);
+    ASSERT_NE(caches, nullptr);
+    EXPECT_EQ(listed(*caches), (QStringList{"google-chrome safe", "microsoft-edge safe", "mozilla safe"}));
+    for (const CleanableItem &item : plain.items) {
+        for (const CleanableFile &file : item.files)
+            EXPECT_FALSE(file.path.startsWith(f.home + "/.mozilla")) << file.path.toStdString();
+    }
 }
 
 TEST(CleanerScan, OldDownloadsByAgeAndSize)

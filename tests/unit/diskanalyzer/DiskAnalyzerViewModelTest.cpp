@@ -2,6 +2,7 @@
 #include "Pages/DiskAnalyzer/DiskAnalyzerDisplay.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerListModel.h"
 #include "Pages/DiskAnalyzer/DiskAnalyzerQuickTarget.h"
+#include "Platform/Trash.h"
 
 #include "ManualFlowTimer.h"
 #include "TestSupport.h"
@@ -542,6 +543,61 @@ TEST(DiskAnalyzerViewModel, DeleteWordsTheResultAndRebuildsTheShownList)
         vm.performDelete();
         EXPECT_EQ(vm.deleteMessage(), c.message);
         EXPECT_TRUE(vm.deleteAlertShown());
+    }
+}
+
+TEST(DiskAnalyzerViewModel, NothingOfTheTrashMovesWhenTheDataFolderIsReachedThroughALink)
+{
+    // The walk lists the real folders; the home trash is named through the
+    // link. Every trashed item must keep its record.
+    struct Case
+    {
+        const char *selected; // below the data folder
+        bool moves;
+    };
+    const QList<Case> cases = {
+        {"Trash/info", false},
+        {"Trash/files/old", false},
+        {"Trash", false},
+        {"Music", true}, // what the trash does not hold still goes
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.selected);
+        FixtureTree tree;
+        const QString home = tree.mkdir(QStringLiteral("home"));
+        const QString data = tree.mkdir(QStringLiteral("home/data"));
+        tree.symlink(data, QStringLiteral("home/datalink"));
+        const QString homeTrash = home + QStringLiteral("/datalink/Trash");
+        for (const QString &path : {QFileInfo(tree.write(QStringLiteral("home/old/a.bin"), QByteArray(184, 'o'))).path(),
+                                    tree.write(QStringLiteral("home/other.bin"), QByteArray(50, 'x'))})
+            ASSERT_TRUE(Trash::moveToTrash(path, homeTrash).ok) << path.toStdString();
+        tree.write(QStringLiteral("home/data/Music/song.mp3"), QByteArray(300, 'm'));
+        const auto records = [&] {
+            QStringList entries = QDir(data + QStringLiteral("/Trash/files")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+            QStringList named;
+            for (const QString &name : QDir(data + QStringLiteral("/Trash/info")).entryList(QDir::Files))
+                named.append(name.chopped(int(qstrlen(".trashinfo"))));
+            entries.sort();
+            named.sort();
+            return std::pair{entries, named};
+        };
+        ASSERT_EQ(records().first, (QStringList{"old", "other.bin"}));
+        ASSERT_EQ(records().second, records().first);
+
+        Harness h;
+        h.env.walk = {};
+        h.env.deletion = {}; // the real Trash, of the home below
+        h.env.home = {home, {{QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/datalink")}}};
+        DiskAnalyzerViewModel vm(h.env);
+        ASSERT_EQ(scanAndWait(vm, data), true);
+        ASSERT_TRUE(vm.selectPath(data + QLatin1Char('/') + c.selected));
+        vm.performDelete();
+
+        EXPECT_EQ(vm.deleteMessage(), c.moves ? QStringLiteral("Deleted 1 items, freed 300 bytes")
+                                              : QStringLiteral("Failed to delete 1 items. Make sure they are not in use."));
+        const QStringList held = c.moves ? QStringList{"Music", "old", "other.bin"} : QStringList{"old", "other.bin"};
+        EXPECT_EQ(records().first, held) << "what the Trash holds";
+        EXPECT_EQ(records().second, records().first) << "a record for every trashed item, and no other";
     }
 }
 

@@ -45,7 +45,7 @@ TEST(HomeFolders, ResolvesTheHomeFoldersByTheTable)
 {
     const QList<ResolveCase> cases = {
         // Defaults, with no XDG variable and no user-dirs.dirs.
-        {"caches keep their tail", {}, nullptr, "~/Library/Caches/Google/Chrome", "$H/.cache/Google/Chrome"},
+        {"caches keep their tail", {}, nullptr, "~/Library/Caches/Foo/Bar", "$H/.cache/Foo/Bar"},
         {"preferences", {}, nullptr, "~/Library/Preferences", "$H/.config"},
         {"application support", {}, nullptr, "~/Library/Application Support/Foo", "$H/.local/share/Foo"},
         {"launch agents", {}, nullptr, "~/Library/LaunchAgents/a.plist", "$H/.config/autostart/a.plist"},
@@ -55,6 +55,24 @@ TEST(HomeFolders, ResolvesTheHomeFoldersByTheTable)
         {"movies are videos", {}, nullptr, "~/Movies", "$H/Videos"},
         {"home trash", {}, nullptr, "~/.Trash", "$H/.local/share/Trash/files"},
         {"in the home trash", {}, nullptr, "~/.Trash/old.txt", "$H/.local/share/Trash/files/old.txt"},
+        // The browser folders, where Linux browsers keep them.
+        {"chrome cache", {}, nullptr, "~/Library/Caches/Google/Chrome", "$H/.cache/google-chrome"},
+        {"chrome profile cache", {}, nullptr, "~/Library/Application Support/Google/Chrome/Default/Cache",
+         "$H/.cache/google-chrome/Default/Cache"},
+        {"firefox cache", {}, nullptr, "~/Library/Caches/Firefox", "$H/.cache/mozilla/firefox"},
+        {"firefox profiles", {}, nullptr, "~/Library/Application Support/Firefox/Profiles", "$H/.mozilla/firefox"},
+        {"edge cache", {}, nullptr, "~/Library/Caches/Microsoft Edge", "$H/.cache/microsoft-edge"},
+        {"below a browser folder", {}, nullptr, "~/Library/Caches/Firefox/a/b", "$H/.cache/mozilla/firefox/a/b"},
+        {"browser caches follow the cache variable", {{"XDG_CACHE_HOME", "$T/cache"}}, nullptr,
+         "~/Library/Application Support/Google/Chrome/Default/Cache", "$T/cache/google-chrome/Default/Cache"},
+        {"firefox profiles stay in the home", {{"XDG_DATA_HOME", "$T/data"}}, nullptr,
+         "~/Library/Application Support/Firefox/Profiles", "$H/.mozilla/firefox"},
+        {"safari's cache is a cache like any other", {}, nullptr, "~/Library/Caches/com.apple.Safari",
+         "$H/.cache/com.apple.Safari"},
+        {"safari's storage stays literal", {}, nullptr, "~/Library/Safari/LocalStorage", "$H/Library/Safari/LocalStorage"},
+        {"the rest of chrome's folder", {}, nullptr, "~/Library/Application Support/Google/Chrome",
+         "$H/.local/share/Google/Chrome"},
+        {"a browser lookalike", {}, nullptr, "~/Library/Caches/FirefoxNightly", "$H/.cache/FirefoxNightly"},
         // Literal: unmapped folders, lookalikes, the home, other paths.
         {"logs stay literal", {}, nullptr, "~/Library/Logs", "$H/Library/Logs"},
         {"a lookalike name", {}, nullptr, "~/Library/CachesOld", "$H/Library/CachesOld"},
@@ -214,6 +232,58 @@ TEST(HomeFolderGuards, MusicInsideDocumentsIsWalkedOnce)
     EXPECT_EQ(listed, (QStringList{"Documents/Music/song.ogg", "Documents/letter.txt", "Downloads/setup.zip"}));
 }
 
+TEST(HomeFolderGuards, TellATrashByItsFoldersWhateverPathLeadsThere)
+{
+    // The data folder is reached through a link; other links lead into the
+    // home trash's files, into the trash itself and into a topdir trash.
+    FixtureTree tree;
+    const QString home = tree.mkdir(QStringLiteral("home"));
+    tree.mkdir(QStringLiteral("data/Trash/files/old/inner"));
+    tree.write(QStringLiteral("data/Trash/info/old.trashinfo"));
+    tree.mkdir(QStringLiteral("data/TrashCan/x"));
+    tree.mkdir(QStringLiteral("vol/.Trash-1000/files/thrown"));
+    tree.symlink(tree.filePath(QStringLiteral("data")), QStringLiteral("datalink"));
+    tree.symlink(tree.filePath(QStringLiteral("data/Trash/files")), QStringLiteral("cachelink"));
+    tree.symlink(tree.filePath(QStringLiteral("data/Trash")), QStringLiteral("trashlink"));
+    tree.symlink(tree.filePath(QStringLiteral("vol/.Trash-1000/files")), QStringLiteral("vollink"));
+    const HomeFolders folders({home, {{QStringLiteral("XDG_DATA_HOME"), tree.filePath(QStringLiteral("datalink"))}}});
+    const TrashIdentity trash = TrashIdentity::of(folders.homeTrash());
+
+    struct Case
+    {
+        const char *path; // through expand()
+        bool isOrHolds;
+        bool isIn;
+    };
+    const QList<Case> cases = {
+        {"$T/datalink/Trash", true, true},
+        {"$T/data/Trash", true, true},
+        {"$T/data/Trash/info", true, true},
+        {"$T/data/Trash/files", true, true},
+        {"$T/data", true, false},
+        {"$T/data/Trash/files/old", false, true},
+        {"$T/data/Trash/info/old.trashinfo", false, true},
+        {"$T/data/Trash/files/old/inner", false, true},
+        {"$T/data/Trash/files/gone/deeper", false, true}, // missing: still where it would be
+        {"$T/cachelink/old", false, true},
+        {"$T/trashlink/files/old", false, true},
+        {"$T/vollink/thrown", false, true},
+        {"$T/vol", true, false},
+        // A link is a link: moving it takes nothing out of the trash.
+        {"$T/cachelink", false, false},
+        {"$T/trashlink", false, false},
+        {"$T/data/TrashCan", false, false},
+        {"$T/data/TrashCan/x", false, false},
+        {"$H", false, false},
+    };
+    for (const Case &c : cases) {
+        const QString path = expand(QString::fromLatin1(c.path), tree);
+        EXPECT_EQ(HomeFolderGuards::isOrHoldsTrash(path, trash), c.isOrHolds) << c.path;
+        EXPECT_EQ(HomeFolderGuards::isInTrash(path, trash), c.isIn) << c.path;
+        EXPECT_EQ(HomeFolderGuards::touchesTrash(path, trash), c.isOrHolds || c.isIn) << c.path;
+    }
+}
+
 TEST(HomeFolderGuards, KnowsWhatIsOrHoldsATrash)
 {
     FixtureTree tree;
@@ -250,6 +320,6 @@ TEST(HomeFolderGuards, KnowsWhatIsOrHoldsATrash)
     };
     for (const Case &c : cases) {
         const QString path = expand(QString::fromLatin1(c.path), tree);
-        EXPECT_EQ(HomeFolderGuards::isOrHoldsTrash(path, folders.homeTrash()), c.trash) << qPrintable(path);
+        EXPECT_EQ(HomeFolderGuards::isOrHoldsTrash(path, TrashIdentity::of(folders.homeTrash())), c.trash) << qPrintable(path);
     }
 }
