@@ -97,7 +97,7 @@ bool isTopdirTrashName(const std::string &name)
         return true;
     constexpr std::string_view prefix = ".Trash-";
     return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0
-        && std::all_of(name.begin() + prefix.size(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+           && std::all_of(name.begin() + prefix.size(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool isTrash(const Entry &entry, const std::string &name, const Rules &rules)
@@ -231,7 +231,8 @@ int openSeenFolder(int parent, const std::string &name, const Entry &seen)
 // Walks `name` in `parent` (shown as `shown`) and everything below it
 // without removing anything. Returns why the tree may not be removed, empty
 // when it may.
-std::string survey(int parent, const std::string &name, const std::string &shown, const Mount &mount, const Rules &rules)
+std::string survey(int parent, const std::string &name, const std::string &shown, const Mount &mount,
+                   const Rules &rules)
 {
     Entry entry;
     if (!examine(parent, name.c_str(), entry))

@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -57,10 +58,27 @@ QString notRegular(const QString &kind)
 // the bytes in a private scratch folder: it never opens the user's file.
 const QString kScratchName = QStringLiteral("settings.conf");
 
+// A private folder for that copy, made afresh each time (mkdtemp: 0700, a
+// name nobody can guess). In memory where the machine has /dev/shm: the
+// copy's bytes never need to reach a disk, and QSettings syncs what it writes.
+std::unique_ptr<QTemporaryDir> makeScratch()
+{
+    static const bool inMemory = QFileInfo(QStringLiteral("/dev/shm")).isDir();
+    if (inMemory) {
+        auto scratch = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/tidewisp-settings-XXXXXX"));
+        if (scratch->isValid())
+            return scratch;
+    }
+    return std::make_unique<QTemporaryDir>();
+}
+
 Values parse(const QByteArray &bytes)
 {
     Values values;
-    QTemporaryDir scratch;
+    if (bytes.isEmpty())
+        return values;
+    const std::unique_ptr<QTemporaryDir> scratchFolder = makeScratch();
+    QTemporaryDir &scratch = *scratchFolder;
     if (!scratch.isValid())
         return values;
     QFile copy(scratch.filePath(kScratchName));
@@ -75,7 +93,10 @@ Values parse(const QByteArray &bytes)
 
 std::optional<QByteArray> serialize(const Values &values)
 {
-    QTemporaryDir scratch;
+    if (values.isEmpty())
+        return QByteArray();
+    const std::unique_ptr<QTemporaryDir> scratchFolder = makeScratch();
+    QTemporaryDir &scratch = *scratchFolder;
     if (!scratch.isValid())
         return std::nullopt;
     const QString path = scratch.filePath(kScratchName);
@@ -89,7 +110,7 @@ std::optional<QByteArray> serialize(const Values &values)
     }
     QFile copy(path);
     if (!copy.open(QIODevice::ReadOnly))
-        return values.isEmpty() ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+        return std::nullopt;
     return copy.readAll();
 }
 
@@ -109,22 +130,34 @@ struct Defaults::State
     // Keys whose latest change did not reach the file, each logged once until
     // a change of it is saved again.
     QSet<QString> unsaved;
+    // The file's bytes as last read or written, and what they hold: a write
+    // that finds them unchanged need not parse them again.
+    QByteArray seenBytes;
+    Values seenValues;
+
+    // Mutex held, or not yet shared.
+    Values parsed(const QByteArray &bytes)
+    {
+        if (bytes != seenBytes) {
+            seenValues = parse(bytes);
+            seenBytes = bytes;
+        }
+        return seenValues;
+    }
 
     void load()
     {
         const OwnFile::Contents file = OwnFile::read(path, kMaxFileBytes);
         switch (file.found) {
-        case OwnFile::Found::Missing:
-            break;
-        case OwnFile::Found::Regular:
-            values = parse(file.bytes);
-            break;
+        case OwnFile::Found::Missing: break;
+        case OwnFile::Found::Regular: values = parsed(file.bytes); break;
         case OwnFile::Found::NotRegular:
             logger().error(QStringLiteral("The settings file %1 was not read: %2; the defaults hold")
                                .arg(path, notRegular(file.kind)));
             break;
         case OwnFile::Found::Unreadable:
-            logger().error(QStringLiteral("The settings file %1 could not be read: %2; the defaults hold").arg(path, file.error));
+            logger().error(
+                QStringLiteral("The settings file %1 could not be read: %2; the defaults hold").arg(path, file.error));
             break;
         }
     }
@@ -168,12 +201,14 @@ struct Defaults::State
         } else if (file.found == OwnFile::Found::Unreadable) {
             problem = QStringLiteral("the settings file cannot be read (%1)").arg(file.error);
         } else {
-            Values next = file.found == OwnFile::Found::Regular ? parse(file.bytes) : Values();
+            Values next = parsed(file.found == OwnFile::Found::Regular ? file.bytes : QByteArray());
             apply(next);
             const std::optional<QByteArray> bytes = serialize(next);
             const OwnFile::Written written = bytes ? OwnFile::write(path, *bytes) : OwnFile::Written{};
             if (written.ok) {
                 values = next;
+                seenBytes = *bytes;
+                seenValues = next;
                 for (auto it = pending.cbegin(); it != pending.cend(); ++it)
                     unsaved.remove(it.key());
                 pending.clear();

@@ -96,9 +96,10 @@ bool LoginItem::registerApp(const QString &executablePath, const QString &iconPa
     const OwnFile::Written written = OwnFile::write(filePath(), entry.toUtf8());
     if (!written.ok) {
         if (error) {
-            *error = written.found == OwnFile::Found::NotRegular
-                ? QStringLiteral("%1: %2 is in the place of the entry; left as it is").arg(filePath(), written.kind)
-                : QStringLiteral("%1: %2").arg(filePath(), written.error);
+            *error =
+                written.found == OwnFile::Found::NotRegular
+                    ? QStringLiteral("%1: %2 is in the place of the entry; left as it is").arg(filePath(), written.kind)
+                    : QStringLiteral("%1: %2").arg(filePath(), written.error);
         }
         return false;
     }
@@ -107,14 +108,20 @@ bool LoginItem::registerApp(const QString &executablePath, const QString &iconPa
 
 bool LoginItem::unregisterApp(QString *error) const
 {
-    // Only an entry, or a link the user put in its place, is removed: a
-    // FIFO, a device or a folder there is nobody's login item, and not ours.
+    // Only an entry, or a link the user put in its place that leads to one
+    // (or nowhere), is removed: a FIFO, a device or a folder there is
+    // nobody's login item, and not ours. Looked at without opening anything.
     struct stat st;
     const QByteArray path = QFile::encodeName(filePath());
     if (::lstat(path.constData(), &st) != 0)
         return errno == ENOENT || fail(error, filePath(), errno);
-    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+    if (S_ISLNK(st.st_mode)) {
+        struct stat target;
+        if (::stat(path.constData(), &target) == 0 && !S_ISREG(target.st_mode))
+            return true;
+    } else if (!S_ISREG(st.st_mode)) {
         return true;
+    }
     return ::unlink(path.constData()) == 0 || fail(error, filePath(), errno);
 }
 
@@ -122,8 +129,7 @@ bool LoginItem::isEnabled(QString *problem) const
 {
     const OwnFile::Contents file = OwnFile::read(filePath(), kMaxEntryBytes);
     switch (file.found) {
-    case OwnFile::Found::Missing:
-        return false;
+    case OwnFile::Found::Missing: return false;
     case OwnFile::Found::NotRegular:
         if (problem)
             *problem = QStringLiteral("%1: %2 is in the place of the entry").arg(filePath(), file.kind);
@@ -132,8 +138,7 @@ bool LoginItem::isEnabled(QString *problem) const
         if (problem)
             *problem = QStringLiteral("%1: %2").arg(filePath(), file.error);
         return false;
-    case OwnFile::Found::Regular:
-        break;
+    case OwnFile::Found::Regular: break;
     }
     bool inMainGroup = false;
     for (const QByteArray &raw : file.bytes.split('\n')) {

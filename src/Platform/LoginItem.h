@@ -25,9 +25,11 @@ public:
     // never opened blocking nor replaced. Any thread.
     bool registerApp(const QString &executablePath, const QString &iconPath, QString *error) const;
 
-    // Removes the entry, or a link in its place (not what it leads to); no
-    // entry counts as success, and so does anything else there (a FIFO, a
-    // folder), which is left alone. On failure returns false and sets `error`.
+    // Removes the entry, or a link in its place that leads to one or nowhere
+    // (the link, never what it leads to); no entry counts as success, and so
+    // does anything else there or at the link's end (a FIFO, a folder), which
+    // is left alone and never opened. On failure returns false and sets
+    // `error`. Any thread.
     bool unregisterApp(QString *error) const;
 
     // True when the entry exists and is not marked Hidden=true. An entry

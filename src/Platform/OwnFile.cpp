@@ -35,7 +35,8 @@ struct Descriptor
 Contents look(const QString &path, int extraFlags, Descriptor &descriptor, struct stat &st)
 {
     Contents out;
-    descriptor.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | extraFlags);
+    descriptor.fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | extraFlags);
     if (descriptor.fd < 0) {
         const int error = errno;
         if (error == ENOENT) {

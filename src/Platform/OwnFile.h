@@ -15,8 +15,8 @@
 namespace OwnFile {
 
 enum class Found {
-    Missing,    // nothing there (a link that leads nowhere included)
-    Regular,    // a regular file
+    Missing, // nothing there (a link that leads nowhere included)
+    Regular, // a regular file
     NotRegular, // a folder, a FIFO, a device or a socket: left alone
     Unreadable, // it could not be opened or read, or is larger than allowed
 };
@@ -25,8 +25,8 @@ struct Contents
 {
     Found found = Found::Missing;
     QByteArray bytes; // the whole file, when found Regular
-    QString kind;     // NotRegular: "a folder", "a FIFO", "a device" or "a socket"
-    QString error;    // Unreadable: the system's reason
+    QString kind; // NotRegular: "a folder", "a FIFO", "a device" or "a socket"
+    QString error; // Unreadable: the system's reason
 };
 
 // The file at `path`, a link there followed. One open with O_RDONLY |
@@ -41,7 +41,7 @@ struct Written
     // What lay at the place before: Missing or Regular when the write was
     // tried; NotRegular or Unreadable when nothing was written.
     Found found = Found::Missing;
-    QString kind;  // NotRegular: as Contents::kind
+    QString kind; // NotRegular: as Contents::kind
     QString error; // on failure: the system's reason
 };
 

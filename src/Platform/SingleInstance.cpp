@@ -57,8 +57,8 @@ bool isPrivateFolder(const QString &folder, uid_t uid)
 {
     if (!QDir::isAbsolutePath(folder))
         return false;
-    const int fd = ::open(QFile::encodeName(QDir::cleanPath(folder)).constData(),
-                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(QDir::cleanPath(folder)).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st;
@@ -132,8 +132,10 @@ bool SingleInstance::activateRunningCopyOrListen()
         listen();
         return false;
     case Probe::Unreachable:
-        // Something is there but did not take the connection in time, or is
-        // not ours: leave it alone and run without being findable.
+        // Something is there that did not take the connection in time, or is
+        // not ours to ask: this copy runs as the first. Its socket is made
+        // beside and renamed into place (QLocalServer does so for a socket
+        // of restricted access), so later launches find this copy.
         listen();
         return false;
     }

@@ -61,13 +61,14 @@ public:
     QString serverName() const { return m_serverName; }
 
     // Looks for a running copy of this user. Only a socket file this user
-    // owns is connected to (never through a link); anything else of another
-    // user, or a link, at the socket's place is left alone, and this copy
-    // runs as the first without being findable. When a copy accepts the
+    // owns is connected to (looked at with lstat: never through a link);
+    // another user's file, or a link, at the socket's place is not asked
+    // anything, and this copy runs as the first. When a copy accepts the
     // connection it is asked to show its windows and true is returned; this
     // copy does not listen then. Otherwise this copy starts listening
-    // (replacing a file a dead copy left behind) so that a later launch finds
-    // it, and false is returned. Blocks for at most a few seconds; meant for start-up,
+    // (replacing what is at the socket's place: a file a dead copy left
+    // behind, that other user's file, the link itself) so that a later
+    // launch finds it, and false is returned. Blocks for at most a few seconds; meant for start-up,
     // before the event loop runs.
     bool activateRunningCopyOrListen();
 

@@ -165,16 +165,20 @@ TEST(InstanceFolder, ARunTimeFolderCountsOnlyWhenItIsTheUsersAlone)
         {"ours, 0700", ownFolder(0700), true},
         {"ours, open to all", ownFolder(0777), false},
         {"ours, open to the group", ownFolder(0750), false},
-        {"another user's, 0700", [](const QString &f) {
+        {"another user's, 0700",
+         [](const QString &f) {
              QDir().mkdir(f);
              ::chmod(QFile::encodeName(f).constData(), 0700);
              ASSERT_EQ(::chown(QFile::encodeName(f).constData(), kOtherUser, kOtherUser), 0);
-         }, false},
-        {"a link to a 0700 folder of ours", [](const QString &f) {
+         },
+         false},
+        {"a link to a 0700 folder of ours",
+         [](const QString &f) {
              QDir().mkdir(f + QStringLiteral("-real"));
              ::chmod(QFile::encodeName(f + QStringLiteral("-real")).constData(), 0700);
              QFile::link(f + QStringLiteral("-real"), f);
-         }, false},
+         },
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,8 +191,8 @@ TEST(InstanceFolder, ARunTimeFolderCountsOnlyWhenItIsTheUsersAlone)
         const QString name = QStringLiteral("com.quenthalory.tidewisp-%1.instance").arg(me);
 
         const SingleInstance::Place place = SingleInstance::placeFor(QStringLiteral("com.quenthalory.tidewisp"), env);
-        EXPECT_EQ(place.serverName, c.used ? runtime + u'/' + name
-                                           : env.tempFolder + QStringLiteral("/tidewisp-%1/").arg(me) + name);
+        EXPECT_EQ(place.serverName,
+                  c.used ? runtime + u'/' + name : env.tempFolder + QStringLiteral("/tidewisp-%1/").arg(me) + name);
     }
 }
 
@@ -207,7 +211,8 @@ public:
         address.sun_family = AF_UNIX;
         const QByteArray bytes = QFile::encodeName(path);
         std::memcpy(address.sun_path, bytes.constData(), std::min<size_t>(bytes.size(), sizeof address.sun_path - 1));
-        m_ok = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 && ::listen(m_fd, 4) == 0;
+        m_ok = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+               && ::listen(m_fd, 4) == 0;
         if (m_ok && answer) {
             m_answerer = std::thread([this] {
                 const int peer = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
@@ -255,8 +260,9 @@ private:
 } // namespace
 
 // A connection alone tells whoever listens that this copy starts: only a
-// socket file of the user's own is connected to. Another user's, or a link
-// (to one of ours, even), is left alone, and the copy goes on as the first.
+// socket file of the user's own is connected to. At another user's, or at a
+// link (to one of ours, even), nobody is asked, and the copy goes on as the
+// first: it listens there itself.
 TEST(InstanceFolder, TheClientConnectsOnlyToASocketFileOfItsOwnUser)
 {
     TestSupport::FixtureTree tree;
@@ -279,8 +285,8 @@ TEST(InstanceFolder, TheClientConnectsOnlyToASocketFileOfItsOwnUser)
         ASSERT_EQ(::lchown(QFile::encodeName(socket).constData(), kOtherUser, kOtherUser), 0);
         SingleInstance copy(socket);
         EXPECT_FALSE(copy.activateRunningCopyOrListen());
+        EXPECT_TRUE(copy.isListening());
         EXPECT_FALSE(stranger.connectionWaits());
-        EXPECT_EQ(ownerOf(socket), kOtherUser) << "left where it is";
     }
     QFile::remove(socket);
     {
@@ -291,7 +297,10 @@ TEST(InstanceFolder, TheClientConnectsOnlyToASocketFileOfItsOwnUser)
         ASSERT_TRUE(QFile::link(elsewhere, socket));
         SingleInstance copy(socket);
         EXPECT_FALSE(copy.activateRunningCopyOrListen());
+        EXPECT_TRUE(copy.isListening());
         EXPECT_FALSE(ours.connectionWaits());
-        EXPECT_TRUE(QFileInfo(socket).isSymLink()) << "left where it is";
+        EXPECT_FALSE(QFileInfo(socket).isSymLink()) << "the link itself gave way, nothing it leads to";
+        struct stat st;
+        EXPECT_TRUE(::lstat(QFile::encodeName(elsewhere).constData(), &st) == 0 && S_ISSOCK(st.st_mode));
     }
 }

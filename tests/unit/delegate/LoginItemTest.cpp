@@ -166,8 +166,9 @@ TEST_F(LoginAtLaunch, AFifoInTheEntrysPlaceIsNeverOpenedNorReplaced)
     for (const bool throughLink : {false, true}) {
         SCOPED_TRACE(throughLink ? "a link to a FIFO" : "a FIFO");
         QFile::remove(autostartFile());
-        const QString fifo = throughLink ? tree.fifo(QStringLiteral("dotfiles/tidewisp.desktop"))
-                                         : tree.fifo(QStringLiteral("config/autostart/com.quenthalory.tidewisp.desktop"));
+        const QString fifo = throughLink
+                                 ? tree.fifo(QStringLiteral("dotfiles/tidewisp.desktop"))
+                                 : tree.fifo(QStringLiteral("config/autostart/com.quenthalory.tidewisp.desktop"));
         if (throughLink)
             tree.symlink(fifo, QStringLiteral("config/autostart/com.quenthalory.tidewisp.desktop"));
         Log::TestSink sink;
@@ -195,10 +196,12 @@ TEST_F(LoginAtLaunch, AFifoInTheEntrysPlaceIsNeverOpenedNorReplaced)
         if (records.size() != 2)
             continue;
         EXPECT_EQ(records[0].priority, Log::Error);
-        EXPECT_EQ(records[0].message,
-                  QStringLiteral("Login item unreadable: %1: a FIFO is in the place of the entry").arg(autostartFile()));
+        EXPECT_EQ(
+            records[0].message,
+            QStringLiteral("Login item unreadable: %1: a FIFO is in the place of the entry").arg(autostartFile()));
         EXPECT_EQ(records[1].priority, Log::Error);
-        EXPECT_EQ(records[1].message, QStringLiteral("Login item error: %1: a FIFO is in the place of the entry; left as it is")
-                                          .arg(autostartFile()));
+        EXPECT_EQ(records[1].message,
+                  QStringLiteral("Login item error: %1: a FIFO is in the place of the entry; left as it is")
+                      .arg(autostartFile()));
     }
 }

@@ -81,6 +81,7 @@ TEST_F(RemoveHelper, RefusesWhatItMustNotRemoveAndLeavesItInPlace)
     tree.symlink(tree.filePath(QStringLiteral("tmp/real")), QStringLiteral("tmp/to-inside"));
     tree.symlink(outside + QStringLiteral("/keep"), QStringLiteral("tmp/last-is-link"));
     tree.write(QStringLiteral("tmp/fine/file"), "f");
+    tree.write(QStringLiteral("tmp/holder/.Trash-0/files/trashed"), "t");
 
     struct Case
     {
@@ -99,6 +100,8 @@ TEST_F(RemoveHelper, RefusesWhatItMustNotRemoveAndLeavesItInPlace)
         {"a parent name", temp + QStringLiteral("/fine/../fine"), true, QStringLiteral("tmp/fine/file")},
         {"a relative path", QStringLiteral("tmp/fine"), true, QStringLiteral("tmp/fine/file")},
         {"no PKEXEC_UID", temp + QStringLiteral("/fine"), false, QStringLiteral("tmp/fine/file")},
+        {"a folder holding a topdir trash", temp + QStringLiteral("/holder"), true,
+         QStringLiteral("tmp/holder/.Trash-0/files/trashed")},
     };
     for (const Case &c : cases) {
         const HelperRun result = run(c.path, c.withPkexecUid);
@@ -307,11 +310,9 @@ TEST_F(RemoveHelper, DISABLED_RefusesAnotherUsersFolderInTheCacheAndAMountBelowI
     tree.mkdir(QStringLiteral("home/ann/.cache"));
     const QString home = give(QStringLiteral("home/ann"), ann);
     const QString cache = give(QStringLiteral("home/ann/.cache"), ann);
-    const QString users = tree.write(QStringLiteral("passwd"),
-                                     QStringLiteral("root:x:0:0:root:/root:/bin/sh\nann:x:%1:%1:Ann:%2:/bin/sh\n")
-                                         .arg(ann)
-                                         .arg(home)
-                                         .toUtf8());
+    const QString users = tree.write(
+        QStringLiteral("passwd"),
+        QStringLiteral("root:x:0:0:root:/root:/bin/sh\nann:x:%1:%1:Ann:%2:/bin/sh\n").arg(ann).arg(home).toUtf8());
     const TestSupport::PrivateMount database = TestSupport::PrivateMount::bind(users, QStringLiteral("/etc/passwd"));
     ASSERT_TRUE(database.ok());
     const struct passwd *entry = ::getpwuid(ann);
@@ -379,7 +380,8 @@ TEST_F(RemoveHelper, DISABLED_RefusesAnotherUsersFolderInTheCacheAndAMountBelowI
     const TestSupport::PrivateMount ownCache = TestSupport::PrivateMount::tmpfs(cache);
     ASSERT_TRUE(ownCache.ok());
     tree.write(QStringLiteral("home/ann/.cache/holder/deep/file"), "f");
-    for (const char *relative : {"home/ann/.cache/holder", "home/ann/.cache/holder/deep", "home/ann/.cache/holder/deep/file"})
+    for (const char *relative :
+         {"home/ann/.cache/holder", "home/ann/.cache/holder/deep", "home/ann/.cache/holder/deep/file"})
         give(QString::fromLatin1(relative), ann);
     const HelperRun removed = start(helperPath(), {QStringLiteral("--"), cache + QStringLiteral("/holder")}, ann);
     EXPECT_EQ(removed.status, 0) << removed.output.toStdString();
