@@ -347,7 +347,13 @@ AppDelegate::LoginItemChange AppDelegate::setLoginItemEnabled(bool enabled, cons
 
 bool AppDelegate::isLoginItemEnabled(const Bundle &main)
 {
-    return isInstalled(main) && LoginItem().isEnabled();
+    if (!isInstalled(main))
+        return false;
+    QString problem;
+    const bool enabled = LoginItem().isEnabled(&problem);
+    if (!problem.isEmpty())
+        logger().error(QStringLiteral("Login item unreadable: %1").arg(problem));
+    return enabled;
 }
 
 AppDelegate *AppDelegate::create(QQmlEngine *engine, QJSEngine *)

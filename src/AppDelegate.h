@@ -158,6 +158,8 @@ public:
     // throws.
     static LoginItemChange setLoginItemEnabled(bool enabled, const Bundle &main);
     // False when not installed; otherwise whether the autostart entry is on.
+    // An entry that cannot be read (not a regular file: a FIFO there never
+    // blocks) is off, and logged as "Login item unreadable: <reason>".
     static bool isLoginItemEnabled(const Bundle &main);
     // The same for this delegate's main bundle.
     Q_INVOKABLE LoginItemChange setLoginItemEnabled(bool enabled) const

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -31,6 +30,12 @@ struct Fd
     }
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;
+    void reset(int f)
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = f;
+    }
 };
 
 std::string reason(int error)
@@ -50,8 +55,21 @@ struct Mount
     }
 };
 
+struct Entry
+{
+    mode_t mode = 0;
+    uid_t owner = 0;
+    Identity identity;
+    Mount mount;
+};
+
+bool sameEntry(const Entry &a, const Entry &b)
+{
+    return a.identity.device == b.identity.device && a.identity.inode == b.identity.inode;
+}
+
 // statx of `name` in `dirFd` ("" for `dirFd` itself), never following a link.
-bool examine(int dirFd, const char *name, struct stat &st, Mount &mount)
+bool examine(int dirFd, const char *name, Entry &entry)
 {
     int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
     if (name[0] == '\0')
@@ -59,13 +77,51 @@ bool examine(int dirFd, const char *name, struct stat &st, Mount &mount)
     struct statx sx;
     if (::statx(dirFd, name, flags, STATX_BASIC_STATS | STATX_MNT_ID, &sx) != 0)
         return false;
-    st = {};
-    st.st_mode = sx.stx_mode;
-    st.st_ino = sx.stx_ino;
-    st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
-    mount.id = (sx.stx_mask & STATX_MNT_ID) ? sx.stx_mnt_id : 0;
-    mount.device = st.st_dev;
+    entry.mode = sx.stx_mode;
+    entry.owner = sx.stx_uid;
+    entry.identity = {makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino};
+    entry.mount.id = (sx.stx_mask & STATX_MNT_ID) ? sx.stx_mnt_id : 0;
+    entry.mount.device = entry.identity.device;
     return true;
+}
+
+bool isOwned(const Entry &entry, const Rules &rules)
+{
+    return entry.owner == rules.owner || entry.owner == 0;
+}
+
+// ".Trash", or ".Trash-" followed by a user id: a topdir trash's name.
+bool isTopdirTrashName(const std::string &name)
+{
+    if (name == ".Trash")
+        return true;
+    constexpr std::string_view prefix = ".Trash-";
+    return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0
+           && std::all_of(name.begin() + prefix.size(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool isTrash(const Entry &entry, const std::string &name, const Rules &rules)
+{
+    if (!S_ISDIR(entry.mode))
+        return false;
+    if (isTopdirTrashName(name))
+        return true;
+    return std::any_of(rules.trashes.begin(), rules.trashes.end(), [&](const Identity &trash) {
+        return trash.device == entry.identity.device && trash.inode == entry.identity.inode;
+    });
+}
+
+// `inner` lies strictly below `outer`, compared at a separator.
+bool isStrictlyBelow(const std::string &inner, const std::string &outer)
+{
+    if (outer == "/")
+        return inner.size() > 1 && inner.front() == '/';
+    return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 && inner[outer.size()] == '/';
+}
+
+bool isAtOrBelow(const std::string &inner, const std::string &outer)
+{
+    return inner == outer || isStrictlyBelow(inner, outer);
 }
 
 // The mount points of a mountinfo, its octal escapes (\040 for a space)
@@ -111,77 +167,163 @@ std::vector<std::string> mountPoints(const char *mountInfo)
     return points;
 }
 
-// The first mount point that is `path` or lies below it, at a separator.
-std::string mountAtOrBelow(const std::string &path, const std::vector<std::string> &points)
+// The first mount point of the table that is `path` or lies below it; else
+// one that lies strictly below `root` and holds `path`. Empty when none.
+std::string mountThatRefuses(const std::string &path, const std::string &root, const std::vector<std::string> &points)
 {
     for (const std::string &point : points) {
         if (point == path)
             return point;
     }
     for (const std::string &point : points) {
-        if (point.size() > path.size() && point.compare(0, path.size(), path) == 0 && point[path.size()] == '/')
+        if (isStrictlyBelow(point, path))
+            return point;
+    }
+    if (root.empty())
+        return {};
+    for (const std::string &point : points) {
+        if (isStrictlyBelow(point, root) && isAtOrBelow(path, point))
             return point;
     }
     return {};
 }
 
-// Removes `name` in the folder `parent` (shown as `shown`), staying on
-// `mount`. Keeps going after a failure; the first one is kept in `error`.
-bool removeEntry(int parent, const std::string &name, const std::string &shown, const Mount &mount, std::string &error)
+// The names in the open folder `fd`, "." and ".." left out. Listed whole
+// before anything is removed: removing while reading a listing may skip names.
+bool listNames(int fd, std::vector<std::string> &names)
 {
-    auto fail = [&](const std::string &why) {
-        if (error.empty())
-            error = shown + ": " + why;
+    const int listing = ::dup(fd);
+    DIR *dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0)
+            ::close(listing);
         return false;
-    };
-    struct stat st;
-    Mount own;
-    if (!examine(parent, name.c_str(), st, own))
-        return fail(reason(errno));
-    if (!(own == mount))
-        return fail(reason(EBUSY)); // mounted here since the table was read
-    if (!S_ISDIR(st.st_mode))
-        return ::unlinkat(parent, name.c_str(), 0) == 0 || fail(reason(errno));
+    }
+    errno = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    const int error = errno;
+    ::closedir(dir);
+    errno = error;
+    return error == 0;
+}
 
+// Opens the folder `name` in `parent`, examined as `seen`, and checks that
+// what opened is what was examined: nothing may have been swapped in between.
+int openSeenFolder(int parent, const std::string &name, const Entry &seen)
+{
     Fd folder(::openat(parent, name.c_str(), folderFlags));
     if (folder.fd < 0)
-        return fail(reason(errno));
-    struct stat opened;
-    Mount openedMount;
-    // The folder looked at and the folder opened must be one: nothing may
-    // have been swapped in between.
-    if (!examine(folder.fd, "", opened, openedMount) || !(openedMount == mount) || opened.st_dev != st.st_dev
-        || opened.st_ino != st.st_ino)
-        return fail(reason(EBUSY));
-
-    // List first, then remove: removing while reading a listing may skip names.
-    std::vector<std::string> names;
-    {
-        const int listing = ::dup(folder.fd);
-        DIR *dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
-        if (!dir) {
-            if (listing >= 0)
-                ::close(listing);
-            return fail(reason(errno));
-        }
-        while (const dirent *entry = ::readdir(dir)) {
-            const std::string entryName = entry->d_name;
-            if (entryName != "." && entryName != "..")
-                names.push_back(entryName);
-        }
-        ::closedir(dir);
+        return -1;
+    Entry opened;
+    if (!examine(folder.fd, "", opened) || !sameEntry(opened, seen) || !(opened.mount == seen.mount)) {
+        errno = EBUSY;
+        return -1;
     }
+    const int fd = folder.fd;
+    folder.fd = -1;
+    return fd;
+}
+
+// Walks `name` in `parent` (shown as `shown`) and everything below it
+// without removing anything. Returns why the tree may not be removed, empty
+// when it may.
+std::string survey(int parent, const std::string &name, const std::string &shown, const Mount &mount,
+                   const Rules &rules)
+{
+    Entry entry;
+    if (!examine(parent, name.c_str(), entry))
+        return shown + ": " + reason(errno);
+    if (!(entry.mount == mount))
+        return shown + ": " + reason(EBUSY);
+    if (!isOwned(entry, rules))
+        return shown + ": belongs to another user";
+    if (!S_ISDIR(entry.mode))
+        return {};
+    if (isTrash(entry, name, rules))
+        return shown + ": is a trash";
+    Fd folder(openSeenFolder(parent, name, entry));
+    if (folder.fd < 0)
+        return shown + ": " + reason(errno);
+    std::vector<std::string> names;
+    if (!listNames(folder.fd, names))
+        return shown + ": " + reason(errno);
+    for (const std::string &inner : names) {
+        std::string refusal = survey(folder.fd, inner, shown + "/" + inner, mount, rules);
+        if (!refusal.empty())
+            return refusal;
+    }
+    return {};
+}
+
+struct Removal
+{
+    const Rules &rules;
+    std::string error; // the first failure
+    bool stopped = false;
+
+    bool fail(const std::string &message)
+    {
+        if (error.empty())
+            error = message;
+        return false;
+    }
+    bool stop(const std::string &message)
+    {
+        stopped = true;
+        return fail(message);
+    }
+};
+
+// Removes `name` in the folder `parent` (shown as `shown`), staying on
+// `mount`. Keeps going after an entry that cannot be removed; stops at an
+// entry of another user or a trash.
+bool removeEntry(int parent, const std::string &name, const std::string &shown, const Mount &mount, Removal &removal)
+{
+    if (removal.stopped)
+        return false;
+    Entry entry;
+    if (!examine(parent, name.c_str(), entry))
+        return removal.fail(shown + ": " + reason(errno));
+    if (!(entry.mount == mount))
+        return removal.fail(shown + ": " + reason(EBUSY)); // mounted here since the walk
+    // Entries can arrive after the walk (another user may write in a folder
+    // of this user's that is open to all): the owner is read again through
+    // the folder's descriptor right before the unlink.
+    if (!isOwned(entry, removal.rules))
+        return removal.stop(shown + ": belongs to another user");
+    if (!S_ISDIR(entry.mode))
+        return ::unlinkat(parent, name.c_str(), 0) == 0 || removal.fail(shown + ": " + reason(errno));
+    if (isTrash(entry, name, removal.rules))
+        return removal.stop(shown + ": is a trash");
+
+    Fd folder(openSeenFolder(parent, name, entry));
+    if (folder.fd < 0)
+        return removal.fail(shown + ": " + reason(errno));
+    std::vector<std::string> names;
+    if (!listNames(folder.fd, names))
+        return removal.fail(shown + ": " + reason(errno));
     bool ok = true;
-    for (const std::string &entryName : names)
-        ok = removeEntry(folder.fd, entryName, shown + "/" + entryName, mount, error) && ok;
+    for (const std::string &inner : names)
+        ok = removeEntry(folder.fd, inner, shown + "/" + inner, mount, removal) && ok;
     if (!ok)
         return false;
-    return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 || fail(reason(errno));
+    Entry again;
+    if (!examine(parent, name.c_str(), again))
+        return removal.fail(shown + ": " + reason(errno));
+    if (!sameEntry(again, entry))
+        return removal.fail(shown + ": " + reason(EBUSY));
+    if (!isOwned(again, removal.rules))
+        return removal.stop(shown + ": belongs to another user");
+    return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 || removal.fail(shown + ": " + reason(errno));
 }
 
 } // namespace
 
-Outcome remove(const std::string &path, const char *mountInfo)
+Outcome remove(const std::string &path, const Rules &rules)
 {
     std::vector<std::string> names;
     size_t start = 1;
@@ -200,43 +342,55 @@ Outcome remove(const std::string &path, const char *mountInfo)
     Fd folder(::open("/", folderFlags));
     if (folder.fd < 0)
         return {false, "/: " + reason(errno)};
+    Entry current;
+    if (!examine(folder.fd, "", current))
+        return {false, "/: " + reason(errno)};
     std::string shown;
     for (size_t i = 0; i + 1 < names.size(); ++i) {
         shown += "/" + names[i];
-        struct stat st;
-        if (::fstatat(folder.fd, names[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        Entry seen;
+        if (!examine(folder.fd, names[i].c_str(), seen))
             return {false, shown + ": " + reason(errno)};
-        if (S_ISLNK(st.st_mode))
+        if (S_ISLNK(seen.mode))
             return {false, shown + ": is a symbolic link"};
-        const int next = ::openat(folder.fd, names[i].c_str(), folderFlags);
+        const int next = openSeenFolder(folder.fd, names[i], seen);
         if (next < 0)
             return {false, shown + ": " + (errno == ELOOP ? std::string("is a symbolic link") : reason(errno))};
-        ::close(folder.fd);
-        folder.fd = next;
+        folder.reset(next);
+        // What a trash holds is the Trash's to empty, whatever path leads
+        // there.
+        if (isTrash(seen, names[i], rules))
+            return {false, path + ": lies in a trash"};
+        // A folder mounted below the allowed root is not the user's storage
+        // (an administrator's bind mount, with root's files): nothing in it.
+        if (!rules.root.empty() && isStrictlyBelow(shown, rules.root) && !(seen.mount == current.mount))
+            return {false, shown + ": " + reason(EBUSY)};
+        current = seen;
     }
 
     const std::string &last = names.back();
-    struct stat st;
-    Mount own;
-    if (!examine(folder.fd, last.c_str(), st, own))
+    Entry entry;
+    if (!examine(folder.fd, last.c_str(), entry))
         return {false, path + ": " + reason(errno)};
-    if (S_ISLNK(st.st_mode))
+    if (S_ISLNK(entry.mode))
         return {false, path + ": is a symbolic link"};
-    struct stat parent;
-    Mount folderMount;
-    if (!examine(folder.fd, "", parent, folderMount))
-        return {false, path + ": " + reason(errno)};
     // Nothing of it goes when it is a mount point or holds one: the mounted
     // folder may be anyone's, and lies outside what was allowed.
-    if (!(own == folderMount))
+    if (!(entry.mount == current.mount))
         return {false, path + ": " + reason(EBUSY)};
-    const std::string mounted = mountAtOrBelow(path, mountPoints(mountInfo));
+    const std::string mounted = mountThatRefuses(path, rules.root, mountPoints(rules.mountInfo));
     if (!mounted.empty())
         return {false, mounted + ": " + reason(EBUSY)};
 
-    std::string error;
-    if (!removeEntry(folder.fd, last, path, folderMount, error))
-        return {false, error};
+    // All of it is looked at before any of it goes: a tree refused halfway
+    // would leave the user's own files removed for nothing.
+    const std::string refusal = survey(folder.fd, last, path, current.mount, rules);
+    if (!refusal.empty())
+        return {false, refusal};
+
+    Removal removal{rules, {}, false};
+    if (!removeEntry(folder.fd, last, path, current.mount, removal))
+        return {false, removal.error};
     return {true, {}};
 }
 

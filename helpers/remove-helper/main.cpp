@@ -8,8 +8,9 @@
 // $HOME, which pkexec resets anyway); the XDG values only ever name folders
 // strictly below that home; the path must pass the same allow-list as in the
 // app, before and after its links are resolved; no symbolic link in the
-// path is followed; and the entry must belong to that user or to root (what
-// another ordinary user owns is theirs to remove). The allow-list names the
+// path is followed; every entry of the tree must belong to that user or to
+// root (what another ordinary user owns is theirs to remove); no trash, and
+// no mount below the allowed root, is touched. The allow-list names the
 // home and the XDG folders where their links lead, so the caller passes the
 // path with the links of its folder resolved. Exit status 0 when the path is
 // gone; 1 with a message on the merged output otherwise; 2 for a call it does
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -48,6 +50,42 @@ bool parseUid(const char *text, uid_t &uid)
     }
     uid = uid_t(value);
     return true;
+}
+
+// The root `real` lies below: the longest that holds it, for roots may nest
+// (an XDG folder below another root). Without its trailing "/".
+std::string allowedRoot(const RemovalAllowList &allowList, const std::string &real)
+{
+    std::string best;
+    const std::string candidate = real + "/";
+    for (const std::string &root : allowList.roots()) {
+        if (root.size() > best.size() && candidate.compare(0, root.size(), root) == 0)
+            best = root;
+    }
+    while (best.size() > 1 && best.back() == '/')
+        best.pop_back();
+    return best;
+}
+
+// The home trash's folders by identity (the trash, its files and its info),
+// in the data folder the caller names and in the default one: a link, or
+// another spelling of the same folder, is still the trash. Links are followed
+// here, which can only add folders to refuse.
+std::vector<NoFollowRemoval::Identity> homeTrashes(const RemovalAllowList::Environment &environment)
+{
+    std::vector<std::string> dataFolders{environment.home + "/.local/share"};
+    const auto data = environment.variables.find("XDG_DATA_HOME");
+    if (data != environment.variables.end() && !data->second.empty() && data->second.front() == '/')
+        dataFolders.push_back(data->second);
+    std::vector<NoFollowRemoval::Identity> trashes;
+    for (const std::string &folder : dataFolders) {
+        for (const char *name : {"/Trash", "/Trash/files", "/Trash/info"}) {
+            struct stat st;
+            if (::stat((folder + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+                trashes.push_back({st.st_dev, st.st_ino});
+        }
+    }
+    return trashes;
 }
 
 } // namespace
@@ -103,16 +141,11 @@ int main(int argc, char **argv)
         return refuse(path + ": resolves to " + real + ", not in a folder Tidewisp may remove from");
     if (real != RemovalAllowList::cleaned(path))
         return refuse(path + ": holds a symbolic link");
-    // Root would remove what the user who asked could not: another user's
-    // files in a shared temporary folder, or a folder of theirs placed in
-    // this user's cache.
-    struct stat entry;
-    if (::lstat(real.c_str(), &entry) != 0)
-        return refuse(path + ": " + std::strerror(errno));
-    if (entry.st_uid != uid && entry.st_uid != 0)
-        return refuse(path + ": belongs to another user");
-
-    const NoFollowRemoval::Outcome outcome = NoFollowRemoval::remove(real);
+    NoFollowRemoval::Rules rules;
+    rules.owner = uid;
+    rules.root = allowedRoot(allowList, real);
+    rules.trashes = homeTrashes(environment);
+    const NoFollowRemoval::Outcome outcome = NoFollowRemoval::remove(real, rules);
     if (!outcome.removed)
         return refuse(outcome.error);
     return 0;

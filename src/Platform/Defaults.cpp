@@ -1,16 +1,21 @@
 #include "Platform/Defaults.h"
 
 #include "Platform/Log.h"
+#include "Platform/OwnFile.h"
 #include "Platform/XdgFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include <cmath>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -21,13 +26,17 @@ const Logger &logger()
     return log;
 }
 
+// A settings file is a few hundred bytes; a larger one is no settings file.
+constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
+
+using Values = QMap<QString, QVariant>;
+
 // Why the file at `path` could not be written, as far as the file system
-// tells (QSettings reports only that it failed).
+// tells (QSaveFile reports little more than that it failed). Looks by path
+// only: nothing is opened.
 QString whyNotSaved(const QString &path)
 {
     const QFileInfo file(path);
-    if (file.isDir())
-        return QStringLiteral("a folder is in the place of the settings file");
     if (file.exists() && !file.isReadable())
         return QStringLiteral("the settings file cannot be read");
     if (file.exists() && !file.isWritable())
@@ -40,73 +49,177 @@ QString whyNotSaved(const QString &path)
     return QStringLiteral("the settings file could not be written");
 }
 
+QString notRegular(const QString &kind)
+{
+    return QStringLiteral("%1 is in the place of the settings file").arg(kind);
+}
+
+// QSettings reads and writes only files it opens itself, so it gets a copy of
+// the bytes in a private scratch folder: it never opens the user's file.
+const QString kScratchName = QStringLiteral("settings.conf");
+
+// A private folder for that copy, made afresh each time (mkdtemp: 0700, a
+// name nobody can guess). In memory where the machine has /dev/shm: the
+// copy's bytes never need to reach a disk, and QSettings syncs what it writes.
+std::unique_ptr<QTemporaryDir> makeScratch()
+{
+    static const bool inMemory = QFileInfo(QStringLiteral("/dev/shm")).isDir();
+    if (inMemory) {
+        auto scratch = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/tidewisp-settings-XXXXXX"));
+        if (scratch->isValid())
+            return scratch;
+    }
+    return std::make_unique<QTemporaryDir>();
+}
+
+Values parse(const QByteArray &bytes)
+{
+    Values values;
+    if (bytes.isEmpty())
+        return values;
+    const std::unique_ptr<QTemporaryDir> scratchFolder = makeScratch();
+    QTemporaryDir &scratch = *scratchFolder;
+    if (!scratch.isValid())
+        return values;
+    QFile copy(scratch.filePath(kScratchName));
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size())
+        return values;
+    copy.close();
+    const QSettings settings(copy.fileName(), QSettings::IniFormat);
+    for (const QString &key : settings.allKeys())
+        values.insert(key, settings.value(key));
+    return values;
+}
+
+std::optional<QByteArray> serialize(const Values &values)
+{
+    if (values.isEmpty())
+        return QByteArray();
+    const std::unique_ptr<QTemporaryDir> scratchFolder = makeScratch();
+    QTemporaryDir &scratch = *scratchFolder;
+    if (!scratch.isValid())
+        return std::nullopt;
+    const QString path = scratch.filePath(kScratchName);
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            settings.setValue(it.key(), it.value());
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            return std::nullopt;
+    }
+    QFile copy(path);
+    if (!copy.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return copy.readAll();
+}
+
 } // namespace
 
 struct Defaults::State
 {
     QString path;
-    mutable std::mutex mutex; // a QSettings object is not thread-safe
-    std::unique_ptr<QSettings> settings;
+    mutable std::mutex mutex;
+    // The values of this run: the file as last read, with this run's
+    // changes on top.
+    Values values;
+    // This run's changes that no write has saved yet (a removal is
+    // nullopt), laid again over the file as it is at each write until one
+    // reaches it.
+    QMap<QString, std::optional<QVariant>> pending;
     // Keys whose latest change did not reach the file, each logged once until
     // a change of it is saved again.
     QSet<QString> unsaved;
-    // The latest sync failed: QSettings keeps its first error for good, so
-    // the next write starts from a fresh one.
-    bool failed = false;
+    // The file's bytes as last read or written, and what they hold: a write
+    // that finds them unchanged need not parse them again.
+    QByteArray seenBytes;
+    Values seenValues;
+
+    // Mutex held, or not yet shared.
+    Values parsed(const QByteArray &bytes)
+    {
+        if (bytes != seenBytes) {
+            seenValues = parse(bytes);
+            seenBytes = bytes;
+        }
+        return seenValues;
+    }
+
+    void load()
+    {
+        const OwnFile::Contents file = OwnFile::read(path, kMaxFileBytes);
+        switch (file.found) {
+        case OwnFile::Found::Missing: break;
+        case OwnFile::Found::Regular: values = parsed(file.bytes); break;
+        case OwnFile::Found::NotRegular:
+            logger().error(QStringLiteral("The settings file %1 was not read: %2; the defaults hold")
+                               .arg(path, notRegular(file.kind)));
+            break;
+        case OwnFile::Found::Unreadable:
+            logger().error(
+                QStringLiteral("The settings file %1 could not be read: %2; the defaults hold").arg(path, file.error));
+            break;
+        }
+    }
 
     std::optional<QVariant> raw(const QString &key) const
     {
         std::lock_guard lock(mutex);
-        if (!settings->contains(key))
+        const auto it = values.constFind(key);
+        if (it == values.cend())
             return std::nullopt;
-        return settings->value(key);
+        return *it;
     }
 
-    void write(const QString &key, const QString &text)
+    void change(const QString &key, const std::optional<QVariant> &value)
     {
         std::lock_guard lock(mutex);
-        renewAfterFailure();
-        settings->setValue(key, text);
-        sync(key);
-    }
-
-    void remove(const QString &key)
-    {
-        std::lock_guard lock(mutex);
-        renewAfterFailure();
-        settings->remove(key);
-        sync(key);
-    }
-
-    // Mutex held. After a failed sync: a fresh QSettings that reads the file
-    // as it is now and holds every value of this run, so this write reports
-    // its own outcome and, once the file can be written, saves them all.
-    void renewAfterFailure()
-    {
-        if (!failed)
-            return;
-        auto fresh = std::make_unique<QSettings>(path, QSettings::IniFormat);
-        for (const QString &onDisk : fresh->allKeys())
-            if (!settings->contains(onDisk))
-                fresh->remove(onDisk);
-        for (const QString &kept : settings->allKeys())
-            fresh->setValue(kept, settings->value(kept));
-        settings = std::move(fresh);
+        pending.insert(key, value);
+        apply(values);
+        save(key);
     }
 
     // Mutex held.
-    void sync(const QString &key)
+    void apply(Values &onto) const
     {
-        settings->sync();
-        failed = settings->status() != QSettings::NoError;
-        if (!failed) {
-            unsaved.remove(key);
-            return;
+        for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+            if (it.value())
+                onto.insert(it.key(), *it.value());
+            else
+                onto.remove(it.key());
+        }
+    }
+
+    // Mutex held. Writes the file as it is now (what another copy wrote since
+    // is kept) with every change of this run that it does not hold yet.
+    void save(const QString &key)
+    {
+        QString problem;
+        const OwnFile::Contents file = OwnFile::read(path, kMaxFileBytes);
+        if (file.found == OwnFile::Found::NotRegular) {
+            problem = notRegular(file.kind);
+        } else if (file.found == OwnFile::Found::Unreadable) {
+            problem = QStringLiteral("the settings file cannot be read (%1)").arg(file.error);
+        } else {
+            Values next = parsed(file.found == OwnFile::Found::Regular ? file.bytes : QByteArray());
+            apply(next);
+            const std::optional<QByteArray> bytes = serialize(next);
+            const OwnFile::Written written = bytes ? OwnFile::write(path, *bytes) : OwnFile::Written{};
+            if (written.ok) {
+                values = next;
+                seenBytes = *bytes;
+                seenValues = next;
+                for (auto it = pending.cbegin(); it != pending.cend(); ++it)
+                    unsaved.remove(it.key());
+                pending.clear();
+                return;
+            }
+            problem = written.found == OwnFile::Found::NotRegular ? notRegular(written.kind) : whyNotSaved(path);
         }
         if (!unsaved.contains(key)) {
             unsaved.insert(key);
             logger().error(QStringLiteral("The setting \"%1\" was not saved to %2: %3; it holds until the program ends")
-                               .arg(key, path, whyNotSaved(path)));
+                               .arg(key, path, problem));
         }
     }
 };
@@ -154,10 +267,7 @@ Defaults::Defaults(const QString &filePath)
 {
     d->path = filePath;
     QDir().mkpath(QFileInfo(filePath).absolutePath());
-    d->settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
-    // A file that could not be read now must not make every later write look
-    // failed (the error would stick): the first write reads it again.
-    d->failed = d->settings->status() != QSettings::NoError;
+    d->load();
 }
 
 Defaults::~Defaults() = default;
@@ -219,25 +329,25 @@ std::optional<qint64> Defaults::intValue(const QString &key) const
 
 void Defaults::setBool(const QString &key, bool v)
 {
-    d->write(key, v ? QStringLiteral("true") : QStringLiteral("false"));
+    d->change(key, QVariant(v ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
 void Defaults::setString(const QString &key, const QString &v)
 {
-    d->write(key, v);
+    d->change(key, QVariant(v));
 }
 
 void Defaults::setDouble(const QString &key, double v)
 {
-    d->write(key, QString::number(v, 'g', QLocale::FloatingPointShortest));
+    d->change(key, QVariant(QString::number(v, 'g', QLocale::FloatingPointShortest)));
 }
 
 void Defaults::setInt(const QString &key, qint64 v)
 {
-    d->write(key, QString::number(v));
+    d->change(key, QVariant(QString::number(v)));
 }
 
 void Defaults::remove(const QString &key)
 {
-    d->remove(key);
+    d->change(key, std::nullopt);
 }

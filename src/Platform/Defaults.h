@@ -8,10 +8,16 @@
 
 // The user defaults: an INI file at $XDG_CONFIG_HOME/com.quenthalory.tidewisp.conf
 // (~/.config when XDG_CONFIG_HOME is unset). Keys are used exactly as given.
-// Every write reaches the file at once. A write that cannot (the file
-// unreadable, a folder in its place) still holds for the rest of the run, is
-// saved with the next write that can, and is logged with the reason: once per
-// key, until a change of that key is saved again. Never throws. Thread-safe.
+// The file is read once, when the defaults are made; every write reaches it
+// at once, laid over the file as it is then (what another copy wrote is
+// kept). A link the user put at its place is read and written through. What
+// is not a regular file there (a FIFO, a device, a folder) is never opened
+// blocking and never replaced: it reads as no file, with one error logged,
+// so the defaults hold. A write that cannot be saved (that case, the file
+// unreadable, its folder missing) still holds for the rest of the run, is
+// saved with the next write that can, and is logged with the reason: once
+// per key, until a change of that key is saved again. Never throws.
+// Thread-safe.
 class Defaults
 {
 public:

@@ -1,15 +1,29 @@
 #include "Platform/LoginItem.h"
 
+#include "Platform/OwnFile.h"
 #include "Platform/XdgFolders.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kFileName = QStringLiteral("com.quenthalory.tidewisp.desktop");
+// An autostart entry is a few lines; anything larger is not one of ours.
+constexpr qint64 kMaxEntryBytes = 1024 * 1024;
+
+bool fail(QString *error, const QString &path, int code)
+{
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(code)));
+    return false;
+}
 
 } // namespace
 
@@ -77,11 +91,16 @@ bool LoginItem::registerApp(const QString &executablePath, const QString &iconPa
     entry += QStringLiteral("Terminal=false\n");
     entry += QStringLiteral("X-GNOME-Autostart-enabled=true\n");
 
-    // Written beside and renamed over: a reader never sees half an entry.
-    QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(entry.toUtf8()) < 0 || !file.commit()) {
-        if (error)
-            *error = file.errorString();
+    // Written beside and renamed over (a reader never sees half an entry),
+    // through a link the user put there; never over what is not a file.
+    const OwnFile::Written written = OwnFile::write(filePath(), entry.toUtf8());
+    if (!written.ok) {
+        if (error) {
+            *error =
+                written.found == OwnFile::Found::NotRegular
+                    ? QStringLiteral("%1: %2 is in the place of the entry; left as it is").arg(filePath(), written.kind)
+                    : QStringLiteral("%1: %2").arg(filePath(), written.error);
+        }
         return false;
     }
     return true;
@@ -89,26 +108,41 @@ bool LoginItem::registerApp(const QString &executablePath, const QString &iconPa
 
 bool LoginItem::unregisterApp(QString *error) const
 {
-    QFile file(filePath());
-    const QFileInfo info(filePath());
-    if (!info.exists() && !info.isSymLink())
+    // Only an entry, or a link the user put in its place that leads to one
+    // (or nowhere), is removed: a FIFO, a device or a folder there is
+    // nobody's login item, and not ours. Looked at without opening anything.
+    struct stat st;
+    const QByteArray path = QFile::encodeName(filePath());
+    if (::lstat(path.constData(), &st) != 0)
+        return errno == ENOENT || fail(error, filePath(), errno);
+    if (S_ISLNK(st.st_mode)) {
+        struct stat target;
+        if (::stat(path.constData(), &target) == 0 && !S_ISREG(target.st_mode))
+            return true;
+    } else if (!S_ISREG(st.st_mode)) {
         return true;
-    if (!file.remove()) {
-        if (error)
-            *error = file.errorString();
-        return false;
     }
-    return true;
+    return ::unlink(path.constData()) == 0 || fail(error, filePath(), errno);
 }
 
-bool LoginItem::isEnabled() const
+bool LoginItem::isEnabled(QString *problem) const
 {
-    QFile file(filePath());
-    if (!file.open(QIODevice::ReadOnly))
+    const OwnFile::Contents file = OwnFile::read(filePath(), kMaxEntryBytes);
+    switch (file.found) {
+    case OwnFile::Found::Missing: return false;
+    case OwnFile::Found::NotRegular:
+        if (problem)
+            *problem = QStringLiteral("%1: %2 is in the place of the entry").arg(filePath(), file.kind);
         return false;
+    case OwnFile::Found::Unreadable:
+        if (problem)
+            *problem = QStringLiteral("%1: %2").arg(filePath(), file.error);
+        return false;
+    case OwnFile::Found::Regular: break;
+    }
     bool inMainGroup = false;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine(64 * 1024).trimmed();
+    for (const QByteArray &raw : file.bytes.split('\n')) {
+        const QByteArray line = raw.trimmed();
         if (line.startsWith('[')) {
             inMainGroup = (line == "[Desktop Entry]");
             continue;

@@ -1,7 +1,7 @@
 #include "Platform/SingleInstance.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -39,10 +39,32 @@ bool peerIsSameUser(qintptr fd)
     return cred.uid == ::geteuid();
 }
 
+// Where QLocalSocket and QLocalServer put `serverName`.
+QString socketPathFor(const QString &serverName)
+{
+    return QDir::isAbsolutePath(serverName) ? serverName : QDir(QDir::tempPath()).filePath(serverName);
+}
+
 QString lockPathFor(const QString &serverName)
 {
-    const QString path = QDir::isAbsolutePath(serverName) ? serverName : QDir(QDir::tempPath()).filePath(serverName);
-    return path + QStringLiteral(".lock");
+    return socketPathFor(serverName) + QStringLiteral(".lock");
+}
+
+// A folder of `uid` that nobody else may enter or write: another user could
+// otherwise put a socket there first, or swap ours. Looked at through a
+// descriptor of the folder itself, so a link at its place is never followed.
+bool isPrivateFolder(const QString &folder, uid_t uid)
+{
+    if (!QDir::isAbsolutePath(folder))
+        return false;
+    const int fd =
+        ::open(QFile::encodeName(QDir::cleanPath(folder)).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & 077) == 0;
+    ::close(fd);
+    return ok;
 }
 
 } // namespace
@@ -52,8 +74,8 @@ SingleInstance::Place SingleInstance::placeFor(const QString &bundleIdentifier, 
     const uid_t uid = environment.userId.value_or(::geteuid());
     const QString name = QStringLiteral("%1-%2.instance").arg(bundleIdentifier).arg(uid);
     const QString runtime = environment.runtimeFolder.value_or(qEnvironmentVariable("XDG_RUNTIME_DIR"));
-    if (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
-        return {QDir(runtime).filePath(name), {}};
+    if (isPrivateFolder(runtime, uid))
+        return {QDir(QDir::cleanPath(runtime)).filePath(name), {}};
 
     const QString temp = environment.tempFolder.isEmpty() ? QStringLiteral("/tmp") : environment.tempFolder;
     const QString folder = QDir(temp).filePath(QStringLiteral("tidewisp-%1").arg(uid));
@@ -110,8 +132,10 @@ bool SingleInstance::activateRunningCopyOrListen()
         listen();
         return false;
     case Probe::Unreachable:
-        // Something is there but did not take the connection in time, or is
-        // not ours: leave it alone and run without being findable.
+        // Something is there that did not take the connection in time, or is
+        // not ours to ask: this copy runs as the first. Its socket is made
+        // beside and renamed into place (QLocalServer does so for a socket
+        // of restricted access), so later launches find this copy.
         listen();
         return false;
     }
@@ -120,6 +144,19 @@ bool SingleInstance::activateRunningCopyOrListen()
 
 SingleInstance::Probe SingleInstance::askRunningCopy(Request request)
 {
+    // Only a socket file of this user is connected to: a connection alone
+    // tells whoever listens that this copy starts, and another user's socket
+    // (or a link to one) may sit where ours belongs when the folder was
+    // open to others.
+    struct stat st;
+    if (::lstat(QFile::encodeName(socketPathFor(m_serverName)).constData(), &st) != 0)
+        return errno == ENOENT ? Probe::NoneRunning : Probe::Unreachable;
+    if (S_ISLNK(st.st_mode) || st.st_uid != ::geteuid())
+        return Probe::Unreachable;
+    // A file of ours that is no socket is what a crashed copy left there.
+    if (!S_ISSOCK(st.st_mode))
+        return Probe::NoneRunning;
+
     auto socket = std::make_unique<QLocalSocket>();
     socket->connectToServer(m_serverName);
     if (!socket->waitForConnected(kConnectMs)) {

@@ -41,10 +41,13 @@ public:
     };
 
     // "<identifier>-<uid>.instance" in the run-time folder when that is an
-    // absolute path to a folder (the user's private run-time folder), else
-    // in "<temp>/tidewisp-<uid>/": a folder that only this user can enter,
-    // so that nobody else can make the socket or its lock first. That folder
-    // is made 0700 when missing, and set to 0700 when it is this user's with
+    // absolute path to a folder of the user with no permission for group or
+    // others (told through a descriptor opened without following a link: a
+    // link there does not count), else in "<temp>/tidewisp-<uid>/": a folder
+    // that only this user can enter, so that nobody else can make the socket
+    // or its lock first. A run-time folder open to others is treated as
+    // absent: it is the user's only in name. That folder is made 0700 when
+    // missing, and set to 0700 when it is this user's with
     // any other mode; when it is anything else (another user's, a link, a
     // file) there is no place and `problem` says why. Makes or changes only
     // that folder; never follows a link there; any thread.
@@ -57,11 +60,15 @@ public:
 
     QString serverName() const { return m_serverName; }
 
-    // Looks for a running copy of this user. When one accepts the connection
-    // it is asked to show its windows and true is returned; this copy does not
-    // listen then. Otherwise this copy starts listening (replacing a socket
-    // file a dead copy left behind) so that a later launch finds it, and false
-    // is returned. Blocks for at most a few seconds; meant for start-up,
+    // Looks for a running copy of this user. Only a socket file this user
+    // owns is connected to (looked at with lstat: never through a link);
+    // another user's file, or a link, at the socket's place is not asked
+    // anything, and this copy runs as the first. When a copy accepts the
+    // connection it is asked to show its windows and true is returned; this
+    // copy does not listen then. Otherwise this copy starts listening
+    // (replacing what is at the socket's place: a file a dead copy left
+    // behind, that other user's file, the link itself) so that a later
+    // launch finds it, and false is returned. Blocks for at most a few seconds; meant for start-up,
     // before the event loop runs.
     bool activateRunningCopyOrListen();
 

@@ -216,6 +216,11 @@ ChildRun runInPrivateMounts(const QString &test)
     return runChild(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("--")}, test);
 }
 
+ChildRun runInPrivateMountsAsRoot(const QString &test)
+{
+    return runChild(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("--")}, test);
+}
+
 bool enterPrivateMounts()
 {
     const QByteArray parent = qgetenv("TIDEWISP_PARENT_MOUNT_NS");

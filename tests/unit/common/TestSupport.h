@@ -105,6 +105,14 @@ ChildRun runWithStackLimit(const QString &test, qint64 bytes);
 // must call enterPrivateMounts() before it mounts anything. Blocks.
 ChildRun runInPrivateMounts(const QString &test);
 
+// Runs the one test `test` of this binary again in a child under plain
+// `unshare -m`: a mount namespace of its own without a user namespace, so the
+// child keeps the real root's rights (it can give files to other user ids,
+// which a user namespace maps to nobody). Only for a test that runs as root
+// (check before calling). The child must call enterPrivateMounts() before it
+// mounts anything. Blocks.
+ChildRun runInPrivateMountsAsRoot(const QString &test);
+
 // In such a child: true when this process's mount namespace is not the one
 // its parent test ran in, after making "/" private (MS_REC | MS_PRIVATE) so
 // that no mount propagates out. False (and nothing is changed) otherwise:

@@ -8,9 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <functional>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 // Without a run-time folder the socket and its lock live in a folder of the
@@ -133,4 +140,167 @@ TEST_F(InstanceAtLaunch, AFolderThatIsNotOursIsLoggedAndTheCopyRunsWithoutTheChe
     // Nothing was made in the other user's folder, and it keeps its mode.
     EXPECT_TRUE(QDir(squatted).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     EXPECT_EQ(modeOf(squatted), 0777u);
+}
+
+// XDG_RUNTIME_DIR is only a name someone set: a folder that others may enter
+// or write (/tmp itself, or the user's own folder before it was made
+// private), another user's, or a link, lets a stranger listen where this
+// copy looks. It counts as unset, and the private folder is used instead.
+TEST(InstanceFolder, ARunTimeFolderCountsOnlyWhenItIsTheUsersAlone)
+{
+    const uid_t me = ::geteuid();
+    const auto ownFolder = [](mode_t mode) {
+        return [mode](const QString &f) {
+            QDir().mkdir(f);
+            ::chmod(QFile::encodeName(f).constData(), mode);
+        };
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void(const QString &folder)> prepare;
+        bool used;
+    };
+    const QList<Case> cases = {
+        {"ours, 0700", ownFolder(0700), true},
+        {"ours, open to all", ownFolder(0777), false},
+        {"ours, open to the group", ownFolder(0750), false},
+        {"another user's, 0700",
+         [](const QString &f) {
+             QDir().mkdir(f);
+             ::chmod(QFile::encodeName(f).constData(), 0700);
+             ASSERT_EQ(::chown(QFile::encodeName(f).constData(), kOtherUser, kOtherUser), 0);
+         },
+         false},
+        {"a link to a 0700 folder of ours",
+         [](const QString &f) {
+             QDir().mkdir(f + QStringLiteral("-real"));
+             ::chmod(QFile::encodeName(f + QStringLiteral("-real")).constData(), 0700);
+             QFile::link(f + QStringLiteral("-real"), f);
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::FixtureTree tree;
+        const QString runtime = tree.filePath(QStringLiteral("run"));
+        c.prepare(runtime);
+        SingleInstance::Environment env;
+        env.runtimeFolder = runtime;
+        env.tempFolder = tree.mkdir(QStringLiteral("tmp"));
+        const QString name = QStringLiteral("com.quenthalory.tidewisp-%1.instance").arg(me);
+
+        const SingleInstance::Place place = SingleInstance::placeFor(QStringLiteral("com.quenthalory.tidewisp"), env);
+        EXPECT_EQ(place.serverName,
+                  c.used ? runtime + u'/' + name : env.tempFolder + QStringLiteral("/tidewisp-%1/").arg(me) + name);
+    }
+}
+
+namespace {
+
+// A socket listening at `path` that no one serves: a connection waits in its
+// backlog, where a non-blocking accept finds it. With `answer`, a thread
+// takes one connection and acknowledges it as a running copy does.
+class Listener
+{
+public:
+    explicit Listener(const QString &path, bool answer = false)
+    {
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        const QByteArray bytes = QFile::encodeName(path);
+        std::memcpy(address.sun_path, bytes.constData(), std::min<size_t>(bytes.size(), sizeof address.sun_path - 1));
+        m_ok = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+               && ::listen(m_fd, 4) == 0;
+        if (m_ok && answer) {
+            m_answerer = std::thread([this] {
+                const int peer = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+                if (peer < 0)
+                    return;
+                char request[64];
+                if (::read(peer, request, sizeof request) > 0 && ::write(peer, "ok\n", 3) == 3)
+                    m_answered = true;
+                m_peer = peer;
+            });
+        }
+    }
+    ~Listener()
+    {
+        if (m_answerer.joinable()) {
+            ::shutdown(m_fd, SHUT_RDWR);
+            m_answerer.join();
+        }
+        if (m_peer >= 0)
+            ::close(m_peer);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool ok() const { return m_ok; }
+    bool answered() const { return m_answered; }
+    // True when a connection waits that nobody took.
+    bool connectionWaits()
+    {
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
+        const int peer = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (peer < 0)
+            return false;
+        ::close(peer);
+        return true;
+    }
+
+private:
+    int m_fd = -1;
+    int m_peer = -1;
+    bool m_ok = false;
+    std::atomic<bool> m_answered{false};
+    std::thread m_answerer;
+};
+
+} // namespace
+
+// A connection alone tells whoever listens that this copy starts: only a
+// socket file of the user's own is connected to. At another user's, or at a
+// link (to one of ours, even), nobody is asked, and the copy goes on as the
+// first: it listens there itself.
+TEST(InstanceFolder, TheClientConnectsOnlyToASocketFileOfItsOwnUser)
+{
+    TestSupport::FixtureTree tree;
+    const QString socket = tree.filePath(QStringLiteral("copy.instance"));
+
+    {
+        SCOPED_TRACE("ours");
+        Listener running(socket, true);
+        ASSERT_TRUE(running.ok());
+        SingleInstance copy(socket);
+        EXPECT_TRUE(copy.activateRunningCopyOrListen());
+        EXPECT_FALSE(copy.isListening());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return running.answered(); }));
+    }
+    QFile::remove(socket);
+    {
+        SCOPED_TRACE("another user's");
+        Listener stranger(socket);
+        ASSERT_TRUE(stranger.ok());
+        ASSERT_EQ(::lchown(QFile::encodeName(socket).constData(), kOtherUser, kOtherUser), 0);
+        SingleInstance copy(socket);
+        EXPECT_FALSE(copy.activateRunningCopyOrListen());
+        EXPECT_TRUE(copy.isListening());
+        EXPECT_FALSE(stranger.connectionWaits());
+    }
+    QFile::remove(socket);
+    {
+        SCOPED_TRACE("a link to a socket of ours");
+        const QString elsewhere = tree.filePath(QStringLiteral("elsewhere.instance"));
+        Listener ours(elsewhere);
+        ASSERT_TRUE(ours.ok());
+        ASSERT_TRUE(QFile::link(elsewhere, socket));
+        SingleInstance copy(socket);
+        EXPECT_FALSE(copy.activateRunningCopyOrListen());
+        EXPECT_TRUE(copy.isListening());
+        EXPECT_FALSE(ours.connectionWaits());
+        EXPECT_FALSE(QFileInfo(socket).isSymLink()) << "the link itself gave way, nothing it leads to";
+        struct stat st;
+        EXPECT_TRUE(::lstat(QFile::encodeName(elsewhere).constData(), &st) == 0 && S_ISSOCK(st.st_mode));
+    }
 }

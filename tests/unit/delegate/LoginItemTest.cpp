@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A reader that follows the Desktop Entry rules the way a session does:
@@ -152,4 +154,54 @@ TEST_F(LoginAtLaunch, SwitchingOffRemovesTheEntryAndFailuresAreLogged)
     ASSERT_EQ(sink.records().size(), 1);
     EXPECT_EQ(sink.records().first().priority, 3);
     EXPECT_TRUE(sink.records().first().message.startsWith(QStringLiteral("Login item error: ")));
+}
+
+// A FIFO in the entry's place (or at the end of a link the user put there) is
+// never opened blocking nor replaced: the item reads as off, with one error;
+// registering fails with the reason (so Settings' switch goes back); turning
+// it off leaves the FIFO alone, as nobody's login item.
+TEST_F(LoginAtLaunch, AFifoInTheEntrysPlaceIsNeverOpenedNorReplaced)
+{
+    setBundlePath(QStringLiteral("/Applications/Tidewisp.app"));
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "a link to a FIFO" : "a FIFO");
+        QFile::remove(autostartFile());
+        const QString fifo = throughLink
+                                 ? tree.fifo(QStringLiteral("dotfiles/tidewisp.desktop"))
+                                 : tree.fifo(QStringLiteral("config/autostart/com.quenthalory.tidewisp.desktop"));
+        if (throughLink)
+            tree.symlink(fifo, QStringLiteral("config/autostart/com.quenthalory.tidewisp.desktop"));
+        Log::TestSink sink;
+
+        bool enabled = true;
+        // A call that waits on the FIFO is woken (and fails the row) by the
+        // guard, so the checks below still run.
+        EXPECT_TRUE(TestSupport::returnsWithoutAWriter({fifo}, [&] { enabled = delegate->isLoginItemEnabled(); }));
+        EXPECT_FALSE(enabled);
+        AppDelegate::LoginItemChange on = AppDelegate::LoginItemChange::Done;
+        AppDelegate::LoginItemChange off = AppDelegate::LoginItemChange::Failed;
+        EXPECT_TRUE(TestSupport::returnsWithoutAWriter({fifo}, [&] {
+            on = delegate->setLoginItemEnabled(true);
+            off = delegate->setLoginItemEnabled(false);
+        }));
+        EXPECT_EQ(on, AppDelegate::LoginItemChange::Failed);
+        EXPECT_EQ(off, AppDelegate::LoginItemChange::Done);
+
+        struct stat st;
+        EXPECT_TRUE(::lstat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode)) << "still the FIFO";
+        EXPECT_EQ(QFileInfo(autostartFile()).isSymLink(), throughLink);
+
+        const QList<Log::Record> records = sink.records();
+        EXPECT_EQ(records.size(), 2);
+        if (records.size() != 2)
+            continue;
+        EXPECT_EQ(records[0].priority, Log::Error);
+        EXPECT_EQ(
+            records[0].message,
+            QStringLiteral("Login item unreadable: %1: a FIFO is in the place of the entry").arg(autostartFile()));
+        EXPECT_EQ(records[1].priority, Log::Error);
+        EXPECT_EQ(records[1].message,
+                  QStringLiteral("Login item error: %1: a FIFO is in the place of the entry; left as it is")
+                      .arg(autostartFile()));
+    }
 }

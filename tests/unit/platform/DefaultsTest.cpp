@@ -7,9 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <memory>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 using TestSupport::EnvGuard;
 using TestSupport::FixtureTree;
@@ -79,10 +83,13 @@ TEST(Defaults, AChangeThatCannotBeSavedIsLoggedOncePerKey)
     d.setString(QStringLiteral("appLanguage"), QStringLiteral("ar"));
     d.remove(QStringLiteral("appLanguage"));
     d.setString(QStringLiteral("appLanguage"), QStringLiteral("ar"));
+    // The file was not read either: the folder is said once when the
+    // defaults are made, then once per key.
     const QStringList logged = errors();
-    ASSERT_EQ(logged.size(), 2) << logged.join(u'\n').toStdString();
-    EXPECT_TRUE(logged[0].contains(QLatin1String("\"trackDataUsage\"")));
-    EXPECT_TRUE(logged[1].contains(QLatin1String("\"appLanguage\"")));
+    ASSERT_EQ(logged.size(), 3) << logged.join(u'\n').toStdString();
+    EXPECT_TRUE(logged[0].startsWith(QStringLiteral("The settings file %1 was not read: ").arg(path)));
+    EXPECT_TRUE(logged[1].contains(QLatin1String("\"trackDataUsage\"")));
+    EXPECT_TRUE(logged[2].contains(QLatin1String("\"appLanguage\"")));
     for (const QString &message : logged) {
         EXPECT_TRUE(message.contains(path));
         EXPECT_TRUE(message.contains(QLatin1String("a folder is in the place of the settings file")));
@@ -92,7 +99,7 @@ TEST(Defaults, AChangeThatCannotBeSavedIsLoggedOncePerKey)
     // The folder goes: the next write saves every change of the run.
     ASSERT_TRUE(QDir().rmdir(path));
     d.setBool(QStringLiteral("launchAtLogin"), true);
-    EXPECT_EQ(errors().size(), 2);
+    EXPECT_EQ(errors().size(), 3);
     {
         Defaults reread(path);
         EXPECT_EQ(reread.boolValue(QStringLiteral("trackDataUsage")), true);
@@ -105,7 +112,7 @@ TEST(Defaults, AChangeThatCannotBeSavedIsLoggedOncePerKey)
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QDir().mkpath(path));
     d.setBool(QStringLiteral("trackDataUsage"), true);
-    EXPECT_EQ(errors().size(), 3);
+    EXPECT_EQ(errors().size(), 4);
 }
 
 TEST(Defaults, HandWrittenFileValues)
@@ -155,4 +162,72 @@ TEST(Defaults, ConcurrentWritersAndReaders)
         t.join();
     for (int t = 0; t < 4; ++t)
         EXPECT_EQ(d.intValue(QStringLiteral("k%1").arg(t)), 49);
+}
+
+// What lies at the file's place may be no file at all. A FIFO there (or at
+// the end of a link the user put there) is never opened blocking nor
+// replaced: it reads as no file, with one error, so the defaults hold; a
+// change holds in memory and is logged once per key as not saved. A link to a
+// regular file kept elsewhere is read and written through, as before.
+TEST(Defaults, AFifoInThePlaceOfTheFileIsNeverOpenedNorReplaced)
+{
+    struct Case
+    {
+        const char *what;
+        bool fifo;
+        bool throughLink;
+    };
+    for (const Case &c : {Case{"a FIFO at its place", true, false}, Case{"a link to a FIFO", true, true},
+                          Case{"a link to a file kept elsewhere", false, true}}) {
+        SCOPED_TRACE(c.what);
+        FixtureTree tree;
+        const QString kept = c.fifo ? tree.fifo(QStringLiteral("dotfiles/d.conf"))
+                                    : tree.write(QStringLiteral("dotfiles/d.conf"), "[General]\nappLanguage=ar\n");
+        const QString path = c.throughLink ? tree.symlink(kept, QStringLiteral("d.conf")) : kept;
+        Log::TestSink sink;
+        const auto errors = [&] {
+            QStringList out;
+            for (const Log::Record &r : sink.records())
+                if (r.priority == Log::Error && r.category == QLatin1String("defaults"))
+                    out << r.message;
+            return out;
+        };
+
+        // A call that waits on the FIFO is woken (and fails the row) by the
+        // guard, so the checks below still run.
+        std::unique_ptr<Defaults> d;
+        EXPECT_TRUE(TestSupport::returnsWithoutAWriter({kept}, [&] { d = std::make_unique<Defaults>(path); }));
+        EXPECT_TRUE(TestSupport::returnsWithoutAWriter({kept}, [&] {
+            d->setString(QStringLiteral("appLanguage"), QStringLiteral("en"));
+            d->setString(QStringLiteral("appLanguage"), QStringLiteral("ar"));
+            d->setBool(QStringLiteral("trackDataUsage"), false);
+        }));
+        EXPECT_EQ(d->stringValue(QStringLiteral("appLanguage")), QStringLiteral("ar")) << "held for the run";
+        EXPECT_EQ(d->boolValue(QStringLiteral("trackDataUsage")), false);
+        EXPECT_EQ(QFileInfo(path).isSymLink(), c.throughLink);
+
+        if (!c.fifo) {
+            EXPECT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
+            QFile file(kept);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll().contains("trackDataUsage=false"));
+            continue;
+        }
+        struct stat st;
+        EXPECT_TRUE(::lstat(QFile::encodeName(kept).constData(), &st) == 0 && S_ISFIFO(st.st_mode)) << "still the FIFO";
+        const QStringList logged = errors();
+        EXPECT_EQ(logged.size(), 3) << logged.join(u'\n').toStdString();
+        if (logged.size() != 3)
+            continue;
+        EXPECT_TRUE(logged[0].startsWith(QStringLiteral("The settings file %1 was not read: ").arg(path)));
+        EXPECT_TRUE(logged[0].endsWith(QLatin1String("the defaults hold")));
+        EXPECT_TRUE(logged[1].contains(QLatin1String("\"appLanguage\" was not saved")));
+        EXPECT_TRUE(logged[2].contains(QLatin1String("\"trackDataUsage\" was not saved")));
+        for (const QString &message : logged)
+            EXPECT_TRUE(message.contains(QLatin1String("a FIFO is in the place of the settings file")));
+
+        // Made again, the defaults hold: the FIFO gave them nothing.
+        EXPECT_TRUE(TestSupport::returnsWithoutAWriter({kept}, [&] { d = std::make_unique<Defaults>(path); }));
+        EXPECT_EQ(d->stringValue(QStringLiteral("appLanguage")), std::nullopt);
+    }
 }

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "Pages/Settings/SettingsViewModel.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -321,6 +324,24 @@ TEST_F(SettingsLoginItem, AWriterThatFailsPutsTheSwitchBackAndLogsWhy)
     ASSERT_EQ(sink.records().size(), 1);
     EXPECT_EQ(sink.records().first().priority, 3);
     EXPECT_TRUE(sink.records().first().message.startsWith(QStringLiteral("Login item error: ")));
+}
+
+// A FIFO in the entry's place is never opened blocking nor replaced: the
+// switch shows off, and turning it on fails and goes back.
+TEST_F(SettingsLoginItem, AFifoInTheEntrysPlacePutsTheSwitchBackAndStays)
+{
+    const QString fifo = tree.fifo(QStringLiteral("config/autostart/com.quenthalory.tidewisp.desktop"));
+    std::unique_ptr<SettingsViewModel> page;
+    EXPECT_TRUE(TestSupport::returnsWithoutAWriter({fifo}, [&] {
+        page = makeRealPage();
+        page->moveToThread(QCoreApplication::instance()->thread());
+    }));
+    EXPECT_FALSE(page->launchAtLogin());
+    EXPECT_TRUE(TestSupport::returnsWithoutAWriter({fifo}, [&] { page->setLaunchAtLogin(true); }));
+    EXPECT_FALSE(page->launchAtLogin());
+    EXPECT_EQ(defaults.boolValue(QStringLiteral("launchAtLogin")), false);
+    struct stat st;
+    EXPECT_TRUE(::lstat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode)) << "still the FIFO";
 }
 
 TEST_F(SettingsLoginItem, OutsideTheInstallLocationTheSwitchStaysOnAndNothingIsRegistered)

@@ -81,6 +81,7 @@ TEST_F(RemoveHelper, RefusesWhatItMustNotRemoveAndLeavesItInPlace)
     tree.symlink(tree.filePath(QStringLiteral("tmp/real")), QStringLiteral("tmp/to-inside"));
     tree.symlink(outside + QStringLiteral("/keep"), QStringLiteral("tmp/last-is-link"));
     tree.write(QStringLiteral("tmp/fine/file"), "f");
+    tree.write(QStringLiteral("tmp/holder/.Trash-0/files/trashed"), "t");
 
     struct Case
     {
@@ -99,6 +100,8 @@ TEST_F(RemoveHelper, RefusesWhatItMustNotRemoveAndLeavesItInPlace)
         {"a parent name", temp + QStringLiteral("/fine/../fine"), true, QStringLiteral("tmp/fine/file")},
         {"a relative path", QStringLiteral("tmp/fine"), true, QStringLiteral("tmp/fine/file")},
         {"no PKEXEC_UID", temp + QStringLiteral("/fine"), false, QStringLiteral("tmp/fine/file")},
+        {"a folder holding a topdir trash", temp + QStringLiteral("/holder"), true,
+         QStringLiteral("tmp/holder/.Trash-0/files/trashed")},
     };
     for (const Case &c : cases) {
         const HelperRun result = run(c.path, c.withPkexecUid);
@@ -195,7 +198,9 @@ TEST_F(RemoveHelper, DISABLED_AMountAtOrBelowThePathIsRefusedWhole)
 
 // Root runs these tests, so "another user" is a user id given to fixture
 // files with chown. The helper runs as the user in PKEXEC_UID asked: root,
-// and nobody (65534, a real account whose home does not exist).
+// and nobody (65534, a real account whose home does not exist). A folder of
+// the asker's in the shared temporary root, open to all, may hold what
+// another user put there, one or more levels down: all of it stays.
 TEST_F(RemoveHelper, RemovesOnlyWhatBelongsToTheUserWhoAskedOrToRoot)
 {
     if (::getuid() != 0)
@@ -210,6 +215,10 @@ TEST_F(RemoveHelper, RemovesOnlyWhatBelongsToTheUserWhoAskedOrToRoot)
         uid_t owner;
         bool folder;
         bool removed;
+        // The owner of a folder this many levels below the named one (a
+        // folder of the asker's open to all); none: no such folder.
+        std::optional<uid_t> innerOwner = std::nullopt;
+        int depth = 1;
     };
     const QList<Case> cases = {
         {"root's own file", 0, 0, false, true},
@@ -220,21 +229,163 @@ TEST_F(RemoveHelper, RemovesOnlyWhatBelongsToTheUserWhoAskedOrToRoot)
         {"root's file, nobody asking", nobody, 0, false, true},
         {"a stranger's file, nobody asking", nobody, stranger, false, false},
         {"a stranger's folder, nobody asking", nobody, stranger, true, false},
+        {"a stranger's folder one level below the asker's", nobody, nobody, true, false, stranger, 1},
+        {"a stranger's folder two levels below the asker's", nobody, nobody, true, false, stranger, 2},
+        {"a stranger's folder below root's, root asking", 0, 0, true, false, stranger, 2},
+        {"the asker's own folder two levels below", nobody, nobody, true, true, nobody, 2},
+        {"root's folder below the asker's", nobody, nobody, true, true, uid_t(0), 1},
+    };
+    const QString named = temp + QStringLiteral("/entry");
+    const auto give = [](const QString &path, uid_t owner) {
+        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), owner, owner), 0) << path.toStdString();
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const QString entry = c.folder ? tree.write(QStringLiteral("tmp/entry/inside"), "i") : tree.write(QStringLiteral("tmp/entry"), "e");
-        ASSERT_EQ(::lchown(QFile::encodeName(temp + QStringLiteral("/entry")).constData(), c.owner, c.owner), 0);
-        const HelperRun result = start(helperPath(), {QStringLiteral("--"), temp + QStringLiteral("/entry")}, c.asking);
+        QString inner;
+        if (c.folder) {
+            give(tree.write(QStringLiteral("tmp/entry/inside"), "i"), c.owner);
+            ::chmod(QFile::encodeName(named).constData(), 0777);
+        } else {
+            tree.write(QStringLiteral("tmp/entry"), "e");
+        }
+        give(named, c.owner);
+        if (c.innerOwner) {
+            QString folder = named;
+            for (int level = 1; level < c.depth; ++level) {
+                folder += QStringLiteral("/mid");
+                give(tree.mkdir(folder.mid(tree.path().size() + 1)), c.owner);
+            }
+            inner = folder + QStringLiteral("/theirs");
+            give(tree.mkdir(inner.mid(tree.path().size() + 1)), *c.innerOwner);
+            give(tree.write(inner.mid(tree.path().size() + 1) + QStringLiteral("/letter"), "private"), *c.innerOwner);
+        }
+        const QByteArray theirs = inner.isEmpty() ? QByteArray() : TestSupport::treeChecksum(inner);
+
+        const HelperRun result = start(helperPath(), {QStringLiteral("--"), named}, c.asking);
         EXPECT_EQ(result.status, c.removed ? 0 : 1) << result.output.toStdString();
         EXPECT_EQ(exists(QStringLiteral("tmp/entry")), !c.removed);
         if (!c.removed) {
-            EXPECT_TRUE(result.output.contains("belongs to another user")) << result.output.toStdString();
+            const QString atFault = inner.isEmpty() ? named : inner;
+            EXPECT_TRUE(result.output.contains(QFile::encodeName(atFault) + ": belongs to another user"))
+                << result.output.toStdString();
+            // Nothing of it went: not the asker's own files beside it either.
             EXPECT_TRUE(exists(c.folder ? QStringLiteral("tmp/entry/inside") : QStringLiteral("tmp/entry")));
-            QDir(temp + QStringLiteral("/entry")).removeRecursively();
-            QFile::remove(temp + QStringLiteral("/entry"));
+            if (!inner.isEmpty()) {
+                EXPECT_EQ(TestSupport::treeChecksum(inner), theirs);
+            }
+            QDir(named).removeRecursively();
+            QFile::remove(named);
         }
     }
+}
+
+// The cache case needs a home in the user database: the test runs in a mount
+// namespace of its own (as the real root, so that files can still be given to
+// other users), with a fixture /etc/passwd whose user has a home in the
+// sandbox. An administrator's bind mount in that cache is not the user's
+// storage either; a cache that is a mount of its own is.
+TEST_F(RemoveHelper, RefusesAnotherUsersFolderInTheCacheAndAMountBelowIt)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to give fixture files to other users";
+    if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+        GTEST_SKIP() << "no unshare";
+    const TestSupport::ChildRun child = TestSupport::runInPrivateMountsAsRoot(
+        QStringLiteral("RemoveHelper.DISABLED_RefusesAnotherUsersFolderInTheCacheAndAMountBelowIt"));
+    if (child.output.startsWith("unshare:"))
+        GTEST_SKIP() << "no mount namespace of our own here: " << child.output.toStdString();
+    EXPECT_TRUE(child.passedOne()) << child.output.toStdString();
+}
+
+TEST_F(RemoveHelper, DISABLED_RefusesAnotherUsersFolderInTheCacheAndAMountBelowIt)
+{
+    ASSERT_TRUE(TestSupport::enterPrivateMounts()) << "not in a mount namespace of its own: nothing is mounted";
+    constexpr uid_t ann = 4242;
+    constexpr uid_t stranger = 12345;
+    const auto give = [&](const QString &relative, uid_t owner) {
+        const QString path = tree.filePath(relative);
+        EXPECT_EQ(::lchown(QFile::encodeName(path).constData(), owner, owner), 0) << relative.toStdString();
+        return path;
+    };
+    tree.mkdir(QStringLiteral("home/ann/.cache"));
+    const QString home = give(QStringLiteral("home/ann"), ann);
+    const QString cache = give(QStringLiteral("home/ann/.cache"), ann);
+    const QString users = tree.write(
+        QStringLiteral("passwd"),
+        QStringLiteral("root:x:0:0:root:/root:/bin/sh\nann:x:%1:%1:Ann:%2:/bin/sh\n").arg(ann).arg(home).toUtf8());
+    const TestSupport::PrivateMount database = TestSupport::PrivateMount::bind(users, QStringLiteral("/etc/passwd"));
+    ASSERT_TRUE(database.ok());
+    const struct passwd *entry = ::getpwuid(ann);
+    ASSERT_TRUE(entry && QFile::decodeName(entry->pw_dir) == home);
+
+    struct Case
+    {
+        const char *what;
+        uid_t innerOwner;
+        int depth;
+        bool removed;
+    };
+    const QList<Case> cases = {
+        {"another user's folder one level below", stranger, 1, false},
+        {"another user's folder two levels below", stranger, 2, false},
+        {"the user's own folders", ann, 2, true},
+        {"root's folder below", 0, 1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tree.mkdir(QStringLiteral("home/ann/.cache/holder"));
+        give(QStringLiteral("home/ann/.cache/holder"), ann);
+        tree.write(QStringLiteral("home/ann/.cache/holder/own.txt"), "mine");
+        give(QStringLiteral("home/ann/.cache/holder/own.txt"), ann);
+        QString folder = QStringLiteral("home/ann/.cache/holder");
+        for (int level = 1; level < c.depth; ++level) {
+            folder += QStringLiteral("/mid");
+            tree.mkdir(folder);
+            give(folder, ann);
+        }
+        const QString innerRelative = folder + QStringLiteral("/theirs");
+        tree.write(innerRelative + QStringLiteral("/letter"), "private");
+        const QString inner = give(innerRelative, c.innerOwner);
+        give(innerRelative + QStringLiteral("/letter"), c.innerOwner);
+        const QByteArray theirs = TestSupport::treeChecksum(inner);
+
+        const HelperRun result = start(helperPath(), {QStringLiteral("--"), cache + QStringLiteral("/holder")}, ann);
+        EXPECT_EQ(result.status, c.removed ? 0 : 1) << result.output.toStdString();
+        EXPECT_EQ(exists(QStringLiteral("home/ann/.cache/holder")), !c.removed);
+        if (!c.removed) {
+            EXPECT_TRUE(result.output.contains(QFile::encodeName(inner) + ": belongs to another user"))
+                << result.output.toStdString();
+            EXPECT_TRUE(exists(QStringLiteral("home/ann/.cache/holder/own.txt")));
+            EXPECT_EQ(TestSupport::treeChecksum(inner), theirs);
+            QDir(cache + QStringLiteral("/holder")).removeRecursively();
+        }
+    }
+
+    // An administrator's bind mount in the cache, holding root's files: no
+    // entry of it is the user's to remove, though root owns each one.
+    const QString data = tree.mkdir(QStringLiteral("home/ann/.cache/data"));
+    give(QStringLiteral("home/ann/.cache/data"), ann);
+    const QByteArray before = TestSupport::treeChecksum(outside);
+    const TestSupport::PrivateMount administrators = TestSupport::PrivateMount::bind(outside, data);
+    ASSERT_TRUE(administrators.ok());
+    for (const QString &path : {data + QStringLiteral("/keep/precious"), data + QStringLiteral("/keep")}) {
+        const HelperRun below = start(helperPath(), {QStringLiteral("--"), path}, ann);
+        EXPECT_EQ(below.status, 1) << below.output.toStdString();
+        EXPECT_TRUE(below.output.contains(QFile::encodeName(data) + ": " + QByteArray(std::strerror(EBUSY))))
+            << below.output.toStdString();
+    }
+    EXPECT_EQ(TestSupport::treeChecksum(outside), before);
+
+    // The cache a mount of its own is the user's storage: below it goes.
+    const TestSupport::PrivateMount ownCache = TestSupport::PrivateMount::tmpfs(cache);
+    ASSERT_TRUE(ownCache.ok());
+    tree.write(QStringLiteral("home/ann/.cache/holder/deep/file"), "f");
+    for (const char *relative :
+         {"home/ann/.cache/holder", "home/ann/.cache/holder/deep", "home/ann/.cache/holder/deep/file"})
+        give(QString::fromLatin1(relative), ann);
+    const HelperRun removed = start(helperPath(), {QStringLiteral("--"), cache + QStringLiteral("/holder")}, ann);
+    EXPECT_EQ(removed.status, 0) << removed.output.toStdString();
+    EXPECT_FALSE(exists(QStringLiteral("home/ann/.cache/holder")));
 }
 
 // The user database names the home through a link (/home -> /var/home). The
