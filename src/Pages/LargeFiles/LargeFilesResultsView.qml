@@ -84,10 +84,16 @@ Item {
             // A row caught mid-fade by another change ends up fully shown.
             EaseInOut { property: "opacity"; to: 1; curve: TidewispTheme.animationFast }
         }
+        // A row the list lets go of waits in its pool, hidden: the list hides
+        // one itself only when no transition of it runs, so a row dropped
+        // while still fading out (the next chip came first) would stay drawn,
+        // and take clicks, where the list no longer has it.
         delegate: LargeFileRow {
             width: fileList.width
             listModel: rows
             revealTip: root.texts ? root.texts.showInFileManager : ""
+            ListView.onPooled: visible = false
+            ListView.onReused: visible = true
         }
     }
 

@@ -70,6 +70,7 @@ Item {
 
         // The whole header opens and closes the tile, empty space included.
         MouseArea {
+            objectName: "tileHeaderArea"
             anchors.fill: parent
             onClicked: if (root.list) root.list.toggleExpanded(root.index)
         }

@@ -24,22 +24,20 @@ SmartCleanResultsListBase {
 
     // Opening or closing a tile is one change on a spring of 0.35 s and 0.8:
     // the rows below move on it and the tile's own rows fade in or out on it.
+    // Timed springs: a SpringAnimation in a view's transition, cut short by
+    // the next click, leaves rows at the top of the list (TimedSpring).
     readonly property var openSpring: ({ response: 0.35, dampingFraction: 0.8 })
 
     add: Transition {
-        // A spring starts from the value it finds.
-        SequentialAnimation {
-            PropertyAction { property: "opacity"; value: 0 }
-            Spring { property: "opacity"; to: 1; curve: root.openSpring }
-        }
+        TimedSpring { property: "opacity"; from: 0; to: 1; curve: root.openSpring }
     }
     remove: Transition {
-        Spring { property: "opacity"; to: 0; curve: root.openSpring }
+        TimedSpring { property: "opacity"; to: 0; curve: root.openSpring }
     }
     displaced: Transition {
-        Spring { property: "y"; curve: root.openSpring }
+        TimedSpring { property: "y"; curve: root.openSpring }
         // A row caught mid-fade when the list moves again ends fully shown.
-        Spring { property: "opacity"; to: 1; curve: root.openSpring }
+        TimedSpring { property: "opacity"; to: 1; curve: root.openSpring }
     }
 
     header: Item {
@@ -58,33 +56,54 @@ SmartCleanResultsListBase {
         height: 20
     }
 
-    // A row that faded out waits in the list's pool at opacity 0: whatever it
-    // shows next, it shows fully.
+    // A row the list lets go of waits in its pool, hidden: the list hides
+    // one itself only when no transition of it runs, so a row dropped while
+    // still fading (the next click came first) would stay drawn, and take
+    // clicks, where the list no longer has it. Whatever it shows next, it
+    // shows fully.
     delegate: DelegateChooser {
         role: "kind"
         DelegateChoice {
             roleValue: SmartCleanResultsModel.SectionHeader
-            SmartCleanResultSectionHeader { ListView.onReused: opacity = 1 }
+            SmartCleanResultSectionHeader {
+                ListView.onPooled: visible = false
+                ListView.onReused: { visible = true; opacity = 1 }
+            }
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileHeader
-            SmartCleanCategoryTile { ListView.onReused: opacity = 1 }
+            SmartCleanCategoryTile {
+                ListView.onPooled: visible = false
+                ListView.onReused: { visible = true; opacity = 1 }
+            }
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.FileRow
-            FileRow { ListView.onReused: opacity = 1 }
+            FileRow {
+                ListView.onPooled: visible = false
+                ListView.onReused: { visible = true; opacity = 1 }
+            }
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileOpenTop
-            SmartCleanTileOpenSegment { ListView.onReused: opacity = 1 }
+            SmartCleanTileOpenSegment {
+                ListView.onPooled: visible = false
+                ListView.onReused: { visible = true; opacity = 1 }
+            }
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileNoFiles
-            SmartCleanTileOpenSegment { ListView.onReused: opacity = 1 }
+            SmartCleanTileOpenSegment {
+                ListView.onPooled: visible = false
+                ListView.onReused: { visible = true; opacity = 1 }
+            }
         }
         DelegateChoice {
             roleValue: SmartCleanResultsModel.TileOpenBottom
-            SmartCleanTileOpenSegment { ListView.onReused: opacity = 1 }
+            SmartCleanTileOpenSegment {
+                ListView.onPooled: visible = false
+                ListView.onReused: { visible = true; opacity = 1 }
+            }
         }
     }
 }

@@ -17,6 +17,7 @@
 #include <QQuickItem>
 #include <QtQml>
 #include <private/qabstractanimation_p.h>
+#include <private/qquickitem_p.h>
 #include <private/qquickwindow_p.h>
 
 class KitTestBench : public QObject
@@ -116,6 +117,51 @@ public:
             return false;
         const QQuickWindowPrivate *d = QQuickWindowPrivate::get(window);
         return d->dirtyItemList != nullptr || !d->itemsToPolish.isEmpty();
+    }
+
+    // Draws the frame `item`'s window has due (frameDue), at once: the frame
+    // the window's next update request would draw, without waiting out the
+    // frame interval after which the platform sends that request. Returns
+    // whether a frame was due. For tests that step animations and draw every
+    // step; main thread only.
+    Q_INVOKABLE bool drawDueFrame(QQuickItem *item) const
+    {
+        if (!frameDue(item))
+            return false;
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(item->window(), &request);
+        return true;
+    }
+
+    // Whether `item` is drawn: it and every item above it visible and not
+    // culled, and its opacity times theirs above 0. A view's pooled delegate
+    // is culled, not hidden: its `visible` stays true while nothing of it is
+    // drawn or takes input. False for null or an item in no window.
+    Q_INVOKABLE bool drawn(QQuickItem *item) const
+    {
+        if (!item || !item->window())
+            return false;
+        qreal opacity = 1;
+        for (const QQuickItem *up = item; up; up = up->parentItem()) {
+            if (!up->isVisible() || QQuickItemPrivate::get(up)->culled)
+                return false;
+            opacity *= up->opacity();
+        }
+        return opacity > 0;
+    }
+
+    // Whether `item` can take a click: it and every item above it visible,
+    // enabled and not culled, whatever its opacity (an item faded to nothing
+    // still takes clicks). False for null or an item in no window.
+    Q_INVOKABLE bool takesInput(QQuickItem *item) const
+    {
+        if (!item || !item->window())
+            return false;
+        for (const QQuickItem *up = item; up; up = up->parentItem()) {
+            if (!up->isVisible() || !up->isEnabled() || QQuickItemPrivate::get(up)->culled)
+                return false;
+        }
+        return true;
     }
 
 private:

@@ -47,6 +47,30 @@ Item {
             tryCompare(page.currentSlot, "rise", 0, 30000)
         }
 
+        // Five chips clicked 0.1 s apart, as a quick hand does (Videos, All
+        // Files, Audio, All Files, Images), then the list left to come to
+        // rest. The gaps are animation time, every step drawn.
+        function quickChips(page) {
+            const list = page.currentView.list
+            const drawStep = () => {
+                KitTestBench.advanceAnimations(16)
+                if (KitTestBench.frameDue(list))
+                    waitForRendering(list)
+            }
+            KitTestBench.takeAnimationClock()
+            try {
+                for (const title of ["Videos", "All Files", "Audio", "All Files", "Images"]) {
+                    mouseClick(findChild(page.currentView, "chip_" + title))
+                    for (let t = 0; t < 100; t += 16)
+                        drawStep()
+                }
+                for (let t = 0; t < 1000; t += 16)
+                    drawStep()
+            } finally {
+                KitTestBench.releaseAnimationClock()
+            }
+        }
+
         function runTo(language, stage) {
             AppState.currentLanguage = language
             const page = createTemporaryObject(pageComponent, root)
@@ -76,6 +100,10 @@ Item {
             tryCompare(page, "pageState", LargeFilesViewModel.Results)
             settle(page)
             const list = page.currentView.list
+            if (stage === "quickChips") {
+                quickChips(page)
+                return page
+            }
             for (const row of [0, 1, 3])
                 mouseClick(list.itemAtIndex(row), 300, 20)
             mouseMove(list.itemAtIndex(2), 400, 20)
@@ -92,6 +120,8 @@ Item {
         function test_scanningArabic() { runTo(AppState.Arabic, "scanning"); shoot("largefiles-scanning-ar") }
         function test_results() { runTo(AppState.English, "results"); shoot("largefiles-results-en") }
         function test_resultsArabic() { runTo(AppState.Arabic, "results"); shoot("largefiles-results-ar") }
+        function test_quickChips() { runTo(AppState.English, "quickChips"); shoot("largefiles-quickchips-en") }
+        function test_quickChipsArabic() { runTo(AppState.Arabic, "quickChips"); shoot("largefiles-quickchips-ar") }
         function test_confirm() { runTo(AppState.English, "confirm"); shoot("largefiles-confirm-en") }
         function test_confirmArabic() { runTo(AppState.Arabic, "confirm"); shoot("largefiles-confirm-ar") }
     }

@@ -96,6 +96,34 @@ Item {
             comeToRest(list)
         }
 
+        // A double click on the header of the tile at `index` (two clicks
+        // 0.3 s apart: it opens and closes), then the list left to come to
+        // rest. The gap is animation time, every step drawn.
+        function doubleClickTile(page, index) {
+            const list = page.currentView.list
+            const id = page.viewModel.scanResults[index].idString
+            const drawStep = () => {
+                KitTestBench.advanceAnimations(16)
+                if (KitTestBench.frameDue(list))
+                    waitForRendering(list)
+            }
+            KitTestBench.takeAnimationClock()
+            try {
+                for (let click = 0; click < 2; ++click) {
+                    const header = Array.from(list.contentItem.children).find(
+                        row => row.categoryName !== undefined && row.itemId === id && row.index >= 0)
+                    verify(header, "the tile's header is drawn")
+                    mouseClick(findChild(header, "tileHeader"))
+                    for (let t = 0; t < 300; t += 16)
+                        drawStep()
+                }
+                for (let t = 0; t < 1500; t += 16)
+                    drawStep()
+            } finally {
+                KitTestBench.releaseAnimationClock()
+            }
+        }
+
         function runTo(language, stage) {
             AppState.currentLanguage = language
             const page = createTemporaryObject(pageComponent, root)
@@ -108,6 +136,11 @@ Item {
             if (stage === "results") {
                 mouseMove(root, 5, 640)
                 openTile(page, 1)
+                return page
+            }
+            if (stage === "doubleClick") {
+                mouseMove(root, 5, 640)
+                doubleClickTile(page, 0)
                 return page
             }
             if (stage === "banner") {
@@ -148,6 +181,14 @@ Item {
         function test_resultsArabic() {
             runTo(AppState.Arabic, "results")
             shoot("results-ar")
+        }
+        function test_doubleClick() {
+            runTo(AppState.English, "doubleClick")
+            shoot("results-doubleclick-en")
+        }
+        function test_doubleClickArabic() {
+            runTo(AppState.Arabic, "doubleClick")
+            shoot("results-doubleclick-ar")
         }
         function test_banner() {
             runTo(AppState.English, "banner")

@@ -167,3 +167,86 @@ TEST(SpringCalculator, QtSpringAnimationStepsLikeTheReplay)
         EXPECT_NEAR(*it, xs[k], 1e-9) << "step " << k;
     EXPECT_GE(compared, 30);
 }
+
+// How long a spring takes to settle: past that moment it never leaves the
+// tolerance again, just before it it is still outside.
+TEST_P(SpringTable, SettleTimeIsTheLastMomentOutsideTheTolerance)
+{
+    const SpringCase c = GetParam();
+    const double settle = SpringCalculator::settleSeconds(c.response, c.dampingFraction);
+    ASSERT_GT(settle, 0);
+    const double tolerance = SpringCalculator::settleTolerance;
+    for (double t = settle; t < settle + 4 * c.response; t += c.response / 5000)
+        ASSERT_LT(std::abs(1 - SpringCalculator::unitStep(c.response, c.dampingFraction, t)), tolerance)
+            << c.name << " at " << t;
+    EXPECT_GE(std::abs(1 - SpringCalculator::unitStep(c.response, c.dampingFraction, settle - c.response / 1000)),
+              tolerance * 0.99)
+        << c.name;
+    EXPECT_EQ(SpringCalculator::easingPoints(c.response, c.dampingFraction).size(), 60) << "ten segments, Qt's most";
+}
+
+// The kit's TimedSpring (a NumberAnimation on the spring's curve, for a
+// view's transitions) moves as the continuous spring does, step by step, and
+// ends on its target when the spring has settled.
+TEST_P(SpringTable, TimedSpringMovesLikeTheSpring)
+{
+    const SpringCase c = GetParam();
+    QQmlEngine engine;
+    Tidewisp::prepareEngine(engine);
+    QQmlComponent component(&engine);
+    component.setData(QStringLiteral(R"(
+        import QtQuick
+        import Tidewisp.Kit
+        Item {
+            id: host
+            property real v: 0
+            property TimedSpring spring: TimedSpring {
+                target: host; property: "v"; from: 0; to: 1; response: %1; dampingFraction: %2
+            }
+        }
+    )")
+                          .arg(c.response)
+                          .arg(c.dampingFraction)
+                          .toUtf8(),
+                      QUrl());
+    QScopedPointer<QObject> host(component.create());
+    ASSERT_TRUE(host) << qPrintable(component.errorString());
+    auto *spring = host->property("spring").value<QObject *>();
+    ASSERT_NE(spring, nullptr);
+    const int duration = spring->property("duration").toInt();
+    EXPECT_EQ(duration, int(std::ceil(SpringCalculator::settleSeconds(c.response, c.dampingFraction) * 1000)));
+
+    SteppedAnimationDriver driver;
+    driver.install();
+    QMetaObject::invokeMethod(spring, "start");
+    std::vector<double> seen;
+    for (int i = 0; i * SteppedAnimationDriver::kFrameMs <= duration + 2 * SteppedAnimationDriver::kFrameMs; ++i) {
+        driver.step(SteppedAnimationDriver::kFrameMs);
+        seen.push_back(host->property("v").toDouble());
+    }
+    const bool running = spring->property("running").toBool();
+    driver.uninstall();
+
+    EXPECT_FALSE(running) << c.name;
+    EXPECT_EQ(seen.back(), 1.0) << c.name;
+    // Qt may start the clock a step early or late: the step with the
+    // smallest error lines the two up, then every step must agree.
+    double best = 1;
+    for (int offset = -1; offset <= 1; ++offset) {
+        double worst = 0;
+        for (size_t i = 0; i + 3 < seen.size(); ++i) {
+            const double t = (double(i) + 1 + offset) * kStep;
+            worst = std::max(worst, std::abs(seen[i] - SpringCalculator::unitStep(c.response, c.dampingFraction, t)));
+        }
+        best = std::min(best, worst);
+    }
+    EXPECT_LT(best, 0.002) << c.name;
+}
+
+TEST(SpringCalculator, TimedSpringWithoutResponseJumps)
+{
+    EXPECT_EQ(SpringCalculator::settleSeconds(0, 0.8), 0);
+    EXPECT_EQ(SpringCalculator::easingPoints(-1, 0.8), (QList<qreal>{1.0 / 3, 1.0 / 3, 2.0 / 3, 2.0 / 3, 1, 1}));
+    // Undamped: never settles, so it runs for the longest time allowed.
+    EXPECT_EQ(SpringCalculator::settleSeconds(0.5, 0), 10);
+}
