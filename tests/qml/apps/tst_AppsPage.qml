@@ -197,6 +197,55 @@ Item {
             compare(page.pageModel.filesOf(atlas.appId).length, 2) // Clear keeps loaded files
         }
 
+        function cleanup() {
+            KitTestBench.releaseAnimationClock()
+        }
+
+        // A selected tile turns into a removal target as Remove is clicked
+        // and fades out (a removal may wait minutes on the password prompt).
+        // Clicks where it lies, on its header and its chevron, as the fade
+        // starts and once it is over, open nothing, search nothing and
+        // leave the selection as it is; once it is no target any more, the
+        // same click opens it.
+        function test_aRemovalTargetTakesNoClick() {
+            const page = makePage()
+            AppsTestBench.stepCleanup(page.pageModel)
+            KitTestBench.takeAnimationClock()
+            toggle(page, "Atlas")
+            verify(KitTestBench.advanceAnimationsUntil(() => page.selectionBar.reveal === 1, 30000) >= 0)
+            const tile = rowNamed(page, "Atlas")
+            const places = [findChild(tile, "tileHeader"), findChild(tile, "tileChevron")].map(
+                item => item.mapToItem(page, item.width / 2, item.height / 2))
+            const searches = AppsTestBench.searchCount
+
+            mouseClick(findChild(page, "removeButton"))
+            verify(tile.isTargeted)
+            const clickEverywhere = when => {
+                for (const place of places) {
+                    mouseClick(page, place.x, place.y)
+                    verify(!tile.isExpanded, when)
+                    compare(AppsTestBench.searchCount, searches, when)
+                    compare(page.pageModel.selectedAppCount, 1, when)
+                    compare(page.pageModel.selectedFileCount, 0, when)
+                    compare(findChild(page, "appCountText").text, "1 app", when)
+                    verify(!findChild(page, "fileCountText").visible, when)
+                }
+            }
+            verify(tile.opacity > 0.99, "the fade has only started")
+            clickEverywhere("as the fade starts")
+            verify(KitTestBench.advanceAnimationsUntil(() => tile.opacity === 0, 30000) >= 0)
+            if (KitTestBench.frameDue(page))
+                waitForRendering(page)
+            clickEverywhere("once faded")
+
+            // The clean-up ends the target; the tile comes back and takes the click.
+            AppsTestBench.advanceCleanup(500)
+            verify(!tile.isTargeted)
+            verify(KitTestBench.advanceAnimationsUntil(() => tile.opacity === 1 && page.selectionBar.reveal === 0, 30000) >= 0)
+            mouseClick(page, places[0].x, places[0].y)
+            verify(tile.isExpanded)
+        }
+
         function test_failureAlertShowsTheTextAndOkClearsIt() {
             const page = makePage("Calendar")
             const alert = page.alert
