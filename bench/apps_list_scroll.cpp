@@ -29,10 +29,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <ctime>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -66,17 +66,22 @@ Item {
 class FixtureApps final : public AppUninstallerService
 {
 public:
-    explicit FixtureApps(int count) : m_count(count) {}
+    explicit FixtureApps(int count)
+        : m_count(count)
+    {
+    }
 
     QList<InstalledApp> getInstalledApps() const override
     {
-        static const char *const kBundles[] = {"Ember.app", "Sea Glass.app", "Escape.app", "Hollow.app", "Unnamed.app",
-                                               "Cracked.app"};
+        static const char *const kBundles[] = {"Ember.app",  "Sea Glass.app", "Escape.app",
+                                               "Hollow.app", "Unnamed.app",   "Cracked.app"};
         static const char *const kWords[] = {"Studio", "Notes", "Sync", "Player", "Mail", "Capture", "Draw", "Files"};
         QList<InstalledApp> apps;
         for (int i = 0; i < m_count; ++i) {
-            const QString bundle = QStringLiteral(TIDEWISP_BENCH_FIXTURES "/app-icons/") + QLatin1String(kBundles[i % 6]);
-            const QString name = QStringLiteral("App %1 %2").arg(i, 3, 10, QLatin1Char('0')).arg(QLatin1String(kWords[i % 8]));
+            const QString bundle =
+                QStringLiteral(TIDEWISP_BENCH_FIXTURES "/app-icons/") + QLatin1String(kBundles[i % 6]);
+            const QString name =
+                QStringLiteral("App %1 %2").arg(i, 3, 10, QLatin1Char('0')).arg(QLatin1String(kWords[i % 8]));
             apps.append(InstalledApp(name, bundle, 0, bundle, QStringLiteral("com.example.app%1").arg(i)));
         }
         return apps;
@@ -123,7 +128,7 @@ struct Run
 {
     Result scroll;
     std::vector<double> cpu; // processor time of each frame, ms
-    long restFrames = -1;    // frames drawn at rest; -1: not measured
+    long restFrames = -1; // frames drawn at rest; -1: not measured
 };
 
 // ListScroll::scrollToEnd, with each frame's processor time beside its wall
@@ -152,7 +157,8 @@ void scrollToEnd(QQuickWindow &window, QQuickItem *list, double step, Run &run)
         run.scroll.frames.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         run.cpu.push_back(c1 - c0);
         if (qEnvironmentVariableIsSet("BENCH_SLOW") && run.scroll.frames.back() > 16)
-            std::fprintf(stderr, "slow frame %zu at %.0f: %.1f ms\n", run.scroll.frames.size(), y, run.scroll.frames.back());
+            std::fprintf(stderr, "slow frame %zu at %.0f: %.1f ms\n", run.scroll.frames.size(), y,
+                         run.scroll.frames.back());
     }
     run.scroll.contentHeight = list->property("contentHeight").toDouble();
 }
@@ -167,44 +173,44 @@ Run scrollUnderTheBar(QQmlEngine &engine, AppUninstallerViewModel &vm, int apps,
     Run run;
     int readings = 0;
     const auto counted = QObject::connect(&vm, &AppUninstallerViewModel::appsChanged, [&readings] { ++readings; });
-    ListScroll::withShownView(engine, kPageQml, {{QStringLiteral("vm"), QVariant::fromValue(&vm)}},
-                              [&](QQuickWindow &window, QObject *root) {
-        // The list, then the list again as each size comes in.
-        if (!animateUntil([&] { return readings >= 1 + apps && !vm.isLoading(); }, 60))
-            std::fprintf(stderr, "the sizes never all came (%d readings)\n", readings);
-        auto *page = root->property("pageModel").value<AppsPageModel *>();
-        QObject *bar = root->property("bar").value<QObject *>();
-        auto *list = root->property("list").value<QQuickItem *>();
-        page->toggleApp(vm.apps().first().id);
-        if (!blur && !bar->setProperty("blurSource", QVariant::fromValue<QQuickItem *>(nullptr)))
-            std::fprintf(stderr, "this bar has no blur of its own to turn off\n");
-        if (!animateUntil([&] { return bar->property("reveal").toDouble() == 1; }, 10))
-            std::fprintf(stderr, "the bar never came in\n");
-        animateUntil([] { return false; }, 0.4); // the list's foot margin grows with the bar
-        scrollToEnd(window, list, step, run);
+    ListScroll::withShownView(
+        engine, kPageQml, {{QStringLiteral("vm"), QVariant::fromValue(&vm)}}, [&](QQuickWindow &window, QObject *root) {
+            // The list, then the list again as each size comes in.
+            if (!animateUntil([&] { return readings >= 1 + apps && !vm.isLoading(); }, 60))
+                std::fprintf(stderr, "the sizes never all came (%d readings)\n", readings);
+            auto *page = root->property("pageModel").value<AppsPageModel *>();
+            QObject *bar = root->property("bar").value<QObject *>();
+            auto *list = root->property("list").value<QQuickItem *>();
+            page->toggleApp(vm.apps().first().id);
+            if (!blur && !bar->setProperty("blurSource", QVariant::fromValue<QQuickItem *>(nullptr)))
+                std::fprintf(stderr, "this bar has no blur of its own to turn off\n");
+            if (!animateUntil([&] { return bar->property("reveal").toDouble() == 1; }, 10))
+                std::fprintf(stderr, "the bar never came in\n");
+            animateUntil([] { return false; }, 0.4); // the list's foot margin grows with the bar
+            scrollToEnd(window, list, step, run);
 
-        if (restSeconds <= 0)
-            return;
-        std::atomic<long> frames = 0;
-        const auto swapped = QObject::connect(&window, &QQuickWindow::frameSwapped, &window,
-                                              [&frames] { ++frames; }, Qt::DirectConnection);
-        list->setProperty("contentY", list->property("contentHeight").toDouble() / 2);
-        // The frames of the move itself and of the scroll bar's fade: until
-        // half a second passes without one (10 s at most).
-        const auto quietBy = Clock::now() + std::chrono::seconds(10);
-        for (long before = -1; before != frames.load() && Clock::now() < quietBy;) {
-            before = frames.load();
-            animateUntil([] { return false; }, 0.5);
-        }
-        frames = 0;
-        animateUntil([] { return false; }, restSeconds);
-        run.restFrames = frames.load();
-        // The count sees a frame when one is due.
-        window.update();
-        if (!animateUntil([&frames, &run] { return frames.load() > run.restFrames; }, 5))
-            std::fprintf(stderr, "a requested frame was never counted\n");
-        QObject::disconnect(swapped);
-    });
+            if (restSeconds <= 0)
+                return;
+            std::atomic<long> frames = 0;
+            const auto swapped = QObject::connect(
+                &window, &QQuickWindow::frameSwapped, &window, [&frames] { ++frames; }, Qt::DirectConnection);
+            list->setProperty("contentY", list->property("contentHeight").toDouble() / 2);
+            // The frames of the move itself and of the scroll bar's fade: until
+            // half a second passes without one (10 s at most).
+            const auto quietBy = Clock::now() + std::chrono::seconds(10);
+            for (long before = -1; before != frames.load() && Clock::now() < quietBy;) {
+                before = frames.load();
+                animateUntil([] { return false; }, 0.5);
+            }
+            frames = 0;
+            animateUntil([] { return false; }, restSeconds);
+            run.restFrames = frames.load();
+            // The count sees a frame when one is due.
+            window.update();
+            if (!animateUntil([&frames, &run] { return frames.load() > run.restFrames; }, 5))
+                std::fprintf(stderr, "a requested frame was never counted\n");
+            QObject::disconnect(swapped);
+        });
     QObject::disconnect(counted);
     return run;
 }
@@ -276,10 +282,11 @@ int main(int argc, char *argv[])
     }
     std::printf("\nmedians of %d runs\n", options.runs);
     for (int k = 0; k < 2; ++k)
-        std::printf("  %-22s  median frame %6.2f ms  p95 frame %6.2f ms  frames over 16 ms %5.1f  processor a frame %5.2f ms"
-                    "  frames in %.0f s at rest %.0f\n",
-                    names[k], median(medians[k]), median(p95[k]), median(over16[k]), median(cpu[k]), restSeconds,
-                    median(rest[k]));
+        std::printf(
+            "  %-22s  median frame %6.2f ms  p95 frame %6.2f ms  frames over 16 ms %5.1f  processor a frame %5.2f ms"
+            "  frames in %.0f s at rest %.0f\n",
+            names[k], median(medians[k]), median(p95[k]), median(over16[k]), median(cpu[k]), restSeconds,
+            median(rest[k]));
     if (median(over16[1]) > 0)
         std::printf("  frames over 16 ms with the blur: %+.0f %% of those without\n",
                     100.0 * (median(over16[0]) - median(over16[1])) / median(over16[1]));
