@@ -25,7 +25,8 @@ Item {
     implicitHeight: Math.max(content.implicitHeight, 22) + 14
     opacity: isUnsafe ? 0.45 : 1
 
-    HoverHandler { id: hover }
+    // A row of a tile on its way out (disabled) lights nothing up.
+    HoverHandler { id: hover; enabled: root.enabled }
 
     Rectangle {
         anchors.fill: parent

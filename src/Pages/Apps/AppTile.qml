@@ -11,7 +11,8 @@ import Tidewisp.Apps
 // bundle / leftovers breakdown, the bulk controls and one AppFileRow per
 // item. Its state (open, searching, the loaded leftovers) lives in the page
 // model under the application's id; the tile only draws the row it is given.
-// While it is a removal target it fades out and rises by 20 points.
+// While it is a removal target it fades out and rises by 20 points, and
+// takes no input.
 Item {
     id: root
 
@@ -47,6 +48,9 @@ Item {
     readonly property color secondary: Qt.rgba(1, 1, 1, 0.55)
 
     implicitHeight: column.height
+    // A removal target is on its way out from the first frame of its fade:
+    // it takes no click, hover or focus, while it fades and once faded.
+    enabled: !isTargeted
     opacity: isTargeted ? 0 : 1
     transform: Translate {
         y: root.isTargeted ? -20 : 0
@@ -204,7 +208,7 @@ Item {
                 height: 20
                 Accessible.role: Accessible.Button
                 Accessible.name: root.name
-                Accessible.onPressAction: root.toggleExpanded(root.appId)
+                Accessible.onPressAction: if (root.enabled) root.toggleExpanded(root.appId)
                 SymbolImage {
                     anchors.centerIn: parent
                     name: "chevron.right"

@@ -237,6 +237,9 @@ Item {
         clearText: root.pageTexts.clear
         removeText: root.pageTexts.remove
         removingText: root.pageTexts.removing
+        // The list scrolls on under the bar (the loading view stands in for
+        // it while it is hidden).
+        blurSource: content
         onClearClicked: page.clearSelection()
         onRemoveClicked: page.performRemoval()
     }

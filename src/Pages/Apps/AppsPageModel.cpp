@@ -241,6 +241,11 @@ void AppsPageModel::deselectAll(const QString &appId)
     update();
 }
 
+void AppsPageModel::setTimer(std::shared_ptr<FlowTimer> timer)
+{
+    m_timer = timer ? std::move(timer) : std::shared_ptr<FlowTimer>(FlowTimer::makeReal());
+}
+
 void AppsPageModel::performRemoval()
 {
     if (!m_viewModel || m_viewModel->isRemoving())

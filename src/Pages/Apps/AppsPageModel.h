@@ -82,6 +82,10 @@ public:
     // Follows the view model's list and removal flag from now on.
     void setViewModel(AppUninstallerViewModel *viewModel);
     AppsListModel *appsModel() { return &m_list; }
+    // Later clean-ups after a removal request wait on `timer` (empty: a real
+    // one); a clean-up already waiting goes with the timer it waits on.
+    // Main thread. Never runs a clean-up by itself.
+    void setTimer(std::shared_ptr<FlowTimer> timer);
 
     // --- Search and chips ------------------------------------------------
 

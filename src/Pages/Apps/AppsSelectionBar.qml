@@ -15,6 +15,8 @@ Item {
     property string clearText
     property string removeText
     property string removingText
+    // What scrolls under the bar (the page's list): the glass blurs it.
+    property Item blurSource: null
 
     signal clearClicked()
     signal removeClicked()
@@ -23,6 +25,9 @@ Item {
     readonly property alias clearButton: clearButton
 
     implicitHeight: body.height + 16
+    // The glass re-reads the part of the list under it only as a frame's
+    // animations end: told here, it follows the bar's slide to its last step.
+    onYChanged: glass.updateSample()
 
     Item {
         id: body
@@ -31,8 +36,10 @@ Item {
         clip: true
 
         GlassBackground {
+            id: glass
             surface: GlassSurface.modal
             isActive: false
+            blurSource: root.blurSource
         }
         Rectangle {
             // The bar's own corner (14) over the modal glass.

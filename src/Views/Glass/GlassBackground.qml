@@ -87,6 +87,20 @@ Item {
         }
     }
 
+    // Under a blur of content of its own, a ground as opaque as the window
+    // is: the backdrop's blur keeps the window colour's translucency, through
+    // which that content would show sharp beneath its own blur.
+    ContinuousRectangle {
+        anchors.fill: parent
+        visible: root.effectsSupported && root.localSource !== null
+        radius: root.radius
+        mirrored: root.mirrored
+        color: {
+            const c = root.foundBackdrop && root.foundBackdrop.color !== undefined ? root.foundBackdrop.color : TidewispTheme.windowBackground
+            return Qt.rgba(c.r, c.g, c.b, 1)
+        }
+    }
+
     // The window's backdrop, blurred once for every surface: cut out this
     // surface's part.
     Loader {

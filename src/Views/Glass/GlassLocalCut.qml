@@ -3,8 +3,13 @@ import Qt5Compat.GraphicalEffects
 import Tidewisp.Kit
 
 // What a GlassBackground loads to blur content of its own behind it: the part
-// of `sampled` at `sourceRect`, blurred by the glass's radius and cut to
-// `mask`.
+// of `sampled` at `sourceRect`, blurred as wide as the glass's radius and cut
+// to `mask`. A blur this wide loses nothing read at half the size each way, so
+// the region is drawn and blurred on a quarter of the pixels and stretched
+// back under the mask: the region is drawn again on every frame the content
+// under the glass moves, and its pixels and the blur's are what that costs.
+// At half the size each of the blur's levels stands for the next one of the
+// full size: two thirds of the radius keep its reach.
 Item {
     id: cut
 
@@ -14,17 +19,20 @@ Item {
 
     ShaderEffectSource {
         id: region
-        anchors.fill: parent
+        width: Math.ceil(cut.width / 2)
+        height: Math.ceil(cut.height / 2)
         visible: false
         sourceItem: cut.sampled
+        textureSize: Qt.size(width, height)
         live: true
     }
     FastBlur {
         id: blurred
-        anchors.fill: parent
+        width: region.width
+        height: region.height
         visible: false
         source: region
-        radius: GlassTheme.blurRadius
+        radius: GlassTheme.blurRadius * 2 / 3
     }
     OpacityMask {
         anchors.fill: parent

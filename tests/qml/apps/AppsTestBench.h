@@ -7,8 +7,11 @@
 // remove. Removal requests wait until finishRemovals() runs them; nothing is
 // ever removed and no privileged tool ever runs.
 
-#include "Services/Uninstaller/AppUninstallerService.h"
 #include "Pages/Apps/AppUninstallerViewModel.h"
+#include "Pages/Apps/AppsPageModel.h"
+#include "Services/Uninstaller/AppUninstallerService.h"
+
+#include "ManualFlowTimer.h"
 
 #include <QDesktopServices>
 #include <QObject>
@@ -176,6 +179,15 @@ public:
         m_shared->wake.notify_all();
     }
 
+    // From now on the page model's clean-up after a removal request waits
+    // until advanceCleanup() moves its time past the delay.
+    Q_INVOKABLE void stepCleanup(AppsPageModel *model)
+    {
+        if (model)
+            model->setTimer(m_cleanupTimer);
+    }
+    Q_INVOKABLE void advanceCleanup(int ms) { m_cleanupTimer->advance(ms); }
+
     int removalCount() const { return m_removalCount; }
     int searchCount() const
     {
@@ -216,6 +228,7 @@ public slots:
 private:
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
     QList<std::function<void()>> m_pending;
+    std::shared_ptr<ManualFlowTimer> m_cleanupTimer = std::make_shared<ManualFlowTimer>();
     int m_removalCount = 0;
     QStringList m_opened;
 };

@@ -54,6 +54,16 @@ Item {
             return null
         }
 
+        function visibleNamed(item, name, out) {
+            if (out === undefined)
+                out = []
+            if (item.objectName === name && item.visible)
+                out.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                visibleNamed(item.children[i], name, out)
+            return out
+        }
+
         function listedNames(page) {
             const names = []
             page.appsList.forceLayout()
@@ -195,6 +205,99 @@ Item {
             verify(!page.pageModel.hasSelection)
             waitForBar(page, false)
             compare(page.pageModel.filesOf(atlas.appId).length, 2) // Clear keeps loaded files
+        }
+
+        function cleanup() {
+            KitTestBench.releaseAnimationClock()
+        }
+
+        // A selected tile turns into a removal target as Remove is clicked
+        // and fades out (a removal may wait minutes on the password prompt).
+        // Clicks where it lies (its header, its chevron and, open, its rows'
+        // marks and folder buttons), as the fade starts and once it is
+        // over, open or close nothing, search nothing, reveal nothing and
+        // leave the selection as it is, and a folder button under the mouse
+        // does not light up; once it is no target any more, the same places
+        // take the click and the hover again.
+        function test_aRemovalTargetTakesNoInput_data() {
+            return [ { tag: "closed", open: false, files: 0 }, { tag: "open", open: true, files: 2 } ]
+        }
+        function test_aRemovalTargetTakesNoInput(data) {
+            const page = makePage()
+            AppsTestBench.stepCleanup(page.pageModel)
+            KitTestBench.takeAnimationClock()
+            const tile = rowNamed(page, "Atlas")
+            if (data.open) {
+                page.pageModel.toggleExpanded(tile.appId)
+                tryVerify(() => !tile.isLoadingFiles && tile.hasFiles, 30000)
+            }
+            toggle(page, "Atlas")
+            verify(KitTestBench.advanceAnimationsUntil(
+                       () => page.selectionBar.reveal === 1 && tile.openAmount === (data.open ? 1 : 0), 30000) >= 0)
+            page.appsList.forceLayout()
+            compare(page.pageModel.selectedFileCount, data.files)
+            const countText = page.pageModel.fileCountText
+            const middleOf = item => item.mapToItem(page, item.width / 2, item.height / 2)
+            const rows = data.open ? visibleNamed(tile, "appFileRow") : []
+            compare(rows.length, data.open ? 2 : 0)
+            // The tile's columns place their rows as a frame is polished.
+            const placed = item => {
+                for (let p = item; p && p !== tile; p = p.parent) {
+                    if (isPolishScheduled(p))
+                        return false
+                }
+                return true
+            }
+            tryVerify(() => {
+                if (KitTestBench.frameDue(page))
+                    waitForRendering(page)
+                return rows.every(placed)
+            }, 30000, "the rows are placed")
+            const folders = rows.map(row => findChild(row, "revealButton"))
+            const places = [findChild(tile, "tileHeader"), findChild(tile, "tileChevron")]
+                .concat(rows.map(row => findChild(row, "fileSelectionMark")), folders).map(middleOf)
+            const searches = AppsTestBench.searchCount
+            const opened = AppsTestBench.openedUrls.length
+
+            mouseClick(findChild(page, "removeButton"))
+            verify(tile.isTargeted)
+            const touchEverywhere = when => {
+                for (const place of places) {
+                    mouseClick(page, place.x, place.y)
+                    compare(tile.isExpanded, data.open, when)
+                    compare(AppsTestBench.searchCount, searches, when)
+                    compare(AppsTestBench.openedUrls.length, opened, when)
+                    compare(page.pageModel.selectedAppCount, 1, when)
+                    compare(page.pageModel.selectedFileCount, data.files, when)
+                    compare(findChild(page, "appCountText").text, "1 app", when)
+                    compare(page.pageModel.fileCountText, countText, when)
+                }
+                for (const folder of folders) {
+                    const spot = middleOf(folder)
+                    mouseMove(page, spot.x, spot.y)
+                    compare(folder.opacity, 0.5, when + ": the folder button lit up")
+                }
+                mouseMove(page, 1, 1)
+            }
+            verify(tile.opacity > 0.99, "the fade has only started")
+            touchEverywhere("as the fade starts")
+            verify(KitTestBench.advanceAnimationsUntil(() => tile.opacity === 0, 30000) >= 0)
+            if (KitTestBench.frameDue(page))
+                waitForRendering(page)
+            touchEverywhere("once faded")
+
+            // The clean-up ends the target: the tile comes back and takes
+            // the hover and the click.
+            AppsTestBench.advanceCleanup(500)
+            verify(!tile.isTargeted)
+            verify(KitTestBench.advanceAnimationsUntil(() => tile.opacity === 1 && page.selectionBar.reveal === 0, 30000) >= 0)
+            for (const folder of folders) {
+                const spot = middleOf(folder)
+                mouseMove(page, spot.x, spot.y)
+                compare(folder.opacity, 1)
+            }
+            mouseClick(page, places[0].x, places[0].y)
+            compare(tile.isExpanded, !data.open)
         }
 
         function test_failureAlertShowsTheTextAndOkClearsIt() {

@@ -84,6 +84,30 @@ Item {
             tryCompare(page.pageModel, "selectedFileCount", 3, 30000)
         }
 
+        // Scrolls the list so that a tile's name lies across the middle of
+        // the selection bar: the first tile that the list's bounds let go
+        // there.
+        function nameUnderTheBar(page) {
+            const list = page.appsList
+            const bar = page.selectionBar
+            tryCompare(bar, "reveal", 1, 30000)
+            comeToRest()
+            const barMiddle = bar.mapToItem(page, 0, (bar.height - 16) / 2).y
+            for (let i = 0; i < list.count; ++i) {
+                list.positionViewAtIndex(i, ListView.End)
+                list.forceLayout()
+                const text = findChild(list.itemAtIndex(i), "appName")
+                const wanted = list.contentY + text.mapToItem(page, 0, text.height / 2).y - barMiddle
+                const lowest = list.originY - list.topMargin
+                const highest = list.originY + list.contentHeight + list.bottomMargin - list.height
+                if (wanted >= lowest && wanted <= highest) {
+                    list.contentY = wanted
+                    return
+                }
+            }
+            fail("no tile's name can lie under the bar")
+        }
+
         function run(language, suffix) {
             AppState.currentLanguage = language
             const held = AppsTestBench.makeViewModel(root.fixtureApps, "")
@@ -98,6 +122,8 @@ Item {
             shoot("list-" + suffix)
             select(page)
             shoot("selection-" + suffix)
+            nameUnderTheBar(page)
+            shoot("bar-over-tile-" + suffix)
             page.appsList.positionViewAtIndex(page.appsList.model.indexOfId(rowId(page, "Xcode")), ListView.Beginning)
             shoot("tile-" + suffix)
             page.pageModel.performRemoval()
