@@ -472,6 +472,8 @@ Item {
                 return tip !== null
             }, 10000, "a tip shows over the hovered button")
             waitForRendering(tip)
+            // A popup lies in the window's overlay, at the window's origin:
+            // grabImage, which places an item by its own x and y, finds it.
             const image = grabImage(tip)
             const lightness = []
             for (let y = 0; y < image.height; ++y) {
