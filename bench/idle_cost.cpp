@@ -1,12 +1,21 @@
 // What a window that sits open costs: the real app (its two scenes, its
 // AppState, the delegate's launch) visits every page in sidebar order and
 // rests on each; per page it prints the processor time (user + system, every
-// thread) as a share of one core and the frames the main window drew a
+// thread) as a share of one core and the frames the render loop drew a
 // second, then the resident memory after all eight pages against the figure
 // taken after start-up, and the time from the start of the process to the
 // main window's first frame (median of several starts). Both backends:
 // software (QT_QUICK_BACKEND=software) and OpenGL (on Xvfb that is llvmpipe,
 // which redraws the whole window every frame).
+//
+// A frame is what the render loop says it rendered: the lines of its timing
+// log (qt.scenegraph.time.renderloop) that report a frame rendered, which the
+// app side counts through a message handler instead of printing them, for
+// every window (at rest only the main window draws). Mind the log when
+// reading it by hand: the software loop writes one line a frame, the threaded
+// loop (OpenGL) four (polishAndSync, Frame prepared, syncAndRender, frame
+// rendered), so its lines are four times its frames. The main window's
+// frameSwapped gave the same counts on both backends.
 //
 //     build-bench/bench/bench_idle_cost [--backend software|opengl|both]
 //         [--settle S] [--warmup S] [--seconds S] [--starts N] [--pages Home,SmartClean,...]
@@ -41,6 +50,7 @@
 
 #include "TidewispQmlPlugins.h"
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -253,6 +263,34 @@ struct DirtyTrace
     }
 };
 
+// The frames the render loop rendered, from its timing log: every loop
+// writes one line per frame it rendered ("frame rendered in", threaded;
+// "Frame rendered with 'software' renderloop", software and basic), from the
+// thread that rendered it. The log's lines are counted here and not printed
+// (IDLE_COST_RENDERLOOP=1 prints them too); every other message goes on as
+// before.
+struct RenderLoopFrames
+{
+    static inline std::atomic<qint64> count{0};
+    static inline QtMessageHandler next = nullptr;
+    static inline bool print = false;
+
+    static void install()
+    {
+        print = std::getenv("IDLE_COST_RENDERLOOP") != nullptr;
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.scenegraph.time.renderloop.debug=true"));
+        next = qInstallMessageHandler(&RenderLoopFrames::handle);
+    }
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        const bool renderLoop = context.category && std::strcmp(context.category, "qt.scenegraph.time.renderloop") == 0;
+        if (renderLoop && message.contains(QLatin1String("frame rendered"), Qt::CaseInsensitive))
+            count.fetch_add(1, std::memory_order_relaxed);
+        if (!renderLoop || print)
+            next(type, context, message);
+    }
+};
+
 // Runs `steps` one after another on the event loop, each after its delay.
 struct Schedule
 {
@@ -285,6 +323,7 @@ int appMain(int argc, char *argv[], bool firstFrameOnly, const Options &opt)
     QApplication::setDesktopFileName(QStringLiteral("com.quenthalory.tidewisp"));
     QApplication::setQuitOnLastWindowClosed(false);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    RenderLoopFrames::install();
     // The bench binary lies outside the bundle: draw the build's own images,
     // as the app does from inside it.
     AppEnvironment environment;
@@ -304,12 +343,10 @@ int appMain(int argc, char *argv[], bool firstFrameOnly, const Options &opt)
     }
     QQuickWindow *window = tidewisp.mainWindow();
     // frameSwapped comes from the render thread in the threaded loop.
-    static std::atomic<qint64> frames{0};
     static std::atomic<bool> first{true};
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
         [t0, firstFrameOnly] {
-            frames.fetch_add(1, std::memory_order_relaxed);
             if (first.exchange(false)) {
                 std::printf("first-frame %.1f %.1f\n", double(monotonicNs() - t0) / 1e6, cpuSeconds() * 1e3);
                 std::fflush(stdout);
@@ -363,9 +400,7 @@ int appMain(int argc, char *argv[], bool firstFrameOnly, const Options &opt)
     for (int page : pages) {
         plan.add(0, [&tidewisp, page] { tidewisp.appState()->setSelectedPage(AppState::Page(page)); });
         plan.add(opt.warmup * 1000, [&, window, page, pageEnum] {
-            cpuBefore = cpuSeconds();
-            framesBefore = frames.load();
-            wallBefore = monotonicNs();
+            // The picture first: a grab renders a frame of its own.
             if (!opt.shots.empty()) {
                 const QImage shot = window->grabWindow();
                 const std::string name =
@@ -373,11 +408,14 @@ int appMain(int argc, char *argv[], bool firstFrameOnly, const Options &opt)
                 if (!shot.save(QString::fromStdString(name)))
                     std::printf("error could not save %s\n", name.c_str());
             }
+            cpuBefore = cpuSeconds();
+            framesBefore = RenderLoopFrames::count.load();
+            wallBefore = monotonicNs();
         });
         plan.add(opt.seconds * 1000, [&, window, page, pageEnum] {
             const double wall = double(monotonicNs() - wallBefore) / 1e9;
             std::printf("page %s %.2f %.1f %.1f\n", pageEnum.valueToKey(page), 100 * (cpuSeconds() - cpuBefore) / wall,
-                        double(frames.load() - framesBefore) / wall, double(statusKb("VmRSS")) / 1024);
+                        double(RenderLoopFrames::count.load() - framesBefore) / wall, double(statusKb("VmRSS")) / 1024);
             std::fflush(stdout);
             // The trace walks the scene at every frame, which costs about as
             // much as the frame: it gets a span of its own, after the one
@@ -644,7 +682,7 @@ int drive(const std::string &self, const Options &opt)
         std::printf("\n");
     }
     std::printf("cpu: utime + stime of the app process over the measured seconds, as a share of one core;\n"
-                "frames: the main window's frameSwapped signals a second over the same span;\n"
+                "frames: the frames the render loop rendered a second over the same span, from its log;\n"
                 "rss: resident memory at the end of the page's span.\n");
     std::filesystem::remove_all(sandbox);
     return ok ? 0 : 1;

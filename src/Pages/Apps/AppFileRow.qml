@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Tidewisp.Kit
 import Tidewisp.Apps
 
@@ -170,9 +169,13 @@ Item {
             cursorShape: Qt.PointingHandCursor
             onClicked: root.reveal(root.file.path)
         }
-        ToolTip.visible: revealMouse.containsMouse
-        ToolTip.delay: 600
-        ToolTip.text: root.revealTip
+        // The tip is made only while hovered: it is a popup, and rows are many.
+        Loader {
+            anchors.fill: parent
+            active: revealMouse.containsMouse
+            sourceComponent: TidewispToolTip { visible: true }
+            onLoaded: (item as TidewispToolTip).text = Qt.binding(() => root.revealTip)
+        }
     }
 
     Text {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Tidewisp.Kit
 import Tidewisp.LargeFiles
@@ -226,9 +225,13 @@ Item {
                         hoverEnabled: true
                         onClicked: if (root.listModel) root.listModel.revealAt(root.index)
                     }
-                    ToolTip.visible: revealMouse.containsMouse
-                    ToolTip.delay: 600
-                    ToolTip.text: root.revealTip
+                    // The tip is made only while hovered: it is a popup, and rows are many.
+                    Loader {
+                        anchors.fill: parent
+                        active: revealMouse.containsMouse
+                        sourceComponent: TidewispToolTip { visible: true }
+                        onLoaded: (item as TidewispToolTip).text = Qt.binding(() => root.revealTip)
+                    }
                 }
             }
         }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Tidewisp.Kit
 import Tidewisp.LargeFiles
 
@@ -56,20 +55,20 @@ Item {
                 middleColor: TidewispTheme.accentLight
                 endColor: TidewispTheme.accent
             }
-            Shape {
+            // The spinner: geometry turned with its item, smooth at every
+            // angle and at any place (a turned picture of it is resampled,
+            // in steps, and at a half-pixel place drops whole pixels).
+            GradientArc {
+                objectName: "scanSpinner"
                 anchors.centerIn: parent
+                // The 110-point circle with its 3-point line inside the item.
                 width: 113
                 height: 113
-                rotation: root.spinnerAngle
-                layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
-                layer.samples: 4
-                ShapePath {
-                    strokeColor: TidewispTheme.opacity(TidewispTheme.accentLight, 0.3)
-                    strokeWidth: 3
-                    fillColor: "transparent"
-                    capStyle: ShapePath.RoundCap
-                    PathAngleArc { centerX: 56.5; centerY: 56.5; radiusX: 55; radiusY: 55; startAngle: 0; sweepAngle: 360 * 0.15; moveToStart: true }
-                }
+                lineWidth: 3
+                progress: 0.15
+                color: TidewispTheme.opacity(TidewispTheme.accentLight, 0.3)
+                // The arc runs from 12 o'clock; the spinner's from 3 o'clock.
+                rotation: root.spinnerAngle + 90
             }
             Column {
                 anchors.centerIn: parent

@@ -120,9 +120,11 @@ Item {
                 }
 
                 SymbolImage {
+                    objectName: "doneCheckSymbol"
                     anchors.fill: parent
                     name: "checkmark"
                     size: 44
+                    weight: Font.ExtraBold // the heavy weight
                     color: TidewispTheme.success
                 }
             }

@@ -111,21 +111,21 @@ Item {
                 }
             }
 
-            // Spinner: a short light arc going round with the idle ring.
-            Shape {
+            // Spinner: a short light arc going round with the idle ring. The
+            // arc is geometry turned with its item, so its edges are smooth
+            // at every angle (a turned picture of it would be resampled and
+            // show its pixels as steps).
+            GradientArc {
+                objectName: "scanSpinner"
                 anchors.centerIn: parent
-                width: 124
-                height: 124
-                rotation: root.spinnerRotation
-                layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
-                layer.samples: 4
-                ShapePath {
-                    strokeColor: TidewispTheme.opacity(TidewispTheme.accentLight, 0.3)
-                    strokeWidth: 3
-                    capStyle: ShapePath.RoundCap
-                    fillColor: "transparent"
-                    PathAngleArc { centerX: 62; centerY: 62; radiusX: 60; radiusY: 60; startAngle: 0; sweepAngle: 0.15 * 360 }
-                }
+                // The 120-point circle with its 3-point line inside the item.
+                width: 123
+                height: 123
+                lineWidth: 3
+                progress: 0.15
+                color: TidewispTheme.opacity(TidewispTheme.accentLight, 0.3)
+                // The arc runs from 12 o'clock; the spinner's from 3 o'clock.
+                rotation: root.spinnerRotation + 90
             }
 
             // Centre: the percentage and the label.

@@ -76,16 +76,51 @@ QImage transparentImage(const QSize &size)
     return image;
 }
 
-// Paints the SVG into `target` (aspect kept, centred). The icon set fills with
-// currentColor, which the SVG renderer does not resolve to anything useful, so
-// the shape is painted as is and then recoloured with SourceIn: the result has
-// exactly the shape's coverage times the requested colour, alpha included.
-bool paintSvg(QImage &image, const QRectF &target, const QString &resource)
+// Strokes of the icon set's outline cuts, in its 256-unit grid.
+constexpr qreal kRegularStroke = 16;
+constexpr qreal kBoldStroke = 24;
+// The platform's heavy symbols against its regular ones: their strokes are
+// nearly twice as wide. The icon set stops at bold, so a heavy symbol is its
+// bold cut with the outline grown until the strokes are this much wider than
+// those of the cut the map draws at the regular weight.
+constexpr qreal kHeavyRatio = 1.8;
+
+// How much wider, in the icon's grid, the strokes of the cut at `path` are
+// drawn at `weight` for a symbol the map draws from `mapped`: 0 but for
+// outline symbols from ExtraBold up.
+qreal heavyGrowth(const QString &mapped, const QString &path, int weight)
+{
+    if (weight < QFont::ExtraBold || !path.startsWith(kPrefix + QStringLiteral("bold/")))
+        return 0;
+    if (mapped.startsWith(QLatin1String("regular/")))
+        return kHeavyRatio * kRegularStroke - kBoldStroke;
+    if (mapped.startsWith(QLatin1String("bold/")))
+        return kHeavyRatio * kBoldStroke - kBoldStroke;
+    return 0;
+}
+
+// Paints the SVG into `target` (aspect kept, centred), its strokes made
+// `grow` units of its grid wider (an outline around every shape, round joins).
+// The icon set fills with currentColor, which the SVG renderer does not
+// resolve to anything useful, so the shape is painted as is and then
+// recoloured with SourceIn: the result has exactly the shape's coverage times
+// the requested colour, alpha included.
+bool paintSvg(QImage &image, const QRectF &target, const QString &resource, qreal grow = 0)
 {
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QSvgRenderer renderer(file.readAll());
+    QByteArray bytes = file.readAll();
+    if (grow > 0) {
+        // The icon set's files are one <svg> of filled paths: a stroke set
+        // on the root reaches every path.
+        const qsizetype root = bytes.indexOf("<svg");
+        if (root < 0)
+            return false;
+        bytes.insert(root + 4,
+                     " stroke=\"#000\" stroke-linejoin=\"round\" stroke-width=\"" + QByteArray::number(grow) + '"');
+    }
+    QSvgRenderer renderer(bytes);
     if (!renderer.isValid())
         return false;
     QSizeF box = renderer.viewBoxF().size();
@@ -196,7 +231,8 @@ QImage Symbols::render(const QString &name, const QColor &color, const QSize &si
         return {};
     const QString path = resourcePath(name, weight);
     QImage image = transparentImage(size);
-    if (path.isEmpty() || !paintSvg(image, QRectF(QPointF(0, 0), QSizeF(size)), path)) {
+    const qreal grow = path.isEmpty() ? 0 : heavyGrowth(symbolMap().value(name), path, weight);
+    if (path.isEmpty() || !paintSvg(image, QRectF(QPointF(0, 0), QSizeF(size)), path, grow)) {
         warnUnknownOnce(name);
         return placeholder(color, size);
     }

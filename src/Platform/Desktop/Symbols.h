@@ -16,6 +16,9 @@
 // A weight (a QFont::Weight number) picks the cut of a symbol mapped to the
 // regular set: DemiBold and heavier draw its bold cut, Light and lighter its
 // light cut. Symbols mapped to a fill or bold SVG keep it at every weight.
+// From ExtraBold (heavy) up an outline symbol, mapped to the regular or the
+// bold set, is drawn from its bold cut with every stroke grown to about 1.8
+// times the width it has at the regular weight; filled symbols do not change.
 class Symbols
 {
 public:

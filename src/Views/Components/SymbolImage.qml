@@ -4,7 +4,8 @@ import QtQuick.Window
 // A system symbol ("gearshape.fill") drawn from the app's symbol map at `size`
 // points square in `color`. Unknown names show a dashed question-mark square.
 // `weight` (a Font weight) draws outline symbols heavier from Font.DemiBold up
-// and lighter from Font.Light down; filled symbols look the same at any weight.
+// (heavier still, the platform's heavy, from Font.ExtraBold) and lighter from
+// Font.Light down; filled symbols look the same at any weight.
 Item {
     id: root
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Tidewisp.Kit
 import Tidewisp.LargeFiles
@@ -454,6 +455,42 @@ Item {
             mouseClick(findChild(rowItem(page, 2), "revealButton"))
             compare(vm.revealed(), ["/home/user/Movies/clip.MP4"])
             compare(vm.selectedCount, 0)
+        }
+
+        // The folder button's tip is the app's own: light text on a dark
+        // panel, as every control of the dark window.
+        function test_theFolderButtonsTipIsDrawnDark() {
+            const page = makePage()
+            addFiles(page.viewModel)
+            scanTo(page, "largeFilesResultsView")
+            const button = findChild(rowItem(page, 0), "revealButton")
+            mouseMove(button, button.width / 2, button.height / 2)
+            const overlay = root.Overlay.overlay
+            let tip = null
+            tryVerify(() => {
+                tip = Array.from(overlay.children).find(c => c.visible && c.width > 0) ?? null
+                return tip !== null
+            }, 10000, "a tip shows over the hovered button")
+            waitForRendering(tip)
+            // A popup lies in the window's overlay, at the window's origin:
+            // grabImage, which places an item by its own x and y, finds it.
+            const image = grabImage(tip)
+            const lightness = []
+            for (let y = 0; y < image.height; ++y) {
+                for (let x = 0; x < image.width; ++x) {
+                    const c = image.pixel(x, y)
+                    lightness.push(0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b)
+                }
+            }
+            lightness.sort((a, b) => a - b)
+            // Most of the tip is its panel; its text is the lightest.
+            const panel = lightness[Math.floor(lightness.length / 2)]
+            verify(panel < 0.25, "a dark panel: lightness " + panel)
+            verify(lightness[lightness.length - 1] > 0.8, "light text: " + lightness[lightness.length - 1])
+            // Above the button, where the pointer does not cover it.
+            verify(tip.mapToItem(null, 0, tip.height).y <= button.mapToItem(null, 0, 0).y, "above the button")
+            mouseMove(root, 5, 5)
+            tryVerify(() => Array.from(overlay.children).every(c => !c.visible), 10000, "gone once the pointer leaves")
         }
 
         function test_deleteAsksFirstAndCallsTheViewModelOnce() {

@@ -28,6 +28,15 @@ PageTestCase {
     }
 
     Component {
+        id: doneComponent
+        SmartCleanDoneView { width: 400; height: 500 }
+    }
+    Component {
+        id: regularCheckComponent
+        SymbolImage { name: "checkmark"; size: 44; color: TidewispTheme.success }
+    }
+
+    Component {
         id: particlesComponent
         Item {
             property alias list: list
@@ -79,6 +88,36 @@ PageTestCase {
         compare(find(view, "scanHalo").opacity, data.p > 0 ? 1 : 0.5)
         compare(find(view, "scanArc").progress, data.p)
         compare(find(view, "scanPercent").text, data.text)
+    }
+
+    // The pixels of `item` drawn in the check's own green (its edges, blended
+    // with what lies under them, left out). The whole window is grabbed:
+    // grabImage places an item by its x and y in its parent.
+    function checkInk(item) {
+        const image = grabImage(test)
+        const at = item.mapToItem(test, 0, 0)
+        const green = TidewispTheme.success
+        let ink = 0
+        for (let y = Math.floor(at.y); y < at.y + item.height; ++y) {
+            for (let x = Math.floor(at.x); x < at.x + item.width; ++x) {
+                const c = image.pixel(x, y)
+                if (Math.abs(c.r - green.r) < 0.12 && Math.abs(c.g - green.g) < 0.12 && Math.abs(c.b - green.b) < 0.12)
+                    ++ink
+            }
+        }
+        return ink
+    }
+
+    // The done view's check mark is heavy: its stroke nearly twice as wide
+    // as the same mark at the regular weight.
+    function test_doneCheckIsHeavy() {
+        const view = createTemporaryObject(doneComponent, test)
+        const regular = createTemporaryObject(regularCheckComponent, test, { x: 500, y: 20 })
+        const check = find(view, "doneCheck")
+        compare(check.width, regular.width)
+        waitForRendering(view)
+        const ratio = checkInk(check) / checkInk(regular)
+        verify(ratio > 1.5 && ratio < 2.3, "the heavy mark against the regular one: " + ratio)
     }
 
     function test_pathLineKeepsBothEnds() {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Tidewisp.Kit
 import Tidewisp.LargeFiles
@@ -6,7 +7,8 @@ import Tidewisp.Engine
 import Tidewisp.Test
 
 // A screenshot scene (see ShotCase.qml): the idle, scanning and results
-// screens and the delete confirmation, in both languages.
+// screens, a row's folder-button tip and the delete confirmation, in both
+// languages.
 Item {
     id: root
     width: 1000
@@ -109,6 +111,13 @@ Item {
             mouseMove(list.itemAtIndex(2), 400, 20)
             if (stage === "results")
                 return page
+            if (stage === "tip") {
+                const button = findChild(list.itemAtIndex(2), "revealButton")
+                mouseMove(button, button.width / 2, button.height / 2)
+                tryVerify(() => Array.from(root.Overlay.overlay.children).some(c => c.visible && c.width > 0), 30000,
+                          "the tip shows")
+                return page
+            }
             mouseClick(findChild(page.currentView, "deleteButton"))
             tryCompare(findChild(page, "deleteConfirm"), "opacity", 1, 30000)
             return page
@@ -122,6 +131,8 @@ Item {
         function test_resultsArabic() { runTo(AppState.Arabic, "results"); shoot("largefiles-results-ar") }
         function test_quickChips() { runTo(AppState.English, "quickChips"); shoot("largefiles-quickchips-en") }
         function test_quickChipsArabic() { runTo(AppState.Arabic, "quickChips"); shoot("largefiles-quickchips-ar") }
+        function test_tip() { runTo(AppState.English, "tip"); shoot("largefiles-tip-en") }
+        function test_tipArabic() { runTo(AppState.Arabic, "tip"); shoot("largefiles-tip-ar") }
         function test_confirm() { runTo(AppState.English, "confirm"); shoot("largefiles-confirm-en") }
         function test_confirmArabic() { runTo(AppState.Arabic, "confirm"); shoot("largefiles-confirm-ar") }
     }

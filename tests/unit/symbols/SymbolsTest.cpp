@@ -176,6 +176,40 @@ TEST(Symbols, WeightPicksTheCutOfRegularSymbolsOnly)
     }
 }
 
+// Heavy (ExtraBold and up) has no cut in the icon set: an outline symbol is
+// drawn with strokes nearly twice as wide as at the regular weight, whether
+// the map draws it from the regular or the bold set; a filled one stays.
+TEST(Symbols, HeavyDrawsOutlineSymbolsWithStrokesNearlyTwiceAsWide)
+{
+    struct Case
+    {
+        const char *name;
+        double least; // the heavy ink against the regular, at least
+        double most;
+    };
+    // A check mark is one stroke, so its ink grows with the stroke's width;
+    // a globe's strokes cross and fill in, so its ink grows less.
+    for (const Case &c : {Case{"checkmark", 1.5, 2.1}, Case{"globe", 1.25, 2.1}, Case{"gearshape.fill", 1, 1}}) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        const QImage regular = Symbols::render(name, Qt::white, QSize(96, 96));
+        const QImage bold = Symbols::render(name, Qt::white, QSize(96, 96), QFont::Bold);
+        for (int weight : {int(QFont::ExtraBold), int(QFont::Black)}) {
+            SCOPED_TRACE(weight);
+            const QImage heavy = Symbols::render(name, Qt::white, QSize(96, 96), weight);
+            const double ratio = double(opaquePixels(heavy)) / opaquePixels(regular);
+            EXPECT_GE(ratio, c.least);
+            EXPECT_LE(ratio, c.most);
+            if (c.least > 1)
+                EXPECT_GT(opaquePixels(heavy), opaquePixels(bold));
+            else
+                EXPECT_EQ(heavy, regular);
+            // Still the symbol's own shape, coloured as asked.
+            expectColorNear(strongestPixel(heavy), Qt::white);
+        }
+    }
+}
+
 TEST(Symbols, UnknownNameDrawsThePlaceholderAndWarnsOncePerName)
 {
     WarningCounter warnings(QStringLiteral("no.such.symbol.for.tests"));
