@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QVariantAnimation>
 
+#include <functional>
+
 // Drives Qt's animations (springs, behaviours, and QML Timers, which run on
 // the same animation clock) by hand instead of by the display's frames: a
 // test steps time and reads the state it means, never waiting a frame out.
@@ -53,6 +55,11 @@ public:
 
     bool installed() const { return m_installed; }
 
+    // Runs `afterFrame` after each stepped frame's animations: what a real
+    // frame does next (a window's layouts polished) happens on the display's
+    // wall-clock timer, so a stepped test would otherwise race it.
+    void setAfterFrame(std::function<void()> afterFrame) { m_afterFrame = std::move(afterFrame); }
+
     // Steps animation time by `ms`, rounded up to whole frames; posted events
     // (animations register through queued calls) and deferred deletions are
     // handled before each frame, as the event loop would between frames.
@@ -67,6 +74,8 @@ public:
             m_ms += kFrameMs;
             stepped += kFrameMs;
             advance();
+            if (m_afterFrame)
+                m_afterFrame();
         }
         settleEvents();
         return stepped;
@@ -82,6 +91,7 @@ private:
     }
 
     QVariantAnimation m_keepAwake;
+    std::function<void()> m_afterFrame;
     qint64 m_ms = 0;
     bool m_installed = false;
 };

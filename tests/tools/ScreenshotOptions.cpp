@@ -1,6 +1,7 @@
 #include "ScreenshotOptions.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QMetaEnum>
 
 namespace {
@@ -109,7 +110,10 @@ ScreenshotOptions ScreenshotOptions::parse(const QStringList &arguments)
     ScreenshotOptions options;
     if (parser.isSet(helpOpt)) {
         options.outcome = Outcome::Help;
-        options.message = parser.helpText();
+        // Without an application the parser cannot know the program's name.
+        const QString program = arguments.isEmpty() ? QStringLiteral("tidewisp-screenshot")
+                                                    : QFileInfo(arguments.constFirst()).fileName();
+        options.message = parser.helpText().replace(QStringLiteral("<executable_name>"), program);
         return options;
     }
 

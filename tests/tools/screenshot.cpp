@@ -10,6 +10,7 @@
 #include "Platform/Desktop/EngineEnvironment.h"
 #include "QmlTestSetup.h"
 #include "ScreenshotOptions.h"
+#include "ShotAssignments.h"
 #include "Utilities/EngineSetup.h"
 
 #include <QDir>
@@ -33,6 +34,16 @@
 #include "TidewispQmlPlugins.h"
 
 Q_IMPORT_QML_PLUGIN(Tidewisp_TestPlugin)
+
+#if defined(__SANITIZE_ADDRESS__)
+// What the test benches keep for the life of the process (a scene's shared
+// state) is never torn down before exit: a leak report there would fail a
+// run whose shots were all taken. ASAN_OPTIONS still overrides this.
+extern "C" const char *__asan_default_options()
+{
+    return "detect_leaks=0";
+}
+#endif
 
 namespace {
 
@@ -70,6 +81,10 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const ScreenshotOptions options = ScreenshotOptions::parse(arguments);
+    // Scenes (the Apps one's bundles with icons) read the fixtures through
+    // TestEnvironment, as the tests do under ctest, which sets this.
+    if (qEnvironmentVariableIsEmpty("TIDEWISP_FIXTURES"))
+        qputenv("TIDEWISP_FIXTURES", QByteArrayLiteral(TIDEWISP_SCREENSHOT_FIXTURES));
     switch (options.outcome) {
     case ScreenshotOptions::Outcome::Help:
         std::fputs(qPrintable(options.message), stdout);
@@ -128,9 +143,11 @@ int main(int argc, char *argv[])
         ownWindow->resize(item->width() > 0 ? int(item->width()) : 1000, item->height() > 0 ? int(item->height()) : 650);
         window = ownWindow.data();
     }
-    for (const QString &assignment : options.assignments) {
-        const qsizetype eq = assignment.indexOf(QLatin1Char('='));
-        root->setProperty(assignment.left(eq).toUtf8().constData(), assignment.mid(eq + 1));
+    const QString refused = ShotAssignments::apply(root, options.assignments);
+    if (!refused.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(refused));
+        delete root;
+        return 2;
     }
     if (options.size)
         window->resize(*options.size);

@@ -9,9 +9,10 @@
 
 // How the Home page words and colours the shared state's figures: the health
 // bands, the card texts, the bars' segment widths and the quick actions.
-// Colours come back as TidewispTheme names ("success", "warning", "accent",
-// "healthGoodGradient", "healthBadGradient"), which QML looks up:
-// `TidewispTheme[HomeDisplay.healthColor(score)]`.
+// Colours come back as names, which QML resolves: a colour ("success",
+// "warning", "accent") through `TidewispPalette.named(HomeDisplay.healthColor(score))`,
+// a gradient ("healthGoodGradient", "healthBadGradient") as the theme's own
+// `TidewispTheme[HomeDisplay.healthGradient(score)]`.
 //
 // Numbers are printed with Format::printf (C rounding, always a decimal
 // point, whatever the process locale). Only the status message and the quick

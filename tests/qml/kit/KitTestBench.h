@@ -12,6 +12,7 @@
 #include "Motion.h"
 #include "SteppedAnimationDriver.h"
 
+#include <QGuiApplication>
 #include <QJSValue>
 #include <QObject>
 #include <QQuickItem>
@@ -27,6 +28,18 @@ class KitTestBench : public QObject
     QML_SINGLETON
 
 public:
+    // A stepped frame ends, as a drawn one does, with every window's layouts
+    // polished (positioners and layouts place their items then), so sizes
+    // read after a step are those the frame would draw.
+    KitTestBench()
+    {
+        m_driver.setAfterFrame([] {
+            for (QWindow *window : QGuiApplication::topLevelWindows()) {
+                if (auto *quick = qobject_cast<QQuickWindow *>(window))
+                    QQuickWindowPrivate::get(quick)->polishItems();
+            }
+        });
+    }
     ~KitTestBench() override { releaseAnimationClock(); }
 
     // Main thread only, like everything here. Until taken, animations run on

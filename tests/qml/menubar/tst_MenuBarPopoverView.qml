@@ -122,7 +122,11 @@ Item {
             const panel = openPanel(data.apps)
             const list = find(panel.view, "topApps")
             verify(list !== null)
-            tryVerify(() => list.visible && panel.model.topApps.length === data.rows, hangGuard, "the apps arrived")
+            // The rows are placed at the window's next polish, which a frame
+            // runs on the display's own timer: the height below is read once
+            // it has placed them.
+            tryVerify(() => list.visible && panel.model.topApps.length === data.rows && !isPolishScheduled(list),
+                      hangGuard, "the apps arrived and were laid out")
             const name = find(list, "appName")
             compare(name.text, "<b>x</b>")
             compare(name.textFormat, Text.PlainText)

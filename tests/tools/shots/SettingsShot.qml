@@ -10,6 +10,7 @@ MainWindow {
 
     // objectName of the picker to open; empty: none.
     property string picker: ""
+    readonly property list<string> pickerValues: ["", "languagePicker", "frequencyPicker", "capPicker"]
 
     Timer {
         interval: 50

@@ -13,6 +13,7 @@ MainWindow {
     id: window
 
     property string shot: "idle"
+    readonly property list<string> shotValues: ["idle", "scanning"]
     property real progress: 0.4
     property string path: "/home/user/Library/Developer/Xcode/DerivedData/Tidewisp-bqzkdlfzxwgmtyhcvjamrnuoeiwp/Build/Intermediates.noindex"
 

@@ -52,6 +52,8 @@ TEST(CleanerMounts, AFolderTheUserCannotWriteKeepsItsWholeEntry)
 {
     const TestSupport::ChildRun run = TestSupport::runAsUser(
         QStringLiteral("CleanerMounts.DISABLED_AFolderTheUserCannotWriteKeepsItsWholeEntry"));
+    if (!run.unreachable.isEmpty())
+        GTEST_SKIP() << run.unreachable.toStdString();
     EXPECT_TRUE(run.passedOne()) << run.output.toStdString();
 }
 

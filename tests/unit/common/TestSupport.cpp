@@ -2,6 +2,7 @@
 
 #include "Platform/ChildProcess.h"
 #include "Platform/Dispatch.h"
+#include "Platform/FileRemoval.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,7 +17,9 @@
 #include <QProcessEnvironment>
 
 #include <atomic>
+#include <cerrno>
 #include <clocale>
+#include <cstring>
 #include <cstdlib>
 #include <thread>
 
@@ -178,7 +181,8 @@ ino_t mountNamespace()
     return ::stat("/proc/self/ns/mnt", &st) == 0 ? st.st_ino : 0;
 }
 
-ChildRun runChild(QString program, QStringList arguments, const QString &test)
+ChildRun runChild(QString program, QStringList arguments, const QString &test,
+                  const QList<std::pair<QString, QString>> &variables = {})
 {
     if (program.isEmpty())
         program = QCoreApplication::applicationFilePath();
@@ -187,6 +191,8 @@ ChildRun runChild(QString program, QStringList arguments, const QString &test)
     arguments << QStringLiteral("--gtest_filter=") + test << QStringLiteral("--gtest_also_run_disabled_tests");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TIDEWISP_PARENT_MOUNT_NS"), QString::number(qulonglong(mountNamespace())));
+    for (const auto &[name, value] : variables)
+        env.insert(name, value);
     const ChildProcess::Finished finished =
         ChildProcess::run({program, arguments, env, ChildProcess::Output::CapturedWithErrors});
     ChildRun run;
@@ -232,10 +238,35 @@ bool enterPrivateMounts()
 
 ChildRun runAsUser(const QString &test, uint id)
 {
-    return runChild(QStringLiteral("setpriv"),
-                    {QStringLiteral("--reuid=%1").arg(id), QStringLiteral("--regid=%1").arg(id),
-                     QStringLiteral("--clear-groups"), QStringLiteral("--")},
-                    test);
+    const QStringList asUser{QStringLiteral("--reuid=%1").arg(id), QStringLiteral("--regid=%1").arg(id),
+                             QStringLiteral("--clear-groups"), QStringLiteral("--")};
+    // The caller's temporary folder may be closed to the user (a TMPDIR of
+    // 0700), so the child gets one of its own beside the test's other
+    // folders: in the build tree, which it must reach anyway to run at all.
+    QString sandbox = qEnvironmentVariable("TIDEWISP_TEST_SANDBOX");
+    if (sandbox.isEmpty())
+        sandbox = QCoreApplication::applicationDirPath();
+    QByteArray folder = QFile::encodeName(sandbox + QStringLiteral("/as-user-XXXXXX"));
+    ChildRun run;
+    if (!::mkdtemp(folder.data()) || ::chown(folder.constData(), id, id) != 0 || ::chmod(folder.constData(), 0700) != 0) {
+        run.output = "cannot make the user's temporary folder " + folder + ": " + std::strerror(errno);
+        return run;
+    }
+    run = runChild(QStringLiteral("setpriv"), asUser, test, {{QStringLiteral("TMPDIR"), QFile::decodeName(folder)}});
+    FileRemoval::removePath(folder, nullptr);
+    // A test binary that started as the user prints gtest's banner; one that
+    // never did could not be reached (a folder above it closed to others).
+    if (run.status != 0 && !run.output.contains("[==========] Running")) {
+        const QString binary = QCoreApplication::applicationFilePath();
+        const ChildProcess::Finished probe = ChildProcess::run(
+            {QStringLiteral("setpriv"), asUser + QStringList{QStringLiteral("test"), QStringLiteral("-x"), binary},
+             QProcessEnvironment::systemEnvironment(), ChildProcess::Output::CapturedWithErrors});
+        if (probe.started && probe.exitStatus != 0)
+            run.unreachable = QStringLiteral("user %1 cannot run %2: a folder above it is closed to others")
+                                  .arg(id)
+                                  .arg(binary);
+    }
+    return run;
 }
 
 QByteArray treeChecksum(const QString &folder)

@@ -85,6 +85,9 @@ struct ChildRun
 {
     int status = -1;
     QByteArray output;
+    // runAsUser only: why the user could not run this binary at all (empty
+    // when it could); the caller skips with it rather than fails.
+    QString unreachable;
     // True when the child ran exactly one test and it passed.
     bool passedOne() const;
 };
@@ -121,7 +124,13 @@ bool enterPrivateMounts();
 
 // Runs the one test `test` of this binary again in a child that has dropped
 // to the user and group `id` (setpriv, groups cleared), where permissions
-// hold as they do for a user. Blocks.
+// hold as they do for a user. The child's TMPDIR is a folder of its own (the
+// user's, 0700) in the test's sandbox (TIDEWISP_TEST_SANDBOX, else the
+// binary's folder), removed afterwards, so whatever TMPDIR the caller has
+// does not matter. When the user cannot reach the binary, `unreachable`
+// says so:
+//     if (!run.unreachable.isEmpty()) GTEST_SKIP() << run.unreachable.toStdString();
+// Blocks.
 ChildRun runAsUser(const QString &test, uint id = 65534);
 
 // A checksum of every entry below `folder` (names, kinds, modes, contents,

@@ -152,6 +152,8 @@ TEST(AppDiscovery, AnUnreadableRootIsToldFromAnEmptyOne)
 {
     const TestSupport::ChildRun run =
         TestSupport::runAsUser(QStringLiteral("AppDiscovery.DISABLED_AnUnreadableRootIsToldFromAnEmptyOne"));
+    if (!run.unreachable.isEmpty())
+        GTEST_SKIP() << run.unreachable.toStdString();
     EXPECT_TRUE(run.passedOne()) << run.output.toStdString();
 }
 
