@@ -1,15 +1,13 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tidewisp.Kit
 
 // What a GlassBackground loads to blur content of its own behind it: the part
 // of `sampled` at `sourceRect`, blurred as wide as the glass's radius and cut
-// to `mask`. A blur this wide loses nothing read at half the size each way, so
-// the region is drawn and blurred on a quarter of the pixels and stretched
-// back under the mask: the region is drawn again on every frame the content
-// under the glass moves, and its pixels and the blur's are what that costs.
-// At half the size each of the blur's levels stands for the next one of the
-// full size: two thirds of the radius keep its reach.
+// to `mask`. The region is drawn again on every frame the content under the
+// glass moves. A blur this wide loses nothing read at an eighth of the size
+// each way, and on so few pixels a few taps over the blur's disc leave no
+// gaps between them: one shader blurs the region and cuts it to the outline
+// in the same draw, with no offscreen pass of its own.
 Item {
     id: cut
 
@@ -17,26 +15,33 @@ Item {
     property Item mask: null
     property alias sourceRect: region.sourceRect
 
+    // The region's size against the glass's, each way.
+    readonly property real shrink: 8
+
     ShaderEffectSource {
         id: region
-        width: Math.ceil(cut.width / 2)
-        height: Math.ceil(cut.height / 2)
+        width: Math.max(1, Math.ceil(cut.width / cut.shrink))
+        height: Math.max(1, Math.ceil(cut.height / cut.shrink))
         visible: false
         sourceItem: cut.sampled
         textureSize: Qt.size(width, height)
-        live: true
+        smooth: true
     }
-    FastBlur {
-        id: blurred
-        width: region.width
-        height: region.height
-        visible: false
-        source: region
-        radius: GlassTheme.blurRadius * 2 / 3
-    }
-    OpacityMask {
+    // The outline drawn once into a texture of its own; it only changes with
+    // the glass's size.
+    ShaderEffectSource {
+        id: outline
         anchors.fill: parent
-        source: blurred
-        maskSource: cut.mask
+        visible: false
+        sourceItem: cut.mask
+    }
+    ShaderEffect {
+        anchors.fill: parent
+        property variant region: region
+        property variant outline: outline
+        // The glass's radius across the whole of the disc the taps cover.
+        property size reach: Qt.size(GlassTheme.blurRadius / Math.max(1, cut.width),
+                                     GlassTheme.blurRadius / Math.max(1, cut.height))
+        fragmentShader: "Shaders/glassblur.frag.qsb"
     }
 }
