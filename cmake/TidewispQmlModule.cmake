@@ -94,6 +94,11 @@ function(_tidewisp_qmlcache_pch target)
   endif()
   target_precompile_headers(${target} REUSE_FROM tidewisp_qmlcache_pch)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  # The module's cache loader, in a target of Qt's beside it, starts with the
+  # same header.
+  if(TARGET ${target}_qmlcache)
+    target_precompile_headers(${target}_qmlcache REUSE_FROM tidewisp_qmlcache_pch)
+  endif()
 endfunction()
 
 # tidewisp_qml_plugin_imports(<interface target>)
