@@ -4,7 +4,7 @@
 
 namespace {
 
-struct CategoryRow
+struct CleanCategoryRow
 {
     CleanCategory category;
     const char *raw;
@@ -12,7 +12,7 @@ struct CategoryRow
     SystemColors::Color (*color)();
 };
 
-const CategoryRow kCategories[] = {
+const CleanCategoryRow kCleanCategories[] = {
     {CleanCategory::SystemCache, "System Cache", "gearshape.2.fill", &SystemColors::blue},
     {CleanCategory::AppCache, "App Cache", "app.fill", &SystemColors::orange},
     {CleanCategory::Logs, "Log Files", "doc.text.fill", &SystemColors::gray},
@@ -25,13 +25,13 @@ const CategoryRow kCategories[] = {
     {CleanCategory::Trash, "Trash", "trash.fill", &SystemColors::red},
 };
 
-const CategoryRow &row(CleanCategory category)
+const CleanCategoryRow &row(CleanCategory category)
 {
-    for (const CategoryRow &r : kCategories) {
+    for (const CleanCategoryRow &r : kCleanCategories) {
         if (r.category == category)
             return r;
     }
-    return kCategories[0];
+    return kCleanCategories[0];
 }
 
 struct FileTypeRow
@@ -57,14 +57,14 @@ const FileTypeRow kFileTypes[] = {
 QList<CleanCategory> allCleanCategories()
 {
     QList<CleanCategory> out;
-    for (const CategoryRow &r : kCategories)
+    for (const CleanCategoryRow &r : kCleanCategories)
         out.append(r.category);
     return out;
 }
 
 std::optional<CleanCategory> cleanCategoryFromRaw(const QString &raw)
 {
-    for (const CategoryRow &r : kCategories) {
+    for (const CleanCategoryRow &r : kCleanCategories) {
         if (raw == QLatin1String(r.raw))
             return r.category;
     }

@@ -20,7 +20,7 @@
 
 namespace {
 
-const Logger &logger()
+const Logger &defaultsLogger()
 {
     static const Logger log = Log::category(QStringLiteral("defaults"));
     return log;
@@ -152,11 +152,11 @@ struct Defaults::State
         case OwnFile::Found::Missing: break;
         case OwnFile::Found::Regular: values = parsed(file.bytes); break;
         case OwnFile::Found::NotRegular:
-            logger().error(QStringLiteral("The settings file %1 was not read: %2; the defaults hold")
+            defaultsLogger().error(QStringLiteral("The settings file %1 was not read: %2; the defaults hold")
                                .arg(path, notRegular(file.kind)));
             break;
         case OwnFile::Found::Unreadable:
-            logger().error(
+            defaultsLogger().error(
                 QStringLiteral("The settings file %1 could not be read: %2; the defaults hold").arg(path, file.error));
             break;
         }
@@ -218,7 +218,7 @@ struct Defaults::State
         }
         if (!unsaved.contains(key)) {
             unsaved.insert(key);
-            logger().error(QStringLiteral("The setting \"%1\" was not saved to %2: %3; it holds until the program ends")
+            defaultsLogger().error(QStringLiteral("The setting \"%1\" was not saved to %2: %3; it holds until the program ends")
                                .arg(key, path, problem));
         }
     }

@@ -13,7 +13,7 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 
-const Logger &logger()
+const Logger &notificationsLogger()
 {
     static const Logger log = Log::category(QStringLiteral("notifications"));
     return log;
@@ -26,7 +26,7 @@ void logFailure(const QDBusPendingCall &call, const QString &what)
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [what](QDBusPendingCallWatcher *w) {
                          if (w->isError()) {
-                             logger().error(QStringLiteral("%1 failed: %2: %3")
+                             notificationsLogger().error(QStringLiteral("%1 failed: %2: %3")
                                                 .arg(what, w->error().name(), w->error().message()));
                          }
                          w->deleteLater();
@@ -43,7 +43,7 @@ Notifications::Notifications(const QDBusConnection &bus)
 void Notifications::requestAuthorization()
 {
     if (!m_bus.isConnected()) {
-        logger().error(QStringLiteral("Notification service unavailable: no session bus"));
+        notificationsLogger().error(QStringLiteral("Notification service unavailable: no session bus"));
         return;
     }
     QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kInterface,
@@ -54,7 +54,7 @@ void Notifications::requestAuthorization()
 void Notifications::post(const Notice &notice)
 {
     if (!m_bus.isConnected()) {
-        logger().error(QStringLiteral("Notification \"%1\" not posted: no session bus").arg(notice.title));
+        notificationsLogger().error(QStringLiteral("Notification \"%1\" not posted: no session bus").arg(notice.title));
         return;
     }
     QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));

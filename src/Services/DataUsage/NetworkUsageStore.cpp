@@ -25,7 +25,7 @@ namespace {
 
 constexpr quint64 kMaxBytesPerSample = 1'000'000'000;
 
-const Logger &logger()
+const Logger &usageStoreLogger()
 {
     static const Logger log = Log::category(QStringLiteral("network-usage"));
     return log;
@@ -118,7 +118,7 @@ NetworkUsageStore::NetworkUsageStore(Options options, QObject *parent)
             const int error = readError == ENOENT ? writeError : readError;
             m_notRecordingReason = QStringLiteral("the lock file %1 cannot be opened (%2)")
                                        .arg(QFile::decodeName(lockPath), errnoText(error));
-            logger().error(QStringLiteral("Cannot open the lock file %1: %2; data usage is not recorded in this run")
+            usageStoreLogger().error(QStringLiteral("Cannot open the lock file %1: %2; data usage is not recorded in this run")
                                .arg(QFile::decodeName(lockPath), errnoText(error)));
         }
     }
@@ -130,11 +130,11 @@ NetworkUsageStore::NetworkUsageStore(Options options, QObject *parent)
         m_lockFd = -1;
         if (error == EWOULDBLOCK) {
             m_notRecordingReason = QStringLiteral("another copy records data usage");
-            logger().info(QStringLiteral("Another copy records data usage; this copy shows the data it read and saves nothing"));
+            usageStoreLogger().info(QStringLiteral("Another copy records data usage; this copy shows the data it read and saves nothing"));
         } else {
             m_notRecordingReason = QStringLiteral("the lock file %1 cannot be locked (%2)")
                                        .arg(QFile::decodeName(lockPath), errnoText(error));
-            logger().error(QStringLiteral("Cannot lock %1: %2; data usage is not recorded in this run")
+            usageStoreLogger().error(QStringLiteral("Cannot lock %1: %2; data usage is not recorded in this run")
                                .arg(QFile::decodeName(lockPath), errnoText(error)));
         }
     }
@@ -178,7 +178,7 @@ void NetworkUsageStore::readFile()
     }
 
     if (!m_isRecorder) {
-        logger().error(QStringLiteral("Cannot read %1 (%2); showing no usage data").arg(m_filePath, reason));
+        usageStoreLogger().error(QStringLiteral("Cannot read %1 (%2); showing no usage data").arg(m_filePath, reason));
         return;
     }
     // Keep the unreadable history for the user instead of overwriting it.
@@ -195,11 +195,11 @@ void NetworkUsageStore::readFile()
             break;
     }
     if (!aside.isEmpty()) {
-        logger().error(QStringLiteral("Cannot read %1 (%2); moved it to %3 and started with empty usage data")
+        usageStoreLogger().error(QStringLiteral("Cannot read %1 (%2); moved it to %3 and started with empty usage data")
                            .arg(m_filePath, reason, aside));
     } else {
         m_savingDisabled = true;
-        logger().error(QStringLiteral("Cannot read %1 (%2) and cannot move it aside (%3); usage data will not be saved in this run")
+        usageStoreLogger().error(QStringLiteral("Cannot read %1 (%2) and cannot move it aside (%3); usage data will not be saved in this run")
                            .arg(m_filePath, reason, error ? errnoText(error) : QStringLiteral("unknown error")));
     }
 }
@@ -270,7 +270,7 @@ void NetworkUsageStore::saveIfNeeded(bool force)
     if (!m_isRecorder || m_savingDisabled) {
         // Why was logged at start; a change the user made is worth a line of its own.
         if (force)
-            logger().info(QStringLiteral("Data usage change applied in memory only, not saved: %1")
+            usageStoreLogger().info(QStringLiteral("Data usage change applied in memory only, not saved: %1")
                               .arg(m_isRecorder ? QStringLiteral("the unreadable usage file could not be moved aside")
                                                 : m_notRecordingReason));
         return;

@@ -22,7 +22,7 @@ namespace {
 using Folder = ScanResult::Folder;
 using Arena = ScanResult::Arena;
 
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr int kScanFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // Files are added to the shared counter in small batches: one atomic add per
 // file from every thread would cost more than the files themselves.
 constexpr qint64 kBatch = 64;
@@ -30,9 +30,9 @@ constexpr qint64 kBatch = 64;
 // keeps its descriptors bounded however deep the tree goes; above it each
 // folder is a task of its own.
 constexpr int kSplitDepth = 24;
-constexpr std::size_t kReadBufferSize = 64 * 1024;
+constexpr std::size_t kScanReadBufferSize = 64 * 1024;
 
-bool isDotOrDotDot(const char *name)
+bool isSelfOrParentName(const char *name)
 {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
@@ -275,8 +275,8 @@ private:
     {
         w.names.clear();
         w.items.clear();
-        if (w.buffer.size() < kReadBufferSize)
-            w.buffer.resize(kReadBufferSize);
+        if (w.buffer.size() < kScanReadBufferSize)
+            w.buffer.resize(kScanReadBufferSize);
         for (;;) {
             const ssize_t got = ::getdents64(fd, w.buffer.data(), w.buffer.size());
             if (got < 0)
@@ -286,7 +286,7 @@ private:
             for (ssize_t at = 0; at < got;) {
                 const auto *d = reinterpret_cast<const struct dirent64 *>(w.buffer.data() + at);
                 at += d->d_reclen;
-                if (isDotOrDotDot(d->d_name))
+                if (isSelfOrParentName(d->d_name))
                     continue;
                 const std::size_t length = std::strlen(d->d_name);
                 w.items.push_back({std::uint32_t(w.names.size()), std::uint32_t(length), d->d_type});
@@ -302,7 +302,7 @@ private:
         Folder *folder = task.folder;
         const bool isRoot = task.depth == 0;
         const int fd = isRoot ? ::fcntl(task.parent->fd, F_DUPFD_CLOEXEC, 0)
-                              : ::openat(task.parent->fd, folder->nameData, kFolderFlags);
+                              : ::openat(task.parent->fd, folder->nameData, kScanFolderFlags);
         const MountIdentity::Id parentMount = task.parent->mount;
         task.parent.reset();
         if (fd < 0)
@@ -474,7 +474,7 @@ DiskDeepScan::Outcome DiskDeepScan::performDeepScan(const QByteArray &rootPath, 
 
     // The root goes through the same checks as the single pass: followed
     // when it is a link, refused on a pseudo file system.
-    const int fd = ::open(root.c_str(), (kFolderFlags & ~O_NOFOLLOW));
+    const int fd = ::open(root.c_str(), (kScanFolderFlags & ~O_NOFOLLOW));
     if (fd < 0)
         return outcome;
     struct stat self = {};

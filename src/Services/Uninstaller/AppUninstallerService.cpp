@@ -53,7 +53,7 @@ bool exists(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-const Logger &logger()
+const Logger &uninstallerLogger()
 {
     static const Logger log = Log::category(QStringLiteral("app-uninstaller"));
     return log;
@@ -80,11 +80,11 @@ QStringList listFolder(const QString &path)
         return TreeWalker::Answer::Skip;
     });
     if (result.end == TreeWalker::End::RootUnreadable)
-        logger().error(QStringLiteral("Could not list %1").arg(path));
+        uninstallerLogger().error(QStringLiteral("Could not list %1").arg(path));
     else if (result.end == TreeWalker::End::RootNotFolder)
-        logger().info(QStringLiteral("Passed over %1: not a folder (a link there is not followed)").arg(path));
+        uninstallerLogger().info(QStringLiteral("Passed over %1: not a folder (a link there is not followed)").arg(path));
     if (undecodable > 0)
-        logger().info(QStringLiteral("Passed over %1 entries of %2 whose names are not UTF-8").arg(undecodable).arg(path));
+        uninstallerLogger().info(QStringLiteral("Passed over %1 entries of %2 whose names are not UTF-8").arg(undecodable).arg(path));
     return names;
 }
 
@@ -332,7 +332,7 @@ qint64 AppUninstallerService::deleteFiles(const QList<AppFileItem> &items) const
     qint64 total = 0;
     for (const AppFileItem &item : items) {
         const auto notRemoved = [&item](const QString &why) {
-            logger().error(QStringLiteral("Could not delete %1: %2").arg(item.path, why));
+            uninstallerLogger().error(QStringLiteral("Could not delete %1: %2").arg(item.path, why));
         };
         if (item.safetyLevel == SafetyLevel::Unsafe) {
             notRemoved(QStringLiteral("rated Keep"));
@@ -344,7 +344,7 @@ qint64 AppUninstallerService::deleteFiles(const QList<AppFileItem> &items) const
         }
         // An item that went with its application's uninstall comes here too.
         if (!exists(item.path)) {
-            logger().info(QStringLiteral("Passed over %1: nothing is there").arg(item.path));
+            uninstallerLogger().info(QStringLiteral("Passed over %1: nothing is there").arg(item.path));
             continue;
         }
         const Trash::Result moved = moveToTrash(item.path);
@@ -386,7 +386,7 @@ std::optional<RemovalError> AppUninstallerService::uninstallApp(const InstalledA
             continue;
         const Trash::Result moved = moveToTrash(item.path);
         if (!moved.ok)
-            logger().error(QStringLiteral("Could not move %1 to the Trash: %2").arg(item.path, moved.error));
+            uninstallerLogger().error(QStringLiteral("Could not move %1 to the Trash: %2").arg(item.path, moved.error));
     }
     return std::nullopt;
 }

@@ -342,4 +342,10 @@ QString fixturePath(const QString &relative)
     return QDir(qEnvironmentVariable("TIDEWISP_FIXTURES")).filePath(relative);
 }
 
+bool entryExists(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
 } // namespace TestSupport

@@ -158,4 +158,8 @@ bool returnsWithoutAWriter(const QStringList &fifos, const std::function<void()>
 // Path of a file under tests/fixtures.
 QString fixturePath(const QString &relative);
 
+// Whether `path` names an entry, a link counting as itself (never followed).
+// Any thread; touches nothing.
+bool entryExists(const QString &path);
+
 } // namespace TestSupport

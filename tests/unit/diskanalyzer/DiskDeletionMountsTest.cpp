@@ -20,12 +20,6 @@ using TestSupport::FixtureTree;
 
 namespace {
 
-bool exists(const QString &path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
 } // namespace
 
 TEST(DiskDeletionMounts, NothingThatIsOrHoldsAMountOrLiesInATrashMoves)
@@ -120,7 +114,7 @@ TEST(DiskDeletionMounts, DISABLED_ARealMountBelowASelectedFolderIsRefusedAndNotC
     for (const DiskItemPtr &item : vm.rootItems())
         listed.append(item->name + QLatin1Char('=') + QString::number(item->size));
     EXPECT_EQ(listed, QStringList{QStringLiteral("Projects=730")}); // listed with the mount's bytes, as walked
-    EXPECT_TRUE(exists(root + QStringLiteral("/Projects/notes")));
-    EXPECT_TRUE(exists(trash + QStringLiteral("/files/Music/a")));
+    EXPECT_TRUE(TestSupport::entryExists(root + QStringLiteral("/Projects/notes")));
+    EXPECT_TRUE(TestSupport::entryExists(trash + QStringLiteral("/files/Music/a")));
     EXPECT_EQ(TestSupport::treeChecksum(outside.path()), before);
 }

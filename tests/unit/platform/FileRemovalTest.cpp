@@ -15,12 +15,6 @@ using TestSupport::FixtureTree;
 
 namespace {
 
-bool exists(const QString &path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
 } // namespace
 
 TEST(FileRemoval, ATreeWithLinksOutsideLeavesTheOutsideWhole)
@@ -38,11 +32,11 @@ TEST(FileRemoval, ATreeWithLinksOutsideLeavesTheOutsideWhole)
     QString error;
     EXPECT_TRUE(FileRemoval::removePath(tree.filePath(QStringLiteral("victim")), &error)) << error.toStdString();
 
-    EXPECT_FALSE(exists(tree.filePath(QStringLiteral("victim"))));
+    EXPECT_FALSE(TestSupport::entryExists(tree.filePath(QStringLiteral("victim"))));
     QFile keep(tree.filePath(QStringLiteral("outside/keep.txt")));
     ASSERT_TRUE(keep.open(QIODevice::ReadOnly));
     EXPECT_EQ(keep.readAll(), "keep");
-    EXPECT_TRUE(exists(tree.filePath(QStringLiteral("outside/deeper/keep2.txt"))));
+    EXPECT_TRUE(TestSupport::entryExists(tree.filePath(QStringLiteral("outside/deeper/keep2.txt"))));
 }
 
 TEST(FileRemoval, ALinkIsRemovedAsTheLink)
@@ -53,8 +47,8 @@ TEST(FileRemoval, ALinkIsRemovedAsTheLink)
         tree.symlink(tree.filePath(QStringLiteral("target")), QStringLiteral("link"));
         QString error;
         EXPECT_TRUE(FileRemoval::removePath(tree.filePath(spelling), &error)) << error.toStdString();
-        EXPECT_FALSE(exists(tree.filePath(QStringLiteral("link"))));
-        EXPECT_TRUE(exists(tree.filePath(QStringLiteral("target/keep.txt")))) << spelling.toStdString();
+        EXPECT_FALSE(TestSupport::entryExists(tree.filePath(QStringLiteral("link"))));
+        EXPECT_TRUE(TestSupport::entryExists(tree.filePath(QStringLiteral("target/keep.txt")))) << spelling.toStdString();
     }
 }
 
@@ -64,14 +58,14 @@ TEST(FileRemoval, FilesAndFailures)
     const QString file = tree.write(QStringLiteral("one.txt"), "1");
     QString error;
     EXPECT_TRUE(FileRemoval::removePath(file, &error));
-    EXPECT_FALSE(exists(file));
+    EXPECT_FALSE(TestSupport::entryExists(file));
 
     EXPECT_FALSE(FileRemoval::removePath(file, &error)); // already gone
     EXPECT_TRUE(error.contains(QStringLiteral("No such file"))) << error.toStdString();
 
     const QString plain = tree.write(QStringLiteral("plain"), "p");
     EXPECT_FALSE(FileRemoval::removePath(plain + QStringLiteral("/inside"), &error));
-    EXPECT_TRUE(exists(plain));
+    EXPECT_TRUE(TestSupport::entryExists(plain));
 
     for (const QString &refused : {QString(), QStringLiteral("/"), QStringLiteral("///"), QStringLiteral("."),
                                    tree.filePath(QStringLiteral("..")), tree.filePath(QStringLiteral("."))}) {
@@ -97,8 +91,8 @@ TEST(FileRemoval, NothingOfAnEntryThatIsOrHoldsAMountPointIsRemoved)
                                              TestSupport::fakeMounts({tree.filePath(mountPoint)})));
 
         EXPECT_EQ(error, tree.filePath(mountPoint) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EBUSY)));
-        EXPECT_TRUE(exists(tree.filePath(QStringLiteral("victim/a.txt"))));
-        EXPECT_TRUE(exists(tree.filePath(QStringLiteral("victim/sub/mnt/volume.txt"))));
+        EXPECT_TRUE(TestSupport::entryExists(tree.filePath(QStringLiteral("victim/a.txt"))));
+        EXPECT_TRUE(TestSupport::entryExists(tree.filePath(QStringLiteral("victim/sub/mnt/volume.txt"))));
         EXPECT_EQ(QDir(tree.filePath(QStringLiteral("victim/sub"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     }
 }
@@ -140,7 +134,7 @@ TEST(FileRemoval, TheWholeTreeIsCheckedBeforeAnythingGoes)
         } else {
             EXPECT_EQ(asked, 6);
         }
-        EXPECT_TRUE(exists(tree.filePath(QStringLiteral("entry/z/deep.txt"))));
+        EXPECT_TRUE(TestSupport::entryExists(tree.filePath(QStringLiteral("entry/z/deep.txt"))));
     }
     // The system's rules, as root: an immutable file stops even root, a
     // plain tree does not.

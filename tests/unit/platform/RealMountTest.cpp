@@ -26,12 +26,6 @@ using TestSupport::PrivateMount;
 
 namespace {
 
-bool exists(const QString &path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
 QString busy(const QString &where)
 {
     return where + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EBUSY));
@@ -85,15 +79,15 @@ TEST(RealMounts, DISABLED_BindMountsAreNeitherRemovedMovedNorWalked)
         EXPECT_EQ(error, busy(h.mountPoint));
         EXPECT_FALSE(FileRemoval::staysOnOneFileSystem(path, &error));
     }
-    EXPECT_TRUE(exists(h.entry + QStringLiteral("/own.bin")));
-    EXPECT_TRUE(exists(h.entry + QStringLiteral("/sub/beside.bin")));
+    EXPECT_TRUE(TestSupport::entryExists(h.entry + QStringLiteral("/own.bin")));
+    EXPECT_TRUE(TestSupport::entryExists(h.entry + QStringLiteral("/sub/beside.bin")));
 
     // The move to the Trash: refused, nothing moved.
     const Trash::Result moved = Trash::moveToTrash(h.entry, h.trash);
     EXPECT_FALSE(moved.ok);
     EXPECT_EQ(moved.error, busy(h.mountPoint));
     EXPECT_EQ(moved.mountPoint, h.mountPoint);
-    EXPECT_TRUE(exists(h.entry + QStringLiteral("/own.bin")));
+    EXPECT_TRUE(TestSupport::entryExists(h.entry + QStringLiteral("/own.bin")));
 
     // The walks of what is about to go stop at the mount point.
     TreeWalker::Policy policy;
@@ -130,8 +124,8 @@ TEST(RealMounts, DISABLED_BindMountsAreNeitherRemovedMovedNorWalked)
         QString error;
         EXPECT_FALSE(Trash::removeTrashEntry(h.trash + QStringLiteral("/files/old"), &error));
         EXPECT_EQ(error, busy(old));
-        EXPECT_TRUE(exists(h.trash + QStringLiteral("/files/old/note.txt")));
-        EXPECT_TRUE(exists(h.trash + QStringLiteral("/info/old.trashinfo")));
+        EXPECT_TRUE(TestSupport::entryExists(h.trash + QStringLiteral("/files/old/note.txt")));
+        EXPECT_TRUE(TestSupport::entryExists(h.trash + QStringLiteral("/info/old.trashinfo")));
     }
 
     EXPECT_EQ(TestSupport::treeChecksum(h.outside.path()), h.before);
@@ -160,7 +154,7 @@ TEST(RealMounts, DISABLED_AFileOnABindMountGoesToThatMountsOwnTrash)
     const Trash::Result r = Trash::moveToTrash(at + QStringLiteral("/sub/old.iso"), trash);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.trashedPath, at + QStringLiteral("/.Trash-%1/files/old.iso").arg(::getuid()));
-    EXPECT_FALSE(exists(trash + QStringLiteral("/files")));
+    EXPECT_FALSE(TestSupport::entryExists(trash + QStringLiteral("/files")));
 }
 
 // A file mounted over a file below the root is another mount's: the walks
@@ -195,6 +189,6 @@ TEST(RealMounts, DISABLED_AFileMountedOverAFileIsTold)
     QString error;
     EXPECT_FALSE(FileRemoval::removePath(home.filePath(QStringLiteral("entry")), &error));
     EXPECT_EQ(error, busy(over));
-    EXPECT_TRUE(exists(home.filePath(QStringLiteral("entry/plain"))));
+    EXPECT_TRUE(TestSupport::entryExists(home.filePath(QStringLiteral("entry/plain"))));
     EXPECT_EQ(TestSupport::treeChecksum(outside.path()), before);
 }

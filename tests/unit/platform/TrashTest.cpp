@@ -32,12 +32,6 @@ bool isLink(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-bool exists(const QString &path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
 QStringList entries(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -68,7 +62,7 @@ TEST_F(TrashTest, MovesAFileAndRecordsWhereItCameFrom)
     EXPECT_EQ(Trash::userTrashFolder(), files());
     EXPECT_EQ(r.trashedPath, files() + QStringLiteral("/report.txt"));
     EXPECT_EQ(r.infoPath, info() + QStringLiteral("/report.txt.trashinfo"));
-    EXPECT_FALSE(exists(file));
+    EXPECT_FALSE(TestSupport::entryExists(file));
     EXPECT_EQ(readAll(r.trashedPath), "hello");
     const QByteArray raw = readAll(r.infoPath);
     EXPECT_TRUE(raw.startsWith("[Trash Info]\nPath=/")) << raw.constData();
@@ -90,7 +84,7 @@ TEST_F(TrashTest, MovesAFolderWhole)
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.trashedPath, files() + QStringLiteral("/Folder"));
     EXPECT_EQ(readAll(r.trashedPath + QStringLiteral("/sub/b.txt")), "b");
-    EXPECT_FALSE(exists(tree.filePath(QStringLiteral("src/Folder"))));
+    EXPECT_FALSE(TestSupport::entryExists(tree.filePath(QStringLiteral("src/Folder"))));
 }
 
 TEST_F(TrashTest, ALinkToAFolderGoesAsTheLink)
@@ -102,7 +96,7 @@ TEST_F(TrashTest, ALinkToAFolderGoesAsTheLink)
 
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_TRUE(isLink(r.trashedPath));
-    EXPECT_FALSE(exists(link));
+    EXPECT_FALSE(TestSupport::entryExists(link));
     EXPECT_EQ(readAll(tree.filePath(QStringLiteral("target/keep.txt"))), "keep");
     EXPECT_EQ(entries(files()), QStringList{QStringLiteral("link")});
     EXPECT_EQ(Trash::readInfo(r.infoPath)->path, QFileInfo(link).absolutePath() + QStringLiteral("/link"));
@@ -208,7 +202,7 @@ TEST_F(TrashTest, RefusesWhatCannotGoToTheTrash)
     EXPECT_FALSE(Trash::moveToTrash(QStringLiteral("/")).ok);
     EXPECT_FALSE(Trash::moveToTrash(QString()).ok);
     EXPECT_FALSE(Trash::moveToTrash(tree.filePath(QStringLiteral("."))).ok);
-    EXPECT_FALSE(exists(files() + QStringLiteral("/missing")));
+    EXPECT_FALSE(TestSupport::entryExists(files() + QStringLiteral("/missing")));
 }
 
 // /dev/shm is a tmpfs: another file system than the data folder's.
@@ -221,7 +215,7 @@ TEST_F(TrashTest, AFileOnAnotherFileSystemGoesToItsTopdirTrash)
 
     const QString uid = QString::number(::getuid());
     const QString ownTrash = QStringLiteral("/dev/shm/.Trash-") + uid;
-    const bool trashExisted = exists(ownTrash);
+    const bool trashExisted = TestSupport::entryExists(ownTrash);
     const QString name = QStringLiteral("tidewisp-trash-test-%1 ü").arg(::getpid());
     const QString file = QStringLiteral("/dev/shm/") + name;
     {
@@ -232,7 +226,7 @@ TEST_F(TrashTest, AFileOnAnotherFileSystemGoesToItsTopdirTrash)
 
     // No usable trash on that volume (its per-user trash is a link): the move
     // fails cleanly instead of copying into the home trash.
-    if (!trashExisted && !exists(QStringLiteral("/dev/shm/.Trash"))) {
+    if (!trashExisted && !TestSupport::entryExists(QStringLiteral("/dev/shm/.Trash"))) {
         const QString decoy = QStringLiteral("/dev/shm/tidewisp-decoy-%1").arg(::getpid());
         QDir().mkpath(decoy);
         ASSERT_EQ(::symlink(QFile::encodeName(decoy).constData(), QFile::encodeName(ownTrash).constData()), 0);
@@ -242,7 +236,7 @@ TEST_F(TrashTest, AFileOnAnotherFileSystemGoesToItsTopdirTrash)
         EXPECT_FALSE(refused.error.isEmpty());
         EXPECT_EQ(readAll(file), "tmpfs");
         EXPECT_TRUE(entries(decoy).isEmpty());
-        EXPECT_FALSE(exists(files()));
+        EXPECT_FALSE(TestSupport::entryExists(files()));
         QDir().rmdir(decoy);
     }
 
@@ -251,8 +245,8 @@ TEST_F(TrashTest, AFileOnAnotherFileSystemGoesToItsTopdirTrash)
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_TRUE(r.trashedPath.startsWith(QStringLiteral("/dev/shm/.Trash"))) << r.trashedPath.toStdString();
     EXPECT_TRUE(r.trashedPath.endsWith(QStringLiteral("/files/") + name));
-    EXPECT_FALSE(exists(file));
-    EXPECT_FALSE(exists(files())); // the home trash was not used (or made)
+    EXPECT_FALSE(TestSupport::entryExists(file));
+    EXPECT_FALSE(TestSupport::entryExists(files())); // the home trash was not used (or made)
     // A topdir trash records the path relative to the volume's top.
     EXPECT_TRUE(readAll(r.infoPath).contains("\nPath=tidewisp-trash-test-"));
     EXPECT_EQ(Trash::readInfo(r.infoPath, QStringLiteral("/dev/shm"))->path, file);
@@ -260,7 +254,7 @@ TEST_F(TrashTest, AFileOnAnotherFileSystemGoesToItsTopdirTrash)
 
     QString error;
     EXPECT_TRUE(Trash::removeTrashEntry(r.trashedPath, &error)) << error.toStdString();
-    EXPECT_FALSE(exists(r.infoPath));
+    EXPECT_FALSE(TestSupport::entryExists(r.infoPath));
     if (!trashExisted)
         FileRemoval::removePath(ownTrash, nullptr);
 }
@@ -335,7 +329,7 @@ TEST_F(TrashTest, EmptyingRefusesPathsOutsideATrash)
     tree.write(QStringLiteral("data/Trash/info/gone.trashinfo"), "[Trash Info]\nPath=/x\n");
     tree.mkdir(QStringLiteral("data/Trash/files"));
     EXPECT_FALSE(Trash::removeTrashEntry(this->files() + QStringLiteral("/gone"), &error));
-    EXPECT_FALSE(exists(info() + QStringLiteral("/gone.trashinfo")));
+    EXPECT_FALSE(TestSupport::entryExists(info() + QStringLiteral("/gone.trashinfo")));
 }
 
 TEST_F(TrashTest, AllTrashFoldersReadsTheMounts)
@@ -430,7 +424,7 @@ TEST_F(TrashTest, AnItemThatIsOrHoldsAMountPointStaysInPlace)
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.mountPoint, home.filePath(mountPoint));
         EXPECT_EQ(r.error, home.filePath(mountPoint) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EBUSY)));
-        EXPECT_TRUE(exists(home.filePath(QStringLiteral("src/victim/sub/mnt/far.txt"))));
+        EXPECT_TRUE(TestSupport::entryExists(home.filePath(QStringLiteral("src/victim/sub/mnt/far.txt"))));
         EXPECT_TRUE(entries(trash + QStringLiteral("/files")).isEmpty());
     }
 }
