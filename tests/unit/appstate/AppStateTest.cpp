@@ -262,7 +262,7 @@ TEST(AppState, MetricsArriveInOrderAndEqualValuesAreAnnouncedToo)
     for (auto [signal, name] : {std::pair{&AppState::cpuUsageChanged, "cpu"}, {&AppState::ramUsageChanged, "ram"},
                                 {&AppState::totalStorageUsedChanged, "used"}, {&AppState::totalStorageCapacityChanged, "capacity"},
                                 {&AppState::healthScoreChanged, "score"}})
-        QObject::connect(&state, signal, &state, [&order, name] { order << QString::fromLatin1(name); });
+        QObject::connect(&state, signal, &state, [&order, label = name] { order << QString::fromLatin1(label); });
     ASSERT_TRUE(waitUntil([&] { return order.size() == 5; }));
     EXPECT_EQ(order.join(QLatin1Char(',')), QStringLiteral("cpu,ram,used,capacity,score"));
     EXPECT_EQ(state.healthScore(), 61);

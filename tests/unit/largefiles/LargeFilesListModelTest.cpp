@@ -18,26 +18,27 @@ using LargeFilesTest::file;
 
 // Every change the model announces, as text: "+first..last" for inserted
 // rows, "-first..last" for removed ones, "~first..last:roles" for changed
-// ones (role numbers relative to the first role), "reset".
+// ones (role numbers relative to the first role), "reset". It stops
+// listening when it goes, even where the model outlives it.
 class ModelLog
 {
 public:
     explicit ModelLog(LargeFilesListModel &model)
     {
-        QObject::connect(&model, &QAbstractItemModel::rowsInserted, [this](const QModelIndex &, int a, int b) {
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &m_listening, [this](const QModelIndex &, int a, int b) {
             events.append(QStringLiteral("+%1..%2").arg(a).arg(b));
         });
-        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex &, int a, int b) {
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &m_listening, [this](const QModelIndex &, int a, int b) {
             events.append(QStringLiteral("-%1..%2").arg(a).arg(b));
         });
-        QObject::connect(&model, &QAbstractItemModel::dataChanged,
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, &m_listening,
                          [this](const QModelIndex &a, const QModelIndex &b, const QList<int> &roles) {
                              QStringList names;
                              for (int role : roles)
                                  names.append(roleName(role));
                              events.append(QStringLiteral("~%1..%2:%3").arg(a.row()).arg(b.row()).arg(names.join(',')));
                          });
-        QObject::connect(&model, &QAbstractItemModel::modelReset, [this] { events.append(QStringLiteral("reset")); });
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &m_listening, [this] { events.append(QStringLiteral("reset")); });
     }
 
     static QString roleName(int role)
@@ -58,6 +59,9 @@ public:
     std::string take() { return std::exchange(events, {}).join(QLatin1Char(' ')).toStdString(); }
 
     QStringList events;
+
+private:
+    QObject m_listening;
 };
 
 struct ListHarness
