@@ -11,16 +11,11 @@
 
 #include <QFile>
 
-#include <sys/stat.h>
 
 // The Disk Analyzer maps mounts below the chosen folder, but moves none of
 // them into the Trash, and nothing out of a trash: such a selected item stays
 // listed with its size and counts as failed.
 using TestSupport::FixtureTree;
-
-namespace {
-
-} // namespace
 
 TEST(DiskDeletionMounts, NothingThatIsOrHoldsAMountOrLiesInATrashMoves)
 {

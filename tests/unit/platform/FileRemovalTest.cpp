@@ -9,13 +9,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 using TestSupport::FixtureTree;
-
-namespace {
-
-} // namespace
 
 TEST(FileRemoval, ATreeWithLinksOutsideLeavesTheOutsideWhole)
 {
