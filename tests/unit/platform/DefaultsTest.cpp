@@ -373,20 +373,26 @@ TEST(Defaults, DISABLED_SettingsThatCouldNotBeParsedAreKeptWhole)
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
 
-    // Start: the defaults hold, said once.
+    // Start: the defaults hold, said once. (The checks go on past a
+    // mismatch: what the file holds at the end is the point.)
     Defaults d(path);
     EXPECT_EQ(d.stringValue(QStringLiteral("appLanguage")), std::nullopt);
-    ASSERT_EQ(errors().size(), 1) << errors().join(u'\n').toStdString();
-    EXPECT_TRUE(errors()[0].startsWith(QStringLiteral("The settings file %1 could not be parsed: ").arg(path)))
-        << errors()[0].toStdString();
-    EXPECT_TRUE(errors()[0].endsWith(QLatin1String("; the defaults hold")));
+    const QStringList atStart = errors();
+    EXPECT_EQ(atStart.size(), 1) << atStart.join(u'\n').toStdString();
+    if (atStart.size() == 1) {
+        EXPECT_TRUE(atStart[0].startsWith(QStringLiteral("The settings file %1 could not be parsed: ").arg(path)))
+            << atStart[0].toStdString();
+        EXPECT_TRUE(atStart[0].endsWith(QLatin1String("; the defaults hold")));
+    }
 
     // A change while the bytes cannot be parsed: held, said once, not written.
     d.setBool(QStringLiteral("launchAtLogin"), true);
     d.setBool(QStringLiteral("launchAtLogin"), false);
     EXPECT_EQ(d.boolValue(QStringLiteral("launchAtLogin")), false);
-    ASSERT_EQ(errors().size(), 2) << errors().join(u'\n').toStdString();
-    EXPECT_TRUE(errors()[1].contains(QLatin1String("\"launchAtLogin\" was not saved")));
+    const QStringList afterChange = errors();
+    EXPECT_EQ(afterChange.size(), 2) << afterChange.join(u'\n').toStdString();
+    if (afterChange.size() == 2)
+        EXPECT_TRUE(afterChange[1].contains(QLatin1String("\"launchAtLogin\" was not saved")));
     EXPECT_EQ(fileNow(), file);
 
     // The space comes back; one more change is saved over every setting.
