@@ -58,81 +58,78 @@ QString notRegular(const QString &kind)
 // the bytes in a private scratch folder: it never opens the user's file.
 const QString kScratchName = QStringLiteral("settings.conf");
 
-// A private folder (mkdtemp: 0700, a name nobody can guess) holding a copy of
-// `bytes` for QSettings, made afresh each time; nullptr, with `why` set to the
-// system's reason, when no place takes the copy (all of them full). In memory where the machine has /dev/shm (the
-// copy's bytes never need to reach a disk, and QSettings syncs what it
-// writes); in the temporary folder when /dev/shm is missing or full.
-std::unique_ptr<QTemporaryDir> scratchCopy(const QByteArray &bytes, QString &why)
+// Where QSettings' copy goes, in turn: a private folder made afresh each time
+// (mkdtemp: 0700, a name nobody can guess) in memory where the machine has
+// /dev/shm (the copy's bytes never need to reach a disk, and QSettings syncs
+// what it writes), else, or when that is full, in the temporary folder.
+QStringList scratchTemplates()
 {
     static const bool inMemory = QFileInfo(QStringLiteral("/dev/shm")).isDir();
     QStringList templates;
     if (inMemory)
         templates << QStringLiteral("/dev/shm/tidewisp-settings-XXXXXX");
     templates << QDir(QDir::tempPath()).filePath(QStringLiteral("tidewisp-settings-XXXXXX"));
-    for (const QString &pattern : templates) {
-        auto scratch = std::make_unique<QTemporaryDir>(pattern);
-        if (!scratch->isValid()) {
-            why = scratch->errorString();
-            continue;
-        }
-        QFile copy(scratch->filePath(kScratchName));
-        if (copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size() && copy.flush()) {
-            copy.close();
-            if (copy.error() == QFileDevice::NoError)
-                return scratch;
-        }
-        why = copy.errorString();
-    }
-    return nullptr;
+    return templates;
 }
 
-// The values `bytes` hold, or nullopt with `why` set when they could not be
-// parsed (nothing could hold the copy QSettings reads): never an empty map
-// for bytes that were not parsed.
+// The values `bytes` hold, or nullopt with `why` set to the system's reason
+// when they could not be parsed (no scratch place could hold their copy):
+// never an empty map for bytes that were not parsed.
 std::optional<Values> parse(const QByteArray &bytes, QString &why)
 {
     Values values;
     if (bytes.isEmpty())
         return values;
-    const std::unique_ptr<QTemporaryDir> scratch = scratchCopy(bytes, why);
-    if (!scratch)
-        return std::nullopt;
-    const QSettings settings(scratch->filePath(kScratchName), QSettings::IniFormat);
-    if (settings.status() == QSettings::AccessError) {
-        why = QStringLiteral("its scratch copy could not be read");
-        return std::nullopt;
+    for (const QString &pattern : scratchTemplates()) {
+        const QTemporaryDir scratch(pattern);
+        if (!scratch.isValid()) {
+            why = scratch.errorString();
+            continue;
+        }
+        QFile copy(scratch.filePath(kScratchName));
+        const bool written = copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size() && copy.flush();
+        copy.close();
+        if (!written || copy.error() != QFileDevice::NoError) {
+            why = copy.errorString();
+            continue;
+        }
+        const QSettings settings(copy.fileName(), QSettings::IniFormat);
+        if (settings.status() == QSettings::AccessError) {
+            why = QStringLiteral("its scratch copy could not be read");
+            continue;
+        }
+        for (const QString &key : settings.allKeys())
+            values.insert(key, settings.value(key));
+        return values;
     }
-    for (const QString &key : settings.allKeys())
-        values.insert(key, settings.value(key));
-    return values;
+    return std::nullopt;
 }
 
-// The file's bytes for `values`, or nullopt with `why` set.
+// The file's bytes for `values`, or nullopt with `why` set when no scratch
+// place could hold them.
 std::optional<QByteArray> serialize(const Values &values, QString &why)
 {
     if (values.isEmpty())
         return QByteArray();
-    const std::unique_ptr<QTemporaryDir> scratch = scratchCopy(QByteArray(), why);
-    if (!scratch)
-        return std::nullopt;
-    const QString path = scratch->filePath(kScratchName);
-    {
+    for (const QString &pattern : scratchTemplates()) {
+        const QTemporaryDir scratch(pattern);
+        if (!scratch.isValid()) {
+            why = scratch.errorString();
+            continue;
+        }
+        const QString path = scratch.filePath(kScratchName);
         QSettings settings(path, QSettings::IniFormat);
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             settings.setValue(it.key(), it.value());
         settings.sync();
-        if (settings.status() != QSettings::NoError) {
+        QFile copy(path);
+        if (settings.status() != QSettings::NoError || !copy.open(QIODevice::ReadOnly)) {
             why = QStringLiteral("its scratch copy could not be written");
-            return std::nullopt;
+            continue;
         }
+        return copy.readAll();
     }
-    QFile copy(path);
-    if (!copy.open(QIODevice::ReadOnly)) {
-        why = copy.errorString();
-        return std::nullopt;
-    }
-    return copy.readAll();
+    return std::nullopt;
 }
 
 } // namespace
@@ -182,7 +179,7 @@ struct Defaults::State
                 values = *read;
             } else {
                 defaultsLogger().error(QStringLiteral("The settings file %1 could not be parsed: %2; the defaults hold")
-                                   .arg(path, problem));
+                                           .arg(path, problem));
             }
             break;
         case OwnFile::Found::NotRegular:
@@ -190,8 +187,8 @@ struct Defaults::State
                                .arg(path, notRegular(file.kind)));
             break;
         case OwnFile::Found::Unreadable:
-            defaultsLogger().error(QStringLiteral("The settings file %1 could not be read: %2; the defaults hold")
-                               .arg(path, file.error));
+            defaultsLogger().error(
+                QStringLiteral("The settings file %1 could not be read: %2; the defaults hold").arg(path, file.error));
             break;
         }
     }

@@ -59,8 +59,7 @@ bool tooLongToListen(const QString &socketPath)
 {
     constexpr qsizetype room = sizeof(sockaddr_un::sun_path) - 1; // and its NUL
     const QString folder = QDir::cleanPath(QFileInfo(socketPath).absolutePath());
-    return QFile::encodeName(socketPath).size() > room
-           || QFile::encodeName(folder).size() + kTemporaryNameExtra > room;
+    return QFile::encodeName(socketPath).size() > room || QFile::encodeName(folder).size() + kTemporaryNameExtra > room;
 }
 
 QString lockPathFor(const QString &serverName)
@@ -185,8 +184,9 @@ void SingleInstance::reportNoServer()
         return;
     m_reportedNoServer = true;
     Log::category(QStringLiteral("single-instance"))
-        .error(QStringLiteral("The single-instance server could not start, so later launches will not find this copy: %1")
-                   .arg(m_listenProblems.join(QStringLiteral("; "))));
+        .error(
+            QStringLiteral("The single-instance server could not start, so later launches will not find this copy: %1")
+                .arg(m_listenProblems.join(QStringLiteral("; "))));
 }
 
 SingleInstance::Probe SingleInstance::askRunningCopy(Request request)

@@ -360,10 +360,11 @@ TEST(InstanceFolder, ASocketPathTooLongToListenAtMeetsInThePrivateFolder)
         const QString serverName = folder + u'/' + c.name;
         SingleInstance::Environment privateEnv;
         privateEnv.runtimeFolder = QString();
-        privateEnv.tempFolder = c.privateFolderFits ? tree.mkdir(QStringLiteral("tmp"))
-                                                    : privateFolderOfLength(tree, room - 10);
+        privateEnv.tempFolder =
+            c.privateFolderFits ? tree.mkdir(QStringLiteral("tmp")) : privateFolderOfLength(tree, room - 10);
         const auto fallback = [privateEnv] { return SingleInstance::placeFor(QStringLiteral("x"), privateEnv); };
-        const QString privateName = privateEnv.tempFolder + QStringLiteral("/tidewisp-%1/x-%1.instance").arg(::geteuid());
+        const QString privateName =
+            privateEnv.tempFolder + QStringLiteral("/tidewisp-%1/x-%1.instance").arg(::geteuid());
         Log::TestSink sink;
 
         SingleInstance first(serverName);
@@ -429,11 +430,9 @@ TEST_F(InstanceAtLaunch, ARunTimeFolderTooLongForTheSocketMeetsInThePrivateFolde
     EXPECT_TRUE(TestSupport::waitUntil([&] { return window->isVisible(); })) << "the first copy's window is back";
     const QString privateFolder = env.tempFolder + QStringLiteral("/tidewisp-%1").arg(::geteuid());
     EXPECT_EQ(modeOf(privateFolder), 0700u);
+    const QString socket = privateFolder + QStringLiteral("/com.tidewisp.app-%1.instance").arg(::geteuid());
     struct stat st;
-    EXPECT_TRUE(::lstat(QFile::encodeName(privateFolder + QStringLiteral("/com.tidewisp.app-%1.instance").arg(::geteuid()))
-                            .constData(),
-                        &st) == 0
-                && S_ISSOCK(st.st_mode));
+    EXPECT_TRUE(::lstat(QFile::encodeName(socket).constData(), &st) == 0 && S_ISSOCK(st.st_mode));
     for (const Log::Record &record : sink.records())
         EXPECT_NE(record.priority, Log::Error) << record.message.toStdString();
 }

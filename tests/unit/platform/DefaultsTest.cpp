@@ -25,6 +25,20 @@
 using TestSupport::EnvGuard;
 using TestSupport::FixtureTree;
 
+namespace {
+
+// The error records of the defaults that `sink` caught, oldest first.
+QStringList defaultsErrors(const Log::TestSink &sink)
+{
+    QStringList out;
+    for (const Log::Record &r : sink.records())
+        if (r.priority == Log::Error && r.category == QLatin1String("defaults"))
+            out << r.message;
+    return out;
+}
+
+} // namespace
+
 TEST(Defaults, AbsentIsNotFalse)
 {
     FixtureTree tree;
@@ -77,13 +91,7 @@ TEST(Defaults, AChangeThatCannotBeSavedIsLoggedOncePerKey)
     ASSERT_TRUE(QDir().mkpath(path)); // a folder where the file belongs
     Log::TestSink sink;
     Defaults d(path);
-    const auto errors = [&] {
-        QStringList out;
-        for (const Log::Record &r : sink.records())
-            if (r.priority == Log::Error && r.category == QLatin1String("defaults"))
-                out << r.message;
-        return out;
-    };
+    const auto errors = [&] { return defaultsErrors(sink); };
 
     d.setBool(QStringLiteral("trackDataUsage"), false);
     d.setBool(QStringLiteral("trackDataUsage"), true);
@@ -192,13 +200,7 @@ TEST(Defaults, AFifoInThePlaceOfTheFileIsNeverOpenedNorReplaced)
                                     : tree.write(QStringLiteral("dotfiles/d.conf"), "[General]\nappLanguage=ar\n");
         const QString path = c.throughLink ? tree.symlink(kept, QStringLiteral("d.conf")) : kept;
         Log::TestSink sink;
-        const auto errors = [&] {
-            QStringList out;
-            for (const Log::Record &r : sink.records())
-                if (r.priority == Log::Error && r.category == QLatin1String("defaults"))
-                    out << r.message;
-            return out;
-        };
+        const auto errors = [&] { return defaultsErrors(sink); };
 
         // A call that waits on the FIFO is woken (and fails the row) by the
         // guard, so the checks below still run.
@@ -341,9 +343,7 @@ TEST(Defaults, DISABLED_SettingsThatCouldNotBeParsedAreKeptWhole)
                             "note=\"a, b; \\\"c\\\" = العربية\"\n";
     const QString path = tree.write(QStringLiteral("d.conf"), file);
     const QString temp = tree.mkdir(QStringLiteral("tmp"));
-    const auto full = [](const QString &folder) {
-        return TestSupport::PrivateMount::tmpfs(folder, "size=64k");
-    };
+    const auto full = [](const QString &folder) { return TestSupport::PrivateMount::tmpfs(folder, "size=64k"); };
     std::vector<TestSupport::PrivateMount> mounts;
     mounts.push_back(full(QStringLiteral("/dev/shm")));
     mounts.push_back(full(temp));
@@ -355,19 +355,14 @@ TEST(Defaults, DISABLED_SettingsThatCouldNotBeParsedAreKeptWhole)
         QFile f(filler);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         const QByteArray block(4096, 'x');
-        while (f.write(block) == block.size() && f.flush()) {
-        }
+        bool room = true;
+        while (room)
+            room = f.write(block) == block.size() && f.flush();
         fillers << filler;
     }
     TestSupport::EnvGuard tmpdir("TMPDIR", QFile::encodeName(temp));
     Log::TestSink sink;
-    const auto errors = [&] {
-        QStringList out;
-        for (const Log::Record &r : sink.records())
-            if (r.priority == Log::Error && r.category == QLatin1String("defaults"))
-                out << r.message;
-        return out;
-    };
+    const auto errors = [&] { return defaultsErrors(sink); };
     const auto fileNow = [&] {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
