@@ -239,8 +239,7 @@ public:
         m_levels.pop_back();
         return level;
     }
-    // The folder `name` of the level on top lies in: the one below it, or
-    // `parent` for the bottom level.
+    // The descriptor of the level on top; `parent` when no level is open.
     int folderOf(int parent) const { return m_levels.empty() ? parent : m_levels.back().folder.fd; }
 
     // The path of `name` in the level on top; the named path itself while no

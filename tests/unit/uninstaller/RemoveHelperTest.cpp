@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -523,6 +524,10 @@ TEST_F(RemoveHelper, ADeepChainIsRemovedWholeOrRefusedWholeOnASmallStack)
         GTEST_SKIP() << "no prlimit";
     constexpr int depth = 5000;
     const QString chain = tree.mkdir(QStringLiteral("tmp/chain"));
+    // A path that long is more than the fixture's own clean-up can remove.
+    const auto cleanUp = qScopeGuard([&] {
+        ChildProcess::run({QStringLiteral("/bin/rm"), {QStringLiteral("-rf"), chain}, {}, ChildProcess::Output::Captured});
+    });
     ASSERT_TRUE(makeChain(chain, depth));
     struct Case
     {
@@ -548,8 +553,6 @@ TEST_F(RemoveHelper, ADeepChainIsRemovedWholeOrRefusedWholeOnASmallStack)
         EXPECT_EQ(chainDepth(chain), c.depthAfter);
     }
     EXPECT_FALSE(exists(QStringLiteral("tmp/chain")));
-    // A path that long is more than the fixture's own clean-up can remove.
-    ChildProcess::run({QStringLiteral("/bin/rm"), {QStringLiteral("-rf"), chain}, {}, ChildProcess::Output::Captured});
 }
 
 // What another process may do between two steps of a removal, done there
