@@ -32,9 +32,10 @@
 // path lies in (an administrator's bind mount there holds files that are not
 // this user's storage); an allowed root that is a mount itself is the user's
 // own storage, and its mount is no reason to refuse. A root the caller named
-// is trusted that far only when the mount it is, or lies in, is the home's
-// own or has a top folder of the asking user's: the caller could otherwise
-// name an administrator's mount below the home as a root of its own.
+// is trusted that far only when the mount it is, or lies in, has its top at
+// or above the home, or a top folder of the asking user's: the caller could
+// otherwise name an administrator's mount below the home as a root of its
+// own.
 //
 // Walk and removal keep one open folder per level on a stack of their own,
 // never the machine's, each level holding its name and what is left of its
