@@ -7,6 +7,7 @@
 #include "Platform/Log.h"
 #include "Platform/LoginItem.h"
 #include "Platform/SingleInstance.h"
+#include "Platform/TrayHost.h"
 #include "Services/Updates/UpdateManager.h"
 
 #include <QCoreApplication>
@@ -78,6 +79,8 @@ AppDelegate::TerminationDecision AppDelegate::decideTermination(const Terminatio
         return {TerminateReply::TerminateNow, false, false};
     if (in.forceQuit)
         return {TerminateReply::TerminateNow, true, false};
+    if (in.quitWithoutTrayHost)
+        return {TerminateReply::TerminateNow, false, false};
     if (in.isInstallingUpdate)
         return {TerminateReply::TerminateNow, false, false};
     if (in.installerRunning)
@@ -132,6 +135,11 @@ void AppDelegate::setTerminator(std::function<void()> terminator)
 Defaults &AppDelegate::defaults() const
 {
     return m_defaults ? *m_defaults : Defaults::standard();
+}
+
+bool AppDelegate::trayHostPresent() const
+{
+    return m_trayHostCheck ? m_trayHostCheck() : TrayHost::isPresent();
 }
 
 bool AppDelegate::isInstalled(const Bundle &main)
@@ -199,7 +207,7 @@ AppDelegate::LaunchOutcome AppDelegate::applicationDidFinishLaunching()
         connect(m_singleInstance, &SingleInstance::activationRequested, this, &AppDelegate::handleOpenApplication);
 
     // There is no application menu whose Quit item could be replaced: Ctrl+Q
-    // hides the app from the start, and quit events from elsewhere go through
+    // is handled from the start, and quit events from elsewhere go through
     // the termination rule.
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
@@ -245,6 +253,7 @@ AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate()
     TerminationInputs in;
     in.fromSingleInstanceRule = m_singleInstanceExit;
     in.forceQuit = defaults().boolValue(kForceQuit).value_or(false);
+    in.quitWithoutTrayHost = m_quitWithoutTrayHost;
     in.isInstallingUpdate = (m_updateManager ? *m_updateManager : UpdateManager::shared()).isInstallingUpdate();
     in.installerRunning = UpdateManager::isInstallerRunning();
     const TerminationDecision decision = decideTermination(in);
@@ -268,7 +277,16 @@ void AppDelegate::terminate()
 
 void AppDelegate::menuQuitAction()
 {
-    hideApp();
+    // Without a tray host the panel, and its power button, never shows: Ctrl+Q
+    // is then the only way out. Asked now, not at start, since a host may
+    // come or go while the app runs.
+    if (trayHostPresent()) {
+        hideApp();
+        return;
+    }
+    m_quitWithoutTrayHost = true;
+    terminate();
+    m_quitWithoutTrayHost = false;
 }
 
 void AppDelegate::hideApp()
@@ -372,6 +390,8 @@ AppDelegate *AppDelegate::create(QQmlEngine *engine, QJSEngine *)
         return delegate;
     }
     auto *delegate = new AppDelegate;
-    delegate->setMainBundlePath(EngineEnvironment::of(engine).mainBundlePath);
+    const AppEnvironment &environment = EngineEnvironment::of(engine);
+    delegate->setMainBundlePath(environment.mainBundlePath);
+    delegate->setTrayHostCheck(environment.trayHostPresent);
     return delegate;
 }

@@ -16,9 +16,10 @@ class QWindow;
 class UpdateManager;
 
 // Application life-cycle decisions: one running copy, the dark look, the
-// login item, quit-to-hide, the way back from the tray (a second launch, a
-// reopen request), duplicate main windows, and the few cases in which the
-// process really ends. One per process, owned by TidewispApp.
+// login item, quit-to-hide (while a tray host is present), the way back from
+// the tray (a second launch, a reopen request), duplicate main windows, and
+// the few cases in which the process really ends. One per process, owned by
+// TidewispApp.
 //
 // Regular windows (WindowActivation::isRegularWindow) are the only ones these
 // rules hide, show or close; the tray panel is never one. "Regular" and
@@ -44,6 +45,7 @@ public:
         bool forceQuit = false;
         bool isInstallingUpdate = false;
         bool installerRunning = false;
+        bool quitWithoutTrayHost = false; // Ctrl+Q while no tray host is present
     };
     struct TerminationDecision
     {
@@ -53,8 +55,9 @@ public:
         bool operator==(const TerminationDecision &) const = default;
     };
     // The termination table; the first matching row wins: the single-instance
-    // rule, then "forceQuit" (granted, and the key reset), then an update
-    // being installed, then the installer running; otherwise hide and cancel.
+    // rule, then "forceQuit" (granted, and the key reset), then Ctrl+Q with
+    // no tray host, then an update being installed, then the installer
+    // running; otherwise hide and cancel.
     static TerminationDecision decideTermination(const TerminationInputs &inputs);
 
     explicit AppDelegate(QObject *parent = nullptr);
@@ -74,6 +77,9 @@ public:
     void setInstanceServerName(const QString &name);
     void setInstanceEnvironment(const SingleInstance::Environment &environment);
     void setTerminator(std::function<void()> terminator);
+    // Whether a tray host is present, asked when Ctrl+Q comes; empty, the
+    // default: TrayHost::isPresent() over the session bus.
+    void setTrayHostCheck(std::function<bool()> check) { m_trayHostCheck = std::move(check); }
     // The update manager whose will-install notice the termination rule
     // reads (not owned; it must outlive this delegate); null, the default:
     // UpdateManager::shared().
@@ -95,9 +101,9 @@ public:
     // path is too long to listen in, the rule runs again in the private
     // folder of the shared temporary one), the login item when installed,
     // watching windows becoming active, serving a later launch's show
-    // request, and Ctrl+Q
-    // hiding the app. Call once, with the application object built and before
-    // its event loop runs; the windows may be loaded after it.
+    // request, and Ctrl+Q (menuQuitAction) from any window. Call once, with
+    // the application object built and before its event loop runs; the
+    // windows may be loaded after it.
     LaunchOutcome applicationDidFinishLaunching();
 
     // A window became the active one: once the app has been hidden or shown
@@ -124,7 +130,11 @@ public:
     // asks applicationShouldTerminate() and ends the event loop when granted.
     Q_INVOKABLE void terminate();
 
-    // Ctrl+Q: hides the app.
+    // Ctrl+Q. With a tray host present when it comes: hides the app. With
+    // none (no session bus counts as none): ends the process as the tray
+    // panel's power button does, through the termination rule, leaving
+    // "forceQuit" as it is. Main thread; waits on the bus for at most
+    // TrayHost::kTimeoutMs.
     void menuQuitAction();
 
     // Hides every regular window and enters the accessory policy.
@@ -190,11 +200,13 @@ private:
     void registerLoginItem();
     void markShownMainWindow();
     Defaults &defaults() const;
+    bool trayHostPresent() const;
 
     bool m_hasShownMainWindow = false;
     ActivationPolicy m_activationPolicy = Regular;
     bool m_launched = false;
     bool m_singleInstanceExit = false;
+    bool m_quitWithoutTrayHost = false;
     bool m_terminationGranted = false;
     Defaults *m_defaults = nullptr;
     QString m_instanceServerName;
@@ -202,5 +214,6 @@ private:
     QString m_mainBundlePath;
     UpdateManager *m_updateManager = nullptr;
     std::function<void()> m_terminator;
+    std::function<bool()> m_trayHostCheck;
     SingleInstance *m_singleInstance = nullptr;
 };

@@ -40,6 +40,7 @@ TidewispApp::TidewispApp(AppEnvironment environment, QObject *parent)
     , m_delegate(std::make_unique<AppDelegate>())
 {
     m_delegate->setMainBundlePath(m_environment.mainBundlePath);
+    m_delegate->setTrayHostCheck(m_environment.trayHostPresent);
 }
 
 TidewispApp::~TidewispApp()

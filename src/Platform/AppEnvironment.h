@@ -6,13 +6,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class CleanerEngine;
 
 // What the objects QML makes read of the machine they run in, which no
 // constructor can hand them: the application folder they run as, where the
-// app's own images are looked up and the cleaning engine. The program and
+// app's own images are looked up, the cleaning engine and whether the
+// desktop has a tray host. The program and
 // the test harnesses give one to each QML engine (EngineEnvironment) before
 // it loads anything. Unset members take the real ones.
 struct AppEnvironment
@@ -26,6 +28,9 @@ struct AppEnvironment
     // The engine Smart Clean scans and cleans with; null:
     // CleanerService::shared(). Outlives every object that reads it.
     CleanerEngine *cleaner = nullptr;
+    // Whether a tray host is present now, asked each time Ctrl+Q comes (main
+    // thread); empty: TrayHost::isPresent() over the session bus.
+    std::function<bool()> trayHostPresent;
 
     // The bundle at mainBundlePath (an empty information dictionary when it
     // is not a folder), else Bundle::main(). Any thread.

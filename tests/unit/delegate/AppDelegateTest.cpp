@@ -20,10 +20,16 @@ TEST(TerminationTable, FirstMatchingRowWins)
         {{false, false, true, false}, {Reply::TerminateNow, false, false}},
         {{false, false, false, true}, {Reply::TerminateNow, false, false}},
         {{false, false, false, false}, {Reply::TerminateCancel, false, true}},
+        // Ctrl+Q with no tray host ends the process; a "forceQuit" left set
+        // is still reset on the way.
+        {{false, false, false, false, true}, {Reply::TerminateNow, false, false}},
+        {{false, true, false, false, true}, {Reply::TerminateNow, true, false}},
+        {{true, false, false, false, true}, {Reply::TerminateNow, false, false}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(testing::Message() << row.in.fromSingleInstanceRule << row.in.forceQuit
-                                        << row.in.isInstallingUpdate << row.in.installerRunning);
+                                        << row.in.isInstallingUpdate << row.in.installerRunning
+                                        << row.in.quitWithoutTrayHost);
         EXPECT_EQ(AppDelegate::decideTermination(row.in), row.out);
     }
 }
@@ -171,7 +177,7 @@ TEST_F(WindowRules, DuplicatesAreClosedOnlyAfterTheAppWasHiddenOrShown)
     EXPECT_TRUE(panel->isVisible());
 }
 
-TEST_F(WindowRules, CtrlQHidesTheAppFromTheStart)
+TEST_F(WindowRules, CtrlQHidesTheAppFromTheStartWithATrayHost)
 {
     auto main = makeWindow();
     auto panel = makeWindow(Qt::Tool);
@@ -186,4 +192,38 @@ TEST_F(WindowRules, CtrlQHidesTheAppFromTheStart)
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(delegate->activationPolicy(), AppDelegate::Accessory);
     EXPECT_EQ(terminations, 0);
+}
+
+TEST_F(WindowRules, CtrlQWithoutATrayHostEndsTheProcessAndTheHostIsAskedEachTime)
+{
+    auto main = makeWindow();
+    ASSERT_EQ(delegate->applicationDidFinishLaunching(), AppDelegate::LaunchOutcome::Running);
+    int asked = 0;
+    bool host = true;
+    delegate->setTrayHostCheck([&] {
+        ++asked;
+        return host;
+    });
+
+    press(main.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(terminations, 0);
+
+    // The host has gone since: the same keys now end the process, through
+    // the termination rule, and leave "forceQuit" alone.
+    main->show();
+    host = false;
+    press(main.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(terminations, 1);
+    EXPECT_TRUE(delegate->terminationGranted());
+    EXPECT_FALSE(defaults->contains(QStringLiteral("forceQuit")));
+
+    // The request was Ctrl+Q's alone: any other one still only hides.
+    delegate->terminate();
+    EXPECT_EQ(terminations, 1);
+    EXPECT_FALSE(main->isVisible());
+    // Other requests never ask for the host.
+    EXPECT_EQ(asked, 2);
 }

@@ -13,7 +13,8 @@
 #include <memory>
 
 // A delegate with its seams pointed into a temporary folder: defaults file,
-// socket name, autostart folder (XDG_CONFIG_HOME) and main bundle path.
+// socket name, autostart folder (XDG_CONFIG_HOME) and main bundle path; it
+// sees a tray host.
 class DelegateFixture : public ::testing::Test
 {
 protected:
@@ -26,6 +27,9 @@ protected:
         delegate->setDefaults(defaults.get());
         delegate->setInstanceServerName(tree.filePath(QStringLiteral("instance.sock")));
         delegate->setTerminator([this] { ++terminations; });
+        // A desktop with a tray host unless a test says otherwise; the
+        // session bus is never asked.
+        delegate->setTrayHostCheck([] { return true; });
     }
 
     void TearDown() override { delegate.reset(); }
