@@ -125,19 +125,25 @@ std::optional<QByteArray> MountIdentity::mountAtOrBelow(const QByteArray &path, 
     const std::optional<QByteArray> canonical = canonicalPath(given);
     if (!canonical)
         return std::nullopt;
-    if (*canonical != "/") {
-        const QByteArray folder = parentOf(*canonical);
+    return mountAtOrBelowResolved(*canonical, selfId, table);
+}
+
+std::optional<QByteArray> MountIdentity::mountAtOrBelowResolved(const QByteArray &canonical, Id reported,
+                                                                const MountTable &table) const
+{
+    if (canonical != "/") {
+        const QByteArray folder = parentOf(canonical);
         struct stat up;
         Id folderId = 0;
-        if (statAt(AT_FDCWD, folder.constData(), up, folderId)) {
-            const auto idOf = [&](const QByteArray &spelled, Id found) {
-                if (found == 0)
-                    found = table.mountIdOf(spelled);
-                return map ? map(spelled, found) : found;
-            };
-            if (idOf(*canonical, selfId) != idOf(folder, folderId))
-                return canonical;
-        }
+        if (statAt(AT_FDCWD, folder.constData(), up, folderId)
+            && of(canonical, reported, table) != of(folder, folderId, table))
+            return canonical;
     }
-    return table.mountAtOrBelow(*canonical);
+    return table.mountAtOrBelow(canonical);
+}
+
+MountIdentity::Id MountIdentity::of(const QByteArray &canonical, Id reported, const MountTable &table) const
+{
+    const Id found = reported != 0 ? reported : table.mountIdOf(canonical);
+    return map ? map(canonical, found) : found;
 }

@@ -8,7 +8,7 @@ namespace {
 
 using Folder = ScanResult::Folder;
 
-struct Builder
+struct ItemBuilder
 {
     const DiskTree::Probe &probe;
     std::vector<DiskItemPtr> *byNumber = nullptr;
@@ -65,7 +65,7 @@ std::vector<DiskItemPtr> DiskTree::buildItemsFromCache(const QByteArray &parentP
                                                        const Probe &probe)
 {
     const Probe &used = probe ? probe : Probe(&DiskTree::probePath);
-    return Builder{used}.list(parentPath, result.find(parentPath));
+    return ItemBuilder{used}.list(parentPath, result.find(parentPath));
 }
 
 DiskTree::DiskTree(std::shared_ptr<const ScanResult> result, QByteArray rootPath, Probe probe)
@@ -76,14 +76,14 @@ DiskTree::DiskTree(std::shared_ptr<const ScanResult> result, QByteArray rootPath
     if (!m_result)
         return;
     m_byNumber.resize(m_result->folderCount());
-    m_rootItems = Builder{m_probe, &m_byNumber}.list(m_rootPath, m_result->find(m_rootPath));
+    m_rootItems = ItemBuilder{m_probe, &m_byNumber}.list(m_rootPath, m_result->find(m_rootPath));
 }
 
 std::vector<DiskItemPtr> DiskTree::current(const std::vector<DiskItemPtr> &items) const
 {
     std::vector<DiskItemPtr> out;
     out.reserve(items.size());
-    const Builder fresh{m_probe};
+    const ItemBuilder fresh{m_probe};
     for (const DiskItemPtr &item : items) {
         const PathProbe now = m_probe(item->path);
         if (now.kind == PathProbe::Kind::Missing)
