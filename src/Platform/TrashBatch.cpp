@@ -3,13 +3,13 @@
 #include "Platform/BytePath.h"
 #include "Platform/FileOps.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,6 +91,18 @@ int renameInto(const QByteArray &from, const QByteArray &to, const Trash::Rename
 
 enum class Move { Done, Failed, CrossDevice };
 
+// The local time now as a DeletionDate ("2026-12-16T14:03:09"), in the zone
+// last read by tzset().
+QByteArray localTimeNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local;
+    char text[32];
+    if (!::localtime_r(&now, &local))
+        return {};
+    return QByteArray(text, qsizetype(std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local)));
+}
+
 // Moves `source` into the trash folder `trash` (holding files/ and info/),
 // recording `infoPathValue` as its Path.
 Move moveInto(const QByteArray &trash, const QByteArray &source, const QByteArray &infoPathValue,
@@ -99,8 +111,8 @@ Move moveInto(const QByteArray &trash, const QByteArray &source, const QByteArra
     const QByteArray files = join(trash, "files");
     const QByteArray info = join(trash, "info");
     const QByteArray name = baseNameOf(source);
-    const QByteArray content = "[Trash Info]\nPath=" + encodeInfoPath(infoPathValue) + "\nDeletionDate="
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")).toLatin1() + '\n';
+    const QByteArray content =
+        "[Trash Info]\nPath=" + encodeInfoPath(infoPathValue) + "\nDeletionDate=" + localTimeNow() + '\n';
 
     for (int n = 1; n < 100000; ++n) {
         const QByteArray candidate = candidateName(name, n);
@@ -259,6 +271,12 @@ QString TrashBatch::prepareHomeTrash()
 
 Trash::Result TrashBatch::moveBytes(const QByteArray &pathBytes)
 {
+    if (!m_zoneRead) {
+        // The time zone the deletion dates are told in, read once per batch
+        // (a zone file changed since the last batch is taken up).
+        ::tzset();
+        m_zoneRead = true;
+    }
     const QString path = QFile::decodeName(pathBytes);
     const QByteArray given = BytePath::withoutTrailingSlashes(pathBytes);
     const QByteArray name = baseNameOf(given);

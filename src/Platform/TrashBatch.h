@@ -20,8 +20,8 @@
 // refused; the home trash's mount, and its files and info folders (made when
 // missing, then checked to be real folders owned by the user), are taken at
 // the first move that reaches them and again after a change of the mounts,
-// as is each topdir trash. Each move resolves the folder holding its item
-// once.
+// as is each topdir trash; the time zone of the deletion dates is read at
+// the first move. Each move resolves the folder holding its item once.
 //
 // Made per run by the caller, on the stack, and used from one thread at a
 // time; it holds /proc/self/mountinfo open from the first move until it goes.
@@ -71,6 +71,7 @@ private:
     Trash::Rename m_rename;
     MountTableWatch m_watch;
     HomeTrash m_home;
+    bool m_zoneRead = false;
     // Topdir trash folders by their top folder (empty: none can be used),
     // taken at this table reading.
     QHash<QString, QString> m_topdirTrashes;
