@@ -159,8 +159,17 @@ AppDelegate::LaunchOutcome AppDelegate::applicationDidFinishLaunching()
             logger().error(QStringLiteral("Running without the single-instance check: %1").arg(place.problem));
         serverName = place.serverName;
     }
-    if (!serverName.isEmpty())
+    if (!serverName.isEmpty()) {
         m_singleInstance = new SingleInstance(serverName, this);
+        if (m_instanceServerName.isEmpty()) {
+            // A run-time folder whose path leaves no room for the socket's
+            // name: every copy then meets in the private folder instead.
+            SingleInstance::Environment privateFolder = m_instanceEnvironment;
+            privateFolder.runtimeFolder = QString();
+            m_singleInstance->setFallbackPlace(
+                [identifier, privateFolder] { return SingleInstance::placeFor(identifier, privateFolder); });
+        }
+    }
     if (m_singleInstance && m_singleInstance->activateRunningCopyOrListen()) {
         // The running copy has been asked to show itself; this one comes
         // forward too (it has no window on screen yet at this point).

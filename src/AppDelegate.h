@@ -91,9 +91,11 @@ public:
     // and runs nothing more; an installed one goes on and takes over serving
     // later launches once the other copy is gone; when the socket has no
     // safe place, the reason is logged and the copy runs without the rule,
-    // neither finding others nor being found), the login item when
-    // installed, watching windows
-    // becoming active, serving a later launch's show request, and Ctrl+Q
+    // neither finding others nor being found; when the run-time folder's
+    // path is too long to listen in, the rule runs again in the private
+    // folder of the shared temporary one), the login item when installed,
+    // watching windows becoming active, serving a later launch's show
+    // request, and Ctrl+Q
     // hiding the app. Call once, with the application object built and before
     // its event loop runs; the windows may be loaded after it.
     LaunchOutcome applicationDidFinishLaunching();

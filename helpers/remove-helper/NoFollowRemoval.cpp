@@ -30,6 +30,15 @@ struct Fd
     }
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;
+    Fd(Fd &&other) noexcept : fd(other.fd) { other.fd = -1; }
+    Fd &operator=(Fd &&other) noexcept
+    {
+        if (this != &other) {
+            reset(other.fd);
+            other.fd = -1;
+        }
+        return *this;
+    }
     void reset(int f)
     {
         if (fd >= 0)
@@ -90,38 +99,11 @@ bool isOwned(const Entry &entry, const Rules &rules)
     return entry.owner == rules.owner || entry.owner == 0;
 }
 
-// ".Trash", or ".Trash-" followed by a user id: a topdir trash's name.
-bool isTopdirTrashName(const std::string &name)
-{
-    if (name == ".Trash")
-        return true;
-    constexpr std::string_view prefix = ".Trash-";
-    return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0
-           && std::all_of(name.begin() + prefix.size(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool isTrash(const Entry &entry, const std::string &name, const Rules &rules)
 {
     if (!S_ISDIR(entry.mode))
         return false;
-    if (isTopdirTrashName(name))
-        return true;
-    return std::any_of(rules.trashes.begin(), rules.trashes.end(), [&](const Identity &trash) {
-        return trash.device == entry.identity.device && trash.inode == entry.identity.inode;
-    });
-}
-
-// `inner` lies strictly below `outer`, compared at a separator.
-bool isStrictlyBelow(const std::string &inner, const std::string &outer)
-{
-    if (outer == "/")
-        return inner.size() > 1 && inner.front() == '/';
-    return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 && inner[outer.size()] == '/';
-}
-
-bool isAtOrBelow(const std::string &inner, const std::string &outer)
-{
-    return inner == outer || isStrictlyBelow(inner, outer);
+    return PathRules::isTopdirTrashName(name) || PathRules::isOneOf(entry.identity, rules.trashes);
 }
 
 // The mount points of a mountinfo, its octal escapes (\040 for a space)
@@ -176,13 +158,13 @@ std::string mountThatRefuses(const std::string &path, const std::string &root, c
             return point;
     }
     for (const std::string &point : points) {
-        if (isStrictlyBelow(point, path))
+        if (PathRules::isStrictlyBelow(point, path))
             return point;
     }
     if (root.empty())
         return {};
     for (const std::string &point : points) {
-        if (isStrictlyBelow(point, root) && isAtOrBelow(path, point))
+        if (PathRules::isStrictlyBelow(point, root) && PathRules::isAtOrBelow(path, point))
             return point;
     }
     return {};
@@ -228,40 +210,117 @@ int openSeenFolder(int parent, const std::string &name, const Entry &seen)
     return fd;
 }
 
-// Walks `name` in `parent` (shown as `shown`) and everything below it
-// without removing anything. Returns why the tree may not be removed, empty
-// when it may.
-std::string survey(int parent, const std::string &name, const std::string &shown, const Mount &mount,
-                   const Rules &rules)
+// One open folder of a walk: its descriptor, its name in the folder above
+// it, how it was examined before it was opened, and its listing, of which
+// the entries before `next` have had their turn.
+struct Level
+{
+    Fd folder;
+    std::string name;
+    Entry entry;
+    std::vector<std::string> names;
+    size_t next = 0;
+    bool whole = true; // the removal: every entry of it went
+};
+
+// A walk's open folders, the named path's own at the bottom. Each level
+// holds its name only; a path is put together from them when it is shown.
+class Levels
+{
+public:
+    explicit Levels(std::string path) : m_path(std::move(path)) {}
+
+    bool empty() const { return m_levels.empty(); }
+    Level &top() { return m_levels.back(); }
+    void push(Level level) { m_levels.push_back(std::move(level)); }
+    Level pop()
+    {
+        Level level = std::move(m_levels.back());
+        m_levels.pop_back();
+        return level;
+    }
+    // The descriptor of the level on top; `parent` when no level is open.
+    int folderOf(int parent) const { return m_levels.empty() ? parent : m_levels.back().folder.fd; }
+
+    // The path of `name` in the level on top; the named path itself while no
+    // level is open.
+    std::string shown(const std::string &name) const
+    {
+        if (m_levels.empty())
+            return m_path;
+        std::string out = m_path;
+        for (size_t i = 1; i < m_levels.size(); ++i)
+            out += "/" + m_levels[i].name;
+        return out + "/" + name;
+    }
+
+private:
+    std::string m_path;
+    std::vector<Level> m_levels;
+};
+
+// Opens the folder `name` in `parent`, examined as `entry`, and lists it
+// onto `levels`. False, with errno set, when it cannot.
+bool enter(int parent, const std::string &name, const Entry &entry, Levels &levels)
+{
+    Fd folder(openSeenFolder(parent, name, entry));
+    if (folder.fd < 0)
+        return false;
+    std::vector<std::string> names;
+    if (!listNames(folder.fd, names))
+        return false;
+    levels.push({std::move(folder), name, entry, std::move(names)});
+    return true;
+}
+
+// Looks at `name` in `parent` for the walk, entering it when it is a
+// folder. Returns why the tree may not be removed, empty when it may so far.
+std::string look(int parent, const std::string &name, const Mount &mount, const Rules &rules, Levels &levels)
 {
     Entry entry;
     if (!examine(parent, name.c_str(), entry))
-        return shown + ": " + reason(errno);
+        return errno == ENOENT ? std::string() : levels.shown(name) + ": " + reason(errno);
     if (!(entry.mount == mount))
-        return shown + ": " + reason(EBUSY);
+        return levels.shown(name) + ": " + reason(EBUSY);
     if (!isOwned(entry, rules))
-        return shown + ": belongs to another user";
+        return levels.shown(name) + ": belongs to another user";
     if (!S_ISDIR(entry.mode))
         return {};
     if (isTrash(entry, name, rules))
-        return shown + ": is a trash";
-    Fd folder(openSeenFolder(parent, name, entry));
-    if (folder.fd < 0)
-        return shown + ": " + reason(errno);
-    std::vector<std::string> names;
-    if (!listNames(folder.fd, names))
-        return shown + ": " + reason(errno);
-    for (const std::string &inner : names) {
-        std::string refusal = survey(folder.fd, inner, shown + "/" + inner, mount, rules);
-        if (!refusal.empty())
-            return refusal;
-    }
+        return levels.shown(name) + ": is a trash";
+    if (!enter(parent, name, entry, levels) && errno != ENOENT)
+        return levels.shown(name) + ": " + reason(errno);
     return {};
+}
+
+// Walks `name` in `parent` (shown as `path`) and everything below it
+// without removing anything. Returns why the tree may not be removed, empty
+// when it may.
+std::string survey(int parent, const std::string &name, const std::string &path, const Mount &mount,
+                   const Rules &rules)
+{
+    Levels levels(path);
+    std::string refusal = look(parent, name, mount, rules, levels);
+    while (refusal.empty() && !levels.empty()) {
+        Level &level = levels.top();
+        if (level.next == level.names.size()) {
+            levels.pop();
+            continue;
+        }
+        const std::string inner = std::move(level.names[level.next++]);
+        const int folder = level.folder.fd;
+        if (rules.seam)
+            rules.seam->at(Seam::Point::Surveying, folder, inner);
+        refusal = look(folder, inner, mount, rules, levels);
+    }
+    return refusal;
 }
 
 struct Removal
 {
     const Rules &rules;
+    const Mount &mount;
+    Levels levels;
     std::string error; // the first failure
     bool stopped = false;
 
@@ -276,49 +335,76 @@ struct Removal
         stopped = true;
         return fail(message);
     }
+
+    // Removes `name` in `parent` when it is no folder; enters it when it is
+    // one. False when it failed (or the removal stopped there).
+    bool start(int parent, const std::string &name)
+    {
+        Entry entry;
+        if (!examine(parent, name.c_str(), entry))
+            return errno == ENOENT || fail(levels.shown(name) + ": " + reason(errno));
+        if (!(entry.mount == mount))
+            return fail(levels.shown(name) + ": " + reason(EBUSY)); // mounted here since the walk
+        // Entries can arrive after the walk (another user may write in a
+        // folder of this user's that is open to all): the owner is read again
+        // through the folder's descriptor right before the unlink.
+        if (!isOwned(entry, rules))
+            return stop(levels.shown(name) + ": belongs to another user");
+        if (!S_ISDIR(entry.mode))
+            return ::unlinkat(parent, name.c_str(), 0) == 0 || errno == ENOENT
+                   || fail(levels.shown(name) + ": " + reason(errno));
+        if (isTrash(entry, name, rules))
+            return stop(levels.shown(name) + ": is a trash");
+        return enter(parent, name, entry, levels) || errno == ENOENT
+               || fail(levels.shown(name) + ": " + reason(errno));
+    }
+
+    // Unlinks the emptied folder `level` from `parent` once it is still what
+    // was entered and still not another user's.
+    bool finish(int parent, Level &level)
+    {
+        level.folder.reset(-1);
+        const std::string &name = level.name;
+        if (rules.seam)
+            rules.seam->at(Seam::Point::Emptied, parent, name);
+        Entry again;
+        if (!examine(parent, name.c_str(), again))
+            return errno == ENOENT || fail(levels.shown(name) + ": " + reason(errno));
+        if (!sameEntry(again, level.entry))
+            return fail(levels.shown(name) + ": " + reason(EBUSY));
+        if (!isOwned(again, rules))
+            return stop(levels.shown(name) + ": belongs to another user");
+        return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT
+               || fail(levels.shown(name) + ": " + reason(errno));
+    }
 };
 
-// Removes `name` in the folder `parent` (shown as `shown`), staying on
+// Removes `name` in the folder `parent` (shown as `path`), staying on
 // `mount`. Keeps going after an entry that cannot be removed; stops at an
-// entry of another user or a trash.
-bool removeEntry(int parent, const std::string &name, const std::string &shown, const Mount &mount, Removal &removal)
+// entry of another user or a trash. True when all of it is gone.
+bool removeTree(int parent, const std::string &name, const std::string &path, const Mount &mount,
+                const Rules &rules, std::string &error)
 {
-    if (removal.stopped)
-        return false;
-    Entry entry;
-    if (!examine(parent, name.c_str(), entry))
-        return removal.fail(shown + ": " + reason(errno));
-    if (!(entry.mount == mount))
-        return removal.fail(shown + ": " + reason(EBUSY)); // mounted here since the walk
-    // Entries can arrive after the walk (another user may write in a folder
-    // of this user's that is open to all): the owner is read again through
-    // the folder's descriptor right before the unlink.
-    if (!isOwned(entry, removal.rules))
-        return removal.stop(shown + ": belongs to another user");
-    if (!S_ISDIR(entry.mode))
-        return ::unlinkat(parent, name.c_str(), 0) == 0 || removal.fail(shown + ": " + reason(errno));
-    if (isTrash(entry, name, removal.rules))
-        return removal.stop(shown + ": is a trash");
-
-    Fd folder(openSeenFolder(parent, name, entry));
-    if (folder.fd < 0)
-        return removal.fail(shown + ": " + reason(errno));
-    std::vector<std::string> names;
-    if (!listNames(folder.fd, names))
-        return removal.fail(shown + ": " + reason(errno));
-    bool ok = true;
-    for (const std::string &inner : names)
-        ok = removeEntry(folder.fd, inner, shown + "/" + inner, mount, removal) && ok;
-    if (!ok)
-        return false;
-    Entry again;
-    if (!examine(parent, name.c_str(), again))
-        return removal.fail(shown + ": " + reason(errno));
-    if (!sameEntry(again, entry))
-        return removal.fail(shown + ": " + reason(EBUSY));
-    if (!isOwned(again, removal.rules))
-        return removal.stop(shown + ": belongs to another user");
-    return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 || removal.fail(shown + ": " + reason(errno));
+    Removal removal{rules, mount, Levels(path), {}, false};
+    removal.start(parent, name);
+    while (!removal.stopped && !removal.levels.empty()) {
+        Level &level = removal.levels.top();
+        if (level.next < level.names.size()) {
+            const std::string inner = std::move(level.names[level.next++]);
+            const int folder = level.folder.fd;
+            if (rules.seam)
+                rules.seam->at(Seam::Point::Removing, folder, inner);
+            if (!removal.start(folder, inner))
+                level.whole = false; // nothing was pushed: `level` still stands
+            continue;
+        }
+        Level done = removal.levels.pop();
+        const bool gone = done.whole && removal.finish(removal.levels.folderOf(parent), done);
+        if (!gone && !removal.levels.empty())
+            removal.levels.top().whole = false;
+    }
+    error = removal.error;
+    return error.empty();
 }
 
 } // namespace
@@ -345,6 +431,12 @@ Outcome remove(const std::string &path, const Rules &rules)
     Entry current;
     if (!examine(folder.fd, "", current))
         return {false, "/: " + reason(errno)};
+    const std::vector<std::string> points = mountPoints(rules.mountInfo);
+    // The folder on top of the mount reached so far, and each folder's
+    // owner as the walk saw it.
+    std::string mountTop = "/";
+    uid_t mountTopOwner = current.owner;
+    std::vector<uid_t> owners;
     std::string shown;
     for (size_t i = 0; i + 1 < names.size(); ++i) {
         shown += "/" + names[i];
@@ -363,9 +455,29 @@ Outcome remove(const std::string &path, const Rules &rules)
             return {false, path + ": lies in a trash"};
         // A folder mounted below the allowed root is not the user's storage
         // (an administrator's bind mount, with root's files): nothing in it.
-        if (!rules.root.empty() && isStrictlyBelow(shown, rules.root) && !(seen.mount == current.mount))
+        if (!rules.root.empty() && PathRules::isStrictlyBelow(shown, rules.root) && !(seen.mount == current.mount))
             return {false, shown + ": " + reason(EBUSY)};
+        if (!(seen.mount == current.mount)) {
+            mountTop = shown;
+            mountTopOwner = seen.owner;
+        }
+        owners.push_back(seen.owner);
         current = seen;
+        if (rules.rootNamedByCaller && shown == rules.root) {
+            // The table's word too, where the kernel gives no mount id.
+            for (const std::string &point : points) {
+                if (point.size() > mountTop.size() && PathRules::isAtOrBelow(shown, point)) {
+                    const size_t level = size_t(std::count(point.begin(), point.end(), '/'));
+                    mountTop = point;
+                    mountTopOwner = owners[level - 1];
+                }
+            }
+            // A caller-named root in a mount below the home that is not the
+            // user's: an administrator's mount the caller would have taken
+            // for the user's storage.
+            if (PathRules::isStrictlyBelow(mountTop, rules.home) && mountTopOwner != rules.owner)
+                return {false, mountTop + ": " + reason(EBUSY)};
+        }
     }
 
     const std::string &last = names.back();
@@ -378,7 +490,7 @@ Outcome remove(const std::string &path, const Rules &rules)
     // folder may be anyone's, and lies outside what was allowed.
     if (!(entry.mount == current.mount))
         return {false, path + ": " + reason(EBUSY)};
-    const std::string mounted = mountThatRefuses(path, rules.root, mountPoints(rules.mountInfo));
+    const std::string mounted = mountThatRefuses(path, rules.root, points);
     if (!mounted.empty())
         return {false, mounted + ": " + reason(EBUSY)};
 
@@ -388,9 +500,9 @@ Outcome remove(const std::string &path, const Rules &rules)
     if (!refusal.empty())
         return {false, refusal};
 
-    Removal removal{rules, {}, false};
-    if (!removeEntry(folder.fd, last, path, current.mount, removal))
-        return {false, removal.error};
+    std::string error;
+    if (!removeTree(folder.fd, last, path, current.mount, rules, error))
+        return {false, error};
     return {true, {}};
 }
 

@@ -10,13 +10,17 @@
 // app, before and after its links are resolved; no symbolic link in the
 // path is followed; every entry of the tree must belong to that user or to
 // root (what another ordinary user owns is theirs to remove); no trash, and
-// no mount below the allowed root, is touched. The allow-list names the
-// home and the XDG folders where their links lead, so the caller passes the
-// path with the links of its folder resolved. Exit status 0 when the path is
+// no mount below the allowed root, is touched; a root the XDG values name
+// counts as the user's own storage only where its mount below the home has a
+// top folder of that user's. The allow-list names the home and the XDG
+// folders where their links lead, so the caller passes the path with the
+// links of its folder resolved. Exit status 0 when the path is
 // gone; 1 with a message on the merged output otherwise; 2 for a call it does
 // not understand.
 
 #include "NoFollowRemoval.h"
+#include "RemovalSeam.h"
+#include "Services/Uninstaller/PathRules.h"
 #include "Services/Uninstaller/RemovalAllowList.h"
 
 #include <cerrno>
@@ -26,7 +30,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -79,13 +82,35 @@ std::vector<NoFollowRemoval::Identity> homeTrashes(const RemovalAllowList::Envir
         dataFolders.push_back(data->second);
     std::vector<NoFollowRemoval::Identity> trashes;
     for (const std::string &folder : dataFolders) {
-        for (const char *name : {"/Trash", "/Trash/files", "/Trash/info"}) {
-            struct stat st;
-            if (::stat((folder + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-                trashes.push_back({st.st_dev, st.st_ino});
-        }
+        for (const NoFollowRemoval::Identity &trash : PathRules::homeTrashFolders(folder + "/Trash"))
+            trashes.push_back(trash);
     }
     return trashes;
+}
+
+// True when `root` (as allowedRoot gives it) is not one of the roots the
+// allow-list has without the caller's XDG values: the caller named it.
+bool isNamedByCaller(const std::string &root, const RemovalAllowList::Environment &environment)
+{
+    RemovalAllowList::Environment defaults = environment;
+    defaults.variables.clear();
+    const RemovalAllowList plainList(defaults);
+    for (const std::string &plain : plainList.roots()) {
+        if (plain == root + "/")
+            return false;
+    }
+    return true;
+}
+
+// `home` with its links resolved, as the allow-list names it.
+std::string resolvedHome(const std::string &home)
+{
+    char *resolved = ::realpath(home.c_str(), nullptr);
+    if (!resolved)
+        return RemovalAllowList::cleaned(home);
+    const std::string out = resolved;
+    std::free(resolved);
+    return out;
 }
 
 } // namespace
@@ -144,7 +169,10 @@ int main(int argc, char **argv)
     NoFollowRemoval::Rules rules;
     rules.owner = uid;
     rules.root = allowedRoot(allowList, real);
+    rules.rootNamedByCaller = isNamedByCaller(rules.root, environment);
+    rules.home = resolvedHome(environment.home);
     rules.trashes = homeTrashes(environment);
+    rules.seam = removalSeam();
     const NoFollowRemoval::Outcome outcome = NoFollowRemoval::remove(real, rules);
     if (!outcome.removed)
         return refuse(outcome.error);

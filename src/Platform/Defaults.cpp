@@ -58,60 +58,78 @@ QString notRegular(const QString &kind)
 // the bytes in a private scratch folder: it never opens the user's file.
 const QString kScratchName = QStringLiteral("settings.conf");
 
-// A private folder for that copy, made afresh each time (mkdtemp: 0700, a
-// name nobody can guess). In memory where the machine has /dev/shm: the
-// copy's bytes never need to reach a disk, and QSettings syncs what it writes.
-std::unique_ptr<QTemporaryDir> makeScratch()
+// Where QSettings' copy goes, in turn: a private folder made afresh each time
+// (mkdtemp: 0700, a name nobody can guess) in memory where the machine has
+// /dev/shm (the copy's bytes never need to reach a disk, and QSettings syncs
+// what it writes), else, or when that is full, in the temporary folder.
+QStringList scratchTemplates()
 {
     static const bool inMemory = QFileInfo(QStringLiteral("/dev/shm")).isDir();
-    if (inMemory) {
-        auto scratch = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/tidewisp-settings-XXXXXX"));
-        if (scratch->isValid())
-            return scratch;
-    }
-    return std::make_unique<QTemporaryDir>();
+    QStringList templates;
+    if (inMemory)
+        templates << QStringLiteral("/dev/shm/tidewisp-settings-XXXXXX");
+    templates << QDir(QDir::tempPath()).filePath(QStringLiteral("tidewisp-settings-XXXXXX"));
+    return templates;
 }
 
-Values parse(const QByteArray &bytes)
+// The values `bytes` hold, or nullopt with `why` set to the system's reason
+// when they could not be parsed (no scratch place could hold their copy):
+// never an empty map for bytes that were not parsed.
+std::optional<Values> parse(const QByteArray &bytes, QString &why)
 {
     Values values;
     if (bytes.isEmpty())
         return values;
-    const std::unique_ptr<QTemporaryDir> scratchFolder = makeScratch();
-    QTemporaryDir &scratch = *scratchFolder;
-    if (!scratch.isValid())
+    for (const QString &pattern : scratchTemplates()) {
+        const QTemporaryDir scratch(pattern);
+        if (!scratch.isValid()) {
+            why = scratch.errorString();
+            continue;
+        }
+        QFile copy(scratch.filePath(kScratchName));
+        const bool written = copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size() && copy.flush();
+        copy.close();
+        if (!written || copy.error() != QFileDevice::NoError) {
+            why = copy.errorString();
+            continue;
+        }
+        const QSettings settings(copy.fileName(), QSettings::IniFormat);
+        if (settings.status() == QSettings::AccessError) {
+            why = QStringLiteral("its scratch copy could not be read");
+            continue;
+        }
+        for (const QString &key : settings.allKeys())
+            values.insert(key, settings.value(key));
         return values;
-    QFile copy(scratch.filePath(kScratchName));
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size())
-        return values;
-    copy.close();
-    const QSettings settings(copy.fileName(), QSettings::IniFormat);
-    for (const QString &key : settings.allKeys())
-        values.insert(key, settings.value(key));
-    return values;
+    }
+    return std::nullopt;
 }
 
-std::optional<QByteArray> serialize(const Values &values)
+// The file's bytes for `values`, or nullopt with `why` set when no scratch
+// place could hold them.
+std::optional<QByteArray> serialize(const Values &values, QString &why)
 {
     if (values.isEmpty())
         return QByteArray();
-    const std::unique_ptr<QTemporaryDir> scratchFolder = makeScratch();
-    QTemporaryDir &scratch = *scratchFolder;
-    if (!scratch.isValid())
-        return std::nullopt;
-    const QString path = scratch.filePath(kScratchName);
-    {
+    for (const QString &pattern : scratchTemplates()) {
+        const QTemporaryDir scratch(pattern);
+        if (!scratch.isValid()) {
+            why = scratch.errorString();
+            continue;
+        }
+        const QString path = scratch.filePath(kScratchName);
         QSettings settings(path, QSettings::IniFormat);
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             settings.setValue(it.key(), it.value());
         settings.sync();
-        if (settings.status() != QSettings::NoError)
-            return std::nullopt;
+        QFile copy(path);
+        if (settings.status() != QSettings::NoError || !copy.open(QIODevice::ReadOnly)) {
+            why = QStringLiteral("its scratch copy could not be written");
+            continue;
+        }
+        return copy.readAll();
     }
-    QFile copy(path);
-    if (!copy.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return copy.readAll();
+    return std::nullopt;
 }
 
 } // namespace
@@ -131,26 +149,39 @@ struct Defaults::State
     // a change of it is saved again.
     QSet<QString> unsaved;
     // The file's bytes as last read or written, and what they hold: a write
-    // that finds them unchanged need not parse them again.
+    // that finds them unchanged need not parse them again. Bytes that could
+    // not be parsed are never remembered, so they are tried again.
     QByteArray seenBytes;
     Values seenValues;
 
-    // Mutex held, or not yet shared.
-    Values parsed(const QByteArray &bytes)
+    // Mutex held, or not yet shared. nullopt, with `why` set, when the bytes
+    // could not be parsed.
+    std::optional<Values> parsed(const QByteArray &bytes, QString &why)
     {
-        if (bytes != seenBytes) {
-            seenValues = parse(bytes);
+        if (bytes == seenBytes)
+            return seenValues;
+        std::optional<Values> read = parse(bytes, why);
+        if (read) {
             seenBytes = bytes;
+            seenValues = *read;
         }
-        return seenValues;
+        return read;
     }
 
     void load()
     {
         const OwnFile::Contents file = OwnFile::read(path, kMaxFileBytes);
+        QString problem;
         switch (file.found) {
         case OwnFile::Found::Missing: break;
-        case OwnFile::Found::Regular: values = parsed(file.bytes); break;
+        case OwnFile::Found::Regular:
+            if (const std::optional<Values> read = parsed(file.bytes, problem)) {
+                values = *read;
+            } else {
+                defaultsLogger().error(QStringLiteral("The settings file %1 could not be parsed: %2; the defaults hold")
+                                           .arg(path, problem));
+            }
+            break;
         case OwnFile::Found::NotRegular:
             defaultsLogger().error(QStringLiteral("The settings file %1 was not read: %2; the defaults hold")
                                .arg(path, notRegular(file.kind)));
@@ -201,20 +232,32 @@ struct Defaults::State
         } else if (file.found == OwnFile::Found::Unreadable) {
             problem = QStringLiteral("the settings file cannot be read (%1)").arg(file.error);
         } else {
-            Values next = parsed(file.found == OwnFile::Found::Regular ? file.bytes : QByteArray());
-            apply(next);
-            const std::optional<QByteArray> bytes = serialize(next);
-            const OwnFile::Written written = bytes ? OwnFile::write(path, *bytes) : OwnFile::Written{};
-            if (written.ok) {
-                values = next;
-                seenBytes = *bytes;
-                seenValues = next;
-                for (auto it = pending.cbegin(); it != pending.cend(); ++it)
-                    unsaved.remove(it.key());
-                pending.clear();
-                return;
+            // Bytes that cannot be parsed are never replaced: a write now
+            // would keep this run's changes and lose every other setting.
+            std::optional<Values> next =
+                parsed(file.found == OwnFile::Found::Regular ? file.bytes : QByteArray(), problem);
+            if (!next) {
+                problem = QStringLiteral("the settings file could not be parsed (%1)").arg(problem);
+            } else {
+                apply(*next);
+                const std::optional<QByteArray> bytes = serialize(*next, problem);
+                const OwnFile::Written written = bytes ? OwnFile::write(path, *bytes) : OwnFile::Written{};
+                if (written.ok) {
+                    values = *next;
+                    seenBytes = *bytes;
+                    seenValues = *next;
+                    for (auto it = pending.cbegin(); it != pending.cend(); ++it)
+                        unsaved.remove(it.key());
+                    pending.clear();
+                    return;
+                }
+                if (!bytes)
+                    problem = QStringLiteral("the settings could not be prepared (%1)").arg(problem);
+                else if (written.found == OwnFile::Found::NotRegular)
+                    problem = notRegular(written.kind);
+                else
+                    problem = whyNotSaved(path);
             }
-            problem = written.found == OwnFile::Found::NotRegular ? notRegular(written.kind) : whyNotSaved(path);
         }
         if (!unsaved.contains(key)) {
             unsaved.insert(key);

@@ -13,10 +13,14 @@
 // kept). A link the user put at its place is read and written through. What
 // is not a regular file there (a FIFO, a device, a folder) is never opened
 // blocking and never replaced: it reads as no file, with one error logged,
-// so the defaults hold. A write that cannot be saved (that case, the file
-// unreadable, its folder missing) still holds for the rest of the run, is
-// saved with the next write that can, and is logged with the reason: once
-// per key, until a change of that key is saved again. Never throws.
+// so the defaults hold. A file whose bytes cannot be parsed (no room for the
+// scratch copy the parser reads) is treated the same way: the defaults hold,
+// one error is logged, and no write replaces those bytes until they can be
+// parsed; the run's changes are then laid over them. A write that cannot be
+// saved (those cases, the file unreadable, its folder missing) still holds
+// for the rest of the run, is saved with the next write that can, and is
+// logged with the reason: once per key, until a change of that key is saved
+// again. Never throws.
 // Thread-safe.
 class Defaults
 {

@@ -2,6 +2,7 @@
 
 #include "Platform/MountTable.h"
 #include "Platform/TreeWalker.h"
+#include "Services/Uninstaller/PathRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,11 +73,10 @@ UserFolderName userFolderName(HomeFolders::UserFolder folder)
 // `inner` equals `outer` or lies below it, compared at a separator.
 bool isAtOrBelow(const QString &inner, const QString &outer)
 {
-    if (inner == outer)
-        return true;
-    if (outer == QLatin1String("/"))
-        return inner.startsWith(u'/');
-    return inner.size() > outer.size() && inner.startsWith(outer) && inner.at(outer.size()) == u'/';
+    const QByteArray in = inner.toUtf8();
+    const QByteArray out = outer.toUtf8();
+    return PathRules::isAtOrBelow(std::string_view(in.constData(), size_t(in.size())),
+                                  std::string_view(out.constData(), size_t(out.size())));
 }
 
 QString baseFolder(const HomeFolders::Environment &env, const QString &home, const char *variable,
@@ -300,15 +300,8 @@ QStringList withoutNested(const QStringList &startFolders)
 
 bool isTopdirTrashName(QStringView name)
 {
-    if (name == QLatin1String(".Trash"))
-        return true;
-    if (!name.startsWith(QLatin1String(".Trash-")) || name.size() == 7)
-        return false;
-    for (const QChar c : name.mid(7)) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
+    const QByteArray bytes = name.toUtf8();
+    return PathRules::isTopdirTrashName(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 namespace {
@@ -320,7 +313,7 @@ QByteArrayView lastName(const QByteArray &canonical)
 
 bool isTopdirTrashBytes(QByteArrayView name)
 {
-    return isTopdirTrashName(QString::fromUtf8(name));
+    return PathRules::isTopdirTrashName(std::string_view(name.data(), size_t(name.size())));
 }
 
 // Whether the entry at `canonical` is itself one of the trash's folders (a

@@ -1,5 +1,7 @@
 #include "Platform/MountTable.h"
 
+#include "Services/Uninstaller/PathRules.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -128,9 +130,8 @@ MountTable MountTable::read(int fd)
 
 bool MountTable::isAtOrBelow(const QByteArray &inner, const QByteArray &outer)
 {
-    if (outer == "/")
-        return inner.startsWith('/');
-    return inner == outer || (inner.size() > outer.size() && inner.startsWith(outer) && inner[outer.size()] == '/');
+    return PathRules::isAtOrBelow(std::string_view(inner.constData(), size_t(inner.size())),
+                                  std::string_view(outer.constData(), size_t(outer.size())));
 }
 
 std::optional<QByteArray> MountTable::mountAtOrBelow(const QByteArray &canonicalPath) const

@@ -30,30 +30,27 @@ struct Descriptor
     }
 };
 
-// Opens what lies at `path` for a look, without waiting on it: a FIFO opened
-// with O_NONBLOCK for reading returns at once, a socket refuses (ENXIO).
-Contents look(const QString &path, int extraFlags, Descriptor &descriptor, struct stat &st)
+// Looks at what lies at `path` through an O_PATH descriptor: that opens
+// nothing of the file itself, so a FIFO's waiting writer is not let through
+// and a device's driver is never called. Only a regular file is then opened,
+// for reading (`forReading`), through that same descriptor, so what is read
+// is what was looked at.
+Contents look(const QString &path, int extraFlags, bool forReading, Descriptor &descriptor, struct stat &st)
 {
     Contents out;
-    descriptor.fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | extraFlags);
-    if (descriptor.fd < 0) {
+    Descriptor place;
+    place.fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC | extraFlags);
+    if (place.fd < 0) {
         const int error = errno;
         if (error == ENOENT) {
             out.found = Found::Missing;
-        } else if (error == ENXIO) {
-            out.found = Found::NotRegular;
-            out.kind = QStringLiteral("a socket");
-        } else if (error == ELOOP && (extraFlags & O_NOFOLLOW)) {
-            out.found = Found::NotRegular;
-            out.kind = QStringLiteral("a link");
         } else {
             out.found = Found::Unreadable;
             out.error = systemError(error);
         }
         return out;
     }
-    if (::fstat(descriptor.fd, &st) != 0) {
+    if (::fstat(place.fd, &st) != 0) {
         out.found = Found::Unreadable;
         out.error = systemError(errno);
         return out;
@@ -64,6 +61,26 @@ Contents look(const QString &path, int extraFlags, Descriptor &descriptor, struc
         return out;
     }
     out.found = Found::Regular;
+    if (!forReading)
+        return out;
+    const int readFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    const QByteArray reopen = "/proc/self/fd/" + QByteArray::number(place.fd);
+    descriptor.fd = ::open(reopen.constData(), readFlags);
+    // Without /proc the path is opened again: only what was swapped in since
+    // the look can then be opened (still without waiting), and the identity
+    // check below refuses it.
+    if (descriptor.fd < 0 && errno == ENOENT)
+        descriptor.fd = ::open(QFile::encodeName(path).constData(), readFlags | extraFlags);
+    struct stat opened;
+    if (descriptor.fd < 0 || ::fstat(descriptor.fd, &opened) != 0) {
+        out.found = Found::Unreadable;
+        out.error = systemError(errno);
+        return out;
+    }
+    if (opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
+        out.found = Found::Unreadable;
+        out.error = QStringLiteral("it changed while it was opened");
+    }
     return out;
 }
 
@@ -85,7 +102,7 @@ Contents read(const QString &path, qint64 cap)
 {
     Descriptor descriptor;
     struct stat st;
-    Contents out = look(path, 0, descriptor, st);
+    Contents out = look(path, 0, true, descriptor, st);
     if (out.found != Found::Regular)
         return out;
     if (st.st_size > cap) {
@@ -128,7 +145,7 @@ Written write(const QString &path, const QByteArray &bytes)
     {
         Descriptor descriptor;
         struct stat st;
-        const Contents there = look(target, O_NOFOLLOW, descriptor, st);
+        const Contents there = look(target, O_NOFOLLOW, false, descriptor, st);
         out.found = there.found;
         out.kind = there.kind;
         out.error = there.error;

@@ -7,11 +7,12 @@
 // autostart entry). The user may have put a link at their place, to a file
 // kept elsewhere (dotfile managers do): they are read and written through it.
 // What lies there (or at the link's end) may also be no regular file at all:
-// a FIFO would freeze the thread that opens it, and a folder, a device or a
-// socket is not ours to overwrite. So the file is opened once, without
-// waiting, and its descriptor must be a regular file before a byte is read;
-// and nothing that is not a regular file is ever opened for writing or
-// replaced.
+// a FIFO would freeze the thread that opens it (or, opened without waiting,
+// let through a writer waiting on it), a device's driver acts on an open,
+// and a folder or a socket is not ours to overwrite. So what lies there is
+// looked at through an O_PATH descriptor, which opens none of it; only a
+// regular file is then opened, through that descriptor, and read; and nothing
+// that is not a regular file is ever opened, nor replaced.
 namespace OwnFile {
 
 enum class Found {
@@ -29,10 +30,11 @@ struct Contents
     QString error; // Unreadable: the system's reason
 };
 
-// The file at `path`, a link there followed. One open with O_RDONLY |
-// O_NONBLOCK, then an fstat of that descriptor: its bytes when it is a
-// regular file of at most `cap` bytes; nothing is read from anything else.
-// Never blocks on a FIFO or device; any thread.
+// The file at `path`, a link there followed. An O_PATH open and an fstat of
+// that descriptor, then, for a regular file only, an open for reading
+// (O_NONBLOCK) through it: its bytes when it is a regular file of at most
+// `cap` bytes. A FIFO, a device or a socket is never opened, so never blocks
+// and is never acted on; any thread.
 Contents read(const QString &path, qint64 cap);
 
 struct Written
@@ -49,8 +51,8 @@ struct Written
 // over it, so a reader never sees half of it. A link the user put at `path`
 // is kept and the file it leads to is written. Fails, writing and replacing
 // nothing, when what lies at the place is not a regular file or cannot be
-// looked at; what was there is only ever opened without waiting. Any
-// thread; blocks on the disk only.
+// looked at; what was there is only looked at through an O_PATH descriptor,
+// never opened. Any thread; blocks on the disk only.
 Written write(const QString &path, const QByteArray &bytes);
 
 // "a folder", "a FIFO", "a device", "a socket" or "a link" for a file type

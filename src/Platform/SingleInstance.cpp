@@ -1,7 +1,10 @@
 #include "Platform/SingleInstance.h"
 
+#include "Platform/Log.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -9,10 +12,12 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +48,18 @@ bool peerIsSameUser(qintptr fd)
 QString socketPathFor(const QString &serverName)
 {
     return QDir::isAbsolutePath(serverName) ? serverName : QDir(QDir::tempPath()).filePath(serverName);
+}
+
+// QLocalServer binds a socket of restricted access under a temporary name
+// first, "<folder>/.XXXXXX/s" beside the final one, and renames it into
+// place; either name must fit in a local socket's address.
+constexpr qsizetype kTemporaryNameExtra = sizeof "/.XXXXXX/s" - 1;
+
+bool tooLongToListen(const QString &socketPath)
+{
+    constexpr qsizetype room = sizeof(sockaddr_un::sun_path) - 1; // and its NUL
+    const QString folder = QDir::cleanPath(QFileInfo(socketPath).absolutePath());
+    return QFile::encodeName(socketPath).size() > room || QFile::encodeName(folder).size() + kTemporaryNameExtra > room;
 }
 
 QString lockPathFor(const QString &serverName)
@@ -116,10 +133,17 @@ bool SingleInstance::isListening() const
     return m_server && m_server->isListening();
 }
 
+void SingleInstance::setFallbackPlace(std::function<Place()> place)
+{
+    m_fallbackPlace = std::move(place);
+}
+
 bool SingleInstance::activateRunningCopyOrListen()
 {
     // Two copies started together must not both decide they are the first.
     // Without the lock the check still runs; only that race is left open then.
+    // It is held while a fallback place is tried, so copies started together
+    // go there one after the other too.
     QLockFile lock(lockPathFor(m_serverName));
     lock.tryLock(3000);
 
@@ -129,17 +153,40 @@ bool SingleInstance::activateRunningCopyOrListen()
     case Probe::NoneRunning:
         // A socket file nobody listens on is what a crashed copy leaves.
         QLocalServer::removeServer(m_serverName);
-        listen();
-        return false;
+        break;
     case Probe::Unreachable:
         // Something is there that did not take the connection in time, or is
         // not ours to ask: this copy runs as the first. Its socket is made
         // beside and renamed into place (QLocalServer does so for a socket
         // of restricted access), so later launches find this copy.
-        listen();
-        return false;
+        break;
     }
+    if (listen())
+        return false;
+    // A path too long to listen at is too long for every copy: the first one
+    // of them listens in the fallback place, and the later ones find it there.
+    if (m_listenTooLong && m_fallbackPlace) {
+        const Place place = std::exchange(m_fallbackPlace, {})();
+        if (place.serverName.isEmpty()) {
+            m_listenProblems << place.problem;
+        } else if (place.serverName != m_serverName) {
+            m_serverName = place.serverName;
+            return activateRunningCopyOrListen();
+        }
+    }
+    reportNoServer();
     return false;
+}
+
+void SingleInstance::reportNoServer()
+{
+    if (m_reportedNoServer)
+        return;
+    m_reportedNoServer = true;
+    Log::category(QStringLiteral("single-instance"))
+        .error(
+            QStringLiteral("The single-instance server could not start, so later launches will not find this copy: %1")
+                .arg(m_listenProblems.join(QStringLiteral("; "))));
 }
 
 SingleInstance::Probe SingleInstance::askRunningCopy(Request request)
@@ -222,7 +269,8 @@ void SingleInstance::runningCopyEnded()
         break;
     }
     m_watching = false;
-    listen();
+    if (!listen())
+        reportNoServer();
 }
 
 bool SingleInstance::listen()
@@ -230,6 +278,12 @@ bool SingleInstance::listen()
     auto *server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(m_serverName)) {
+        // Qt gives no reason for a name that does not fit (the error names
+        // whatever errno held), so the length is told apart here.
+        const QString path = socketPathFor(m_serverName);
+        m_listenTooLong = tooLongToListen(path);
+        m_listenProblems << (m_listenTooLong ? QStringLiteral("%1: the path is too long for a local socket").arg(path)
+                                             : QStringLiteral("%1: %2").arg(path, server->errorString()));
         delete server;
         return false;
     }

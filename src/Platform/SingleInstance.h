@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 
 #include <sys/types.h>
@@ -68,9 +70,19 @@ public:
     // copy does not listen then. Otherwise this copy starts listening
     // (replacing what is at the socket's place: a file a dead copy left
     // behind, that other user's file, the link itself) so that a later
-    // launch finds it, and false is returned. Blocks for at most a few seconds; meant for start-up,
-    // before the event loop runs.
+    // launch finds it, and false is returned. When it cannot listen because
+    // the socket path, or the temporary name Qt binds first beside it, is too
+    // long for a local socket, and a fallback place is set, all of this runs
+    // again there (ask, then listen), once; serverName() is then that place.
+    // A copy that cannot listen anywhere logs it once and returns false.
+    // Blocks for at most a few seconds; meant for start-up, before the event
+    // loop runs.
     bool activateRunningCopyOrListen();
+
+    // The place activateRunningCopyOrListen() turns to when serverName() is
+    // too long to listen at: `place` is called at most once, and only then
+    // (it may make a folder). Unset, the default: there is no other place.
+    void setFallbackPlace(std::function<Place()> place);
 
     // For a copy that goes on beside the running one it found (an installed
     // copy): keeps watching the running copy and, once it is gone (it quit
@@ -94,6 +106,7 @@ private:
     enum class Request { Activate, Watch };
     Probe askRunningCopy(Request request);
     bool listen();
+    void reportNoServer();
     void handleClient(QLocalSocket *socket);
     void runningCopyEnded();
 
@@ -103,4 +116,10 @@ private:
     // copy goes on beside it; its end means that copy is gone.
     QLocalSocket *m_runningCopy = nullptr;
     bool m_watching = false;
+    std::function<Place()> m_fallbackPlace;
+    // Why each place tried could not be listened at; whether the last one
+    // failed for the path's length.
+    QStringList m_listenProblems;
+    bool m_listenTooLong = false;
+    bool m_reportedNoServer = false;
 };

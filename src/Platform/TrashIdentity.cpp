@@ -4,7 +4,6 @@
 #include <QFile>
 
 #include <cstdlib>
-#include <sys/stat.h>
 
 namespace {
 
@@ -57,23 +56,15 @@ TrashIdentity TrashIdentity::of(const QString &homeTrash)
     if (homeTrash.isEmpty())
         return identity;
     const QByteArray trash = cleanAbsolute(QFile::encodeName(homeTrash));
-    for (const char *below : {"", "/files", "/info"}) {
-        const QByteArray folder = trash + below;
-        struct stat st;
-        if (::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode))
-            identity.m_ids.append({st.st_dev, st.st_ino});
-        identity.m_canonical.append(canonicalPlace(folder));
-    }
+    identity.m_ids = PathRules::homeTrashFolders(trash.toStdString());
+    for (const char *below : {"", "/files", "/info"})
+        identity.m_canonical.append(canonicalPlace(trash + below));
     return identity;
 }
 
 bool TrashIdentity::isTrashFolder(dev_t device, ino_t inode) const
 {
-    for (const Id &id : m_ids) {
-        if (id.device == device && id.inode == inode)
-            return true;
-    }
-    return false;
+    return PathRules::isOneOf({device, inode}, m_ids);
 }
 
 QByteArray TrashIdentity::canonicalEntryPath(const QString &path)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "Services/Uninstaller/PathRules.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <vector>
 
 #include <sys/types.h>
 
@@ -46,11 +50,6 @@ public:
     static QByteArray canonicalEntryPath(const QByteArray &path);
 
 private:
-    struct Id
-    {
-        dev_t device;
-        ino_t inode;
-    };
-    QList<Id> m_ids;
+    std::vector<PathRules::FolderIdentity> m_ids;
     QList<QByteArray> m_canonical;
 };

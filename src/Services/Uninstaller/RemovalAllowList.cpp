@@ -1,5 +1,7 @@
 #include "Services/Uninstaller/RemovalAllowList.h"
 
+#include "Services/Uninstaller/PathRules.h"
+
 #include <pwd.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -11,37 +13,12 @@
 
 namespace {
 
-// `inner` is `outer` or lies below it, compared at a separator; both cleaned.
-bool isAtOrBelow(const std::string &inner, const std::string &outer)
-{
-    if (outer == "/")
-        return true;
-    return inner == outer || (inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
-                              inner[outer.size()] == '/');
-}
-
-bool isStrictlyBelow(const std::string &inner, const std::string &outer)
-{
-    return inner != outer && isAtOrBelow(inner, outer);
-}
-
-// ".Trash", or ".Trash-" followed by a user id.
-bool isTopdirTrashName(std::string_view name)
-{
-    if (name == ".Trash")
-        return true;
-    constexpr std::string_view prefix = ".Trash-";
-    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix)
-        return false;
-    return std::all_of(name.begin() + prefix.size(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool hasTopdirTrashName(std::string_view path)
 {
     size_t start = 0;
     while (start <= path.size()) {
         const size_t end = std::min(path.find('/', start), path.size());
-        if (isTopdirTrashName(path.substr(start, end - start)))
+        if (PathRules::isTopdirTrashName(path.substr(start, end - start)))
             return true;
         start = end + 1;
     }
@@ -184,9 +161,9 @@ RemovalAllowList::RemovalAllowList(const Environment &environment)
             // A base folder outside the home is not the home Library's: the
             // default below the home stands in for it. Where a link leads
             // that default out of the home, no root stands for it at all.
-            if (value.empty() || !isStrictlyBelow(value, home))
+            if (value.empty() || !PathRules::isStrictlyBelow(value, home))
                 value = resolvedFolder(home + base.fallback);
-            if (isStrictlyBelow(value, home))
+            if (PathRules::isStrictlyBelow(value, home))
                 m_roots.push_back(withSlash(value));
         }
 
@@ -203,7 +180,7 @@ RemovalAllowList::RemovalAllowList(const Environment &environment)
         std::string dataHome = data == environment.variables.end() ? std::string() : usableFolder(data->second);
         if (!dataHome.empty())
             dataHome = resolvedFolder(dataHome);
-        if (!dataHome.empty() && !isAtOrBelow(home, dataHome))
+        if (!dataHome.empty() && !PathRules::isAtOrBelow(home, dataHome))
             addTrash(dataHome);
         addTrash(resolvedFolder(home + "/.local/share"));
     }
@@ -215,7 +192,7 @@ RemovalAllowList::RemovalAllowList(const Environment &environment)
         if (char *resolved = ::realpath(environment.tempFolder.c_str(), nullptr)) {
             const std::string temp = cleaned(resolved);
             ::free(resolved);
-            if (temp != "/" && (home.empty() || !isAtOrBelow(home, temp)))
+            if (temp != "/" && (home.empty() || !PathRules::isAtOrBelow(home, temp)))
                 m_roots.push_back(withSlash(temp));
         }
     }
@@ -277,7 +254,7 @@ bool RemovalAllowList::mayMoveToTrash(std::string_view path) const
 
     const std::string target = cleaned(path);
     for (const std::string &trash : m_trashes) {
-        if (isAtOrBelow(trash, target) || isAtOrBelow(target, trash))
+        if (PathRules::isAtOrBelow(trash, target) || PathRules::isAtOrBelow(target, trash))
             return false;
     }
     return !hasTopdirTrashName(target);

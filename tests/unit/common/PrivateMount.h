@@ -20,11 +20,11 @@ public:
         return PrivateMount(target, ::mount(QFile::encodeName(source).constData(),
                                             QFile::encodeName(target).constData(), nullptr, MS_BIND, nullptr) == 0);
     }
-    // A fresh tmpfs at `target`.
-    static PrivateMount tmpfs(const QString &target)
+    // A fresh tmpfs at `target`, with the mount options `options`.
+    static PrivateMount tmpfs(const QString &target, const char *options = "size=16m")
     {
-        return PrivateMount(target, ::mount("tidewisp-test", QFile::encodeName(target).constData(), "tmpfs", 0,
-                                            "size=16m") == 0);
+        return PrivateMount(target,
+                            ::mount("tidewisp-test", QFile::encodeName(target).constData(), "tmpfs", 0, options) == 0);
     }
 
     PrivateMount(PrivateMount &&other) noexcept : m_target(other.m_target), m_mounted(other.m_mounted)

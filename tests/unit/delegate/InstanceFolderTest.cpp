@@ -304,3 +304,135 @@ TEST(InstanceFolder, TheClientConnectsOnlyToASocketFileOfItsOwnUser)
         EXPECT_TRUE(::lstat(QFile::encodeName(elsewhere).constData(), &st) == 0 && S_ISSOCK(st.st_mode));
     }
 }
+
+namespace {
+
+// A folder of this user, 0700 (so that it counts as a run-time folder), at a
+// path exactly `length` bytes long below `tree`.
+QString privateFolderOfLength(TestSupport::FixtureTree &tree, qsizetype length)
+{
+    const qsizetype pad = length - tree.path().size() - 1;
+    if (pad < 1)
+        return {};
+    // Names of at most 200 bytes, as any file system takes.
+    QString relative;
+    for (qsizetype left = pad; left > 0;) {
+        const qsizetype part = std::min<qsizetype>(left, 200);
+        relative += QString(part, u'd');
+        left -= part;
+        if (left > 0) {
+            relative.chop(1);
+            relative += u'/';
+        }
+    }
+    const QString folder = tree.mkdir(relative);
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    return QFile::encodeName(folder).size() == length ? folder : QString();
+}
+
+} // namespace
+
+// A socket path too long to listen at (the final name, or the temporary name
+// QLocalServer binds beside it first) is too long for every copy: the whole
+// start-up runs again in the private folder, where the first copy listens
+// and a second one finds it. A copy that can listen nowhere says so once.
+TEST(InstanceFolder, ASocketPathTooLongToListenAtMeetsInThePrivateFolder)
+{
+    constexpr qsizetype room = 107; // a local socket's name, its NUL aside
+    struct Case
+    {
+        const char *what;
+        qsizetype folderLength;
+        QString name;
+        bool privateFolderFits;
+    };
+    const QList<Case> cases = {
+        {"a final name too long", 90, QStringLiteral("com.quenthalory.tidewisp-0.instance"), true},
+        // "<folder>/s" fits; "<folder>/.XXXXXX/s" does not.
+        {"a final name that fits whose temporary name does not", room - 9, QStringLiteral("s"), true},
+        {"no place where it fits", 90, QStringLiteral("com.quenthalory.tidewisp-0.instance"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::FixtureTree tree;
+        const QString folder = privateFolderOfLength(tree, c.folderLength);
+        ASSERT_FALSE(folder.isEmpty()) << "the fixture's folder is too long already: " << tree.path().toStdString();
+        const QString serverName = folder + u'/' + c.name;
+        SingleInstance::Environment privateEnv;
+        privateEnv.runtimeFolder = QString();
+        privateEnv.tempFolder =
+            c.privateFolderFits ? tree.mkdir(QStringLiteral("tmp")) : privateFolderOfLength(tree, room - 10);
+        const auto fallback = [privateEnv] { return SingleInstance::placeFor(QStringLiteral("x"), privateEnv); };
+        const QString privateName =
+            privateEnv.tempFolder + QStringLiteral("/tidewisp-%1/x-%1.instance").arg(::geteuid());
+        Log::TestSink sink;
+
+        SingleInstance first(serverName);
+        first.setFallbackPlace(fallback);
+        int firstAsked = 0;
+        QObject::connect(&first, &SingleInstance::activationRequested, [&] { ++firstAsked; });
+        EXPECT_FALSE(first.activateRunningCopyOrListen());
+        SingleInstance second(serverName);
+        second.setFallbackPlace(fallback);
+
+        if (!c.privateFolderFits) {
+            EXPECT_FALSE(first.isListening());
+            EXPECT_FALSE(second.activateRunningCopyOrListen());
+            // Each copy says it once.
+            ASSERT_EQ(sink.records().size(), 2);
+            for (const Log::Record &record : sink.records()) {
+                EXPECT_EQ(record.category, QStringLiteral("single-instance"));
+                EXPECT_EQ(record.priority, Log::Error);
+                EXPECT_TRUE(record.message.contains(serverName + QStringLiteral(": the path is too long")))
+                    << record.message.toStdString();
+                EXPECT_TRUE(record.message.contains(privateName + QStringLiteral(": the path is too long")))
+                    << record.message.toStdString();
+            }
+            continue;
+        }
+        EXPECT_TRUE(first.isListening());
+        EXPECT_EQ(first.serverName(), privateName);
+        EXPECT_EQ(modeOf(QFileInfo(privateName).path()), 0700u);
+        EXPECT_TRUE(second.activateRunningCopyOrListen()) << "the second copy found the first";
+        EXPECT_FALSE(second.isListening());
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return firstAsked == 1; }));
+        EXPECT_TRUE(sink.records().isEmpty()) << sink.records().first().message.toStdString();
+    }
+}
+
+// The program's own start-up: with a run-time folder whose path leaves no
+// room for the socket, the first copy listens in the private folder of the
+// shared temporary one it is given, and a second copy finds it there, brings
+// its window back and ends (status 0).
+TEST_F(InstanceAtLaunch, ARunTimeFolderTooLongForTheSocketMeetsInThePrivateFolder)
+{
+    SingleInstance::Environment env;
+    env.runtimeFolder = privateFolderOfLength(tree, 90);
+    ASSERT_FALSE(env.runtimeFolder->isEmpty());
+    env.tempFolder = tree.mkdir(QStringLiteral("shared-tmp"));
+    const auto launch = [&](AppDelegate &copy) {
+        copy.setDefaults(defaults.get());
+        copy.setMainBundlePath(tree.mkdir(QStringLiteral("build/Tidewisp.app")));
+        copy.setInstanceEnvironment(env);
+        copy.setTerminator([this] { ++terminations; });
+        return copy.applicationDidFinishLaunching();
+    };
+    Log::TestSink sink;
+    const auto window = makeWindow();
+    AppDelegate first;
+    ASSERT_EQ(launch(first), AppDelegate::LaunchOutcome::Running);
+    first.hideApp();
+    ASSERT_FALSE(window->isVisible());
+
+    AppDelegate second;
+    EXPECT_EQ(launch(second), AppDelegate::LaunchOutcome::EndProcess);
+    EXPECT_EQ(terminations, 1);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return window->isVisible(); })) << "the first copy's window is back";
+    const QString privateFolder = env.tempFolder + QStringLiteral("/tidewisp-%1").arg(::geteuid());
+    EXPECT_EQ(modeOf(privateFolder), 0700u);
+    const QString socket = privateFolder + QStringLiteral("/com.tidewisp.app-%1.instance").arg(::geteuid());
+    struct stat st;
+    EXPECT_TRUE(::lstat(QFile::encodeName(socket).constData(), &st) == 0 && S_ISSOCK(st.st_mode));
+    for (const Log::Record &record : sink.records())
+        EXPECT_NE(record.priority, Log::Error) << record.message.toStdString();
+}

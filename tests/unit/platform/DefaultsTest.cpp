@@ -1,6 +1,7 @@
 #include "Platform/Defaults.h"
 #include "Platform/Log.h"
 
+#include "PrivateMount.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,34 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using TestSupport::EnvGuard;
 using TestSupport::FixtureTree;
+
+namespace {
+
+// The error records of the defaults that `sink` caught, oldest first.
+QStringList defaultsErrors(const Log::TestSink &sink)
+{
+    QStringList out;
+    for (const Log::Record &r : sink.records())
+        if (r.priority == Log::Error && r.category == QLatin1String("defaults"))
+            out << r.message;
+    return out;
+}
+
+} // namespace
 
 TEST(Defaults, AbsentIsNotFalse)
 {
@@ -70,13 +91,7 @@ TEST(Defaults, AChangeThatCannotBeSavedIsLoggedOncePerKey)
     ASSERT_TRUE(QDir().mkpath(path)); // a folder where the file belongs
     Log::TestSink sink;
     Defaults d(path);
-    const auto errors = [&] {
-        QStringList out;
-        for (const Log::Record &r : sink.records())
-            if (r.priority == Log::Error && r.category == QLatin1String("defaults"))
-                out << r.message;
-        return out;
-    };
+    const auto errors = [&] { return defaultsErrors(sink); };
 
     d.setBool(QStringLiteral("trackDataUsage"), false);
     d.setBool(QStringLiteral("trackDataUsage"), true);
@@ -185,13 +200,7 @@ TEST(Defaults, AFifoInThePlaceOfTheFileIsNeverOpenedNorReplaced)
                                     : tree.write(QStringLiteral("dotfiles/d.conf"), "[General]\nappLanguage=ar\n");
         const QString path = c.throughLink ? tree.symlink(kept, QStringLiteral("d.conf")) : kept;
         Log::TestSink sink;
-        const auto errors = [&] {
-            QStringList out;
-            for (const Log::Record &r : sink.records())
-                if (r.priority == Log::Error && r.category == QLatin1String("defaults"))
-                    out << r.message;
-            return out;
-        };
+        const auto errors = [&] { return defaultsErrors(sink); };
 
         // A call that waits on the FIFO is woken (and fails the row) by the
         // guard, so the checks below still run.
@@ -230,4 +239,169 @@ TEST(Defaults, AFifoInThePlaceOfTheFileIsNeverOpenedNorReplaced)
         EXPECT_TRUE(TestSupport::returnsWithoutAWriter({kept}, [&] { d = std::make_unique<Defaults>(path); }));
         EXPECT_EQ(d->stringValue(QStringLiteral("appLanguage")), std::nullopt);
     }
+}
+
+namespace {
+
+// A writer that opens a FIFO and waits there, as a program sending to it
+// does, until a reader opens the FIFO; opening it for reading in any way
+// (without waiting too) lets the writer through.
+class WaitingWriter
+{
+public:
+    explicit WaitingWriter(QString fifo)
+        : m_fifo(std::move(fifo))
+        , m_thread([this] {
+            m_tid = pid_t(::syscall(SYS_gettid));
+            const int fd = ::open(QFile::encodeName(m_fifo).constData(), O_WRONLY | O_CLOEXEC);
+            m_through = true;
+            if (fd >= 0)
+                ::close(fd);
+        })
+    {
+    }
+    ~WaitingWriter()
+    {
+        // Let it through, however often it takes for its open to have begun.
+        TestSupport::waitUntil([this] {
+            const int fd = ::open(QFile::encodeName(m_fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+            return m_through.load();
+        });
+        m_thread.join();
+    }
+
+    // True while the writer sleeps in its open: not let through. A reader's
+    // open wakes it at once, so it is no longer asleep when that returns.
+    bool waiting() const
+    {
+        if (m_through || m_tid == 0)
+            return false;
+        const QString task = QStringLiteral("/proc/self/task/%1/").arg(m_tid);
+        QFile stat(task + QStringLiteral("stat"));
+        QFile call(task + QStringLiteral("syscall"));
+        if (!stat.open(QIODevice::ReadOnly) || !call.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray state = stat.readAll();
+        const qsizetype end = state.lastIndexOf(')');
+        return end >= 0 && state.mid(end + 2, 1) == "S"
+               && call.readAll().startsWith(QByteArray::number(SYS_openat) + ' ');
+    }
+
+private:
+    QString m_fifo;
+    std::atomic<pid_t> m_tid{0};
+    std::atomic<bool> m_through{false};
+    std::thread m_thread;
+};
+
+} // namespace
+
+// The settings are looked at without opening what lies at their place: a
+// FIFO's writer waiting for a reader is not let through by the read at start
+// nor by a change, and the FIFO stays.
+TEST(Defaults, AWriterWaitingOnAFifoInThePlaceOfTheFileIsNotLetThrough)
+{
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "a link to a FIFO" : "a FIFO at its place");
+        FixtureTree tree;
+        const QString fifo = tree.fifo(QStringLiteral("dotfiles/d.conf"));
+        const QString path = throughLink ? tree.symlink(fifo, QStringLiteral("d.conf")) : fifo;
+        Log::TestSink sink;
+        WaitingWriter writer(fifo);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return writer.waiting(); }));
+
+        Defaults d(path);
+        EXPECT_TRUE(writer.waiting()) << "the read at start let the writer through";
+        d.setBool(QStringLiteral("launchAtLogin"), true);
+        EXPECT_TRUE(writer.waiting()) << "the change let the writer through";
+        EXPECT_EQ(d.boolValue(QStringLiteral("launchAtLogin")), true) << "held for the run";
+        struct stat st;
+        EXPECT_TRUE(::lstat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode)) << "still the FIFO";
+    }
+}
+
+// Bytes that could not be parsed (the scratch copy the parser reads found no
+// room: /dev/shm and the temporary folder full) are never taken for an empty
+// file: the defaults hold for the run, a change stays in memory, and nothing
+// replaces the file, until a change whose read succeeds lays itself over
+// every setting the file holds. Run in a mount namespace of its own, where
+// both places are full tmpfs mounts.
+TEST(Defaults, SettingsThatCouldNotBeParsedAreKeptWhole)
+{
+    const TestSupport::ChildRun run =
+        TestSupport::runInPrivateMounts(QStringLiteral("Defaults.DISABLED_SettingsThatCouldNotBeParsedAreKeptWhole"));
+    EXPECT_TRUE(run.passedOne()) << run.output.toStdString();
+}
+
+TEST(Defaults, DISABLED_SettingsThatCouldNotBeParsedAreKeptWhole)
+{
+    ASSERT_TRUE(TestSupport::enterPrivateMounts()) << "not in a mount namespace of its own: nothing is mounted";
+    FixtureTree tree;
+    const QByteArray file = "[General]\nappLanguage=ar\ncleanFrequency=Monthly\ntrackDataUsage=false\n"
+                            "note=\"a, b; \\\"c\\\" = العربية\"\n";
+    const QString path = tree.write(QStringLiteral("d.conf"), file);
+    const QString temp = tree.mkdir(QStringLiteral("tmp"));
+    const auto full = [](const QString &folder) { return TestSupport::PrivateMount::tmpfs(folder, "size=64k"); };
+    std::vector<TestSupport::PrivateMount> mounts;
+    mounts.push_back(full(QStringLiteral("/dev/shm")));
+    mounts.push_back(full(temp));
+    QStringList fillers;
+    for (const TestSupport::PrivateMount &m : mounts)
+        ASSERT_TRUE(m.ok()) << std::strerror(errno);
+    for (const QString &folder : {QStringLiteral("/dev/shm"), temp}) {
+        const QString filler = folder + QStringLiteral("/filler");
+        QFile f(filler);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        bool room = true;
+        while (room)
+            room = f.write(block) == block.size() && f.flush();
+        fillers << filler;
+    }
+    TestSupport::EnvGuard tmpdir("TMPDIR", QFile::encodeName(temp));
+    Log::TestSink sink;
+    const auto errors = [&] { return defaultsErrors(sink); };
+    const auto fileNow = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    // Start: the defaults hold, said once. (The checks go on past a
+    // mismatch: what the file holds at the end is the point.)
+    Defaults d(path);
+    EXPECT_EQ(d.stringValue(QStringLiteral("appLanguage")), std::nullopt);
+    const QStringList atStart = errors();
+    EXPECT_EQ(atStart.size(), 1) << atStart.join(u'\n').toStdString();
+    if (atStart.size() == 1) {
+        EXPECT_TRUE(atStart[0].startsWith(QStringLiteral("The settings file %1 could not be parsed: ").arg(path)))
+            << atStart[0].toStdString();
+        EXPECT_TRUE(atStart[0].endsWith(QLatin1String("; the defaults hold")));
+    }
+
+    // A change while the bytes cannot be parsed: held, said once, not written.
+    d.setBool(QStringLiteral("launchAtLogin"), true);
+    d.setBool(QStringLiteral("launchAtLogin"), false);
+    EXPECT_EQ(d.boolValue(QStringLiteral("launchAtLogin")), false);
+    const QStringList afterChange = errors();
+    EXPECT_EQ(afterChange.size(), 2) << afterChange.join(u'\n').toStdString();
+    if (afterChange.size() == 2)
+        EXPECT_TRUE(afterChange[1].contains(QLatin1String("\"launchAtLogin\" was not saved")));
+    EXPECT_EQ(fileNow(), file);
+
+    // The space comes back; one more change is saved over every setting.
+    for (const QString &filler : fillers)
+        ASSERT_TRUE(QFile::remove(filler));
+    d.setBool(QStringLiteral("keepBackup30Days"), false);
+    EXPECT_EQ(errors().size(), 2) << errors().join(u'\n').toStdString();
+    Defaults reread(path);
+    EXPECT_EQ(reread.stringValue(QStringLiteral("appLanguage")), QStringLiteral("ar")) << fileNow().toStdString();
+    EXPECT_EQ(reread.stringValue(QStringLiteral("cleanFrequency")), QStringLiteral("Monthly"));
+    EXPECT_EQ(reread.boolValue(QStringLiteral("trackDataUsage")), false);
+    EXPECT_EQ(reread.stringValue(QStringLiteral("note")), QStringLiteral("a, b; \"c\" = العربية"));
+    EXPECT_EQ(reread.boolValue(QStringLiteral("launchAtLogin")), false);
+    EXPECT_EQ(reread.boolValue(QStringLiteral("keepBackup30Days")), false);
+    // The running copy reads the file's settings too, now that they parse.
+    EXPECT_EQ(d.stringValue(QStringLiteral("appLanguage")), QStringLiteral("ar"));
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <optional>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -376,6 +378,48 @@ TEST_F(RemoveHelper, DISABLED_RefusesAnotherUsersFolderInTheCacheAndAMountBelowI
     }
     EXPECT_EQ(TestSupport::treeChecksum(outside), before);
 
+    // Nor does naming that mount, or a folder in it, as an XDG folder of the
+    // user's make it the user's storage: its top folder is root's.
+    struct Named
+    {
+        const char *variable;
+        QString value;
+        QString path;
+    };
+    const QList<Named> named = {
+        {"XDG_CACHE_HOME", data, data + QStringLiteral("/keep/precious")},
+        {"XDG_CACHE_HOME", data, data + QStringLiteral("/keep")},
+        {"XDG_CONFIG_HOME", data, data + QStringLiteral("/keep/precious")},
+        {"XDG_DATA_HOME", data, data + QStringLiteral("/keep")},
+        {"XDG_CONFIG_HOME", data + QStringLiteral("/keep"), data + QStringLiteral("/keep/precious")},
+    };
+    for (const Named &n : named) {
+        SCOPED_TRACE(std::string(n.variable) + "=" + n.value.toStdString() + " -- " + n.path.toStdString());
+        const HelperRun result = start(helperPath(),
+                                       {QStringLiteral("--xdg"), QLatin1String(n.variable) + u'=' + n.value,
+                                        QStringLiteral("--"), n.path},
+                                       ann);
+        EXPECT_EQ(result.status, 1) << result.output.toStdString();
+        EXPECT_TRUE(result.output.contains(QFile::encodeName(data) + ": " + QByteArray(std::strerror(EBUSY))))
+            << result.output.toStdString();
+        EXPECT_EQ(TestSupport::treeChecksum(outside), before);
+    }
+
+    // A mount whose top folder is the user's, named as the cache, is the
+    // user's storage: below it goes.
+    tree.write(QStringLiteral("anns/stale/file"), "s");
+    for (const char *relative : {"anns", "anns/stale", "anns/stale/file"})
+        give(QString::fromLatin1(relative), ann);
+    const QString own = tree.mkdir(QStringLiteral("home/ann/.cache/own"));
+    const TestSupport::PrivateMount ownMount = TestSupport::PrivateMount::bind(tree.filePath(QStringLiteral("anns")), own);
+    ASSERT_TRUE(ownMount.ok());
+    const HelperRun ownRemoved = start(helperPath(),
+                                       {QStringLiteral("--xdg"), QStringLiteral("XDG_CACHE_HOME=") + own,
+                                        QStringLiteral("--"), own + QStringLiteral("/stale")},
+                                       ann);
+    EXPECT_EQ(ownRemoved.status, 0) << ownRemoved.output.toStdString();
+    EXPECT_FALSE(exists(QStringLiteral("anns/stale")));
+
     // The cache a mount of its own is the user's storage: below it goes.
     const TestSupport::PrivateMount ownCache = TestSupport::PrivateMount::tmpfs(cache);
     ASSERT_TRUE(ownCache.ok());
@@ -429,4 +473,154 @@ TEST_F(RemoveHelper, AHomeReachedThroughALinkAdmitsItsResolvedPaths)
     const HelperRun viaLink = inNamespace({QStringLiteral("--"), linked + QStringLiteral("/.cache/kept")});
     EXPECT_EQ(viaLink.status, 1) << viaLink.output.toStdString();
     EXPECT_TRUE(exists(QStringLiteral("var/home/ann/.cache/kept")));
+}
+
+namespace {
+
+// A chain of `depth` folders "d" below `top`, a file "leaf" in the last one:
+// made through descriptors, for its path is far longer than a path may be.
+bool makeChain(const QString &top, int depth)
+{
+    int fd = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; fd >= 0 && level < depth; ++level) {
+        const int next = ::mkdirat(fd, "d", 0755) == 0 ? ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        ::close(fd);
+        fd = next;
+    }
+    if (fd < 0)
+        return false;
+    const int leaf = ::openat(fd, "leaf", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ::close(fd);
+    return leaf >= 0 && ::close(leaf) == 0;
+}
+
+// How many levels of the chain at `top` are there down to its leaf; -1 when
+// the leaf is missing.
+int chainDepth(const QString &top)
+{
+    int fd = ::open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    int depth = 0;
+    for (int next; (next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) >= 0; ++depth) {
+        ::close(fd);
+        fd = next;
+    }
+    const bool leaf = ::faccessat(fd, "leaf", F_OK, AT_SYMLINK_NOFOLLOW) == 0;
+    ::close(fd);
+    return leaf ? depth : -1;
+}
+
+} // namespace
+
+// A chain far deeper than a small stack holds frames for: the helper never
+// dies of it, whatever stack its caller leaves it. It holds one descriptor a
+// level, so with too few of them the whole chain is refused before anything
+// goes; with enough, all of it goes.
+TEST_F(RemoveHelper, ADeepChainIsRemovedWholeOrRefusedWholeOnASmallStack)
+{
+    const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
+    if (prlimit.isEmpty())
+        GTEST_SKIP() << "no prlimit";
+    constexpr int depth = 5000;
+    const QString chain = tree.mkdir(QStringLiteral("tmp/chain"));
+    // A path that long is more than the fixture's own clean-up can remove.
+    const auto cleanUp = qScopeGuard([&] {
+        ChildProcess::run({QStringLiteral("/bin/rm"), {QStringLiteral("-rf"), chain}, {}, ChildProcess::Output::Captured});
+    });
+    ASSERT_TRUE(makeChain(chain, depth));
+    struct Case
+    {
+        const char *descriptors;
+        int status;
+        QByteArray message;
+        int depthAfter;
+    };
+    // In this order: the refusal leaves the chain for the removal.
+    const QList<Case> cases = {
+        {"1024", 1, QByteArray(std::strerror(EMFILE)), depth},
+        {"8192", 0, QByteArray(), -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.descriptors);
+        const HelperRun result = start(prlimit,
+                                       {QStringLiteral("--stack=262144"), QStringLiteral("--nofile=") + QLatin1String(c.descriptors),
+                                        QStringLiteral("--"), helperPath(), QStringLiteral("--"), chain},
+                                       ::getuid());
+        ASSERT_NE(result.status, -1) << "ended by a signal: " << result.output.toStdString();
+        EXPECT_EQ(result.status, c.status) << result.output.left(300).toStdString();
+        EXPECT_TRUE(result.output.contains(c.message)) << result.output.left(300).toStdString();
+        EXPECT_EQ(chainDepth(chain), c.depthAfter);
+    }
+    EXPECT_FALSE(exists(QStringLiteral("tmp/chain")));
+}
+
+// What another process may do between two steps of a removal, done there
+// every time by the helper's test build (tests/seams): an entry taken away
+// after it was listed counts as removed, in the look-first walk and in the
+// removal; an entry given to another user after the walk stops the removal
+// and stays, whether a file just before its unlink or a folder while its
+// contents go. Any other failure still refuses the whole.
+TEST_F(RemoveHelper, WhatChangesBetweenTheWalkAndTheUnlinkIsLookedAtAgain)
+{
+    const QString seamHelper = qEnvironmentVariable("TIDEWISP_REMOVE_HELPER_SEAM");
+    ASSERT_TRUE(QFileInfo(seamHelper).isExecutable()) << seamHelper.toStdString();
+    constexpr uid_t stranger = 12345;
+    const QString away = tree.mkdir(QStringLiteral("away"));
+    struct Case
+    {
+        const char *what;
+        QString seam;
+        int status;
+        QByteArray message;       // in the output
+        QStringList remain;       // below tmp/entry
+        QString movedAway = {};   // below away/, with its contents
+        bool asRoot = false;
+    };
+    const QString to = away + u'/';
+    const QList<Case> cases = {
+        {"a file gone before the walk looks at it", QStringLiteral("surveying:a.txt:move:") + to + QStringLiteral("a.txt"), 0,
+         {}, {}, QStringLiteral("a.txt")},
+        {"a folder gone before the walk looks at it", QStringLiteral("surveying:sub:move:") + to + QStringLiteral("sub"), 0,
+         {}, {}, QStringLiteral("sub/deeper/b.txt")},
+        {"a file gone before the removal looks at it", QStringLiteral("removing:a.txt:move:") + to + QStringLiteral("a.txt"),
+         0, {}, {}, QStringLiteral("a.txt")},
+        {"a folder gone before the removal looks at it", QStringLiteral("removing:sub:move:") + to + QStringLiteral("sub"), 0,
+         {}, {}, QStringLiteral("sub/deeper/b.txt")},
+        {"an emptied folder gone before its unlink", QStringLiteral("emptied:deeper:move:") + to + QStringLiteral("deeper"), 0,
+         {}, {}, QStringLiteral("deeper")},
+        {"a file given to another user during the walk", QStringLiteral("surveying:a.txt:chown:%1").arg(stranger), 1,
+         "/entry/a.txt: belongs to another user", {QStringLiteral("a.txt"), QStringLiteral("sub/deeper/b.txt")}, {}, true},
+        {"a file given to another user before its unlink", QStringLiteral("removing:a.txt:chown:%1").arg(stranger), 1,
+         "/entry/a.txt: belongs to another user", {QStringLiteral("a.txt")}, {}, true},
+        {"a folder given to another user while its contents go", QStringLiteral("emptied:deeper:chown:%1").arg(stranger), 1,
+         "/entry/sub/deeper: belongs to another user", {QStringLiteral("sub/deeper")}, {}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.asRoot && ::getuid() != 0)
+            continue; // giving a file away needs root
+        tree.write(QStringLiteral("tmp/entry/a.txt"), "a");
+        tree.write(QStringLiteral("tmp/entry/sub/deeper/b.txt"), "b");
+        tree.write(QStringLiteral("tmp/entry/z.txt"), "z");
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PKEXEC_UID"), QString::number(::getuid()));
+        env.insert(QStringLiteral("TMPDIR"), temp);
+        env.insert(QStringLiteral("TIDEWISP_REMOVAL_SEAM"), c.seam);
+        const ChildProcess::Finished run = ChildProcess::run(
+            {seamHelper, {QStringLiteral("--"), temp + QStringLiteral("/entry")}, env, ChildProcess::Output::CapturedWithErrors});
+        EXPECT_EQ(run.exitStatus, c.status) << run.output.toStdString();
+        EXPECT_FALSE(run.output.contains("seam:")) << run.output.toStdString(); // the step was done
+        if (!c.message.isEmpty())
+            EXPECT_TRUE(run.output.contains(c.message)) << run.output.toStdString();
+        EXPECT_EQ(exists(QStringLiteral("tmp/entry")), c.status != 0);
+        for (const QString &remaining : c.remain)
+            EXPECT_TRUE(exists(QStringLiteral("tmp/entry/") + remaining)) << remaining.toStdString();
+        if (!c.movedAway.isEmpty())
+            EXPECT_TRUE(exists(QStringLiteral("away/") + c.movedAway)) << c.movedAway.toStdString();
+        QDir(temp + QStringLiteral("/entry")).removeRecursively();
+        QDir(away).removeRecursively();
+        tree.mkdir(QStringLiteral("away"));
+    }
 }

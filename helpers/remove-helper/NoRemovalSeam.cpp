@@ -1,0 +1,6 @@
+#include "RemovalSeam.h"
+
+NoFollowRemoval::Seam *removalSeam()
+{
+    return nullptr;
+}
