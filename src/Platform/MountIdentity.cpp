@@ -1,10 +1,15 @@
 #include "Platform/MountIdentity.h"
 
+#include "Platform/BytePath.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+
+using BytePath::parentOf;
+using BytePath::withoutTrailingSlashes;
 
 namespace {
 
@@ -24,23 +29,6 @@ void fromStatx(const struct statx &sx, struct stat &st)
     st.st_atim = {sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec};
     st.st_mtim = {sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec};
     st.st_ctim = {sx.stx_ctime.tv_sec, sx.stx_ctime.tv_nsec};
-}
-
-QByteArray parentOf(const QByteArray &p)
-{
-    const qsizetype slash = p.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArrayLiteral(".");
-    if (slash == 0)
-        return QByteArrayLiteral("/");
-    return p.left(slash);
-}
-
-QByteArray withoutTrailingSlashes(QByteArray p)
-{
-    while (p.size() > 1 && p.endsWith('/'))
-        p.chop(1);
-    return p;
 }
 
 } // namespace

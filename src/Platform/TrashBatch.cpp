@@ -217,6 +217,7 @@ QString unusableTrashFolder(const QByteArray &folder)
 
 TrashBatch::TrashBatch(QString homeTrash, MountIdentity mounts, Trash::Rename rename)
     : m_homeTrash(std::move(homeTrash))
+    , m_homeTrashBytes(QFile::encodeName(m_homeTrash))
     , m_mounts(std::move(mounts))
     , m_rename(std::move(rename))
     , m_watch(m_mounts.mountInfo)
@@ -250,7 +251,7 @@ TrashBatch::HomeTrash &TrashBatch::homeTrash(const MountTable &table)
 {
     if (m_home.takenAtRead == 0) {
         m_home.takenAtRead = m_watch.reads();
-        m_home.mount = mountOfNearestExisting(QFile::encodeName(m_homeTrash), m_mounts, table, &m_home.mountKnown);
+        m_home.mount = mountOfNearestExisting(m_homeTrashBytes, m_mounts, table, &m_home.mountKnown);
     }
     return m_home;
 }
@@ -259,11 +260,11 @@ QString TrashBatch::prepareHomeTrash()
 {
     // Made here when missing, data folder included: never fall back to the
     // working folder.
-    const QByteArray home = QFile::encodeName(m_homeTrash);
     for (const char *sub : {"files", "info"}) {
-        if (const int err = makeFolders(join(home, sub), 0700))
-            return QFile::decodeName(join(home, sub)) + QStringLiteral(": ") + errorText(err);
-        if (const QString why = unusableTrashFolder(join(home, sub)); !why.isEmpty())
+        const QByteArray folder = join(m_homeTrashBytes, sub);
+        if (const int err = makeFolders(folder, 0700))
+            return QFile::decodeName(folder) + QStringLiteral(": ") + errorText(err);
+        if (const QString why = unusableTrashFolder(folder); !why.isEmpty())
             return why;
     }
     return {};
@@ -277,28 +278,32 @@ Trash::Result TrashBatch::moveBytes(const QByteArray &pathBytes)
         ::tzset();
         m_zoneRead = true;
     }
-    const QString path = QFile::decodeName(pathBytes);
+    const auto path = [&pathBytes] { return QFile::decodeName(pathBytes); };
     const QByteArray given = BytePath::withoutTrailingSlashes(pathBytes);
     const QByteArray name = baseNameOf(given);
     if (given.isEmpty() || given == "/" || name.isEmpty() || name == "." || name == "..")
-        return failedResult(QStringLiteral("\"%1\" cannot go to the Trash").arg(path));
+        return failedResult(QStringLiteral("\"%1\" cannot go to the Trash").arg(path()));
 
     // The folder holding the item is resolved, once; the item itself never
     // is (a link goes to the Trash as the link).
     const std::optional<QByteArray> parent = BytePath::realPath(parentOf(given));
-    if (!parent)
-        return failedResult(path + QStringLiteral(": ") + errorText(errno));
+    if (!parent) {
+        const int err = errno;
+        return failedResult(path() + QStringLiteral(": ") + errorText(err));
+    }
     const QByteArray absolute = join(*parent, name);
     struct stat item;
     MountIdentity::Id reported = 0;
-    if (!MountIdentity::statAt(AT_FDCWD, absolute.constData(), item, reported))
-        return failedResult(path + QStringLiteral(": ") + errorText(errno));
+    if (!MountIdentity::statAt(AT_FDCWD, absolute.constData(), item, reported)) {
+        const int err = errno;
+        return failedResult(path() + QStringLiteral(": ") + errorText(err));
+    }
 
-    const MountTable &mounts = table();
+    const MountTable &current = table();
     // A mount moved along would sit in the Trash, and the next emptying
     // would wipe what it shows.
     if (!S_ISLNK(item.st_mode)) {
-        if (const std::optional<QByteArray> mountPoint = m_mounts.mountAtOrBelowResolved(absolute, reported, mounts)) {
+        if (const std::optional<QByteArray> mountPoint = m_mounts.mountAtOrBelowResolved(absolute, reported, current)) {
             Trash::Result refused = failedResult(QFile::decodeName(*mountPoint) + QStringLiteral(": ") + errorText(EBUSY));
             refused.stuckInFolder = true;
             refused.mountPoint = QFile::decodeName(*mountPoint);
@@ -308,16 +313,16 @@ Trash::Result TrashBatch::moveBytes(const QByteArray &pathBytes)
 
     if (m_homeTrash.isEmpty() || !QDir::isAbsolutePath(m_homeTrash))
         return failedResult(QStringLiteral("No home Trash folder: the data folder is not an absolute path"));
-    HomeTrash &home = homeTrash(mounts);
+    HomeTrash &home = homeTrash(current);
     Trash::Result result;
-    if (home.mountKnown && home.mount == m_mounts.of(absolute, reported, mounts)) {
+    if (home.mountKnown && home.mount == m_mounts.of(absolute, reported, current)) {
         if (!home.prepared) {
             home.unusable = prepareHomeTrash();
             home.prepared = true;
         }
         if (!home.unusable.isEmpty())
             return failedResult(home.unusable);
-        switch (moveInto(QFile::encodeName(m_homeTrash), absolute, absolute, result, m_rename)) {
+        switch (moveInto(m_homeTrashBytes, absolute, absolute, result, m_rename)) {
         case Move::Done:
         case Move::Failed:
             return result;

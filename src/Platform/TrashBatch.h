@@ -67,6 +67,7 @@ private:
     QString topdirTrash(const QString &topdir);
 
     QString m_homeTrash;
+    QByteArray m_homeTrashBytes;
     MountIdentity m_mounts;
     Trash::Rename m_rename;
     MountTableWatch m_watch;

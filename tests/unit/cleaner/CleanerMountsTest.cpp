@@ -211,11 +211,7 @@ TEST(CleanerMounts, DISABLED_ACleanReadsTheMountsOnceAndAgainWhenAMountIsMadeDur
     int reads = 0;
     std::optional<TestSupport::PrivateMount> bound;
     CleanerService::Environment env = f.environment();
-    env.mounts.mountInfo = [&reads] {
-        ++reads;
-        QFile table(QStringLiteral("/proc/self/mountinfo"));
-        return table.open(QIODevice::ReadOnly) ? table.readAll() : QByteArray();
-    };
+    env.mounts = TestSupport::countedMountReads(reads);
     // Each entry is measured just before it moves: the mount comes between
     // the fifth move and the sixth.
     int measured = 0;

@@ -88,11 +88,12 @@ TEST(TrashBatch, DISABLED_AMountMadeBetweenTwoMovesIsRefused)
         EXPECT_EQ(refused.error, busyAt(mountPoint));
         EXPECT_EQ(refused.mountPoint, mountPoint);
         EXPECT_TRUE(refused.stuckInFolder);
-        EXPECT_TRUE(TestSupport::entryExists(home.filePath(QStringLiteral("cache/holder/own.bin"))));
         EXPECT_TRUE(moves.move(last).ok);
-        EXPECT_EQ(QDir(trash + QStringLiteral("/files")).entryList(QDir::Files, QDir::Name),
+        EXPECT_EQ(QDir(trash + QStringLiteral("/files")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
                   (QStringList{QStringLiteral("first.bin"), QStringLiteral("last.bin")}));
         EXPECT_EQ(TestSupport::treeChecksum(outside.path()), before);
+        bound.reset();
+        EXPECT_TRUE(TestSupport::entryExists(home.filePath(QStringLiteral("cache/holder/own.bin"))));
     }
 }
 
@@ -109,15 +110,9 @@ TEST(TrashBatch, DISABLED_ReadsTheMountTableOnceAndAgainOnlyAfterAChange)
     const QString elsewhere = home.mkdir(QStringLiteral("elsewhere"));
     QStringList items;
     for (int i = 0; i < 60; ++i)
-        items << home.write(QStringLiteral("items/%1/same.bin").arg(i % 6), QByteArray::number(i));
+        items << home.write(QStringLiteral("items/%1/same.bin").arg(i), QByteArray::number(i));
     int reads = 0;
-    MountIdentity mounts;
-    mounts.mountInfo = [&reads] {
-        ++reads;
-        QFile table(QStringLiteral("/proc/self/mountinfo"));
-        return table.open(QIODevice::ReadOnly) ? table.readAll() : QByteArray();
-    };
-    TrashBatch moves(trash, mounts);
+    TrashBatch moves(trash, TestSupport::countedMountReads(reads));
     EXPECT_EQ(reads, 0) << "a batch reads nothing until its first move";
 
     for (int i = 0; i < 30; ++i) {
