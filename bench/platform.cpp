@@ -132,12 +132,15 @@ int main(int argc, char **argv)
         int left = 0;
     };
     std::vector<Side> sides;
-    sides.push_back({QStringLiteral("TrashBatch::move (bench_trasher)"),
-                     {QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_trasher"))
-                          .toStdString()},
-                     {}, {}, 0});
+    sides.push_back(
+        {QStringLiteral("TrashBatch::move (bench_trasher)"),
+         {QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_trasher")).toStdString()},
+         {},
+         {},
+         0});
     if (!compareTrasher.isEmpty())
-        sides.push_back({QStringLiteral("compared: %1").arg(compareTrasher), {compareTrasher.toStdString()}, {}, {}, 0});
+        sides.push_back(
+            {QStringLiteral("compared: %1").arg(compareTrasher), {compareTrasher.toStdString()}, {}, {}, 0});
     if (!gio.isEmpty())
         sides.push_back({QStringLiteral("gio trash (peer)"), {gio.toStdString(), "trash"}, {}, {}, 0});
     std::printf("\nmoving %d files to an empty Trash, each side one process for all the files\n", kTrashFiles);

@@ -105,8 +105,8 @@ QByteArray localTimeNow()
 
 // Moves `source` into the trash folder `trash` (holding files/ and info/),
 // recording `infoPathValue` as its Path.
-Move moveInto(const QByteArray &trash, const QByteArray &source, const QByteArray &infoPathValue,
-              Trash::Result &result, const Trash::Rename &rename)
+Move moveInto(const QByteArray &trash, const QByteArray &source, const QByteArray &infoPathValue, Trash::Result &result,
+              const Trash::Rename &rename)
 {
     const QByteArray files = join(trash, "files");
     const QByteArray info = join(trash, "info");
@@ -176,8 +176,7 @@ Move moveInto(const QByteArray &trash, const QByteArray &source, const QByteArra
 
 // The mount of `p`, or of its nearest folder that exists (links followed:
 // the home trash may lie behind a linked data folder).
-MountIdentity::Id mountOfNearestExisting(QByteArray p, const MountIdentity &mounts, const MountTable &table,
-                                         bool *ok)
+MountIdentity::Id mountOfNearestExisting(QByteArray p, const MountIdentity &mounts, const MountTable &table, bool *ok)
 {
     struct stat st;
     MountIdentity::Id id = 0;
@@ -304,7 +303,8 @@ Trash::Result TrashBatch::moveBytes(const QByteArray &pathBytes)
     // would wipe what it shows.
     if (!S_ISLNK(item.st_mode)) {
         if (const std::optional<QByteArray> mountPoint = m_mounts.mountAtOrBelowResolved(absolute, reported, current)) {
-            Trash::Result refused = failedResult(QFile::decodeName(*mountPoint) + QStringLiteral(": ") + errorText(EBUSY));
+            Trash::Result refused =
+                failedResult(QFile::decodeName(*mountPoint) + QStringLiteral(": ") + errorText(EBUSY));
             refused.stuckInFolder = true;
             refused.mountPoint = QFile::decodeName(*mountPoint);
             return refused;
@@ -357,7 +357,7 @@ Trash::Result TrashBatch::moveToTopdirTrash(const QByteArray &absolute, Trash::R
     const QString trash = topdirTrash(topdir);
     if (trash.isEmpty())
         return failedResult(QFile::decodeName(absolute) + QStringLiteral(": no Trash can be made on its volume (")
-                       + topdir + QLatin1Char(')'));
+                            + topdir + QLatin1Char(')'));
     // Paths in a topdir trash are relative to the top folder, so the volume
     // may be mounted elsewhere later.
     const QByteArray top = QFile::encodeName(topdir);

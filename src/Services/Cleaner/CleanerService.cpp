@@ -456,8 +456,8 @@ private:
 
     // Moves one entry to the Trash, or removes it when that fails; the bytes it
     // freed as measured just before.
-    qint64 cleanEntry(const CleanableFile &file, const TrashIdentity &trash, QStringList *errors,
-                      CleanSizeWalk &walk, TrashBatch &moves) const
+    qint64 cleanEntry(const CleanableFile &file, const TrashIdentity &trash, QStringList *errors, CleanSizeWalk &walk,
+                      TrashBatch &moves) const
     {
         if (!CleanSizeWalk::exists(file.path)) {
             m_log.error(QStringLiteral("File not found: %1").arg(file.path));
@@ -473,7 +473,8 @@ private:
         };
         // A mount carried into the Trash would be wiped by a later emptying.
         if (const std::optional<QByteArray> mountPoint = moves.mountAtOrBelow(QFile::encodeName(file.path)))
-            return fail(QFile::decodeName(*mountPoint) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EBUSY)));
+            return fail(QFile::decodeName(*mountPoint) + QStringLiteral(": ")
+                        + QString::fromLocal8Bit(std::strerror(EBUSY)));
         const Trash::Result trashed = m_env.moveToTrash ? m_env.moveToTrash(file.path) : moves.move(file.path);
         if (trashed.ok) {
             m_log.info(QStringLiteral("Trashed: %1 (%2)").arg(file.name, byteText(size)));

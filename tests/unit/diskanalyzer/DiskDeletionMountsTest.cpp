@@ -14,7 +14,6 @@
 #include <unistd.h>
 #include <vector>
 
-
 // The Disk Analyzer maps mounts below the chosen folder, but moves none of
 // them into the Trash, and nothing out of a trash: such a selected item stays
 // listed with its size and counts as failed.
@@ -123,8 +122,8 @@ TEST(DiskDeletionMounts, ADeletionReadsTheMountsOnce)
 {
     if (::getuid() != 0)
         GTEST_SKIP() << "needs the real root to mount in a namespace of its own";
-    const TestSupport::ChildRun run =
-        TestSupport::runInPrivateMountsAsRoot(QStringLiteral("DiskDeletionMounts.DISABLED_ADeletionReadsTheMountsOnce"));
+    const TestSupport::ChildRun run = TestSupport::runInPrivateMountsAsRoot(
+        QStringLiteral("DiskDeletionMounts.DISABLED_ADeletionReadsTheMountsOnce"));
     EXPECT_TRUE(run.passedOne()) << run.output.toStdString();
 }
 
