@@ -104,9 +104,11 @@ QByteArray localTimeNow()
 }
 
 // Moves `source` into the trash folder `trash` (holding files/ and info/),
-// recording `infoPathValue` as its Path.
+// recording `infoPathValue` as its Path. The names tried are its candidates
+// after the `number`-th (0: from the name itself); `number` is left at the
+// one it got.
 Move moveInto(const QByteArray &trash, const QByteArray &source, const QByteArray &infoPathValue, Trash::Result &result,
-              const Trash::Rename &rename)
+              const Trash::Rename &rename, int &number)
 {
     const QByteArray files = join(trash, "files");
     const QByteArray info = join(trash, "info");
@@ -114,7 +116,7 @@ Move moveInto(const QByteArray &trash, const QByteArray &source, const QByteArra
     const QByteArray content =
         "[Trash Info]\nPath=" + encodeInfoPath(infoPathValue) + "\nDeletionDate=" + localTimeNow() + '\n';
 
-    for (int n = 1; n < 100000; ++n) {
+    for (int n = number + 1; n < 100000; ++n) {
         const QByteArray candidate = candidateName(name, n);
         const QByteArray infoFile = join(info, candidate + ".trashinfo");
         const QByteArray target = join(files, candidate);
@@ -164,6 +166,7 @@ Move moveInto(const QByteArray &trash, const QByteArray &source, const QByteArra
             result.stuckInFolder = err == EACCES || err == EPERM || err == EROFS || err == EBUSY;
             return Move::Failed;
         }
+        number = n;
         result.ok = true;
         result.trashedPath = QFile::decodeName(target);
         result.infoPath = QFile::decodeName(infoFile);
@@ -322,7 +325,8 @@ Trash::Result TrashBatch::moveBytes(const QByteArray &pathBytes)
         }
         if (!home.unusable.isEmpty())
             return failedResult(home.unusable);
-        switch (moveInto(m_homeTrashBytes, absolute, absolute, result, m_rename)) {
+        int &number = nameNumber(m_homeTrashBytes, name);
+        switch (moveInto(m_homeTrashBytes, absolute, absolute, result, m_rename, number)) {
         case Move::Done:
         case Move::Failed:
             return result;
@@ -331,6 +335,11 @@ Trash::Result TrashBatch::moveBytes(const QByteArray &pathBytes)
         }
     }
     return moveToTopdirTrash(absolute, result);
+}
+
+int &TrashBatch::nameNumber(const QByteArray &trash, const QByteArray &name)
+{
+    return m_nameNumbers[trash + '\0' + name];
 }
 
 QString TrashBatch::topdirTrash(const QString &topdir)
@@ -362,7 +371,9 @@ Trash::Result TrashBatch::moveToTopdirTrash(const QByteArray &absolute, Trash::R
     // may be mounted elsewhere later.
     const QByteArray top = QFile::encodeName(topdir);
     const QByteArray relative = top == "/" ? absolute.mid(1) : absolute.mid(top.size() + 1);
-    switch (moveInto(QFile::encodeName(trash), absolute, relative, result, m_rename)) {
+    const QByteArray trashBytes = QFile::encodeName(trash);
+    int &number = nameNumber(trashBytes, baseNameOf(absolute));
+    switch (moveInto(trashBytes, absolute, relative, result, m_rename, number)) {
     case Move::Done:
         return result;
     case Move::CrossDevice:

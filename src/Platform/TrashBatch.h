@@ -21,7 +21,10 @@
 // missing, then checked to be real folders owned by the user), are taken at
 // the first move that reaches them and again after a change of the mounts,
 // as is each topdir trash; the time zone of the deletion dates is read at
-// the first move. Each move resolves the folder holding its item once.
+// the first move. Each move resolves the folder holding its item once. Items
+// of the same name get the numbered names a trash gives clashes ("name.2.ext",
+// "name.3.ext") from the last number this batch gave that name on, not from
+// the first again: the names below it were taken.
 //
 // Made per run by the caller, on the stack, and used from one thread at a
 // time; it holds /proc/self/mountinfo open from the first move until it goes.
@@ -65,6 +68,7 @@ private:
     QString prepareHomeTrash();
     Trash::Result moveToTopdirTrash(const QByteArray &absolute, Trash::Result result);
     QString topdirTrash(const QString &topdir);
+    int &nameNumber(const QByteArray &trash, const QByteArray &name);
 
     QString m_homeTrash;
     QByteArray m_homeTrashBytes;
@@ -77,4 +81,8 @@ private:
     // taken at this table reading.
     QHash<QString, QString> m_topdirTrashes;
     std::uint64_t m_topdirTrashesAtRead = 0;
+    // The number of the name each item name last got in each trash (1: the
+    // name itself, 2: "name.2.ext"), so that a batch of items of one name
+    // numbers on from there instead of trying every taken name again.
+    QHash<QByteArray, int> m_nameNumbers;
 };

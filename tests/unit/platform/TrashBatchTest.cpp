@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -127,4 +128,31 @@ TEST(TrashBatch, DISABLED_ReadsTheMountTableOnceAndAgainOnlyAfterAChange)
     for (int i = 30; i < 60; ++i)
         ASSERT_TRUE(moves.move(items[i]).ok) << i;
     EXPECT_EQ(reads, 2);
+}
+
+// Items of one name in a batch take the names a trash gives clashes, in
+// order, each with its own information file, and never a taken one.
+TEST(TrashBatch, ItemsOfOneNameGetTheNextFreeNames)
+{
+    FixtureTree home;
+    const QString trash = home.mkdir(QStringLiteral("Trash"));
+    home.write(QStringLiteral("Trash/files/report.txt"), "older");
+    home.write(QStringLiteral("Trash/info/report.txt.trashinfo"), "[Trash Info]\nPath=/old/report.txt\n");
+    home.write(QStringLiteral("Trash/files/report.3.txt"), "left without its information file");
+    TrashBatch moves(trash);
+    QStringList got;
+    for (const char *folder : {"a", "b", "c"}) {
+        const QString item = home.write(QStringLiteral("%1/report.txt").arg(QLatin1String(folder)), folder);
+        const Trash::Result r = moves.move(item);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        got.append(QFileInfo(r.trashedPath).fileName());
+        QFile info(r.infoPath);
+        ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(info.readAll().contains("\nPath=" + QFile::encodeName(item).toPercentEncoding("/") + '\n'));
+        QFile moved(r.trashedPath);
+        ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(moved.readAll(), QByteArray(folder));
+    }
+    EXPECT_EQ(got, (QStringList{QStringLiteral("report.2.txt"), QStringLiteral("report.4.txt"),
+                                QStringLiteral("report.5.txt")}));
 }
