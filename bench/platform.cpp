@@ -139,11 +139,12 @@ int main(int argc, char **argv)
          {},
          0});
     if (!compareTrasher.isEmpty())
-        sides.push_back(
-            {QStringLiteral("compared: %1").arg(compareTrasher), {compareTrasher.toStdString()}, {}, {}, 0});
+        sides.push_back({QStringLiteral("compared (--compare-trasher)"), {compareTrasher.toStdString()}, {}, {}, 0});
     if (!gio.isEmpty())
         sides.push_back({QStringLiteral("gio trash (peer)"), {gio.toStdString(), "trash"}, {}, {}, 0});
     std::printf("\nmoving %d files to an empty Trash, each side one process for all the files\n", kTrashFiles);
+    if (!compareTrasher.isEmpty())
+        std::printf("compared: %s\n", qPrintable(compareTrasher));
     const auto makeSet = [&](const QString &set) {
         std::vector<std::string> files;
         for (int i = 0; i < kTrashFiles; ++i) {
