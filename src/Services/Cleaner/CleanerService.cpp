@@ -472,9 +472,13 @@ private:
             return qint64(0);
         };
         // A mount carried into the Trash would be wiped by a later emptying.
-        if (const std::optional<QByteArray> mountPoint = moves.mountAtOrBelow(QFile::encodeName(file.path)))
-            return fail(QFile::decodeName(*mountPoint) + QStringLiteral(": ")
-                        + QString::fromLocal8Bit(std::strerror(EBUSY)));
+        // The batch's own move refuses it (and resolves the entry's folder
+        // once); a move of the environment's is asked only after this check.
+        if (m_env.moveToTrash) {
+            if (const std::optional<QByteArray> mountPoint = moves.mountAtOrBelow(QFile::encodeName(file.path)))
+                return fail(QFile::decodeName(*mountPoint) + QStringLiteral(": ")
+                            + QString::fromLocal8Bit(std::strerror(EBUSY)));
+        }
         const Trash::Result trashed = m_env.moveToTrash ? m_env.moveToTrash(file.path) : moves.move(file.path);
         if (trashed.ok) {
             m_log.info(QStringLiteral("Trashed: %1 (%2)").arg(file.name, byteText(size)));

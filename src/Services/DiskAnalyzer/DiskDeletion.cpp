@@ -25,8 +25,9 @@ Outcome deleteSelected(DiskSelection &selection, const Environment &environment)
             // already, and only Smart Clean's Trash step empties it.
             const bool trash = HomeFolderGuards::touchesTrash(item->path, trashIdentity);
             // A mount carried into the Trash would be wiped by its emptying,
-            // and its bytes were never the folder's to free.
-            const bool mount = !trash && moves.mountAtOrBelow(item->path).has_value();
+            // and its bytes were never the folder's to free. The batch's own
+            // move refuses it; a move of the environment's is not asked.
+            const bool mount = !trash && environment.moveToTrash && moves.mountAtOrBelow(item->path).has_value();
             if (!trash && !mount && move(item->path)) {
                 ++outcome.deleted;
                 outcome.freedBytes += item->size;
