@@ -4,15 +4,18 @@
 // and the formatters against QString::asprintf. Works in a temporary folder
 // (and temporary data folders for the Trash); touches nothing else.
 //
-// Usage: bench_platform [Trash rounds (default 5)]
+// Usage: bench_platform [Trash rounds (default 5)] [--compare-trasher PATH]
+//   --compare-trasher  adds another build's bench_trasher (say, of an older
+//                      commit) as a side of the Trash comparison
 
+#include "ChildRun.h"
+#include "InterleavedRuns.h"
 #include "LoadAverage.h"
 #include "Median.h"
 
 #include "Platform/Bundle.h"
 #include "Platform/FileRemoval.h"
 #include "Platform/Format.h"
-#include "Platform/Trash.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,10 +26,14 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -65,6 +72,14 @@ void row(const char *what, double total, int items)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    int trashRounds = 5;
+    QString compareTrasher;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--compare-trasher") == 0 && i + 1 < argc)
+            compareTrasher = QFile::decodeName(argv[++i]);
+        else
+            trashRounds = std::max(1, std::atoi(argv[i]));
+    }
     const std::string loadBefore = loadAverage();
     QTemporaryDir work;
     const QString outside = work.filePath(QStringLiteral("outside"));
@@ -101,15 +116,37 @@ int main(int argc, char **argv)
         std::printf("!! a removal followed a link out of its tree\n");
 
     // Each side moves its own copy of the same files into its own empty
-    // Trash (a fresh data folder each round), the order turning each round:
-    // a shared Trash would leave the second side more name clashes to walk.
+    // Trash (a fresh data folder each round), the side going first turning
+    // each round: a shared Trash would leave the second side more name
+    // clashes to walk. Every side is one process for all the files, started
+    // and timed alike (ChildRun): ours moves them as one batch, as a clean, an
+    // uninstall or a deletion does.
     constexpr int kTrashFiles = 2000;
-    const int trashRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
-    std::printf("\nmoving %d files to an empty Trash (one call per file for us; one gio process for all)\n",
-                kTrashFiles);
+    struct Side
+    {
+        QString name;
+        std::vector<std::string> command; // the files are appended
+        RunTimes times;
+        RunTimes empty; // the same process given no file
+        int left = 0;
+    };
+    std::vector<Side> sides;
+    sides.push_back(
+        {QStringLiteral("TrashBatch::move (bench_trasher)"),
+         {QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_trasher")).toStdString()},
+         {},
+         {},
+         0});
+    if (!compareTrasher.isEmpty())
+        sides.push_back({QStringLiteral("compared (--compare-trasher)"), {compareTrasher.toStdString()}, {}, {}, 0});
+    if (!gio.isEmpty())
+        sides.push_back({QStringLiteral("gio trash (peer)"), {gio.toStdString(), "trash"}, {}, {}, 0});
+    std::printf("\nmoving %d files to an empty Trash, each side one process for all the files\n", kTrashFiles);
+    if (!compareTrasher.isEmpty())
+        std::printf("compared: %s\n", qPrintable(compareTrasher));
     const auto makeSet = [&](const QString &set) {
-        QStringList files;
+        std::vector<std::string> files;
         for (int i = 0; i < kTrashFiles; ++i) {
             // 20 folders holding the same 100 names: most moves meet a clash.
             const QString dir = work.filePath(QStringLiteral("%1/%2").arg(set).arg(i / 100));
@@ -118,57 +155,84 @@ int main(int argc, char **argv)
             QFile f(path);
             f.open(QIODevice::WriteOnly);
             f.write("t");
-            files << path;
+            files.push_back(QFile::encodeName(path).toStdString());
         }
         return files;
     };
+    const auto record = [](RunTimes &times, const std::optional<ChildRun> &run) {
+        times.cpuSeconds.push_back(run ? run->cpuSeconds : std::nan(""));
+        times.wallSeconds.push_back(run ? run->wallSeconds : std::nan(""));
+        times.peakMiB.push_back(run ? run->peakMiB : std::nan(""));
+        times.failed += run ? 0 : 1;
+    };
     const QString saved = qEnvironmentVariable("XDG_DATA_HOME");
-    std::vector<double> oursTimes, gioTimes;
-    int oursLeft = 0, gioLeft = 0;
     for (int round = 0; round < trashRounds; ++round) {
-        const QStringList ours = makeSet(QStringLiteral("ours%1").arg(round));
-        const QStringList theirs = makeSet(QStringLiteral("gio%1").arg(round));
+        std::vector<std::vector<std::string>> sets;
+        for (size_t k = 0; k < sides.size(); ++k)
+            sets.push_back(makeSet(QStringLiteral("set%1-%2").arg(round).arg(k)));
         ::sync();
-        const auto runOurs = [&] {
-            qputenv("XDG_DATA_HOME", QFile::encodeName(work.filePath(QStringLiteral("data-ours%1").arg(round))));
-            oursTimes.push_back(seconds([&] {
-                for (const QString &path : ours)
-                    Trash::moveToTrash(path);
-            }));
-            for (const QString &path : ours)
-                oursLeft += QFileInfo::exists(path) ? 1 : 0;
-        };
-        const auto runGio = [&] {
-            if (gio.isEmpty())
-                return;
-            qputenv("XDG_DATA_HOME", QFile::encodeName(work.filePath(QStringLiteral("data-gio%1").arg(round))));
-            QStringList args{QStringLiteral("trash")};
-            args << theirs;
-            gioTimes.push_back(seconds([&] { QProcess::execute(gio, args); }));
-            for (const QString &path : theirs)
-                gioLeft += QFileInfo::exists(path) ? 1 : 0;
-        };
-        if (round % 2 == 0) {
-            runOurs();
-            runGio();
-        } else {
-            runGio();
-            runOurs();
+        for (size_t j = 0; j < sides.size(); ++j) {
+            const size_t k = (size_t(round) + j) % sides.size();
+            Side &side = sides[k];
+            qputenv("XDG_DATA_HOME", QFile::encodeName(work.filePath(QStringLiteral("data%1-%2").arg(round).arg(k))));
+            std::vector<std::string> command = side.command;
+            command.insert(command.end(), sets[k].begin(), sets[k].end());
+            record(side.times, runChild(command));
+            for (const std::string &path : sets[k])
+                side.left += QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(path))) ? 1 : 0;
+            // The process alone, beside its work (gio given no file fails: it has no floor).
+            if (side.command.size() == 1)
+                record(side.empty, runChild(side.command));
         }
     }
     if (saved.isEmpty())
         qunsetenv("XDG_DATA_HOME");
     else
         qputenv("XDG_DATA_HOME", QFile::encodeName(saved));
-    row(qPrintable(QStringLiteral("Trash::moveToTrash (median of %1)").arg(oursTimes.size())), median(oursTimes),
-        kTrashFiles);
-    if (!gioTimes.empty())
-        row(qPrintable(QStringLiteral("gio trash (peer, one process; median of %1)").arg(gioTimes.size())),
-            median(gioTimes), kTrashFiles);
-    else
+    // One side's time over another's in the same round, the median of those:
+    // pairs close in time, so a slow stretch of the machine counts on both
+    // sides of each ratio.
+    const auto medianRatio = [](const std::vector<double> &ours, const std::vector<double> &theirs,
+                                const std::vector<double> &oursFloor = {},
+                                const std::vector<double> &theirsFloor = {}) {
+        std::vector<double> r;
+        for (size_t i = 0; i < ours.size() && i < theirs.size(); ++i) {
+            const double a = ours[i] - (oursFloor.empty() ? 0.0 : oursFloor[i]);
+            const double b = theirs[i] - (theirsFloor.empty() ? 0.0 : theirsFloor[i]);
+            if (!std::isnan(a) && !std::isnan(b) && b > 0)
+                r.push_back(a / b);
+        }
+        return median(r);
+    };
+    std::printf("%-60s %8s %8s %8s %8s\n", "median of the rounds, ms", "wall", "cpu", "wall-0", "cpu-0");
+    for (const Side &side : sides) {
+        std::printf("%-60s %8.1f %8.1f", qPrintable(side.name), side.times.medianWall() * 1e3,
+                    side.times.medianCpu() * 1e3);
+        if (side.empty.anyRan())
+            std::printf(" %8.1f %8.1f", side.times.medianWallLess(side.empty) * 1e3,
+                        side.times.medianCpuLess(side.empty) * 1e3);
+        std::printf("%s\n", side.times.failed ? "  (some runs failed)" : "");
+    }
+    const Side &ours = sides.front();
+    for (size_t k = 1; k < sides.size(); ++k) {
+        const Side &other = sides[k];
+        std::printf("ours / %s: wall %.2f, cpu %.2f", qPrintable(other.name),
+                    medianRatio(ours.times.wallSeconds, other.times.wallSeconds),
+                    medianRatio(ours.times.cpuSeconds, other.times.cpuSeconds));
+        if (ours.empty.anyRan() && other.empty.anyRan())
+            std::printf("; less each one's empty run: wall %.2f, cpu %.2f",
+                        medianRatio(ours.times.wallSeconds, other.times.wallSeconds, ours.empty.wallSeconds,
+                                    other.empty.wallSeconds),
+                        medianRatio(ours.times.cpuSeconds, other.times.cpuSeconds, ours.empty.cpuSeconds,
+                                    other.empty.cpuSeconds));
+        std::printf("\n");
+    }
+    if (gio.isEmpty())
         std::printf("gio trash (peer): gio is not installed\n");
-    if (oursLeft + gioLeft > 0)
-        std::printf("!! files left behind: %d by us, %d by gio\n", oursLeft, gioLeft);
+    for (const Side &side : sides) {
+        if (side.left > 0)
+            std::printf("!! files left behind by %s: %d\n", qPrintable(side.name), side.left);
+    }
 
     std::printf("\nreading Info.plist (fixtures of the tests)\n");
     QString fixtures = qEnvironmentVariable("TIDEWISP_FIXTURES");
@@ -205,11 +269,14 @@ int main(int argc, char **argv)
         }), 200000);
 
     std::printf("\nremoval: each tool removed its own copy of the tree, the order turned each round, timed from\n"
-                "call to return (rm -rf as a whole process through QProcess). Trash: ours called\n"
-                "Trash::moveToTrash once per file in this process, the peer ran one gio trash process for all\n"
-                "the files (timed from start to exit); each side moved its own copy of the files into its own\n"
-                "empty Trash (a fresh XDG_DATA_HOME per side and round), the side going first alternating,\n"
-                "medians of %d rounds. Info.plist and formatting: loops in this process, wall time.\n",
+                "call to return (rm -rf as a whole process through QProcess). Trash: every side ran one\n"
+                "process for all the files (fork and exec, timed from start to reap; cpu is the child's user\n"
+                "and system time): ours moved them as one TrashBatch (bench_trasher), --compare-trasher ran\n"
+                "another build's bench_trasher, the peer ran gio trash; each side moved its own copy of the\n"
+                "files into its own empty Trash (a fresh XDG_DATA_HOME per side and round), the side going\n"
+                "first turning each round, medians of %d rounds; \"-0\" is less the same process given no\n"
+                "file, and the ratios are medians of the per-round ratios. Info.plist and formatting: loops\n"
+                "in this process, wall time.\n",
                 trashRounds);
     std::printf("load average before / after: %s / %s\n", loadBefore.c_str(), loadAverage().c_str());
     return sink == 42 ? 1 : 0;

@@ -1,10 +1,15 @@
 #include "Platform/MountIdentity.h"
 
+#include "Platform/BytePath.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+
+using BytePath::parentOf;
+using BytePath::withoutTrailingSlashes;
 
 namespace {
 
@@ -24,23 +29,6 @@ void fromStatx(const struct statx &sx, struct stat &st)
     st.st_atim = {sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec};
     st.st_mtim = {sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec};
     st.st_ctim = {sx.stx_ctime.tv_sec, sx.stx_ctime.tv_nsec};
-}
-
-QByteArray parentOf(const QByteArray &p)
-{
-    const qsizetype slash = p.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArrayLiteral(".");
-    if (slash == 0)
-        return QByteArrayLiteral("/");
-    return p.left(slash);
-}
-
-QByteArray withoutTrailingSlashes(QByteArray p)
-{
-    while (p.size() > 1 && p.endsWith('/'))
-        p.chop(1);
-    return p;
 }
 
 } // namespace
@@ -125,19 +113,25 @@ std::optional<QByteArray> MountIdentity::mountAtOrBelow(const QByteArray &path, 
     const std::optional<QByteArray> canonical = canonicalPath(given);
     if (!canonical)
         return std::nullopt;
-    if (*canonical != "/") {
-        const QByteArray folder = parentOf(*canonical);
+    return mountAtOrBelowResolved(*canonical, selfId, table);
+}
+
+std::optional<QByteArray> MountIdentity::mountAtOrBelowResolved(const QByteArray &canonical, Id reported,
+                                                                const MountTable &table) const
+{
+    if (canonical != "/") {
+        const QByteArray folder = parentOf(canonical);
         struct stat up;
         Id folderId = 0;
-        if (statAt(AT_FDCWD, folder.constData(), up, folderId)) {
-            const auto idOf = [&](const QByteArray &spelled, Id found) {
-                if (found == 0)
-                    found = table.mountIdOf(spelled);
-                return map ? map(spelled, found) : found;
-            };
-            if (idOf(*canonical, selfId) != idOf(folder, folderId))
-                return canonical;
-        }
+        if (statAt(AT_FDCWD, folder.constData(), up, folderId)
+            && of(canonical, reported, table) != of(folder, folderId, table))
+            return canonical;
     }
-    return table.mountAtOrBelow(*canonical);
+    return table.mountAtOrBelow(canonical);
+}
+
+MountIdentity::Id MountIdentity::of(const QByteArray &canonical, Id reported, const MountTable &table) const
+{
+    const Id found = reported != 0 ? reported : table.mountIdOf(canonical);
+    return map ? map(canonical, found) : found;
 }

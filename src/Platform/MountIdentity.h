@@ -54,6 +54,16 @@ struct MountIdentity
     // The same with the table already read (for callers that ask about
     // several entries).
     std::optional<QByteArray> mountAtOrBelow(const QByteArray &path, const MountTable &table) const;
+    // The same for an entry already examined, not a link: `canonical` is its
+    // canonical path (as canonicalPath gives it) and `reported` its mount id
+    // as statAt found it. Nothing is resolved here; one statx of its folder.
+    std::optional<QByteArray> mountAtOrBelowResolved(const QByteArray &canonical, Id reported,
+                                                     const MountTable &table) const;
+
+    // The id to compare for the entry at `canonical`, given `reported` as in
+    // of(), with the table already read (a 0 is looked up in it). Reads
+    // nothing. Any thread.
+    Id of(const QByteArray &canonical, Id reported, const MountTable &table) const;
 
     // One statx of `name` in the folder `dirFd` (AT_FDCWD for a path; ""
     // for `dirFd` itself), never following a link nor triggering an

@@ -106,6 +106,15 @@ MountTable MountTable::read(const char *path)
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
+    MountTable table = read(fd);
+    ::close(fd);
+    return table;
+}
+
+MountTable MountTable::read(int fd)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return {};
     QByteArray bytes;
     char buffer[16384];
     for (;;) {
@@ -116,7 +125,6 @@ MountTable MountTable::read(const char *path)
             break;
         bytes.append(buffer, got);
     }
-    ::close(fd);
     return parse(bytes);
 }
 

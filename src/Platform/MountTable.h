@@ -34,6 +34,10 @@ public:
     // The mounts of the file at `path` (by default this process's
     // /proc/self/mountinfo); empty when it cannot be read. Any thread.
     static MountTable read(const char *path = "/proc/self/mountinfo");
+    // The mounts of the open descriptor `fd` (a mountinfo), read from its
+    // start; empty when it cannot be read. The descriptor stays open. Any
+    // thread, one at a time per descriptor.
+    static MountTable read(int fd);
 
     const QList<Mount> &mounts() const { return m_mounts; }
     bool isEmpty() const { return m_mounts.isEmpty(); }

@@ -40,7 +40,9 @@ struct Result
 // so. An item that is, or holds, a mount point is refused with "<mount
 // point>: Device or resource busy" (Result::mountPoint set). A clash of names
 // gets a new name in the trash; nothing there is ever overwritten. On
-// failure nothing has moved and no .trashinfo is left behind.
+// failure nothing has moved and no .trashinfo is left behind. A batch of one
+// (TrashBatch): callers that move several items in one run make a TrashBatch
+// instead, which reads the mounts and checks the home trash once for them all.
 Result moveToTrash(const QString &path);
 
 // How a move renames the item into a trash, never replacing anything there:
@@ -102,6 +104,9 @@ QString topdirTrashFolder(const QString &topdir);
 // point). `path` itself is not followed when it is a link. Empty when `path`
 // does not exist.
 QString mountPointOf(const QString &path, const MountIdentity &mounts = {});
+// The same for an entry whose folder is already resolved (`canonical`, as
+// MountIdentity::canonicalPath gives it): nothing is resolved here.
+QString mountPointOfResolved(const QByteArray &canonical, const MountIdentity &mounts = {});
 
 // What a .trashinfo file says.
 struct Info

@@ -1,7 +1,5 @@
 #include "Pages/DiskAnalyzer/DiskAnalyzerViewModel.h"
 
-#include "Platform/Trash.h"
-
 #include <QFile>
 
 #include <algorithm>
@@ -19,12 +17,6 @@ DiskAnalyzerViewModel::DiskAnalyzerViewModel(Environment environment, QObject *p
     const HomeFolders folders(m_env.home.home.isEmpty() ? HomeFolders::Environment::system() : m_env.home);
     if (m_env.deletion.homeTrash.isEmpty())
         m_env.deletion.homeTrash = folders.homeTrash();
-    if (!m_env.deletion.moveToTrash) {
-        m_env.deletion.moveToTrash = [homeTrash = m_env.deletion.homeTrash,
-                                      mounts = m_env.deletion.mounts](const QByteArray &path) {
-            return Trash::moveBytesToTrash(path, homeTrash, mounts).ok;
-        };
-    }
     if (!m_env.timer)
         m_env.timer = FlowTimer::makeReal();
     m_targets = new DiskAnalyzerTargets(m_env.detectVolumes, folders, this);

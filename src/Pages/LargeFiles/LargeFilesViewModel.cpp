@@ -3,6 +3,7 @@
 #include "Platform/Format.h"
 #include "Platform/HomeFolders.h"
 #include "Platform/Log.h"
+#include "Platform/TrashBatch.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -45,9 +46,7 @@ LargeFilesViewModel::LargeFilesViewModel(Environment environment, QObject *paren
     if (!m_env.moveToTrash) {
         const HomeFolders::Environment home =
             m_env.search.home.home.isEmpty() ? HomeFolders::Environment::system() : m_env.search.home;
-        m_env.moveToTrash = [homeTrash = HomeFolders(home).homeTrash()](const QString &path) {
-            return Trash::moveToTrash(path, homeTrash);
-        };
+        m_homeTrash = HomeFolders(home).homeTrash();
     }
     if (!m_env.timer)
         m_env.timer = FlowTimer::makeReal();
@@ -368,12 +367,13 @@ LargeFilesViewModel::DeleteResult LargeFilesViewModel::deleteSelected()
     DeleteResult result;
     QSet<QUuid> moved;
     QSet<QUuid> stillSelected;
+    TrashBatch moves(m_homeTrash);
     for (const QUuid &id : std::as_const(m_selectedFiles)) {
         const auto file = std::find_if(m_allFiles.cbegin(), m_allFiles.cend(),
                                        [&id](const FoundFile &f) { return f.id == id; });
         if (file == m_allFiles.cend())
             continue;
-        if (m_env.moveToTrash(file->path).ok) {
+        if ((m_env.moveToTrash ? m_env.moveToTrash(file->path) : moves.move(file->path)).ok) {
             ++result.deleted;
             result.freedBytes += file->size;
             moved.insert(id);

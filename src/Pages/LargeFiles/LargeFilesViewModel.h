@@ -92,8 +92,10 @@ public:
         std::function<LargeFileSearch::Outcome(qint64 minBytes, const LargeFileSearch::Progress &onProgress,
                                                const std::atomic<bool> *cancel)>
             runSearch;
-        // Moves one file to the Trash; default Trash::moveToTrash into the
-        // home trash of `search.home`. Main thread.
+        // Moves one file to the Trash; default the freedesktop Trash into the
+        // home trash of `search.home`, through one TrashBatch per deletion
+        // (the mounts read and the home trash checked once for all its
+        // moves). Main thread.
         std::function<Trash::Result(const QString &path)> moveToTrash;
         // The 0.3 s reset of the progress; default FlowTimer::makeReal().
         std::shared_ptr<FlowTimer> timer;
@@ -244,6 +246,7 @@ private:
     QStringList selectedFileList() const;
 
     Environment m_env;
+    QString m_homeTrash; // where the default moves go
     Dispatch::Handoff m_back;
     RunGuard m_scans;
     FlowTimer::StepId m_resetStep = 0;

@@ -5,6 +5,7 @@
 #include "Platform/Format.h"
 #include "Platform/Log.h"
 #include "Platform/OrderedJobs.h"
+#include "Platform/TrashBatch.h"
 #include "Services/Cleaner/CleanSafety.h"
 #include "Services/Cleaner/CleanSizeWalk.h"
 #include "Services/Cleaner/CleanTargets.h"
@@ -15,6 +16,8 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -142,6 +145,9 @@ public:
         const CleanTargets targets = this->targets();
         const TrashIdentity trash = TrashIdentity::of(targets.homeTrash());
         CleanSizeWalk walk(m_env.mounts);
+        // Every move of this clean, and the mount check before it, share one
+        // reading of the mounts and one look at the home trash.
+        TrashBatch moves(targets.homeTrash(), m_env.mounts);
         // The Trash is taken stock of before anything of this clean moves
         // into it, so that emptying it never destroys what was just trashed.
         for (PlanEntry &entry : plan) {
@@ -160,7 +166,7 @@ public:
                 if (plan[i].category == CleanCategory::Trash)
                     freed += emptyTrash(file, plan[i].trash, &errors);
                 else
-                    freed += cleanEntry(file, trash, &errors, walk);
+                    freed += cleanEntry(file, trash, &errors, walk, moves);
             }
             if (onProgress)
                 onProgress(i + 1, count);
@@ -450,8 +456,8 @@ private:
 
     // Moves one entry to the Trash, or removes it when that fails; the bytes it
     // freed as measured just before.
-    qint64 cleanEntry(const CleanableFile &file, const TrashIdentity &trash, QStringList *errors,
-                      CleanSizeWalk &walk) const
+    qint64 cleanEntry(const CleanableFile &file, const TrashIdentity &trash, QStringList *errors, CleanSizeWalk &walk,
+                      TrashBatch &moves) const
     {
         if (!CleanSizeWalk::exists(file.path)) {
             m_log.error(QStringLiteral("File not found: %1").arg(file.path));
@@ -466,10 +472,14 @@ private:
             return qint64(0);
         };
         // A mount carried into the Trash would be wiped by a later emptying.
-        QString reason;
-        if (!FileRemoval::staysOnOneFileSystem(file.path, &reason, m_env.mounts))
-            return fail(reason);
-        const Trash::Result trashed = m_env.moveToTrash(file.path);
+        // The batch's own move refuses it (and resolves the entry's folder
+        // once); a move of the environment's is asked only after this check.
+        if (m_env.moveToTrash) {
+            if (const std::optional<QByteArray> mountPoint = moves.mountAtOrBelow(QFile::encodeName(file.path)))
+                return fail(QFile::decodeName(*mountPoint) + QStringLiteral(": ")
+                            + QString::fromLocal8Bit(std::strerror(EBUSY)));
+        }
+        const Trash::Result trashed = m_env.moveToTrash ? m_env.moveToTrash(file.path) : moves.move(file.path);
         if (trashed.ok) {
             m_log.info(QStringLiteral("Trashed: %1 (%2)").arg(file.name, byteText(size)));
             return size;
@@ -488,6 +498,7 @@ private:
             m_log.error(QStringLiteral("Not removing %1: %2").arg(file.name, blocked));
             return fail(trashed.error);
         }
+        QString reason;
         if (m_env.removePath(file.path, &reason)) {
             m_log.info(QStringLiteral("Removed: %1").arg(file.name));
             return size;
@@ -540,12 +551,6 @@ CleanerService::Environment CleanerService::systemEnvironment()
 
 void CleanerService::fillFileSystemDefaults(Environment &env)
 {
-    if (!env.moveToTrash) {
-        // The same home trash the Trash target lists and empties.
-        env.moveToTrash = [homeTrash = HomeFolders(env.home).homeTrash(), mounts = env.mounts](const QString &path) {
-            return Trash::moveToTrash(path, homeTrash, mounts);
-        };
-    }
     if (!env.removePath) {
         env.removePath = [mounts = env.mounts](const QString &path, QString *error) {
             return FileRemoval::removePath(path, error, mounts);

@@ -44,7 +44,9 @@ public:
         // has at most two entries per thread measured past the cap.
         int scanWorkers = 0;
         std::function<std::chrono::system_clock::time_point()> now;
-        // Default: the freedesktop Trash, with the home trash of `home`.
+        // Moves one entry to the Trash. Empty: the freedesktop Trash, with
+        // the home trash of `home`, through one TrashBatch per clean (the
+        // mounts read and the home trash checked once for all its moves).
         std::function<Trash::Result(const QString &path)> moveToTrash;
         std::function<bool(const QString &path, QString *error)> removePath;
         // Takes the path as the bytes of its name on disk, which need not be UTF-8.
@@ -87,9 +89,9 @@ public:
 private:
     class Worker;
 
-    // Fills the empty moveToTrash (bound to env.home's home trash),
-    // removePath and removeTrashEntry with the real Trash and removals,
-    // bound to env.mounts.
+    // Fills the empty removePath and removeTrashEntry with the real
+    // removals, bound to env.mounts (an empty moveToTrash stays empty: each
+    // clean makes its own TrashBatch).
     static void fillFileSystemDefaults(Environment &env);
     using Token = std::shared_ptr<std::atomic<bool>>;
 

@@ -2,7 +2,7 @@
 
 #include "Platform/HomeFolders.h"
 #include "Platform/Trash.h"
-
+#include "Platform/TrashBatch.h"
 
 namespace DiskDeletion {
 
@@ -12,10 +12,10 @@ Outcome deleteSelected(DiskSelection &selection, const Environment &environment)
     const std::vector<DiskItemPtr> items = selection.topMostSelected();
     if (!items.empty()) {
         const QString homeTrash = environment.homeTrash.isEmpty() ? Trash::homeTrashFolder() : environment.homeTrash;
-        const auto move = environment.moveToTrash ? environment.moveToTrash : [&](const QByteArray &path) {
-            return Trash::moveBytesToTrash(path, homeTrash, environment.mounts).ok;
+        TrashBatch moves(homeTrash, environment.mounts);
+        const auto move = [&](const QByteArray &path) {
+            return environment.moveToTrash ? environment.moveToTrash(path) : moves.moveBytes(path).ok;
         };
-        const MountTable table = environment.mounts.table();
         // The walk lists the trash wherever it lies, whatever spelling the
         // data folder has: it is told by its folders themselves.
         const TrashIdentity trashIdentity = TrashIdentity::of(homeTrash);
@@ -25,8 +25,9 @@ Outcome deleteSelected(DiskSelection &selection, const Environment &environment)
             // already, and only Smart Clean's Trash step empties it.
             const bool trash = HomeFolderGuards::touchesTrash(item->path, trashIdentity);
             // A mount carried into the Trash would be wiped by its emptying,
-            // and its bytes were never the folder's to free.
-            const bool mount = !trash && environment.mounts.mountAtOrBelow(item->path, table).has_value();
+            // and its bytes were never the folder's to free. The batch's own
+            // move refuses it; a move of the environment's is not asked.
+            const bool mount = !trash && environment.moveToTrash && moves.mountAtOrBelow(item->path).has_value();
             if (!trash && !mount && move(item->path)) {
                 ++outcome.deleted;
                 outcome.freedBytes += item->size;

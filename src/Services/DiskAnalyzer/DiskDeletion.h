@@ -22,7 +22,9 @@ struct Outcome
 struct Environment
 {
     // Moves one entry (its path as bytes) to the Trash; true when it moved.
-    // Null: the platform Trash (Trash::moveBytesToTrash). Never a removal.
+    // Null: the platform Trash, through one TrashBatch per deletion (the
+    // mounts read and the home trash checked once for all its moves). Never
+    // a removal.
     std::function<bool(const QByteArray &path)> moveToTrash;
     // The home trash folder (…/Trash); an item that is it, holds it or lies
     // inside it, or is, holds or lies inside a trash of its file system, is
@@ -37,7 +39,8 @@ struct Environment
 // order) to the Trash: a move that succeeds adds 1 to `deleted` and the
 // item's size to `freedBytes`; one that fails, an item that is, holds or lies
 // inside a trash, and one that is or holds a mount point (the mount table read
-// once per call) add 1 to `failed` and nothing else. Then empties the selection,
+// once per call, and again only after the kernel reports a change of the
+// mounts) add 1 to `failed` and nothing else. Then empties the selection,
 // whatever happened. Nothing is retried or removed; the index and the tree
 // keep the moved items. An empty selection gives (0, 0, 0). The calling
 // thread (the selection's); the moves are synchronous.

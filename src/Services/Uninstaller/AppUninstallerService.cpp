@@ -4,6 +4,7 @@
 #include "Platform/Dispatch.h"
 #include "Platform/Log.h"
 #include "Platform/StrictUtf8.h"
+#include "Platform/TrashBatch.h"
 #include "Platform/TreeWalker.h"
 #include "Services/Uninstaller/AppLeftoverLocations.h"
 #include "Services/Uninstaller/AppNameMatcher.h"
@@ -292,11 +293,9 @@ bool AppUninstallerService::mayMoveToTrash(const QString &path) const
         && allowList().mayMoveToTrash(RemovalAllowList::withFolderResolved(given));
 }
 
-Trash::Result AppUninstallerService::moveToTrash(const QString &path) const
+Trash::Result AppUninstallerService::moveToTrash(TrashBatch &moves, const QString &path) const
 {
-    if (m_env.moveToTrash)
-        return m_env.moveToTrash(path);
-    return Trash::moveToTrash(path, HomeFolders(m_env.home).homeTrash(), m_env.mounts);
+    return m_env.moveToTrash ? m_env.moveToTrash(path) : moves.move(path);
 }
 
 AppUninstallerService::AdminRemoval AppUninstallerService::deleteWithAdmin(const QString &path) const
@@ -328,7 +327,9 @@ AppUninstallerService::AdminRemoval AppUninstallerService::deleteWithAdmin(const
 
 qint64 AppUninstallerService::deleteFiles(const QList<AppFileItem> &items) const
 {
-    const TrashIdentity trash = TrashIdentity::of(HomeFolders(m_env.home).homeTrash());
+    const QString homeTrash = HomeFolders(m_env.home).homeTrash();
+    const TrashIdentity trash = TrashIdentity::of(homeTrash);
+    TrashBatch moves(homeTrash, m_env.mounts);
     qint64 total = 0;
     for (const AppFileItem &item : items) {
         const auto notRemoved = [&item](const QString &why) {
@@ -347,7 +348,7 @@ qint64 AppUninstallerService::deleteFiles(const QList<AppFileItem> &items) const
             uninstallerLogger().info(QStringLiteral("Passed over %1: nothing is there").arg(item.path));
             continue;
         }
-        const Trash::Result moved = moveToTrash(item.path);
+        const Trash::Result moved = moveToTrash(moves, item.path);
         if (moved.ok) {
             total += item.size;
             continue;
@@ -372,7 +373,9 @@ qint64 AppUninstallerService::deleteFiles(const QList<AppFileItem> &items) const
 std::optional<RemovalError> AppUninstallerService::uninstallApp(const InstalledApp &app,
                                                                 const QList<AppFileItem> &relatedFiles) const
 {
-    const Trash::Result moved = moveToTrash(app.path);
+    // The bundle and its leftovers are one run of moves.
+    TrashBatch moves(HomeFolders(m_env.home).homeTrash(), m_env.mounts);
+    const Trash::Result moved = moveToTrash(moves, app.path);
     if (!moved.ok) {
         // A mount point in the bundle: the helper would refuse it the same way.
         if (!isPathAllowed(app.path) || !moved.mountPoint.isEmpty())
@@ -384,7 +387,7 @@ std::optional<RemovalError> AppUninstallerService::uninstallApp(const InstalledA
     for (const AppFileItem &item : relatedFiles) {
         if (item.safetyLevel == SafetyLevel::Unsafe || item.looseMatch || !mayMoveToTrash(item.path) || !exists(item.path))
             continue;
-        const Trash::Result moved = moveToTrash(item.path);
+        const Trash::Result moved = moveToTrash(moves, item.path);
         if (!moved.ok)
             uninstallerLogger().error(QStringLiteral("Could not move %1 to the Trash: %2").arg(item.path, moved.error));
     }

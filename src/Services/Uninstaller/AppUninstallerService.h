@@ -18,6 +18,7 @@
 
 class QObject;
 class RemovalAllowList;
+class TrashBatch;
 
 // The App Uninstaller's engine: finds the installed applications, measures
 // them and finds each one's leftovers, and removes applications and chosen
@@ -51,8 +52,9 @@ public:
         QString accountHome;
         // The temporary folder the allow-list admits; empty: QDir::tempPath().
         QString tempFolder;
-        // Moves one item to the Trash; empty: Trash::moveToTrash into the
-        // home trash of `home`.
+        // Moves one item to the Trash; empty: the freedesktop Trash into the
+        // home trash of `home`, through one TrashBatch per removal call (the
+        // mounts read and the home trash checked once for all its moves).
         std::function<Trash::Result(const QString &path)> moveToTrash;
         // Runs pkexec for an administrator removal; empty: PrivilegedRemoval::runTool.
         PrivilegedRemoval::Runner runner;
@@ -176,7 +178,8 @@ private:
     // `path` as the helper is given it (its folder's links resolved), or
     // nullopt when the allow-list refuses it.
     std::optional<QString> adminPath(const QString &path) const;
-    Trash::Result moveToTrash(const QString &path) const;
+    // `path` to the Trash through the environment's move, or else `moves`.
+    Trash::Result moveToTrash(TrashBatch &moves, const QString &path) const;
     // True when `path` may go to the Trash: it lies below an allowed root
     // (its folder's links resolved, as the helper would compare it), whatever
     // characters it holds (RemovalAllowList::mayMoveToTrash).

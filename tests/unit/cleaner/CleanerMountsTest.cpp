@@ -180,3 +180,62 @@ TEST(CleanerMounts, DISABLED_ABindMountBelowACacheEntryIsNeitherCountedNorTaken)
                                    QStringLiteral("Could not delete old: ") + trashedMount + QStringLiteral(": ") + busy}));
     EXPECT_EQ(TestSupport::treeChecksum(outside.path()), before);
 }
+
+// A clean is one batch of moves: the mount table is read once for all of
+// them, and again when a mount made during the clean changes it, so that
+// mount is refused as it would be at the start.
+TEST(CleanerMounts, ACleanReadsTheMountsOnceAndAgainWhenAMountIsMadeDuringIt)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs the real root to mount in a namespace of its own";
+    const TestSupport::ChildRun run = TestSupport::runInPrivateMountsAsRoot(
+        QStringLiteral("CleanerMounts.DISABLED_ACleanReadsTheMountsOnceAndAgainWhenAMountIsMadeDuringIt"));
+    EXPECT_TRUE(run.passedOne()) << run.output.toStdString();
+}
+
+TEST(CleanerMounts, DISABLED_ACleanReadsTheMountsOnceAndAgainWhenAMountIsMadeDuringIt)
+{
+    ASSERT_TRUE(TestSupport::enterPrivateMounts()) << "not in a mount namespace of its own: nothing is mounted";
+    TrashFixture f;
+    TestSupport::FixtureTree outside;
+    outside.write(QStringLiteral("shared/work.db"), QByteArray(7000, 'w'));
+    const QByteArray before = TestSupport::treeChecksum(outside.path());
+    QList<CleanableFile> files;
+    for (int i = 0; i < 24; ++i)
+        files.append(fileAt(f.file(QStringLiteral("home/.cache/app/%1.bin").arg(i), 1000), 1));
+    const QString own = f.tree.write(QStringLiteral("home/.cache/holder/own.bin"), QByteArray(500, 'o'));
+    const QString mountPoint = f.tree.mkdir(QStringLiteral("home/.cache/holder/sub/mnt"));
+    files.insert(12, fileAt(f.tree.filePath(QStringLiteral("home/.cache/holder")), 1));
+    const CleanableItem item(CleanCategory::SystemCache, f.cache, 0, files);
+
+    int reads = 0;
+    std::optional<TestSupport::PrivateMount> bound;
+    CleanerService::Environment env = f.environment();
+    env.mounts = TestSupport::countedMountReads(reads);
+    // Each entry is measured just before it moves: the mount comes between
+    // the fifth move and the sixth.
+    int measured = 0;
+    env.measure = [&](const QByteArray &path, bool isFolder) {
+        if (++measured == 6)
+            bound.emplace(TestSupport::PrivateMount::bind(outside.filePath(QStringLiteral("shared")), mountPoint));
+        return logicalSize(path, isFolder);
+    };
+    CleanerService engine(env);
+    Log::TestSink sink;
+    const CleanRun run = runClean(engine, idsOf({item}), {item});
+
+    ASSERT_TRUE(bound && bound->ok());
+    ASSERT_TRUE(run.result->isSuccess());
+    EXPECT_EQ(run.result->bytesFreed(), 24 * 1000);
+    EXPECT_EQ(reads, 2);
+    EXPECT_TRUE(QFile::exists(own));
+    EXPECT_EQ(QDir(f.trash).entryList(QDir::Files).size(), 24);
+    QStringList errors;
+    for (const Log::Record &record : sink.records()) {
+        if (record.priority == 3)
+            errors.append(record.message);
+    }
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Failed to delete holder: ") + mountPoint + QStringLiteral(": ")
+                                  + QString::fromLocal8Bit(std::strerror(EBUSY))});
+    EXPECT_EQ(TestSupport::treeChecksum(outside.path()), before);
+}

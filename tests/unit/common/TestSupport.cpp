@@ -123,6 +123,17 @@ QString FixtureTree::fifo(const QString &relative)
     return full;
 }
 
+MountIdentity countedMountReads(int &reads)
+{
+    MountIdentity mounts;
+    mounts.mountInfo = [&reads] {
+        ++reads;
+        QFile table(QStringLiteral("/proc/self/mountinfo"));
+        return table.open(QIODevice::ReadOnly) ? table.readAll() : QByteArray();
+    };
+    return mounts;
+}
+
 MountIdentity fakeMounts(const QStringList &mountPoints)
 {
     // Far above any id the kernel hands out.

@@ -76,6 +76,10 @@ private:
 // mount table is the real one with a line for each added, escapes and all.
 MountIdentity fakeMounts(const QStringList &mountPoints);
 
+// The system's mounts, with every reading of the mount table (the real
+// /proc/self/mountinfo) counted in `reads`, which must outlive its use.
+MountIdentity countedMountReads(int &reads);
+
 // What a child run of this test binary gave: its exit status (-1 when it
 // could not start or crashed) and its merged output. Children start through
 // ChildProcess (posix_spawn), never QProcess: Qt 6.4 runs code of ours in a

@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+#include <unistd.h>
+#include <vector>
 
 // The Disk Analyzer maps mounts below the chosen folder, but moves none of
 // them into the Trash, and nothing out of a trash: such a selected item stays
@@ -112,4 +114,42 @@ TEST(DiskDeletionMounts, DISABLED_ARealMountBelowASelectedFolderIsRefusedAndNotC
     EXPECT_TRUE(TestSupport::entryExists(root + QStringLiteral("/Projects/notes")));
     EXPECT_TRUE(TestSupport::entryExists(trash + QStringLiteral("/files/Music/a")));
     EXPECT_EQ(TestSupport::treeChecksum(outside.path()), before);
+}
+
+// A deletion is one batch of moves: its own mount check and the moves share
+// one reading of the mount table, however many items go.
+TEST(DiskDeletionMounts, ADeletionReadsTheMountsOnce)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs the real root to mount in a namespace of its own";
+    const TestSupport::ChildRun run = TestSupport::runInPrivateMountsAsRoot(
+        QStringLiteral("DiskDeletionMounts.DISABLED_ADeletionReadsTheMountsOnce"));
+    EXPECT_TRUE(run.passedOne()) << run.output.toStdString();
+}
+
+TEST(DiskDeletionMounts, DISABLED_ADeletionReadsTheMountsOnce)
+{
+    ASSERT_TRUE(TestSupport::enterPrivateMounts()) << "not in a mount namespace of its own: nothing is mounted";
+    FixtureTree tree;
+    DiskItemIndex index;
+    std::vector<DiskItemPtr> items;
+    for (int i = 0; i < 16; ++i) {
+        const QString folder = tree.mkdir(QStringLiteral("work/%1").arg(i));
+        tree.write(QStringLiteral("work/%1/data").arg(i), "d");
+        items.push_back(std::make_shared<DiskItem>(QFile::encodeName(folder), 10, true, 1));
+    }
+    index.flattenItems(items);
+    DiskSelection selection(index);
+    for (const DiskItemPtr &item : items)
+        selection.addSelection(*item);
+    int reads = 0;
+    DiskDeletion::Environment env;
+    env.homeTrash = tree.mkdir(QStringLiteral("trash"));
+    env.mounts = TestSupport::countedMountReads(reads);
+
+    const DiskDeletion::Outcome out = DiskDeletion::deleteSelected(selection, env);
+
+    EXPECT_EQ(out.deleted, 16);
+    EXPECT_EQ(out.failed, 0);
+    EXPECT_EQ(reads, 1);
 }
