@@ -60,8 +60,8 @@ public:
         QUnifiedTimer *timer = QUnifiedTimer::instance(true);
         timer->setConsistentTiming(false);
         QAnimationDriver *inPlace = nullptr;
-        if (QSGRenderLoop *loop = QSGRenderLoop::instance(); loop && loop->animationDriver()
-            && timer->canUninstallAnimationDriver(loop->animationDriver()))
+        if (QSGRenderLoop *loop = QSGRenderLoop::instance();
+            loop && loop->animationDriver() && timer->canUninstallAnimationDriver(loop->animationDriver()))
             inPlace = loop->animationDriver();
         m_driver.install(inPlace);
         if (!timer->canUninstallAnimationDriver(&m_driver))

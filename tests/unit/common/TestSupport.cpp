@@ -22,8 +22,8 @@
 #include <atomic>
 #include <cerrno>
 #include <clocale>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include <fcntl.h>
@@ -245,7 +245,7 @@ QStringList ownLibraries()
 bool placeFile(const QString &file, const QString &target)
 {
     return ::link(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) == 0
-        || QFile::copy(file, target);
+           || QFile::copy(file, target);
 }
 
 // A copy of this binary, and of the libraries it loaded from the build tree,
@@ -256,14 +256,15 @@ QString stageReachableCopy(QString *error)
 {
     QByteArray folder("/tmp/tidewisp-as-user-XXXXXX");
     if (!::mkdtemp(folder.data()) || ::chmod(folder.constData(), 0711) != 0) {
-        *error = QStringLiteral("cannot make a folder under /tmp: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        *error =
+            QStringLiteral("cannot make a folder under /tmp: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return {};
     }
     const QString staged = QFile::decodeName(folder);
     const QString binary = QCoreApplication::applicationFilePath();
     const QString lib = staged + QStringLiteral("/lib");
     bool placed = QDir().mkpath(lib) && ::chmod(QFile::encodeName(lib).constData(), 0711) == 0
-        && placeFile(binary, staged + u'/' + QFileInfo(binary).fileName());
+                  && placeFile(binary, staged + u'/' + QFileInfo(binary).fileName());
     for (const QString &library : ownLibraries()) {
         if (placed)
             placed = placeFile(library, lib + u'/' + QFileInfo(library).fileName());
@@ -328,7 +329,8 @@ ChildRun runAsUser(const QString &test, uint id)
     QList<std::pair<QString, QString>> variables;
     QString staged;
     if (!userCanRun(asUser, binary)) {
-        run.unreachable = QStringLiteral("user %1 cannot run %2: a folder above it is closed to others").arg(id).arg(binary);
+        run.unreachable =
+            QStringLiteral("user %1 cannot run %2: a folder above it is closed to others").arg(id).arg(binary);
         if (!underCi())
             return run;
         // CI runs every test: the child runs a copy it can reach instead, with
@@ -343,8 +345,8 @@ ChildRun runAsUser(const QString &test, uint id)
         sandbox = staged;
         variables.append({QStringLiteral("LD_LIBRARY_PATH"), staged + QStringLiteral("/lib")});
         if (!userCanRun(asUser, binary)) {
-            ADD_FAILURE() << "under CI the test must run, but user " << id << " cannot run its copy either: "
-                          << binary.toStdString();
+            ADD_FAILURE() << "under CI the test must run, but user " << id
+                          << " cannot run its copy either: " << binary.toStdString();
             FileRemoval::removePath(staged, nullptr);
             return run;
         }
