@@ -3,6 +3,7 @@
 #include <QAnimationDriver>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QVariantAnimation>
 
 #include <functional>
@@ -32,18 +33,26 @@ public:
     }
     ~SteppedAnimationDriver() override { uninstall(); }
 
-    // Takes over Qt's animation clock. Idempotent.
-    void install()
+    // Takes over Qt's animation clock. Qt keeps the driver installed first and
+    // refuses another, so a driver already installed (a render loop's own,
+    // `inPlace`) is uninstalled first, and installed again by uninstall().
+    // Idempotent.
+    void install(QAnimationDriver *inPlace = nullptr)
     {
         if (m_installed)
             return;
+        if (inPlace) {
+            inPlace->uninstall();
+            m_displaced = inPlace;
+        }
         QAnimationDriver::install();
         m_installed = true;
         m_keepAwake.start();
         settleEvents();
     }
 
-    // Hands the clock back to Qt's own driver. Idempotent.
+    // Hands the clock back to Qt's own driver, or to the one install() set
+    // aside. Idempotent.
     void uninstall()
     {
         if (!m_installed)
@@ -51,6 +60,9 @@ public:
         m_keepAwake.stop();
         QAnimationDriver::uninstall();
         m_installed = false;
+        if (m_displaced)
+            m_displaced->install();
+        m_displaced = nullptr;
     }
 
     bool installed() const { return m_installed; }
@@ -91,6 +103,7 @@ private:
     }
 
     QVariantAnimation m_keepAwake;
+    QPointer<QAnimationDriver> m_displaced;
     std::function<void()> m_afterFrame;
     qint64 m_ms = 0;
     bool m_installed = false;

@@ -20,6 +20,7 @@
 #include <private/qabstractanimation_p.h>
 #include <private/qquickitem_p.h>
 #include <private/qquickwindow_p.h>
+#include <private/qsgrenderloop_p.h>
 
 class KitTestBench : public QObject
 {
@@ -47,12 +48,24 @@ public:
     // Qt's consistent timing, which QML tests run with, counts a fixed frame
     // for every update however it comes (an animation that starts catches up
     // with one), so while taken time is the stepped time alone.
+    // A threaded render loop (OpenGL on a display; offscreen draws on this
+    // thread without one) installs an animation driver of its own here, which
+    // moves animations only as its frames are drawn, by the wall clock: it is
+    // set aside while the clock is taken, or stepping would move nothing and
+    // an animation would end only as fast as the loop draws.
     Q_INVOKABLE void takeAnimationClock()
     {
         if (m_driver.installed())
             return;
-        QUnifiedTimer::instance(true)->setConsistentTiming(false);
-        m_driver.install();
+        QUnifiedTimer *timer = QUnifiedTimer::instance(true);
+        timer->setConsistentTiming(false);
+        QAnimationDriver *inPlace = nullptr;
+        if (QSGRenderLoop *loop = QSGRenderLoop::instance();
+            loop && loop->animationDriver() && timer->canUninstallAnimationDriver(loop->animationDriver()))
+            inPlace = loop->animationDriver();
+        m_driver.install(inPlace);
+        if (!timer->canUninstallAnimationDriver(&m_driver))
+            qFatal("KitTestBench: another animation driver holds Qt's animation clock; stepping would move nothing");
     }
     // Gives the clock back to Qt, consistent timing on again (also when the
     // bench goes away). Does nothing when the clock is not taken.

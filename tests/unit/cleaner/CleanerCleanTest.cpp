@@ -107,7 +107,7 @@ TEST(CleanerClean, RemovesWhatCannotBeTrashedAndReportsFailuresOnlyWhenNothingWa
     CleanerService engine(env);
     const CleanableItem failing(CleanCategory::Logs, f.home, 0, {fileAt(a, 1), fileAt(b, 1)});
 
-    CleanRun run = runClean(engine, idsOf({failing}), {failing});
+    const CleanRun run = runClean(engine, idsOf({failing}), {failing});
     ASSERT_FALSE(run.result->isSuccess());
     EXPECT_EQ(run.result->error()->localizedDescription(),
               "Failed to delete a.bin: Permission denied (a.bin)\nFailed to delete b.bin: Permission denied (b.bin)");
@@ -120,9 +120,11 @@ TEST(CleanerClean, RemovesWhatCannotBeTrashedAndReportsFailuresOnlyWhenNothingWa
 
     sink.clear();
     const CleanableItem mixed(CleanCategory::Logs, f.home, 0, {fileAt(a, 1), fileAt(c, 1)});
-    run = runClean(engine, idsOf({mixed}), {mixed});
-    ASSERT_TRUE(run.result->isSuccess());
-    EXPECT_EQ(run.result->bytesFreed(), 4000);
+    // A run of its own: assigning over the first run's optional result
+    // draws a false -Wmaybe-uninitialized from GCC at -O2.
+    const CleanRun mixedRun = runClean(engine, idsOf({mixed}), {mixed});
+    ASSERT_TRUE(mixedRun.result->isSuccess());
+    EXPECT_EQ(mixedRun.result->bytesFreed(), 4000);
     EXPECT_EQ(messages(sink), (QStringList{
                                   "E Failed to delete a.bin: Permission denied (a.bin)",
                                   "I Removed: c.bin",

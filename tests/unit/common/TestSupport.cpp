@@ -4,6 +4,8 @@
 #include "Platform/Dispatch.h"
 #include "Platform/FileRemoval.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -16,14 +18,16 @@
 #include <QDirIterator>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <clocale>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include <fcntl.h>
+#include <link.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -193,12 +197,14 @@ ino_t mountNamespace()
 }
 
 ChildRun runChild(QString program, QStringList arguments, const QString &test,
-                  const QList<std::pair<QString, QString>> &variables = {})
+                  const QList<std::pair<QString, QString>> &variables = {}, QString binary = {})
 {
+    if (binary.isEmpty())
+        binary = QCoreApplication::applicationFilePath();
     if (program.isEmpty())
-        program = QCoreApplication::applicationFilePath();
+        program = binary;
     else
-        arguments << QCoreApplication::applicationFilePath();
+        arguments << binary;
     arguments << QStringLiteral("--gtest_filter=") + test << QStringLiteral("--gtest_also_run_disabled_tests");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TIDEWISP_PARENT_MOUNT_NS"), QString::number(qulonglong(mountNamespace())));
@@ -214,6 +220,78 @@ ChildRun runChild(QString program, QStringList arguments, const QString &test,
     run.output = finished.output;
     run.status = finished.exitStatus;
     return run;
+}
+
+// Whether the user that `asUser` (setpriv's arguments) drops to may run `path`.
+bool userCanRun(const QStringList &asUser, const QString &path)
+{
+    const ChildProcess::Finished probe = ChildProcess::run(
+        {QStringLiteral("setpriv"), asUser + QStringList{QStringLiteral("test"), QStringLiteral("-x"), path},
+         QProcessEnvironment::systemEnvironment(), ChildProcess::Output::CapturedWithErrors});
+    return probe.started && probe.exitStatus == 0;
+}
+
+// The shared objects this process loaded from outside the system's folders
+// (the build tree's runtimes).
+QStringList ownLibraries()
+{
+    QStringList found;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *out) {
+            const QString name = QFile::decodeName(info->dlpi_name ? info->dlpi_name : "");
+            static const QStringList system{QStringLiteral("/usr/"), QStringLiteral("/lib/"), QStringLiteral("/lib64/"),
+                                            QStringLiteral("/lib32/")};
+            if (name.startsWith(u'/') && std::none_of(system.begin(), system.end(), [&](const QString &prefix) {
+                    return name.startsWith(prefix);
+                }))
+                static_cast<QStringList *>(out)->append(name);
+            return 0;
+        },
+        &found);
+    return found;
+}
+
+// Puts `file` at `target`: a hard link where both share a file system (no
+// copy of a runtime hundreds of megabytes large), else a copy.
+bool placeFile(const QString &file, const QString &target)
+{
+    return ::link(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) == 0
+           || QFile::copy(file, target);
+}
+
+// A copy of this binary, and of the libraries it loaded from the build tree,
+// in a new folder under the machine's shared temporary folder, which every
+// user may enter: for a build tree below a folder closed to others. Returns
+// the folder (its binary beside a lib/ folder), or "" with `error` set.
+QString stageReachableCopy(QString *error)
+{
+    QByteArray folder("/tmp/tidewisp-as-user-XXXXXX");
+    if (!::mkdtemp(folder.data()) || ::chmod(folder.constData(), 0711) != 0) {
+        *error =
+            QStringLiteral("cannot make a folder under /tmp: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return {};
+    }
+    const QString staged = QFile::decodeName(folder);
+    const QString binary = QCoreApplication::applicationFilePath();
+    const QString lib = staged + QStringLiteral("/lib");
+    bool placed = QDir().mkpath(lib) && ::chmod(QFile::encodeName(lib).constData(), 0711) == 0
+                  && placeFile(binary, staged + u'/' + QFileInfo(binary).fileName());
+    for (const QString &library : ownLibraries()) {
+        if (placed)
+            placed = placeFile(library, lib + u'/' + QFileInfo(library).fileName());
+    }
+    if (!placed) {
+        *error = QStringLiteral("cannot copy the test binary and its libraries to %1").arg(staged);
+        FileRemoval::removePath(staged, nullptr);
+        return {};
+    }
+    return staged;
+}
+
+// Whether this run is CI's, where a test that cannot run is a failure.
+bool underCi()
+{
+    return qEnvironmentVariable("CI") == QLatin1String("true");
 }
 
 } // namespace
@@ -251,32 +329,50 @@ ChildRun runAsUser(const QString &test, uint id)
 {
     const QStringList asUser{QStringLiteral("--reuid=%1").arg(id), QStringLiteral("--regid=%1").arg(id),
                              QStringLiteral("--clear-groups"), QStringLiteral("--")};
+    ChildRun run;
     // The caller's temporary folder may be closed to the user (a TMPDIR of
     // 0700), so the child gets one of its own beside the test's other
     // folders: in the build tree, which it must reach anyway to run at all.
     QString sandbox = qEnvironmentVariable("TIDEWISP_TEST_SANDBOX");
     if (sandbox.isEmpty())
         sandbox = QCoreApplication::applicationDirPath();
+    QString binary = QCoreApplication::applicationFilePath();
+    QList<std::pair<QString, QString>> variables;
+    QString staged;
+    if (!userCanRun(asUser, binary)) {
+        run.unreachable =
+            QStringLiteral("user %1 cannot run %2: a folder above it is closed to others").arg(id).arg(binary);
+        if (!underCi())
+            return run;
+        // CI runs every test: the child runs a copy it can reach instead, with
+        // its temporary folder beside it.
+        QString error;
+        staged = stageReachableCopy(&error);
+        if (staged.isEmpty()) {
+            ADD_FAILURE() << "under CI the test must run: " << error.toStdString();
+            return run;
+        }
+        binary = staged + u'/' + QFileInfo(binary).fileName();
+        sandbox = staged;
+        variables.append({QStringLiteral("LD_LIBRARY_PATH"), staged + QStringLiteral("/lib")});
+        if (!userCanRun(asUser, binary)) {
+            ADD_FAILURE() << "under CI the test must run, but user " << id
+                          << " cannot run its copy either: " << binary.toStdString();
+            FileRemoval::removePath(staged, nullptr);
+            return run;
+        }
+        run.unreachable.clear();
+    }
     QByteArray folder = QFile::encodeName(sandbox + QStringLiteral("/as-user-XXXXXX"));
-    ChildRun run;
     if (!::mkdtemp(folder.data()) || ::chown(folder.constData(), id, id) != 0 || ::chmod(folder.constData(), 0700) != 0) {
         run.output = "cannot make the user's temporary folder " + folder + ": " + std::strerror(errno);
-        return run;
+    } else {
+        variables.append({QStringLiteral("TMPDIR"), QFile::decodeName(folder)});
+        run = runChild(QStringLiteral("setpriv"), asUser, test, variables, binary);
+        FileRemoval::removePath(folder, nullptr);
     }
-    run = runChild(QStringLiteral("setpriv"), asUser, test, {{QStringLiteral("TMPDIR"), QFile::decodeName(folder)}});
-    FileRemoval::removePath(folder, nullptr);
-    // A test binary that started as the user prints gtest's banner; one that
-    // never did could not be reached (a folder above it closed to others).
-    if (run.status != 0 && !run.output.contains("[==========] Running")) {
-        const QString binary = QCoreApplication::applicationFilePath();
-        const ChildProcess::Finished probe = ChildProcess::run(
-            {QStringLiteral("setpriv"), asUser + QStringList{QStringLiteral("test"), QStringLiteral("-x"), binary},
-             QProcessEnvironment::systemEnvironment(), ChildProcess::Output::CapturedWithErrors});
-        if (probe.started && probe.exitStatus != 0)
-            run.unreachable = QStringLiteral("user %1 cannot run %2: a folder above it is closed to others")
-                                  .arg(id)
-                                  .arg(binary);
-    }
+    if (!staged.isEmpty())
+        FileRemoval::removePath(staged, nullptr);
     return run;
 }
 

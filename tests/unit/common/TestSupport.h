@@ -90,7 +90,8 @@ struct ChildRun
     int status = -1;
     QByteArray output;
     // runAsUser only: why the user could not run this binary at all (empty
-    // when it could); the caller skips with it rather than fails.
+    // when it could); the caller skips with it rather than fails (under CI,
+    // runAsUser has failed the test already).
     QString unreachable;
     // True when the child ran exactly one test and it passed.
     bool passedOne() const;
@@ -131,10 +132,13 @@ bool enterPrivateMounts();
 // hold as they do for a user. The child's TMPDIR is a folder of its own (the
 // user's, 0700) in the test's sandbox (TIDEWISP_TEST_SANDBOX, else the
 // binary's folder), removed afterwards, so whatever TMPDIR the caller has
-// does not matter. When the user cannot reach the binary, `unreachable`
-// says so:
+// does not matter. When the user cannot reach the binary (a folder above
+// the build tree closed to others), `unreachable` says so:
 //     if (!run.unreachable.isEmpty()) GTEST_SKIP() << run.unreachable.toStdString();
-// Blocks.
+// Under CI (CI=true), where every test must run, the child runs a copy of
+// the binary and of the build tree's libraries it loaded instead, in a
+// folder under /tmp that it reaches (removed afterwards); when even that
+// fails, the test has failed (and `unreachable` is set). Blocks.
 ChildRun runAsUser(const QString &test, uint id = 65534);
 
 // A checksum of every entry below `folder` (names, kinds, modes, contents,

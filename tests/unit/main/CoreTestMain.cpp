@@ -1,3 +1,5 @@
+#include "TestExitCode.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,5 +10,5 @@ int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return testExitCode(RUN_ALL_TESTS());
 }

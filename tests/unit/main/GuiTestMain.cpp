@@ -1,3 +1,5 @@
+#include "TestExitCode.h"
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -10,5 +12,5 @@ int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return testExitCode(RUN_ALL_TESTS());
 }
