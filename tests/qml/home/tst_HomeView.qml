@@ -217,6 +217,27 @@ Item {
                 verify(n <= 24, "a new score drew " + counts + " frames")
         }
 
+        // The shared state publishes every figure at each refresh, changed
+        // or not: a publication of the same values changes no item and
+        // starts no animation, so the page at rest draws nothing.
+        function test_aPublicationOfTheSameFiguresDrawsNothing() {
+            const page = makePage()
+            tryVerify(() => page.healthHeader.ring.hasAppeared, hangGuard)
+            KitTestBench.takeAnimationClock()
+            verify(KitTestBench.advanceAnimationsUntil(() => {
+                KitTestBench.drawDueFrame(page)
+                return !KitTestBench.playing(page) && !KitTestBench.frameDue(page)
+            }, 10000) >= 0, "at rest: " + KitTestBench.stillMoving(page))
+            for (const published of [AppState.healthScoreChanged, AppState.cpuUsageChanged, AppState.ramUsageChanged,
+                                     AppState.totalStorageUsedChanged, AppState.totalStorageCapacityChanged,
+                                     AppState.cleanedBytesChanged, AppState.networkUploadChanged,
+                                     AppState.networkDownloadChanged, AppState.cpuTemperatureChanged])
+                published()
+            verify(!KitTestBench.frameDue(page), "a frame is due")
+            verify(!KitTestBench.playing(page), "moving: " + KitTestBench.stillMoving(page))
+            KitTestBench.releaseAnimationClock()
+        }
+
         function test_arabicTranslatesMessageLabelAndActionsOnlyAndMirrors() {
             const page = makePage()
             waitForEntrance(page)
