@@ -109,12 +109,14 @@ Item {
                 Accessible.name: root.name
                 Accessible.checked: root.isSelected
                 Accessible.onPressAction: if (!root.isRemoving) root.toggleApp(root.appId)
+                // Dimmed while a removal runs, the mark still takes its
+                // click, so that it never falls through to the header and
+                // opens the tile.
                 MouseArea {
                     anchors.fill: parent
                     anchors.margins: -3
-                    enabled: !root.isRemoving
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: root.toggleApp(root.appId)
+                    cursorShape: root.isRemoving ? Qt.ArrowCursor : Qt.PointingHandCursor
+                    onClicked: if (!root.isRemoving) root.toggleApp(root.appId)
                 }
             }
 

@@ -123,12 +123,16 @@ Item {
                 // On a spring the width follows the text's by a spring too.
                 // The springs end once they cannot swing a quarter of a pixel
                 // any more: their tails move nothing visible and would tick
-                // the window for a second more.
+                // the window for a second more. Between, they rest through
+                // the frames that would move a text by less than half a
+                // pixel (near a turn, and in the tail), where the window
+                // would otherwise draw frames that show no change.
                 SpringMotion {
                     id: widthMotion
                     response: root.rollCurve ? root.rollCurve.response : 0
                     dampingFraction: root.rollCurve ? root.rollCurve.dampingFraction : 1
                     tolerance: 0.25
+                    step: 0.5
                 }
                 function followWidth() {
                     if (cell.ready && root.rollCurve)
@@ -190,6 +194,7 @@ Item {
                     dampingFraction: root.rollCurve ? root.rollCurve.dampingFraction : 1
                     // t moves the texts by 0.6 of the line height.
                     tolerance: 0.25 / Math.max(1, metrics.height * 0.6)
+                    step: 0.5 / Math.max(1, metrics.height * 0.6)
                     onValueChanged: cell.t = value
                 }
                 NumberAnimation {
@@ -205,10 +210,13 @@ Item {
         }
     }
 
+    // Sized only while shown: a hidden text that followed the rolling
+    // width would be laid out again at every frame of the width's spring.
     Text {
         id: plain
         visible: !root.rolls
-        anchors.fill: parent
+        width: visible ? root.width : 0
+        height: visible ? root.height : 0
         text: root.text
         font: root.font
         color: root.color

@@ -300,6 +300,62 @@ Item {
             compare(tile.isExpanded, !data.open)
         }
 
+        // While a removal runs, another tile's mark is dimmed: a click on it
+        // selects nothing and, taken by the mark, neither opens nor closes
+        // the tile (no search, no leftovers chosen). The rest of the header
+        // and the chevron still open and close it; once the removal is over
+        // the mark selects again.
+        function test_aDimmedMarkTakesItsClickAndDoesNothing() {
+            const page = makePage()
+            AppsTestBench.stepCleanup(page.pageModel) // the selection stays while the test looks
+            toggle(page, "Calendar")
+            waitForBar(page, true)
+            mouseClick(findChild(page, "removeButton"))
+            verify(page.viewModel.isRemoving)
+            const atlas = rowNamed(page, "Atlas")
+            verify(!atlas.isTargeted)
+            const mark = findChild(atlas, "appSelectionMark")
+            compare(mark.opacity, 0.5)
+            const searches = AppsTestBench.searchCount
+            const clickMark = when => {
+                mouseClick(mark)
+                compare(page.pageModel.selectedAppCount, 1, when)
+                verify(!rowNamed(page, "Atlas").isSelected, when)
+                compare(findChild(page, "appCountText").text, "1 app", when)
+            }
+
+            clickMark("closed")
+            verify(!rowNamed(page, "Atlas").isExpanded, "the mark's click opened the tile")
+            compare(AppsTestBench.searchCount, searches)
+            compare(page.pageModel.selectedFileCount, 0)
+            verify(!findChild(page, "fileCountText").visible)
+
+            // The header beside the mark opens the tile: the search runs and
+            // picks the safe leftovers; the mark then closes nothing.
+            const name = findChild(atlas, "appName")
+            mouseClick(name, 4, name.height / 2)
+            verify(rowNamed(page, "Atlas").isExpanded)
+            tryCompare(page.pageModel, "selectedFileCount", 2, 30000)
+            compare(AppsTestBench.searchCount, searches + 1)
+            clickMark("open")
+            verify(rowNamed(page, "Atlas").isExpanded, "the mark's click closed the tile")
+            compare(page.pageModel.selectedFileCount, 2)
+
+            mouseClick(findChild(atlas, "tileChevron"))
+            verify(!rowNamed(page, "Atlas").isExpanded)
+            mouseClick(findChild(atlas, "tileChevron"))
+            verify(rowNamed(page, "Atlas").isExpanded)
+
+            AppsTestBench.finishRemovals()
+            tryCompare(page.viewModel, "isRemoving", false, 30000)
+            const markAfter = findChild(rowNamed(page, "Atlas"), "appSelectionMark")
+            compare(markAfter.opacity, 1)
+            const expanded = rowNamed(page, "Atlas").isExpanded
+            mouseClick(markAfter)
+            verify(rowNamed(page, "Atlas").isSelected)
+            compare(rowNamed(page, "Atlas").isExpanded, expanded)
+        }
+
         function test_failureAlertShowsTheTextAndOkClearsIt() {
             const page = makePage("Calendar")
             const alert = page.alert

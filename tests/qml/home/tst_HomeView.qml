@@ -4,6 +4,7 @@ import QtTest
 import Tidewisp.Engine
 import Tidewisp.Home
 import Tidewisp.Kit
+import Tidewisp.Test
 import "../support"
 
 // The Home page's quick actions (page switches, entrance, hover) and its
@@ -180,6 +181,61 @@ Item {
             tryVerify(() => digits.rollCount === 2, hangGuard, "both digits rolled")
             compare(digits.text, "85")
             tryVerify(() => Math.abs(page.healthHeader.ring.animatedProgress - 0.85) < 1e-3, hangGuard)
+        }
+
+        // A new score is the one change at rest that animates: the digits
+        // roll and the ring moves. On a stepped clock the frames it makes
+        // the window draw are counted: only frames that move something by
+        // half a pixel or more, so the roll's and the width's tails and the
+        // turns of their springs rest, and a hidden text is never laid out
+        // again. (Springs that ticked the window at every frame drew 28 here.)
+        function test_aNewScoreDrawsOnlyTheFramesThatShowIt() {
+            const page = makePage()
+            const header = page.healthHeader
+            tryVerify(() => header.ring.hasAppeared, hangGuard)
+            KitTestBench.takeAnimationClock()
+            const drawAll = () => {
+                let frames = 0
+                for (let ms = 0; ms < 5000 && (KitTestBench.playing(header) || KitTestBench.frameDue(header)); ms += 16) {
+                    if (KitTestBench.drawDueFrame(header))
+                        ++frames
+                    KitTestBench.advanceAnimations(16)
+                }
+                verify(!KitTestBench.playing(header), "still moving: " + KitTestBench.stillMoving(header))
+                return frames
+            }
+            header.score = 67
+            drawAll()
+            const counts = []
+            for (const score of [68, 71, 70]) {
+                header.score = score
+                counts.push(drawAll())
+                compare(header.scoreText.text, String(score))
+            }
+            KitTestBench.releaseAnimationClock()
+            for (const n of counts)
+                verify(n <= 24, "a new score drew " + counts + " frames")
+        }
+
+        // The shared state publishes every figure at each refresh, changed
+        // or not: a publication of the same values changes no item and
+        // starts no animation, so the page at rest draws nothing.
+        function test_aPublicationOfTheSameFiguresDrawsNothing() {
+            const page = makePage()
+            tryVerify(() => page.healthHeader.ring.hasAppeared, hangGuard)
+            KitTestBench.takeAnimationClock()
+            verify(KitTestBench.advanceAnimationsUntil(() => {
+                KitTestBench.drawDueFrame(page)
+                return !KitTestBench.playing(page) && !KitTestBench.frameDue(page)
+            }, 10000) >= 0, "at rest: " + KitTestBench.stillMoving(page))
+            for (const published of [AppState.healthScoreChanged, AppState.cpuUsageChanged, AppState.ramUsageChanged,
+                                     AppState.totalStorageUsedChanged, AppState.totalStorageCapacityChanged,
+                                     AppState.cleanedBytesChanged, AppState.networkUploadChanged,
+                                     AppState.networkDownloadChanged, AppState.cpuTemperatureChanged])
+                published()
+            verify(!KitTestBench.frameDue(page), "a frame is due")
+            verify(!KitTestBench.playing(page), "moving: " + KitTestBench.stillMoving(page))
+            KitTestBench.releaseAnimationClock()
         }
 
         function test_arabicTranslatesMessageLabelAndActionsOnlyAndMirrors() {
