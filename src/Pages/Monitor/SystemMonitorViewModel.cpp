@@ -113,13 +113,17 @@ struct SystemMonitorViewModel::StorageJoin
 
     // Runs `resume` with the categories: on this thread after reading them,
     // or later on a pool thread when a reading is already under way.
+    // `parkedNote` (may be empty) is told after `resume` has been parked.
     void read(const std::function<SystemInfoService::StorageCategories(qint64)> &categories, qint64 totalUsed,
-              Resume resume)
+              Resume resume, const std::function<void()> &parkedNote)
     {
         {
-            std::lock_guard guard(lock);
+            std::unique_lock guard(lock);
             if (reading) {
                 parked.push_back(std::move(resume));
+                guard.unlock();
+                if (parkedNote)
+                    parkedNote();
                 return;
             }
             reading = true;
@@ -270,7 +274,8 @@ void SystemMonitorViewModel::runPass(const std::shared_ptr<const Pass> &pass)
     pass->storageJoin->read(env.storageCategories, storage.used,
                             [pass, storage](const SystemInfoService::StorageCategories &categories) {
                                 finishPass(pass, storage, categories);
-                            });
+                            },
+                            env.parkedBehindReading);
 }
 
 void SystemMonitorViewModel::finishPass(const std::shared_ptr<const Pass> &pass,

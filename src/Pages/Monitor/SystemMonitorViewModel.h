@@ -122,6 +122,10 @@ public:
         std::function<QList<SystemInfoService::InterfaceInfo>()> networkInterfaces;
         std::function<SystemInfoService::StorageInfo()> storageInfo;
         std::function<SystemInfoService::StorageCategories(qint64 totalUsed)> storageCategories;
+        // Called on a pass's pool thread once that pass has parked its last
+        // steps behind a categories reading already under way (the reading's
+        // end resumes it); unset, nobody is told. Tests wait on it.
+        std::function<void()> parkedBehindReading;
         std::function<SystemInfoService::BatteryInfo()> batteryInfo;
         std::function<QString()> uptime;
         std::function<QString()> cpuModel;

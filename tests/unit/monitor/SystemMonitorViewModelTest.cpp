@@ -43,6 +43,7 @@ struct FakeMachine
     std::atomic<int> memoryReads{0};
     std::atomic<int> networkReads{0};
     std::atomic<int> categoryReads{0};
+    std::atomic<int> parkedPasses{0};
     std::atomic<int> batteryReads{0};
 
     FakeMachine()
@@ -96,6 +97,7 @@ struct FakeMachine
                 categoriesGate->pass();
             return categories;
         };
+        env.parkedBehindReading = [this] { ++parkedPasses; };
         env.batteryInfo = [this] {
             ++batteryReads;
             return battery;
@@ -386,7 +388,9 @@ TEST(SystemMonitorViewModel, SlowWalkHoldsBackNoLaterPass)
     ASSERT_TRUE(waitUntil([&] { return walk.entered() == 1 && log.count(QStringLiteral("network")) == 1; }));
     for (int i = 0; i < 3; ++i)
         vm.update(); // a new pass while the first one still waits
-    ASSERT_TRUE(waitUntil([&] { return log.count(QStringLiteral("network")) == 4; }));
+    // The walk may end only once every later pass has joined it: a pass that
+    // came after its end would rightly read the categories again.
+    ASSERT_TRUE(waitUntil([&] { return log.count(QStringLiteral("network")) == 4 && machine.parkedPasses == 3; }));
     EXPECT_EQ(log.count(QStringLiteral("processor")), 4);
     EXPECT_EQ(log.count(QStringLiteral("memory")), 4);
     EXPECT_EQ(log.count(QStringLiteral("storage")), 0);
