@@ -19,8 +19,8 @@
 // not understand.
 
 #include "NoFollowRemoval.h"
+#include "Platform/PathRules.h"
 #include "RemovalSeam.h"
-#include "Services/Uninstaller/PathRules.h"
 #include "Services/Uninstaller/RemovalAllowList.h"
 
 #include <cerrno>
