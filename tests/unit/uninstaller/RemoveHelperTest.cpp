@@ -612,13 +612,15 @@ TEST_F(RemoveHelper, WhatChangesBetweenTheWalkAndTheUnlinkIsLookedAtAgain)
             {seamHelper, {QStringLiteral("--"), temp + QStringLiteral("/entry")}, env, ChildProcess::Output::CapturedWithErrors});
         EXPECT_EQ(run.exitStatus, c.status) << run.output.toStdString();
         EXPECT_FALSE(run.output.contains("seam:")) << run.output.toStdString(); // the step was done
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_TRUE(run.output.contains(c.message)) << run.output.toStdString();
+        }
         EXPECT_EQ(exists(QStringLiteral("tmp/entry")), c.status != 0);
         for (const QString &remaining : c.remain)
             EXPECT_TRUE(exists(QStringLiteral("tmp/entry/") + remaining)) << remaining.toStdString();
-        if (!c.movedAway.isEmpty())
+        if (!c.movedAway.isEmpty()) {
             EXPECT_TRUE(exists(QStringLiteral("away/") + c.movedAway)) << c.movedAway.toStdString();
+        }
         QDir(temp + QStringLiteral("/entry")).removeRecursively();
         QDir(away).removeRecursively();
         tree.mkdir(QStringLiteral("away"));
