@@ -10,17 +10,18 @@
 // app, before and after its links are resolved; no symbolic link in the
 // path is followed; every entry of the tree must belong to that user or to
 // root (what another ordinary user owns is theirs to remove); no trash, and
-// no mount below the allowed root, is touched; a root the XDG values name
-// counts as the user's own storage only where its mount below the home has a
-// top folder of that user's. The allow-list names the home and the XDG
-// folders where their links lead, so the caller passes the path with the
-// links of its folder resolved. Exit status 0 when the path is
+// no mount below the allowed root, is touched; the allowed root is one the
+// path lies strictly below, never the path itself, whoever named it; a root
+// the XDG values name counts as the user's own storage only where its mount
+// below the home has a top folder of that user's. The allow-list names the
+// home and the XDG folders where their links lead, so the caller passes the
+// path with the links of its folder resolved. Exit status 0 when the path is
 // gone; 1 with a message on the merged output otherwise; 2 for a call it does
 // not understand.
 
 #include "NoFollowRemoval.h"
+#include "Platform/PathRules.h"
 #include "RemovalSeam.h"
-#include "Services/Uninstaller/PathRules.h"
 #include "Services/Uninstaller/RemovalAllowList.h"
 
 #include <cerrno>
@@ -55,14 +56,18 @@ bool parseUid(const char *text, uid_t &uid)
     return true;
 }
 
-// The root `real` lies below: the longest that holds it, for roots may nest
-// (an XDG folder below another root). Without its trailing "/".
+// The root `real` lies strictly below: the longest that holds it, for roots
+// may nest (an XDG folder below another root). A root that is `real` itself
+// is passed over, so the path is judged by the roots above it and the mounts
+// between: a caller naming the very path as a root would otherwise leave no
+// folder between root and path to look at. Without its trailing "/"; empty
+// when no root lies above `real`.
 std::string allowedRoot(const RemovalAllowList &allowList, const std::string &real)
 {
     std::string best;
     const std::string candidate = real + "/";
     for (const std::string &root : allowList.roots()) {
-        if (root.size() > best.size() && candidate.compare(0, root.size(), root) == 0)
+        if (root.size() > best.size() && candidate.size() > root.size() && candidate.compare(0, root.size(), root) == 0)
             best = root;
     }
     while (best.size() > 1 && best.back() == '/')

@@ -1,8 +1,8 @@
 #include "Platform/HomeFolders.h"
 
 #include "Platform/MountTable.h"
+#include "Platform/PathRules.h"
 #include "Platform/TreeWalker.h"
-#include "Services/Uninstaller/PathRules.h"
 
 #include <QDir>
 #include <QFile>

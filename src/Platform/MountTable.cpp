@@ -1,6 +1,6 @@
 #include "Platform/MountTable.h"
 
-#include "Services/Uninstaller/PathRules.h"
+#include "Platform/PathRules.h"
 
 #include <cerrno>
 #include <fcntl.h>

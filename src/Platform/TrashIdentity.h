@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/Uninstaller/PathRules.h"
+#include "Platform/PathRules.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "Services/Uninstaller/RemovalAllowList.h"
 
-#include "Services/Uninstaller/PathRules.h"
+#include "Platform/PathRules.h"
 
 #include <pwd.h>
 #include <stdlib.h>

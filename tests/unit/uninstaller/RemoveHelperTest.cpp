@@ -379,7 +379,10 @@ TEST_F(RemoveHelper, DISABLED_RefusesAnotherUsersFolderInTheCacheAndAMountBelowI
     EXPECT_EQ(TestSupport::treeChecksum(outside), before);
 
     // Nor does naming that mount, or a folder in it, as an XDG folder of the
-    // user's make it the user's storage: its top folder is root's.
+    // user's make it the user's storage: its top folder is root's. A path
+    // that is the very root named is judged by the roots above it, however
+    // the name is spelled: the cache's, with the mount between.
+    const QString toKeep = tree.symlink(data + QStringLiteral("/keep"), QStringLiteral("home/ann/.cache/to-keep"));
     struct Named
     {
         const char *variable;
@@ -392,6 +395,9 @@ TEST_F(RemoveHelper, DISABLED_RefusesAnotherUsersFolderInTheCacheAndAMountBelowI
         {"XDG_CONFIG_HOME", data, data + QStringLiteral("/keep/precious")},
         {"XDG_DATA_HOME", data, data + QStringLiteral("/keep")},
         {"XDG_CONFIG_HOME", data + QStringLiteral("/keep"), data + QStringLiteral("/keep/precious")},
+        {"XDG_CONFIG_HOME", data + QStringLiteral("/keep/precious"), data + QStringLiteral("/keep/precious")},
+        {"XDG_CONFIG_HOME", toKeep, data + QStringLiteral("/keep")},
+        {"XDG_CONFIG_HOME", data + QStringLiteral("/keep"), data + QStringLiteral("/keep")},
     };
     for (const Named &n : named) {
         SCOPED_TRACE(std::string(n.variable) + "=" + n.value.toStdString() + " -- " + n.path.toStdString());
@@ -413,6 +419,18 @@ TEST_F(RemoveHelper, DISABLED_RefusesAnotherUsersFolderInTheCacheAndAMountBelowI
     const QString own = tree.mkdir(QStringLiteral("home/ann/.cache/own"));
     const TestSupport::PrivateMount ownMount = TestSupport::PrivateMount::bind(tree.filePath(QStringLiteral("anns")), own);
     ASSERT_TRUE(ownMount.ok());
+    // Yet a folder in it named as the very path is judged by the cache above
+    // it, and that mount lies below the cache: refused, though it is the
+    // user's (the app asks only below its XDG folders).
+    const QString stale = own + QStringLiteral("/stale");
+    const HelperRun staleNamed = start(helperPath(),
+                                       {QStringLiteral("--xdg"), QStringLiteral("XDG_CONFIG_HOME=") + stale,
+                                        QStringLiteral("--"), stale},
+                                       ann);
+    EXPECT_EQ(staleNamed.status, 1) << staleNamed.output.toStdString();
+    EXPECT_TRUE(staleNamed.output.contains(QFile::encodeName(own) + ": " + QByteArray(std::strerror(EBUSY))))
+        << staleNamed.output.toStdString();
+    EXPECT_TRUE(exists(QStringLiteral("anns/stale/file")));
     const HelperRun ownRemoved = start(helperPath(),
                                        {QStringLiteral("--xdg"), QStringLiteral("XDG_CACHE_HOME=") + own,
                                         QStringLiteral("--"), own + QStringLiteral("/stale")},
@@ -612,13 +630,15 @@ TEST_F(RemoveHelper, WhatChangesBetweenTheWalkAndTheUnlinkIsLookedAtAgain)
             {seamHelper, {QStringLiteral("--"), temp + QStringLiteral("/entry")}, env, ChildProcess::Output::CapturedWithErrors});
         EXPECT_EQ(run.exitStatus, c.status) << run.output.toStdString();
         EXPECT_FALSE(run.output.contains("seam:")) << run.output.toStdString(); // the step was done
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_TRUE(run.output.contains(c.message)) << run.output.toStdString();
+        }
         EXPECT_EQ(exists(QStringLiteral("tmp/entry")), c.status != 0);
         for (const QString &remaining : c.remain)
             EXPECT_TRUE(exists(QStringLiteral("tmp/entry/") + remaining)) << remaining.toStdString();
-        if (!c.movedAway.isEmpty())
+        if (!c.movedAway.isEmpty()) {
             EXPECT_TRUE(exists(QStringLiteral("away/") + c.movedAway)) << c.movedAway.toStdString();
+        }
         QDir(temp + QStringLiteral("/entry")).removeRecursively();
         QDir(away).removeRecursively();
         tree.mkdir(QStringLiteral("away"));

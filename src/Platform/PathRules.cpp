@@ -1,4 +1,4 @@
-#include "Services/Uninstaller/PathRules.h"
+#include "Platform/PathRules.h"
 
 #include <algorithm>
 
