@@ -38,8 +38,9 @@ public:
 
     // A path that leads to the held folder itself, whatever is put at its
     // name since ("/proc/self/fd/<n>"), for calls that take only paths; empty
-    // when nothing is held. Valid while this object lives; never touches
-    // the file system.
+    // when nothing is held. Valid while this object lives; where /proc is not
+    // mounted it leads nowhere, so the folder is then not used at all. Never
+    // touches the file system.
     QString pathThroughDescriptor() const;
 
 private:
