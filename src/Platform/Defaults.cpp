@@ -2,6 +2,7 @@
 
 #include "Platform/Log.h"
 #include "Platform/OwnFile.h"
+#include "Platform/RuntimeFolder.h"
 #include "Platform/XdgFolders.h"
 
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace {
 
@@ -59,28 +62,44 @@ QString notRegular(const QString &kind)
 const QString kScratchName = QStringLiteral("settings.conf");
 
 // Where QSettings' copy goes, in turn: a private folder made afresh each time
-// (mkdtemp: 0700, a name nobody can guess) in memory where the machine has
-// /dev/shm (the copy's bytes never need to reach a disk, and QSettings syncs
-// what it writes), else, or when that is full, in the temporary folder.
-QStringList scratchTemplates()
+// (mkdtemp: 0700, a name nobody can guess, removed after use). First in the
+// user's run-time folder, when it is theirs alone: no other user can fill it,
+// so none can keep the settings from being read. It is reached through the
+// descriptor its check opened, so a folder put at its name since is never
+// used; it is held while the copy is used. Then in memory where the machine
+// has /dev/shm (the copy's bytes never need to reach a disk, and QSettings
+// syncs what it writes), then in the temporary folder: both are shared with
+// every user, who may fill them.
+struct ScratchPlaces
+{
+    RuntimeFolder runtime;
+    QStringList templates;
+};
+
+ScratchPlaces scratchPlaces(const QString &runtimeFolder)
 {
     static const bool inMemory = QFileInfo(QStringLiteral("/dev/shm")).isDir();
-    QStringList templates;
+    const QString name = QStringLiteral("tidewisp-settings-XXXXXX");
+    ScratchPlaces places;
+    places.runtime = RuntimeFolder::open(runtimeFolder, ::geteuid());
+    if (places.runtime.isOpen())
+        places.templates << places.runtime.pathThroughDescriptor() + u'/' + name;
     if (inMemory)
-        templates << QStringLiteral("/dev/shm/tidewisp-settings-XXXXXX");
-    templates << QDir(QDir::tempPath()).filePath(QStringLiteral("tidewisp-settings-XXXXXX"));
-    return templates;
+        places.templates << QStringLiteral("/dev/shm/") + name;
+    places.templates << QDir(QDir::tempPath()).filePath(name);
+    return places;
 }
 
 // The values `bytes` hold, or nullopt with `why` set to the system's reason
 // when they could not be parsed (no scratch place could hold their copy):
 // never an empty map for bytes that were not parsed.
-std::optional<Values> parse(const QByteArray &bytes, QString &why)
+std::optional<Values> parse(const QByteArray &bytes, const QString &runtimeFolder, QString &why)
 {
     Values values;
     if (bytes.isEmpty())
         return values;
-    for (const QString &pattern : scratchTemplates()) {
+    const ScratchPlaces places = scratchPlaces(runtimeFolder);
+    for (const QString &pattern : places.templates) {
         const QTemporaryDir scratch(pattern);
         if (!scratch.isValid()) {
             why = scratch.errorString();
@@ -107,11 +126,12 @@ std::optional<Values> parse(const QByteArray &bytes, QString &why)
 
 // The file's bytes for `values`, or nullopt with `why` set when no scratch
 // place could hold them.
-std::optional<QByteArray> serialize(const Values &values, QString &why)
+std::optional<QByteArray> serialize(const Values &values, const QString &runtimeFolder, QString &why)
 {
     if (values.isEmpty())
         return QByteArray();
-    for (const QString &pattern : scratchTemplates()) {
+    const ScratchPlaces places = scratchPlaces(runtimeFolder);
+    for (const QString &pattern : places.templates) {
         const QTemporaryDir scratch(pattern);
         if (!scratch.isValid()) {
             why = scratch.errorString();
@@ -137,6 +157,8 @@ std::optional<QByteArray> serialize(const Values &values, QString &why)
 struct Defaults::State
 {
     QString path;
+    // The user's run-time folder, where the scratch copies go first.
+    QString runtimeFolder;
     mutable std::mutex mutex;
     // The values of this run: the file as last read, with this run's
     // changes on top.
@@ -160,7 +182,7 @@ struct Defaults::State
     {
         if (bytes == seenBytes)
             return seenValues;
-        std::optional<Values> read = parse(bytes, why);
+        std::optional<Values> read = parse(bytes, runtimeFolder, why);
         if (read) {
             seenBytes = bytes;
             seenValues = *read;
@@ -240,7 +262,7 @@ struct Defaults::State
                 problem = QStringLiteral("the settings file could not be parsed (%1)").arg(problem);
             } else {
                 apply(*next);
-                const std::optional<QByteArray> bytes = serialize(*next, problem);
+                const std::optional<QByteArray> bytes = serialize(*next, runtimeFolder, problem);
                 const OwnFile::Written written = bytes ? OwnFile::write(path, *bytes) : OwnFile::Written{};
                 if (written.ok) {
                     values = *next;
@@ -305,10 +327,11 @@ Defaults &Defaults::standard()
     return *slot;
 }
 
-Defaults::Defaults(const QString &filePath)
+Defaults::Defaults(const QString &filePath, const Environment &environment)
     : d(std::make_unique<State>())
 {
     d->path = filePath;
+    d->runtimeFolder = environment.runtimeFolder.value_or(RuntimeFolder::ofProcess());
     QDir().mkpath(QFileInfo(filePath).absolutePath());
     d->load();
 }

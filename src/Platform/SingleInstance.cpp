@@ -1,6 +1,7 @@
 #include "Platform/SingleInstance.h"
 
 #include "Platform/Log.h"
+#include "Platform/RuntimeFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,31 +68,16 @@ QString lockPathFor(const QString &serverName)
     return socketPathFor(serverName) + QStringLiteral(".lock");
 }
 
-// A folder of `uid` that nobody else may enter or write: another user could
-// otherwise put a socket there first, or swap ours. Looked at through a
-// descriptor of the folder itself, so a link at its place is never followed.
-bool isPrivateFolder(const QString &folder, uid_t uid)
-{
-    if (!QDir::isAbsolutePath(folder))
-        return false;
-    const int fd =
-        ::open(QFile::encodeName(QDir::cleanPath(folder)).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    const bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & 077) == 0;
-    ::close(fd);
-    return ok;
-}
-
 } // namespace
 
 SingleInstance::Place SingleInstance::placeFor(const QString &bundleIdentifier, const Environment &environment)
 {
     const uid_t uid = environment.userId.value_or(::geteuid());
     const QString name = QStringLiteral("%1-%2.instance").arg(bundleIdentifier).arg(uid);
-    const QString runtime = environment.runtimeFolder.value_or(qEnvironmentVariable("XDG_RUNTIME_DIR"));
-    if (isPrivateFolder(runtime, uid))
+    // Only a run-time folder nobody else may enter or write: another user
+    // could otherwise put a socket there first, or swap ours.
+    const QString runtime = environment.runtimeFolder.value_or(RuntimeFolder::ofProcess());
+    if (RuntimeFolder::open(runtime, uid).isOpen())
         return {QDir(QDir::cleanPath(runtime)).filePath(name), {}};
 
     const QString temp = environment.tempFolder.isEmpty() ? QStringLiteral("/tmp") : environment.tempFolder;

@@ -322,12 +322,68 @@ TEST(Defaults, AWriterWaitingOnAFifoInThePlaceOfTheFileIsNotLetThrough)
     }
 }
 
+namespace {
+
+// Fills the file system of `folder` to its last block; the filler's path.
+QString fillUp(const QString &folder)
+{
+    const QString filler = folder + QStringLiteral("/filler");
+    QFile f(filler);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    const QByteArray block(4096, 'x');
+    bool room = true;
+    while (room)
+        room = f.write(block) == block.size() && f.flush();
+    return filler;
+}
+
+// In a mount namespace of the test's own: a small tmpfs at `folder`, private
+// to this user (0700, as a run-time folder is).
+TestSupport::PrivateMount smallTmpfs(const QString &folder)
+{
+    return TestSupport::PrivateMount::tmpfs(folder, "size=64k,mode=0700");
+}
+
+// The scratch places every user shares, full, as another user can leave
+// them: /dev/shm and the temporary folder (TMPDIR), each a full tmpfs in the
+// test's mount namespace. Declared after the tree that holds `temp`.
+class SharedPlacesFull
+{
+public:
+    explicit SharedPlacesFull(const QString &temp)
+        : m_tmpdir("TMPDIR", QFile::encodeName(temp))
+    {
+        m_mounts.push_back(smallTmpfs(QStringLiteral("/dev/shm")));
+        m_mounts.push_back(smallTmpfs(temp));
+        for (const TestSupport::PrivateMount &m : m_mounts)
+            m_ok = m_ok && m.ok();
+        for (const QString &folder : {QStringLiteral("/dev/shm"), temp})
+            m_fillers << fillUp(folder);
+        m_ok = m_ok && !m_fillers.contains(QString());
+    }
+
+    // True when both places are mounted and full.
+    bool ok() const { return m_ok; }
+    // The fillers, to free the places.
+    const QStringList &fillers() const { return m_fillers; }
+
+private:
+    TestSupport::EnvGuard m_tmpdir;
+    std::vector<TestSupport::PrivateMount> m_mounts;
+    QStringList m_fillers;
+    bool m_ok = true;
+};
+
+} // namespace
+
 // Bytes that could not be parsed (the scratch copy the parser reads found no
-// room: /dev/shm and the temporary folder full) are never taken for an empty
-// file: the defaults hold for the run, a change stays in memory, and nothing
-// replaces the file, until a change whose read succeeds lays itself over
-// every setting the file holds. Run in a mount namespace of its own, where
-// both places are full tmpfs mounts.
+// room: the run-time folder, /dev/shm and the temporary folder full) are
+// never taken for an empty file: the defaults hold for the run, a change
+// stays in memory, and nothing replaces the file, until a change whose read
+// succeeds lays itself over every setting the file holds. Run in a mount
+// namespace of its own, where every place is a full tmpfs mount; the
+// run-time folder is handed in.
 TEST(Defaults, SettingsThatCouldNotBeParsedAreKeptWhole)
 {
     const TestSupport::ChildRun run =
@@ -342,25 +398,15 @@ TEST(Defaults, DISABLED_SettingsThatCouldNotBeParsedAreKeptWhole)
     const QByteArray file = "[General]\nappLanguage=ar\ncleanFrequency=Monthly\ntrackDataUsage=false\n"
                             "note=\"a, b; \\\"c\\\" = العربية\"\n";
     const QString path = tree.write(QStringLiteral("d.conf"), file);
-    const QString temp = tree.mkdir(QStringLiteral("tmp"));
-    const auto full = [](const QString &folder) { return TestSupport::PrivateMount::tmpfs(folder, "size=64k"); };
-    std::vector<TestSupport::PrivateMount> mounts;
-    mounts.push_back(full(QStringLiteral("/dev/shm")));
-    mounts.push_back(full(temp));
-    QStringList fillers;
-    for (const TestSupport::PrivateMount &m : mounts)
-        ASSERT_TRUE(m.ok()) << std::strerror(errno);
-    for (const QString &folder : {QStringLiteral("/dev/shm"), temp}) {
-        const QString filler = folder + QStringLiteral("/filler");
-        QFile f(filler);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'x');
-        bool room = true;
-        while (room)
-            room = f.write(block) == block.size() && f.flush();
-        fillers << filler;
-    }
-    TestSupport::EnvGuard tmpdir("TMPDIR", QFile::encodeName(temp));
+    const Defaults::Environment environment{tree.mkdir(QStringLiteral("run"))};
+    const SharedPlacesFull shared(tree.mkdir(QStringLiteral("tmp")));
+    ASSERT_TRUE(shared.ok()) << std::strerror(errno);
+    const TestSupport::PrivateMount runMount = smallTmpfs(*environment.runtimeFolder);
+    ASSERT_TRUE(runMount.ok()) << std::strerror(errno);
+    const QString runFiller = fillUp(*environment.runtimeFolder);
+    ASSERT_FALSE(runFiller.isEmpty());
+    QStringList fillers = shared.fillers();
+    fillers << runFiller;
     Log::TestSink sink;
     const auto errors = [&] { return defaultsErrors(sink); };
     const auto fileNow = [&] {
@@ -370,7 +416,7 @@ TEST(Defaults, DISABLED_SettingsThatCouldNotBeParsedAreKeptWhole)
 
     // Start: the defaults hold, said once. (The checks go on past a
     // mismatch: what the file holds at the end is the point.)
-    Defaults d(path);
+    Defaults d(path, environment);
     EXPECT_EQ(d.stringValue(QStringLiteral("appLanguage")), std::nullopt);
     const QStringList atStart = errors();
     EXPECT_EQ(atStart.size(), 1) << atStart.join(u'\n').toStdString();
@@ -386,8 +432,9 @@ TEST(Defaults, DISABLED_SettingsThatCouldNotBeParsedAreKeptWhole)
     EXPECT_EQ(d.boolValue(QStringLiteral("launchAtLogin")), false);
     const QStringList afterChange = errors();
     EXPECT_EQ(afterChange.size(), 2) << afterChange.join(u'\n').toStdString();
-    if (afterChange.size() == 2)
+    if (afterChange.size() == 2) {
         EXPECT_TRUE(afterChange[1].contains(QLatin1String("\"launchAtLogin\" was not saved")));
+    }
     EXPECT_EQ(fileNow(), file);
 
     // The space comes back; one more change is saved over every setting.
@@ -395,7 +442,7 @@ TEST(Defaults, DISABLED_SettingsThatCouldNotBeParsedAreKeptWhole)
         ASSERT_TRUE(QFile::remove(filler));
     d.setBool(QStringLiteral("keepBackup30Days"), false);
     EXPECT_EQ(errors().size(), 2) << errors().join(u'\n').toStdString();
-    Defaults reread(path);
+    Defaults reread(path, environment);
     EXPECT_EQ(reread.stringValue(QStringLiteral("appLanguage")), QStringLiteral("ar")) << fileNow().toStdString();
     EXPECT_EQ(reread.stringValue(QStringLiteral("cleanFrequency")), QStringLiteral("Monthly"));
     EXPECT_EQ(reread.boolValue(QStringLiteral("trackDataUsage")), false);
@@ -404,4 +451,72 @@ TEST(Defaults, DISABLED_SettingsThatCouldNotBeParsedAreKeptWhole)
     EXPECT_EQ(reread.boolValue(QStringLiteral("keepBackup30Days")), false);
     // The running copy reads the file's settings too, now that they parse.
     EXPECT_EQ(d.stringValue(QStringLiteral("appLanguage")), QStringLiteral("ar"));
+}
+
+// Another user can fill /dev/shm and the temporary folder, but not the
+// user's own run-time folder: the scratch copies go there first, so the
+// settings read as stored and a change is saved. A run-time folder that is
+// not the user's alone (open to others, a link) is not used: the defaults
+// then hold, as with no run-time folder. Either way nothing is left in it.
+// Run in a mount namespace of its own, where the shared places are full.
+TEST(Defaults, TheRunTimeFolderKeepsTheSettingsReadableWhenTheSharedPlacesAreFull)
+{
+    const TestSupport::ChildRun run = TestSupport::runInPrivateMounts(
+        QStringLiteral("Defaults.DISABLED_TheRunTimeFolderKeepsTheSettingsReadableWhenTheSharedPlacesAreFull"));
+    EXPECT_TRUE(run.passedOne()) << run.output.toStdString();
+}
+
+TEST(Defaults, DISABLED_TheRunTimeFolderKeepsTheSettingsReadableWhenTheSharedPlacesAreFull)
+{
+    ASSERT_TRUE(TestSupport::enterPrivateMounts()) << "not in a mount namespace of its own: nothing is mounted";
+    // Made before the temporary folder fills: one folder for each row.
+    FixtureTree tree;
+    const SharedPlacesFull shared(tree.mkdir(QStringLiteral("tmp")));
+    ASSERT_TRUE(shared.ok()) << std::strerror(errno);
+
+    struct Case
+    {
+        const char *what;
+        mode_t mode;
+        bool throughLink; // the run-time folder's name is a link to the folder
+        bool fromProcess; // named by XDG_RUNTIME_DIR, not handed in
+        bool used;
+    };
+    const Case cases[] = {{"ours, 0700, handed in", 0700, false, false, true},
+                          {"ours, 0700, named by XDG_RUNTIME_DIR", 0700, false, true, true},
+                          {"ours, open to all", 0777, false, false, false},
+                          {"a link to a 0700 folder of ours", 0700, true, false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString row = QString::number(&c - cases) + u'/';
+        const QByteArray stored = "[General]\ntrackDataUsage=false\nappLanguage=ar\n";
+        const QString path = tree.write(row + QStringLiteral("d.conf"), stored);
+        ASSERT_EQ(QFileInfo(path).size(), stored.size());
+        const QString folder = tree.mkdir(row + QStringLiteral("run-real"));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.mode), 0);
+        const QString runtime = c.throughLink ? tree.symlink(folder, row + QStringLiteral("run")) : folder;
+        Defaults::Environment environment;
+        if (!c.fromProcess)
+            environment.runtimeFolder = runtime;
+        const EnvGuard named("XDG_RUNTIME_DIR", c.fromProcess ? QFile::encodeName(runtime) : QByteArray());
+        Log::TestSink sink;
+
+        Defaults d(path, environment);
+        d.setBool(QStringLiteral("launchAtLogin"), true);
+        if (c.used) {
+            EXPECT_EQ(d.boolValue(QStringLiteral("trackDataUsage")), false);
+            EXPECT_EQ(d.stringValue(QStringLiteral("appLanguage")), QStringLiteral("ar"));
+            EXPECT_TRUE(defaultsErrors(sink).isEmpty()) << defaultsErrors(sink).join(u'\n').toStdString();
+            const Defaults reread(path, environment);
+            EXPECT_EQ(reread.boolValue(QStringLiteral("launchAtLogin")), true) << "the change was saved";
+            EXPECT_EQ(reread.boolValue(QStringLiteral("trackDataUsage")), false);
+        } else {
+            // Not the user's alone: as if there were none, and the shared
+            // places are full.
+            EXPECT_EQ(d.boolValue(QStringLiteral("trackDataUsage")), std::nullopt);
+            EXPECT_EQ(defaultsErrors(sink).size(), 2) << defaultsErrors(sink).join(u'\n').toStdString();
+        }
+        EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            << QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ').toStdString();
+    }
 }
