@@ -43,11 +43,9 @@ LargeFilesViewModel::LargeFilesViewModel(Environment environment, QObject *paren
                               qint64 minBytes, const LargeFileSearch::Progress &onProgress,
                               const std::atomic<bool> *cancel) { return search->run(minBytes, onProgress, cancel); };
     }
-    if (!m_env.moveToTrash) {
-        const HomeFolders::Environment home =
-            m_env.search.home.home.isEmpty() ? HomeFolders::Environment::system() : m_env.search.home;
-        m_homeTrash = HomeFolders(home).homeTrash();
-    }
+    m_homeTrash = HomeFolders(m_env.search.home.home.isEmpty() ? HomeFolders::Environment::system()
+                                                                : m_env.search.home)
+                      .homeTrash();
     if (!m_env.timer)
         m_env.timer = FlowTimer::makeReal();
     if (!m_env.reveal)
@@ -373,7 +371,7 @@ LargeFilesViewModel::DeleteResult LargeFilesViewModel::deleteSelected()
                                        [&id](const FoundFile &f) { return f.id == id; });
         if (file == m_allFiles.cend())
             continue;
-        if ((m_env.moveToTrash ? m_env.moveToTrash(file->path) : moves.move(file->path)).ok) {
+        if (m_env.moveToTrash(moves, file->path).ok) {
             ++result.deleted;
             result.freedBytes += file->size;
             moved.insert(id);

@@ -8,6 +8,7 @@
 #include "Platform/FlowTimer.h"
 #include "Platform/RunGuard.h"
 #include "Platform/Trash.h"
+#include "Platform/TrashBatch.h"
 #include "Platform/Workspace.h"
 #include "Services/LargeFiles/LargeFileSearch.h"
 #include "Utilities/StateCurve.h"
@@ -92,11 +93,11 @@ public:
         std::function<LargeFileSearch::Outcome(qint64 minBytes, const LargeFileSearch::Progress &onProgress,
                                                const std::atomic<bool> *cancel)>
             runSearch;
-        // Moves one file to the Trash; default the freedesktop Trash into the
-        // home trash of `search.home`, through one TrashBatch per deletion
-        // (the mounts read and the home trash checked once for all its
-        // moves). Main thread.
-        std::function<Trash::Result(const QString &path)> moveToTrash;
+        // Moves one file to the Trash through `moves`, the deletion's one
+        // batch (into the home trash of `search.home`, the mounts read and
+        // the home trash checked once for all its moves); the move's result.
+        // Default: the batch's own move. Main thread.
+        std::function<Trash::Result(TrashBatch &moves, const QString &path)> moveToTrash = &TrashBatch::move;
         // The 0.3 s reset of the progress; default FlowTimer::makeReal().
         std::shared_ptr<FlowTimer> timer;
         // Shows a file in the file manager; default Workspace::selectFile.
@@ -246,7 +247,7 @@ private:
     QStringList selectedFileList() const;
 
     Environment m_env;
-    QString m_homeTrash; // where the default moves go
+    QString m_homeTrash; // the home trash of each deletion's batch
     Dispatch::Handoff m_back;
     RunGuard m_scans;
     FlowTimer::StepId m_resetStep = 0;

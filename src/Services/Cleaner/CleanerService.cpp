@@ -16,8 +16,6 @@
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -471,15 +469,9 @@ private:
             errors->append(message);
             return qint64(0);
         };
-        // A mount carried into the Trash would be wiped by a later emptying.
-        // The batch's own move refuses it (and resolves the entry's folder
-        // once); a move of the environment's is asked only after this check.
-        if (m_env.moveToTrash) {
-            if (const std::optional<QByteArray> mountPoint = moves.mountAtOrBelow(QFile::encodeName(file.path)))
-                return fail(QFile::decodeName(*mountPoint) + QStringLiteral(": ")
-                            + QString::fromLocal8Bit(std::strerror(EBUSY)));
-        }
-        const Trash::Result trashed = m_env.moveToTrash ? m_env.moveToTrash(file.path) : moves.move(file.path);
+        // A mount carried into the Trash would be wiped by a later emptying:
+        // the batch's move refuses it, stuck in its folder, so no removal follows.
+        const Trash::Result trashed = m_env.moveToTrash(moves, file.path);
         if (trashed.ok) {
             m_log.info(QStringLiteral("Trashed: %1 (%2)").arg(file.name, byteText(size)));
             return size;

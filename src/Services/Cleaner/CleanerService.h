@@ -5,6 +5,7 @@
 #include "Platform/MountIdentity.h"
 #include "Platform/HomeFolders.h"
 #include "Platform/Trash.h"
+#include "Platform/TrashBatch.h"
 #include "Services/Cleaner/CleanerEngine.h"
 
 #include <QString>
@@ -44,10 +45,12 @@ public:
         // has at most two entries per thread measured past the cap.
         int scanWorkers = 0;
         std::function<std::chrono::system_clock::time_point()> now;
-        // Moves one entry to the Trash. Empty: the freedesktop Trash, with
-        // the home trash of `home`, through one TrashBatch per clean (the
-        // mounts read and the home trash checked once for all its moves).
-        std::function<Trash::Result(const QString &path)> moveToTrash;
+        // Moves one entry to the Trash through `moves`, the clean's one batch
+        // (into the home trash of `home`, the mounts read and the home trash
+        // checked once for all its moves); the move's result. Called on the
+        // clean's worker. Default: the batch's own move, which refuses what
+        // is or holds a mount point.
+        std::function<Trash::Result(TrashBatch &moves, const QString &path)> moveToTrash = &TrashBatch::move;
         std::function<bool(const QString &path, QString *error)> removePath;
         // Takes the path as the bytes of its name on disk, which need not be UTF-8.
         std::function<bool(const QByteArray &pathInTrash, QString *error)> removeTrashEntry;
@@ -90,8 +93,7 @@ private:
     class Worker;
 
     // Fills the empty removePath and removeTrashEntry with the real
-    // removals, bound to env.mounts (an empty moveToTrash stays empty: each
-    // clean makes its own TrashBatch).
+    // removals, bound to env.mounts.
     static void fillFileSystemDefaults(Environment &env);
     using Token = std::shared_ptr<std::atomic<bool>>;
 

@@ -13,9 +13,6 @@ Outcome deleteSelected(DiskSelection &selection, const Environment &environment)
     if (!items.empty()) {
         const QString homeTrash = environment.homeTrash.isEmpty() ? Trash::homeTrashFolder() : environment.homeTrash;
         TrashBatch moves(homeTrash, environment.mounts);
-        const auto move = [&](const QByteArray &path) {
-            return environment.moveToTrash ? environment.moveToTrash(path) : moves.moveBytes(path).ok;
-        };
         // The walk lists the trash wherever it lies, whatever spelling the
         // data folder has: it is told by its folders themselves.
         const TrashIdentity trashIdentity = TrashIdentity::of(homeTrash);
@@ -23,12 +20,11 @@ Outcome deleteSelected(DiskSelection &selection, const Environment &environment)
             // Moving a folder that holds a trash would move the trash into
             // itself or hide what it holds; what lies in one was thrown away
             // already, and only Smart Clean's Trash step empties it.
-            const bool trash = HomeFolderGuards::touchesTrash(item->path, trashIdentity);
             // A mount carried into the Trash would be wiped by its emptying,
-            // and its bytes were never the folder's to free. The batch's own
-            // move refuses it; a move of the environment's is not asked.
-            const bool mount = !trash && environment.moveToTrash && moves.mountAtOrBelow(item->path).has_value();
-            if (!trash && !mount && move(item->path)) {
+            // and its bytes were never the folder's to free: the batch's move
+            // refuses it.
+            if (!HomeFolderGuards::touchesTrash(item->path, trashIdentity)
+                && environment.moveToTrash(moves, item->path).ok) {
                 ++outcome.deleted;
                 outcome.freedBytes += item->size;
             } else {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Platform/MountIdentity.h"
+#include "Platform/Trash.h"
+#include "Platform/TrashBatch.h"
 #include "Services/DiskAnalyzer/DiskSelection.h"
 
 #include <QByteArray>
@@ -21,11 +23,11 @@ struct Outcome
 
 struct Environment
 {
-    // Moves one entry (its path as bytes) to the Trash; true when it moved.
-    // Null: the platform Trash, through one TrashBatch per deletion (the
-    // mounts read and the home trash checked once for all its moves). Never
-    // a removal.
-    std::function<bool(const QByteArray &path)> moveToTrash;
+    // Moves one entry (its path as bytes) to the Trash through `moves`, the
+    // deletion's one batch (the mounts read and the home trash checked once
+    // for all its moves); the move's result. Default: the batch's own move,
+    // which refuses what is or holds a mount point. Never a removal.
+    std::function<Trash::Result(TrashBatch &moves, const QByteArray &path)> moveToTrash = &TrashBatch::moveBytes;
     // The home trash folder (…/Trash); an item that is it, holds it or lies
     // inside it, or is, holds or lies inside a trash of its file system, is
     // never moved, whatever path leads to it (told by the trash's folders

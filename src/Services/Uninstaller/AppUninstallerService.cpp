@@ -110,6 +110,11 @@ const QStringList &AppUninstallerService::applicationRoots()
     return roots;
 }
 
+AppUninstallerService::AppUninstallerService()
+    : AppUninstallerService(Environment())
+{
+}
+
 AppUninstallerService::AppUninstallerService(Environment environment)
     : m_env(std::move(environment))
     , m_lazy(std::make_shared<Lazy>())
@@ -293,11 +298,6 @@ bool AppUninstallerService::mayMoveToTrash(const QString &path) const
         && allowList().mayMoveToTrash(RemovalAllowList::withFolderResolved(given));
 }
 
-Trash::Result AppUninstallerService::moveToTrash(TrashBatch &moves, const QString &path) const
-{
-    return m_env.moveToTrash ? m_env.moveToTrash(path) : moves.move(path);
-}
-
 AppUninstallerService::AdminRemoval AppUninstallerService::deleteWithAdmin(const QString &path) const
 {
     AdminRemoval outcome;
@@ -348,7 +348,7 @@ qint64 AppUninstallerService::deleteFiles(const QList<AppFileItem> &items) const
             uninstallerLogger().info(QStringLiteral("Passed over %1: nothing is there").arg(item.path));
             continue;
         }
-        const Trash::Result moved = moveToTrash(moves, item.path);
+        const Trash::Result moved = m_env.moveToTrash(moves, item.path);
         if (moved.ok) {
             total += item.size;
             continue;
@@ -375,7 +375,7 @@ std::optional<RemovalError> AppUninstallerService::uninstallApp(const InstalledA
 {
     // The bundle and its leftovers are one run of moves.
     TrashBatch moves(HomeFolders(m_env.home).homeTrash(), m_env.mounts);
-    const Trash::Result moved = moveToTrash(moves, app.path);
+    const Trash::Result moved = m_env.moveToTrash(moves, app.path);
     if (!moved.ok) {
         // A mount point in the bundle: the helper would refuse it the same way.
         if (!isPathAllowed(app.path) || !moved.mountPoint.isEmpty())
@@ -387,7 +387,7 @@ std::optional<RemovalError> AppUninstallerService::uninstallApp(const InstalledA
     for (const AppFileItem &item : relatedFiles) {
         if (item.safetyLevel == SafetyLevel::Unsafe || item.looseMatch || !mayMoveToTrash(item.path) || !exists(item.path))
             continue;
-        const Trash::Result moved = moveToTrash(moves, item.path);
+        const Trash::Result moved = m_env.moveToTrash(moves, item.path);
         if (!moved.ok)
             uninstallerLogger().error(QStringLiteral("Could not move %1 to the Trash: %2").arg(item.path, moved.error));
     }

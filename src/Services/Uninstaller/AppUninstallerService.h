@@ -6,6 +6,7 @@
 #include "Platform/HomeFolders.h"
 #include "Platform/PrivilegedRemoval.h"
 #include "Platform/Trash.h"
+#include "Platform/TrashBatch.h"
 #include "Services/Uninstaller/RemovalError.h"
 
 #include <QList>
@@ -18,7 +19,6 @@
 
 class QObject;
 class RemovalAllowList;
-class TrashBatch;
 
 // The App Uninstaller's engine: finds the installed applications, measures
 // them and finds each one's leftovers, and removes applications and chosen
@@ -52,10 +52,12 @@ public:
         QString accountHome;
         // The temporary folder the allow-list admits; empty: QDir::tempPath().
         QString tempFolder;
-        // Moves one item to the Trash; empty: the freedesktop Trash into the
-        // home trash of `home`, through one TrashBatch per removal call (the
-        // mounts read and the home trash checked once for all its moves).
-        std::function<Trash::Result(const QString &path)> moveToTrash;
+        // Moves one item to the Trash through `moves`, the removal call's one
+        // batch (into the home trash of `home`, the mounts read and the home
+        // trash checked once for all its moves); the move's result. Called on
+        // the thread of that call. Default: the batch's own move, which refuses
+        // what is or holds a mount point.
+        std::function<Trash::Result(TrashBatch &moves, const QString &path)> moveToTrash = &TrashBatch::move;
         // Runs pkexec for an administrator removal; empty: PrivilegedRemoval::runTool.
         PrivilegedRemoval::Runner runner;
         // The helper pkexec runs; empty: PrivilegedRemoval::defaultHelperPath().
@@ -69,7 +71,8 @@ public:
     // The folders searched for bundles, in order.
     static const QStringList &applicationRoots(); // "/Applications", "~/Applications", "/System/Applications"
 
-    explicit AppUninstallerService(Environment environment = {});
+    AppUninstallerService();
+    explicit AppUninstallerService(Environment environment);
     virtual ~AppUninstallerService();
     AppUninstallerService(const AppUninstallerService &) = default;
     AppUninstallerService &operator=(const AppUninstallerService &) = default;
@@ -178,8 +181,6 @@ private:
     // `path` as the helper is given it (its folder's links resolved), or
     // nullopt when the allow-list refuses it.
     std::optional<QString> adminPath(const QString &path) const;
-    // `path` to the Trash through the environment's move, or else `moves`.
-    Trash::Result moveToTrash(TrashBatch &moves, const QString &path) const;
     // True when `path` may go to the Trash: it lies below an allowed root
     // (its folder's links resolved, as the helper would compare it), whatever
     // characters it holds (RemovalAllowList::mayMoveToTrash).

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtQml>
 
+#include "FakeTrashMove.h"
 #include "Gate.h"
 
 #include <condition_variable>
@@ -129,14 +130,15 @@ public:
             const QStringList failing = options.value(QStringLiteral("failing")).toStringList();
             const QString trash = m_dir.filePath(QStringLiteral("fake-trash%1").arg(++m_trashes));
             QDir().mkpath(trash);
-            env.deletion.moveToTrash = [failing, trash](const QByteArray &path) {
+            env.deletion.moveToTrash = [failing, trash](TrashBatch &, const QByteArray &path) {
                 const QString name = QFile::decodeName(path).section(QLatin1Char('/'), -1);
-                return !failing.contains(name) && QDir().rename(QFile::decodeName(path), trash + QLatin1Char('/') + name);
+                return fakeTrashMove(!failing.contains(name)
+                                     && QDir().rename(QFile::decodeName(path), trash + QLatin1Char('/') + name));
             };
             // The fake walk's folders do not exist: a move "works" by name.
             if (options.value(QStringLiteral("walk")).toString() != QLatin1String("real")) {
-                env.deletion.moveToTrash = [failing](const QByteArray &path) {
-                    return !failing.contains(QFile::decodeName(path).section(QLatin1Char('/'), -1));
+                env.deletion.moveToTrash = [failing](TrashBatch &, const QByteArray &path) {
+                    return fakeTrashMove(!failing.contains(QFile::decodeName(path).section(QLatin1Char('/'), -1)));
                 };
             }
         }

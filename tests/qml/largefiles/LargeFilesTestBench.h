@@ -37,6 +37,7 @@ inline LargeFilesViewModel::Environment fakeEnvironment(const std::shared_ptr<Se
                                                  QStringList *revealed)
 {
     LargeFilesViewModel::Environment env;
+    env.search.home.home = QStringLiteral("/nonexistent-home"); // the moves are faked
     env.runSearch = [gate](qint64 minBytes, const LargeFileSearch::Progress &onProgress, const std::atomic<bool> *cancel) {
         QList<FoundFile> files;
         {
@@ -49,7 +50,7 @@ inline LargeFilesViewModel::Environment fakeEnvironment(const std::shared_ptr<Se
         gate->gate.pass(cancel);
         return LargeFileSearch::Outcome{files, {}};
     };
-    env.moveToTrash = [refused](const QString &path) {
+    env.moveToTrash = [refused](TrashBatch &, const QString &path) {
         Trash::Result result;
         result.ok = !refused->contains(path);
         if (!result.ok)

@@ -95,7 +95,7 @@ TEST(CleanerClean, RemovesWhatCannotBeTrashedAndReportsFailuresOnlyWhenNothingWa
     const QString b = f.file("home/b.bin", 2000);
     const QString c = f.file("home/c.bin", 4000);
     CleanerService::Environment env = f.environment();
-    env.moveToTrash = [](const QString &) { return failedMove("no trash here"); };
+    env.moveToTrash = [](TrashBatch &, const QString &) { return failedMove("no trash here"); };
     env.removePath = [&](const QString &path, QString *error) {
         if (path == c) {
             QFile::remove(path);
@@ -143,7 +143,7 @@ TEST(CleanerClean, ASelectedLinkGoesAndItsTargetStaysWhole)
 
         CleanerService::Environment env = f.environment();
         if (!trashWorks)
-            env.moveToTrash = [](const QString &) { return failedMove("refused"); };
+            env.moveToTrash = [](TrashBatch &, const QString &) { return failedMove("refused"); };
         CleanerService engine(env);
         // Chosen by hand: a scan measures the link as the link and offers
         // nothing that small.
@@ -283,10 +283,10 @@ TEST(CleanerClean, CancelTakesEffectBetweenFiles)
     CleanerService *engine = nullptr;
     int trashed = 0;
     CleanerService::Environment env = f.environment();
-    env.moveToTrash = [&](const QString &path) {
+    env.moveToTrash = [&](TrashBatch &moves, const QString &path) {
         if (++trashed == 3)
             engine->cancelOperation();
-        return Trash::moveToTrash(path);
+        return moves.move(path);
     };
     CleanerService service(env);
     engine = &service;
@@ -395,8 +395,10 @@ TEST(CleanerClean, NeverMeasuresTrashesOrRemovesAcrossAnotherFileSystem)
         CleanerService::Environment env = f.environment();
         env.measure = {}; // the real allocated-size walks
         env.mounts = TestSupport::fakeMounts({caches + "/holder/mnt", caches + "/mounted", trashedMount});
+        // The Trash takes it: the batch's own move refuses the mounts. The
+        // Trash refuses everything: the removal in its place refuses them.
         if (!trashWorks)
-            env.moveToTrash = [](const QString &) { return failedMove("no trash here"); };
+            env.moveToTrash = [](TrashBatch &, const QString &) { return failedMove("no trash here"); };
         CleanerService engine(env);
         const ScanRun scan = runScan(engine, false);
         const CleanableItem *cacheItem = findItem(scan.items, CleanCategory::SystemCache);
@@ -445,7 +447,7 @@ TEST(CleanerClean, AnEntryThatCannotLeaveItsFolderIsNotTouched)
         return ::rename(from.constData(), to.constData());
     };
     CleanerService::Environment env = f.environment();
-    env.moveToTrash = [homeTrash = HomeFolders(env.home).homeTrash(), rename](const QString &path) {
+    env.moveToTrash = [homeTrash = HomeFolders(env.home).homeTrash(), rename](TrashBatch &, const QString &path) {
         return Trash::moveToTrash(path, homeTrash, {}, rename);
     };
     const CleanableItem item(CleanCategory::SystemCache, f.cache, 0, {fileAt(folder, 1)});

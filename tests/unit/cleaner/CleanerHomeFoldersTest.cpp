@@ -237,7 +237,7 @@ TEST(CleanerHomeFolders, NestedUserFoldersListEachLargeFileOnce)
 
 namespace {
 
-Trash::Result refusedMove(const QString &)
+Trash::Result refusedMove(TrashBatch &, const QString &)
 {
     Trash::Result result;
     result.error = "no trash here";

@@ -23,7 +23,7 @@ void expectNothingOfALockedEntryGoes(Fixture &f, CleanerService::Environment env
     const QString entry = f.tree.mkdir(QStringLiteral("home/.cache/app"));
     const QString first = f.file(QStringLiteral("home/.cache/app/a.bin"), 200000);
     const QString locked = f.file(QStringLiteral("home/.cache/app/locked/inner.bin"), 200000);
-    env.moveToTrash = [](const QString &) { return failedMove(QStringLiteral("no trash here")); };
+    env.moveToTrash = [](TrashBatch &, const QString &) { return failedMove(QStringLiteral("no trash here")); };
     CleanerService engine(env);
     const CleanableItem item(CleanCategory::SystemCache, f.cache, 0, {fileAt(entry, 1)});
 

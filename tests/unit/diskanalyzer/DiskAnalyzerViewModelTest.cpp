@@ -4,6 +4,7 @@
 #include "Pages/DiskAnalyzer/DiskAnalyzerQuickTarget.h"
 #include "Platform/Trash.h"
 
+#include "FakeTrashMove.h"
 #include "ManualFlowTimer.h"
 #include "TestSupport.h"
 
@@ -80,7 +81,7 @@ struct Harness
         env.capacity = [](const QString &) { return std::optional<qint64>(1'000'000'000); }; // 50,000 files
         env.detectVolumes = [] { return QList<DiskVolume>{}; };
         env.deletion.homeTrash = QStringLiteral("/nonexistent-trash");
-        env.deletion.moveToTrash = [](const QByteArray &) { return false; };
+        env.deletion.moveToTrash = [](TrashBatch &, const QByteArray &) { return fakeTrashMove(false); };
         env.home.home = QStringLiteral("/nonexistent-home");
         env.scanOptions.threads = 1;
     }
@@ -510,10 +511,10 @@ TEST(DiskAnalyzerViewModel, DeleteWordsTheResultAndRebuildsTheShownList)
         const QString trash = tree.mkdir(QStringLiteral("trash"));
         Harness h;
         h.env.walk = {};
-        h.env.deletion.moveToTrash = [&](const QByteArray &path) {
+        h.env.deletion.moveToTrash = [&](TrashBatch &, const QByteArray &path) {
             const QString p = QFile::decodeName(path);
             const QString name = p.section(QLatin1Char('/'), -1);
-            return !c.failing.contains(name) && QDir().rename(p, trash + QLatin1Char('/') + name);
+            return fakeTrashMove(!c.failing.contains(name) && QDir().rename(p, trash + QLatin1Char('/') + name));
         };
         DiskAnalyzerViewModel vm(h.env);
         const QString root = tree.filePath(QStringLiteral("root"));
@@ -609,8 +610,8 @@ TEST(DiskAnalyzerViewModel, DeleteInsideAnOpenedFolderReplacesItsList)
     const QString trash = tree.mkdir(QStringLiteral("trash"));
     Harness h;
     h.env.walk = {};
-    h.env.deletion.moveToTrash = [&](const QByteArray &path) {
-        return QDir().rename(QFile::decodeName(path), trash + QStringLiteral("/moved"));
+    h.env.deletion.moveToTrash = [&](TrashBatch &, const QByteArray &path) {
+        return fakeTrashMove(QDir().rename(QFile::decodeName(path), trash + QStringLiteral("/moved")));
     };
     DiskAnalyzerViewModel vm(h.env);
     const QString root = tree.filePath(QStringLiteral("root"));
@@ -732,9 +733,9 @@ TEST(DiskAnalyzerListModel, FollowsTheViewModelWithRowChanges)
     h.env.probe = [gone](const QByteArray &path) {
         return gone->contains(path) ? PathProbe{} : PathProbe{PathProbe::Kind::Folder, 0};
     };
-    h.env.deletion.moveToTrash = [gone](const QByteArray &path) {
+    h.env.deletion.moveToTrash = [gone](TrashBatch &, const QByteArray &path) {
         gone->insert(path);
-        return true;
+        return fakeTrashMove(true);
     };
     DiskAnalyzerViewModel vm(h.env);
     DiskAnalyzerListModel model;

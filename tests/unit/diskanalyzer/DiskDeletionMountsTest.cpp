@@ -50,19 +50,23 @@ TEST(DiskDeletionMounts, NothingThatIsOrHoldsAMountOrLiesInATrashMoves)
         index.flattenItems({item});
         DiskSelection selection(index);
         selection.addSelection(*item);
-        QList<QByteArray> asked;
+        // The batch's own moves, into the fixture's home trash: a mount is
+        // refused by the move users meet.
+        QList<QByteArray> moved;
         DiskDeletion::Environment env;
         env.homeTrash = trash;
         env.mounts = mounts;
-        env.moveToTrash = [&](const QByteArray &path) {
-            asked.append(path);
-            return true;
+        env.moveToTrash = [&](TrashBatch &moves, const QByteArray &path) {
+            const Trash::Result result = moves.moveBytes(path);
+            if (result.ok)
+                moved.append(path);
+            return result;
         };
         const DiskDeletion::Outcome out = DiskDeletion::deleteSelected(selection, env);
         EXPECT_EQ(out.deleted, c.moves ? 1 : 0);
         EXPECT_EQ(out.failed, c.moves ? 0 : 1);
         EXPECT_EQ(out.freedBytes, c.moves ? 700 : 0);
-        EXPECT_EQ(asked.size(), c.moves ? 1 : 0);
+        EXPECT_EQ(moved.size(), c.moves ? 1 : 0);
     }
 }
 
@@ -116,8 +120,8 @@ TEST(DiskDeletionMounts, DISABLED_ARealMountBelowASelectedFolderIsRefusedAndNotC
     EXPECT_EQ(TestSupport::treeChecksum(outside.path()), before);
 }
 
-// A deletion is one batch of moves: its own mount check and the moves share
-// one reading of the mount table, however many items go.
+// A deletion is one batch of moves: they share one reading of the mount
+// table, however many items go.
 TEST(DiskDeletionMounts, ADeletionReadsTheMountsOnce)
 {
     if (::getuid() != 0)

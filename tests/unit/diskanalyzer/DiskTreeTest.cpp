@@ -4,6 +4,7 @@
 #include "Services/DiskAnalyzer/DiskTree.h"
 #include "Platform/Trash.h"
 
+#include "FakeTrashMove.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -394,11 +395,11 @@ TEST(DiskDeletion, MovesTopMostItemsAndReportsFailures)
         QList<QByteArray> moved;
         DiskDeletion::Environment env;
         env.homeTrash = QStringLiteral("/elsewhere/Trash");
-        env.moveToTrash = [&](const QByteArray &path) {
+        env.moveToTrash = [&](TrashBatch &, const QByteArray &path) {
             if (c.failing.contains(path))
-                return false;
+                return fakeTrashMove(false);
             moved.append(path);
-            return true;
+            return fakeTrashMove(true);
         };
         const DiskDeletion::Outcome out = DiskDeletion::deleteSelected(selection, env);
         EXPECT_EQ(moved, c.moved) << c.what;
@@ -429,8 +430,7 @@ TEST(DiskDeletion, NeverMovesTheTrashAndKeepsNameBytes)
     selection.addSelection(*home);
     selection.addSelection(*oddItem);
     DiskDeletion::Environment env;
-    env.homeTrash = homeTrash;
-    env.moveToTrash = [&](const QByteArray &path) { return Trash::moveBytesToTrash(path, homeTrash).ok; };
+    env.homeTrash = homeTrash; // the batch's own moves, into the fixture's Trash
     const DiskDeletion::Outcome out = DiskDeletion::deleteSelected(selection, env);
     EXPECT_EQ(out.deleted, 1);
     EXPECT_EQ(out.failed, 1);

@@ -69,11 +69,12 @@ struct ListHarness
     ListHarness()
     {
         LargeFilesViewModel::Environment env;
+        env.search.home.home = QStringLiteral("/nonexistent-home"); // the moves are faked
         env.runSearch = [next = next](qint64, const LargeFileSearch::Progress &, const std::atomic<bool> *) {
             return LargeFileSearch::Outcome{*next, {}};
         };
         env.timer = std::make_shared<ManualFlowTimer>();
-        env.moveToTrash = [this](const QString &path) {
+        env.moveToTrash = [this](TrashBatch &, const QString &path) {
             Trash::Result result;
             result.ok = !refuse.contains(path);
             return result;

@@ -118,9 +118,10 @@ struct Harness
     Harness()
     {
         LargeFilesViewModel::Environment env;
+        env.search.home.home = QStringLiteral("/nonexistent-home"); // the moves are faked
         env.runSearch = search.function();
         env.timer = timer;
-        env.moveToTrash = [this](const QString &path) { return moveToTrash(path); };
+        env.moveToTrash = [this](TrashBatch &, const QString &path) { return moveToTrash(path); };
         vm = std::make_unique<LargeFilesViewModel>(std::move(env));
     }
 

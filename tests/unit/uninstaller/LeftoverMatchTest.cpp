@@ -105,7 +105,7 @@ AppUninstallerService recordingService(Machine &m, QStringList &trashed)
     AppUninstallerService::Environment env = m.environment();
     env.accountHome = m.home();
     env.tempFolder = m.tree.mkdir(QStringLiteral("tmp"));
-    env.moveToTrash = [&trashed](const QString &path) {
+    env.moveToTrash = [&trashed](TrashBatch &, const QString &path) {
         trashed.append(path);
         Trash::Result result;
         result.ok = true;

@@ -39,7 +39,7 @@ protected:
             checkedHelpers.append(helper);
             return helperFault;
         };
-        env.moveToTrash = [this](const QString &path) {
+        env.moveToTrash = [this](TrashBatch &, const QString &path) {
             trashed.append(path);
             Trash::Result result;
             if (trashRefuses.contains(path)) {
@@ -366,24 +366,21 @@ TEST_F(Removals, AMountPointIsReportedAndNeverEscalated)
 {
     Log::TestSink sink;
     const QString bundle = m.tree.mkdir(QStringLiteral("Applications/Foo.app"));
-    const AppFileItem leftover = item(QStringLiteral("home/.cache/foo"), 50, SafetyLevel::Safe);
+    const AppFileItem leftover = item(QStringLiteral("home/.cache/foo"), 50, SafetyLevel::Safe, false);
     const AppFileItem declined = item(QStringLiteral("home/.config/foo"), 7, SafetyLevel::Safe);
     tool = PrivilegedRemoval::ToolRun{true, {}, 126, "dismissed"};
     AppUninstallerService::Environment env = service().environment();
-    const auto mounted = [](const QString &path) {
-        Trash::Result result;
-        result.mountPoint = path + QStringLiteral("/mnt");
-        result.error = result.mountPoint + QStringLiteral(": Device or resource busy");
-        return result;
-    };
-    env.moveToTrash = [&](const QString &path) {
+    env.mounts = TestSupport::fakeMounts({m.tree.mkdir(QStringLiteral("Applications/Foo.app/mnt")),
+                                          m.tree.mkdir(QStringLiteral("home/.cache/foo/mnt"))});
+    // The mounts are refused by the batch's own move, the one users meet.
+    env.moveToTrash = [&](TrashBatch &moves, const QString &path) {
         trashed.append(path);
         if (path == declined.path) {
             Trash::Result refused;
             refused.error = QStringLiteral("Operation not permitted");
             return refused;
         }
-        return mounted(path);
+        return moves.move(path);
     };
     const AppUninstallerService s(env);
 
@@ -417,7 +414,7 @@ TEST_F(Removals, LeftoversWithAnyPunctuationGoToTheTrash)
                                QStringLiteral("carriage\rreturn"), QStringLiteral("*?"), QStringLiteral("say \"hi\""),
                                QStringLiteral("back\\slash"), QStringLiteral("Foo..Bar"), QStringLiteral("...")};
     AppUninstallerService::Environment env = service().environment();
-    env.moveToTrash = {}; // the real Trash of the fixture home
+    env.moveToTrash = &TrashBatch::move; // the batch's own moves, into the fixture home's Trash
     const AppUninstallerService s(env);
     const QString trash = m.home() + QStringLiteral("/.local/share/Trash");
 
