@@ -15,18 +15,22 @@ public:
     {
     }
 
-    // Qt Quick Test names each function "<TestCase name>::<function>".
+    // Qt Quick Test names each function "<TestCase name>::<function>", or
+    // just "<function>" in a test case without a name.
     void enterTestFunction(const char *function) override
     {
         const QByteArrayView name(function);
-        if (!name.endsWith("initTestCase") && !name.endsWith("cleanupTestCase"))
+        const auto is = [name](QByteArrayView own) {
+            return name == own || (name.endsWith(own) && name.chopped(own.size()).endsWith("::"));
+        };
+        if (!is("initTestCase") && !is("cleanupTestCase"))
             ++m_entered;
     }
-    void leaveTestFunction() override {}
-    void addIncident(IncidentTypes, const char *, const char *, int) override {}
-    void addBenchmarkResult(const QBenchmarkResult &) override {}
+    void leaveTestFunction() override { }
+    void addIncident(IncidentTypes, const char *, const char *, int) override { }
+    void addBenchmarkResult(const QBenchmarkResult &) override { }
     using QAbstractTestLogger::addMessage;
-    void addMessage(MessageTypes, const QString &, const char *, int) override {}
+    void addMessage(MessageTypes, const QString &, const char *, int) override { }
 
 private:
     int &m_entered;
