@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 // A fixture for the test mains' exit code, never a test of the program: one
-// test skips, one fails and one passes. ctest runs it whole (it must fail, a
-// skip beside it notwithstanding) and with filters (CheckExitCodes.cmake).
+// test skips, one fails and one passes, and one passes only when asked for
+// by name with the disabled tests (as a child run is). ctest runs it whole
+// (it must fail, a skip beside it notwithstanding) and with filters
+// (CheckExitCodes.cmake).
 
 TEST(ExitCodeFixture, Skips)
 {
@@ -15,6 +17,11 @@ TEST(ExitCodeFixture, Fails)
 }
 
 TEST(ExitCodeFixture, Passes)
+{
+    SUCCEED();
+}
+
+TEST(ExitCodeFixture, DISABLED_Passes)
 {
     SUCCEED();
 }
