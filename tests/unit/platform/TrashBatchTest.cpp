@@ -1,7 +1,5 @@
 #include "Platform/TrashBatch.h"
 
-#include "Platform/FileOps.h"
-
 #include "PrivateMount.h"
 #include "TestSupport.h"
 
@@ -70,16 +68,13 @@ TEST(TrashBatch, DISABLED_AMountMadeBetweenTwoMovesIsRefused)
         const QString last = home.write(QStringLiteral("cache/last.bin"), "l");
         const QString mountPoint = home.filePath(QLatin1String(mountAt));
 
-        // The mount is made by the first move, once its item is in the Trash:
-        // the batch has read the mount table by then.
+        // The mount is made by the first move, just before its rename: the
+        // batch has read the mount table by then.
         std::optional<PrivateMount> bound;
-        TrashBatch moves(trash, {}, [&](const QByteArray &from, const QByteArray &to) {
-            const int renamed = FileOps::renameNoReplace(from, to);
-            const int err = errno;
+        TrashBatch moves(trash, {}, [&](const QByteArray &, const QByteArray &) {
             if (!bound)
                 bound.emplace(PrivateMount::bind(source, mountPoint));
-            errno = err;
-            return renamed;
+            return 0;
         });
 
         ASSERT_TRUE(moves.move(first).ok);
