@@ -33,10 +33,12 @@
 // and rename goes through them: where another user may rename a folder of
 // the trash (a volume's top others may write, a shared .Trash they own), a
 // link put in its place leads nothing anywhere. Before each move the batch
-// checks that those folders' names still lead to the folders it holds; once
-// one does not, every later move of the run to that trash fails with "<trash>:
-// the Trash folder was moved during the deletion" and its item stays where it
-// is (an item already on its way lands in the user's own, renamed, folder).
+// checks that the name of the trash's folder that could be swapped (the
+// user's folder on a volume, the home trash's files) still leads to the
+// folder it holds; once it does not, every later move of the run to that
+// trash fails with "<trash>: the Trash folder was moved during the deletion"
+// and its item stays where it is (an item already on its way lands in the
+// user's own, renamed, folder).
 //
 // Made per run by the caller, on the stack, and used from one thread at a
 // time; it holds /proc/self/mountinfo and the trashes' folders open from the

@@ -63,6 +63,7 @@ TrashFolder::~TrashFolder()
 TrashFolder::TrashFolder(TrashFolder &&other) noexcept
     : m_levels(std::exchange(other.m_levels, {}))
     , m_path(std::exchange(other.m_path, {}))
+    , m_watched(std::exchange(other.m_watched, 0))
 {
 }
 
@@ -72,6 +73,7 @@ TrashFolder &TrashFolder::operator=(TrashFolder &&other) noexcept
         close();
         m_levels = std::exchange(other.m_levels, {});
         m_path = std::exchange(other.m_path, {});
+        m_watched = std::exchange(other.m_watched, 0);
     }
     return *this;
 }
@@ -177,6 +179,9 @@ TrashFolder TrashFolder::openHome(const QByteArray &trash, QString *why)
             *why = refused;
         return {};
     }
+    // No one else can reach into the user's own trash folder: what a move
+    // needs to find in place is the folder its item goes into.
+    held.m_watched = held.m_levels.size() - 2;
     return held;
 }
 
@@ -194,24 +199,26 @@ TrashFolder TrashFolder::openTopdir(const QByteArray &topdir)
     const QByteArray shared = BytePath::join(top, ".Trash");
     if (held.descend(".Trash", false, false, shared).isEmpty() && (held.m_levels.back().mode & S_ISVTX)) {
         held.m_path = BytePath::join(shared, uid);
-        if (held.descend(uid, true, true, held.m_path).isEmpty() && held.holdFilesAndInfo().isEmpty())
+        if (held.descend(uid, true, true, held.m_path).isEmpty() && held.holdFilesAndInfo().isEmpty()) {
+            // The owner of .Trash may rename the user's folder in it.
+            held.m_watched = held.m_levels.size() - 3;
             return held;
+        }
     }
     held.keepLevels(1);
     held.m_path = BytePath::join(top, ".Trash-" + uid);
-    if (held.descend(".Trash-" + uid, true, true, held.m_path).isEmpty() && held.holdFilesAndInfo().isEmpty())
+    if (held.descend(".Trash-" + uid, true, true, held.m_path).isEmpty() && held.holdFilesAndInfo().isEmpty()) {
+        // Whoever may write the volume's top may rename the user's folder there.
+        held.m_watched = held.m_levels.size() - 3;
         return held;
+    }
     return {};
 }
 
 bool TrashFolder::stillInPlace() const
 {
     struct stat st;
-    for (size_t i = 1; i < m_levels.size(); ++i) {
-        const Level &level = m_levels[i];
-        if (::fstatat(m_levels[size_t(level.parent)].fd, level.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
-            || st.st_dev != level.device || st.st_ino != level.inode)
-            return false;
-    }
-    return true;
+    const Level &level = m_levels[m_watched];
+    return ::fstatat(m_levels[size_t(level.parent)].fd, level.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+           && st.st_dev == level.device && st.st_ino == level.inode;
 }

@@ -15,7 +15,8 @@
 // when missing, and checked on its descriptor: a folder, and the user's
 // own where today's rules ask it (files, info, a volume's per-user trash).
 //
-// Not copyable (it owns the descriptors); moved freely. One thread at a time.
+// Not copyable (it owns the descriptors); moved freely. Any thread, one at a
+// time.
 class TrashFolder
 {
 public:
@@ -33,10 +34,10 @@ public:
     // then opened level by level from "/", the missing ones made 0700. Its
     // files and info are made when missing and must be real folders owned
     // by the user. Not held when any of it fails; `why` then says why, as
-    // "<trash>/files: the Trash folder is a symbolic link" (or "…is not a
-    // folder", "…belongs to another user", "<folder>: <error>"). Blocks on
-    // the disk; never follows a link at files or info, never changes what
-    // exists.
+    // "<trash>/files: the Trash folder is a symbolic link" (or "…belongs to
+    // another user", "<folder>: <error>", a file there "…: Not a directory").
+    // Blocks on the disk; never follows a link at files or info, and makes
+    // only what is missing.
     static TrashFolder openHome(const QByteArray &trash, QString *why);
 
     // The trash on the volume whose top folder is `topdir` (as the caller
@@ -44,7 +45,8 @@ public:
     // .Trash is a real folder with the sticky bit, else `topdir`/.Trash-<uid>,
     // each with its files and info, made (0700) when missing and held only
     // when it is a real folder owned by the user. Not held when neither can
-    // be used. Blocks on the disk; never follows a link below `top`.
+    // be used. Blocks on the disk; never follows a link below `topdir`, and
+    // makes only what is missing.
     static TrashFolder openTopdir(const QByteArray &topdir);
 
     // Whether the trash is held (the descriptors below are valid).
@@ -56,11 +58,13 @@ public:
     int files() const;
     int info() const;
 
-    // Whether the name of every folder held below the place it was opened
-    // from (the volume's top; the home trash folder) still leads to that very
-    // folder, by device and inode, never following a link: false once one of
-    // them was renamed away or had something else put in its place. One
-    // fstatat a folder; reads only.
+    // Whether the name of the trash's folder that could be swapped under a
+    // move still leads to the very folder held, by device and inode, never
+    // following a link: the user's own trash folder in a volume's top or in
+    // its shared .Trash (where others may rename it), the home trash's files
+    // (where the items go; no one else reaches into the home trash). False
+    // once it was renamed away or had something else put in its place. One
+    // fstatat; reads only.
     bool stillInPlace() const;
 
 private:
@@ -92,4 +96,5 @@ private:
 
     std::vector<Level> m_levels;
     QByteArray m_path;
+    size_t m_watched = 0; // the level whose name stillInPlace looks at
 };
