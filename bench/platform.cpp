@@ -120,15 +120,27 @@ int main(int argc, char **argv)
     // each round: a shared Trash would leave the second side more name
     // clashes to walk. Every side is one process for all the files, started
     // and timed alike (ChildRun): ours moves them as one batch, as a clean, an
-    // uninstall or a deletion does.
+    // uninstall or a deletion does. Two sets of files, in the same rounds:
+    // names that clash (most moves walk the numbered names) and names that
+    // do not (each move takes its own name at once).
     constexpr int kTrashFiles = 2000;
+    struct TrashSet
+    {
+        const char *what;
+        bool distinct;
+    };
+    const TrashSet trashSets[] = {
+        {"clashing names (20 folders of the same 100 names)", false},
+        {"distinct names", true},
+    };
+    constexpr size_t kSets = sizeof trashSets / sizeof trashSets[0];
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
     struct Side
     {
         QString name;
         std::vector<std::string> command; // the files are appended
-        RunTimes times;
-        RunTimes empty; // the same process given no file
+        RunTimes times[kSets];
+        RunTimes empty[kSets]; // the same process given no file, beside each run
         int left = 0;
     };
     std::vector<Side> sides;
@@ -145,13 +157,15 @@ int main(int argc, char **argv)
     std::printf("\nmoving %d files to an empty Trash, each side one process for all the files\n", kTrashFiles);
     if (!compareTrasher.isEmpty())
         std::printf("compared: %s\n", qPrintable(compareTrasher));
-    const auto makeSet = [&](const QString &set) {
+    const auto makeSet = [&](const QString &set, bool distinct) {
         std::vector<std::string> files;
         for (int i = 0; i < kTrashFiles; ++i) {
-            // 20 folders holding the same 100 names: most moves meet a clash.
+            // 20 folders of 100 files each; their names the same in every
+            // folder, or every name its own.
             const QString dir = work.filePath(QStringLiteral("%1/%2").arg(set).arg(i / 100));
             QDir().mkpath(dir);
-            const QString path = QStringLiteral("%1/same name %2.txt").arg(dir).arg(i % 100);
+            const QString path = distinct ? QStringLiteral("%1/own name %2.txt").arg(dir).arg(i)
+                                          : QStringLiteral("%1/same name %2.txt").arg(dir).arg(i % 100);
             QFile f(path);
             f.open(QIODevice::WriteOnly);
             f.write("t");
@@ -167,22 +181,25 @@ int main(int argc, char **argv)
     };
     const QString saved = qEnvironmentVariable("XDG_DATA_HOME");
     for (int round = 0; round < trashRounds; ++round) {
-        std::vector<std::vector<std::string>> sets;
-        for (size_t k = 0; k < sides.size(); ++k)
-            sets.push_back(makeSet(QStringLiteral("set%1-%2").arg(round).arg(k)));
-        ::sync();
-        for (size_t j = 0; j < sides.size(); ++j) {
-            const size_t k = (size_t(round) + j) % sides.size();
-            Side &side = sides[k];
-            qputenv("XDG_DATA_HOME", QFile::encodeName(work.filePath(QStringLiteral("data%1-%2").arg(round).arg(k))));
-            std::vector<std::string> command = side.command;
-            command.insert(command.end(), sets[k].begin(), sets[k].end());
-            record(side.times, runChild(command));
-            for (const std::string &path : sets[k])
-                side.left += QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(path))) ? 1 : 0;
-            // The process alone, beside its work (gio given no file fails: it has no floor).
-            if (side.command.size() == 1)
-                record(side.empty, runChild(side.command));
+        for (size_t t = 0; t < kSets; ++t) {
+            std::vector<std::vector<std::string>> sets;
+            for (size_t k = 0; k < sides.size(); ++k)
+                sets.push_back(makeSet(QStringLiteral("set%1-%2-%3").arg(round).arg(t).arg(k), trashSets[t].distinct));
+            ::sync();
+            for (size_t j = 0; j < sides.size(); ++j) {
+                const size_t k = (size_t(round) + j) % sides.size();
+                Side &side = sides[k];
+                qputenv("XDG_DATA_HOME",
+                        QFile::encodeName(work.filePath(QStringLiteral("data%1-%2-%3").arg(round).arg(t).arg(k))));
+                std::vector<std::string> command = side.command;
+                command.insert(command.end(), sets[k].begin(), sets[k].end());
+                record(side.times[t], runChild(command));
+                for (const std::string &path : sets[k])
+                    side.left += QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(path))) ? 1 : 0;
+                // The process alone, beside its work (gio given no file fails: it has no floor).
+                if (side.command.size() == 1)
+                    record(side.empty[t], runChild(side.command));
+            }
         }
     }
     if (saved.isEmpty())
@@ -204,28 +221,31 @@ int main(int argc, char **argv)
         }
         return median(r);
     };
-    std::printf("%-60s %8s %8s %8s %8s\n", "median of the rounds, ms", "wall", "cpu", "wall-0", "cpu-0");
-    for (const Side &side : sides) {
-        std::printf("%-60s %8.1f %8.1f", qPrintable(side.name), side.times.medianWall() * 1e3,
-                    side.times.medianCpu() * 1e3);
-        if (side.empty.anyRan())
-            std::printf(" %8.1f %8.1f", side.times.medianWallLess(side.empty) * 1e3,
-                        side.times.medianCpuLess(side.empty) * 1e3);
-        std::printf("%s\n", side.times.failed ? "  (some runs failed)" : "");
-    }
-    const Side &ours = sides.front();
-    for (size_t k = 1; k < sides.size(); ++k) {
-        const Side &other = sides[k];
-        std::printf("ours / %s: wall %.2f, cpu %.2f", qPrintable(other.name),
-                    medianRatio(ours.times.wallSeconds, other.times.wallSeconds),
-                    medianRatio(ours.times.cpuSeconds, other.times.cpuSeconds));
-        if (ours.empty.anyRan() && other.empty.anyRan())
-            std::printf("; less each one's empty run: wall %.2f, cpu %.2f",
-                        medianRatio(ours.times.wallSeconds, other.times.wallSeconds, ours.empty.wallSeconds,
-                                    other.empty.wallSeconds),
-                        medianRatio(ours.times.cpuSeconds, other.times.cpuSeconds, ours.empty.cpuSeconds,
-                                    other.empty.cpuSeconds));
-        std::printf("\n");
+    for (size_t t = 0; t < kSets; ++t) {
+        std::printf("%s\n", trashSets[t].what);
+        std::printf("  %-58s %8s %8s %8s %8s\n", "median of the rounds, ms", "wall", "cpu", "wall-0", "cpu-0");
+        for (const Side &side : sides) {
+            std::printf("  %-58s %8.1f %8.1f", qPrintable(side.name), side.times[t].medianWall() * 1e3,
+                        side.times[t].medianCpu() * 1e3);
+            if (side.empty[t].anyRan())
+                std::printf(" %8.1f %8.1f", side.times[t].medianWallLess(side.empty[t]) * 1e3,
+                            side.times[t].medianCpuLess(side.empty[t]) * 1e3);
+            std::printf("%s\n", side.times[t].failed ? "  (some runs failed)" : "");
+        }
+        const Side &ours = sides.front();
+        for (size_t k = 1; k < sides.size(); ++k) {
+            const Side &other = sides[k];
+            std::printf("  ours / %s: wall %.2f, cpu %.2f", qPrintable(other.name),
+                        medianRatio(ours.times[t].wallSeconds, other.times[t].wallSeconds),
+                        medianRatio(ours.times[t].cpuSeconds, other.times[t].cpuSeconds));
+            if (ours.empty[t].anyRan() && other.empty[t].anyRan())
+                std::printf("; less each one's empty run: wall %.2f, cpu %.2f",
+                            medianRatio(ours.times[t].wallSeconds, other.times[t].wallSeconds,
+                                        ours.empty[t].wallSeconds, other.empty[t].wallSeconds),
+                            medianRatio(ours.times[t].cpuSeconds, other.times[t].cpuSeconds,
+                                        ours.empty[t].cpuSeconds, other.empty[t].cpuSeconds));
+            std::printf("\n");
+        }
     }
     if (gio.isEmpty())
         std::printf("gio trash (peer): gio is not installed\n");
@@ -273,9 +293,10 @@ int main(int argc, char **argv)
                 "process for all the files (fork and exec, timed from start to reap; cpu is the child's user\n"
                 "and system time): ours moved them as one TrashBatch (bench_trasher), --compare-trasher ran\n"
                 "another build's bench_trasher, the peer ran gio trash; each side moved its own copy of the\n"
-                "files into its own empty Trash (a fresh XDG_DATA_HOME per side and round), the side going\n"
-                "first turning each round, medians of %d rounds; \"-0\" is less the same process given no\n"
-                "file, and the ratios are medians of the per-round ratios. Info.plist and formatting: loops\n"
+                "files into its own empty Trash (a fresh XDG_DATA_HOME per side, set and round), the side\n"
+                "going first turning each round, both sets of files (clashing and distinct names) in every\n"
+                "round, medians of %d rounds; \"-0\" is less the same process given no file, and the ratios\n"
+                "are medians of the per-round ratios. Info.plist and formatting: loops\n"
                 "in this process, wall time.\n",
                 trashRounds);
     std::printf("load average before / after: %s / %s\n", loadBefore.c_str(), loadAverage().c_str());

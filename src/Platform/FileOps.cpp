@@ -30,24 +30,29 @@ bool writeAll(int fd, const QByteArray &bytes)
 
 int renameNoReplace(const QByteArray &from, const QByteArray &to)
 {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    return renameNoReplaceAt(AT_FDCWD, from, AT_FDCWD, to);
+}
+
+int renameNoReplaceAt(int fromDir, const QByteArray &from, int toDir, const QByteArray &to)
+{
+    if (::renameat2(fromDir, from.constData(), toDir, to.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return -1;
     // No RENAME_NOREPLACE here. A hard link never replaces an entry either.
-    if (::link(from.constData(), to.constData()) == 0) {
-        ::unlink(from.constData());
+    if (::linkat(fromDir, from.constData(), toDir, to.constData(), 0) == 0) {
+        ::unlinkat(fromDir, from.constData(), 0);
         return 0;
     }
     if (errno != EPERM)
         return -1;
     // A folder cannot be linked: check the name is free, then rename.
     struct stat st;
-    if (::lstat(to.constData(), &st) == 0) {
+    if (::fstatat(toDir, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
         return -1;
     }
-    return ::rename(from.constData(), to.constData());
+    return ::renameat(fromDir, from.constData(), toDir, to.constData());
 }
 
 bool writeAtomically(const QString &path, const QByteArray &bytes,

@@ -19,6 +19,10 @@ bool writeAll(int fd, const QByteArray &bytes);
 // RENAME_NOREPLACE a file is hard-linked and then unlinked (which never
 // replaces either); a folder there is renamed after checking `to` is free.
 int renameNoReplace(const QByteArray &from, const QByteArray &to);
+// The same with `from` taken in the folder `fromDir` and `to` in the folder
+// `toDir` (descriptors, or AT_FDCWD for a path): the name `to` is looked up in
+// the very folder `toDir` holds, whatever its path now leads to.
+int renameNoReplaceAt(int fromDir, const QByteArray &from, int toDir, const QByteArray &to);
 
 // Replaces `path` with `bytes` so that readers see the old or the new whole
 // file: a temporary file in the same folder, flushed to disk, handed to

@@ -3,6 +3,7 @@
 #include "Platform/BytePath.h"
 #include "Platform/FileRemoval.h"
 #include "Platform/TrashBatch.h"
+#include "Platform/TrashFolder.h"
 #include "Platform/XdgFolders.h"
 
 #include <QByteArray>
@@ -41,21 +42,6 @@ bool isRealFolder(const QByteArray &p, struct stat *out = nullptr)
     return true;
 }
 
-// Makes files/ and info/ inside a topdir trash; both must be real folders
-// owned by the user.
-bool prepareTopdirTrash(const QByteArray &trash)
-{
-    for (const char *sub : {"files", "info"}) {
-        const QByteArray p = join(trash, sub);
-        if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
-            return false;
-        struct stat st;
-        if (!isRealFolder(p, &st) || st.st_uid != ::getuid())
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QString homeTrashFolder()
@@ -91,28 +77,7 @@ Result moveBytesToTrash(const QByteArray &pathBytes, const QString &homeTrash, c
 
 QString topdirTrashFolder(const QString &topdir)
 {
-    const uid_t uid = ::getuid();
-    const QByteArray top = withoutTrailingSlashes(QFile::encodeName(topdir));
-    const QByteArray uidText = QByteArray::number(qulonglong(uid));
-
-    // $topdir/.Trash, shared by the users of the volume: only when it is a
-    // real folder with the sticky bit, so no one can swap another user's trash.
-    struct stat st;
-    const QByteArray shared = join(top, ".Trash");
-    if (isRealFolder(shared, &st) && (st.st_mode & S_ISVTX)) {
-        const QByteArray mine = join(shared, uidText);
-        if (::mkdir(mine.constData(), 0700) != 0 && errno != EEXIST) {
-            // fall through to .Trash-$uid
-        } else if (isRealFolder(mine, &st) && st.st_uid == uid && prepareTopdirTrash(mine)) {
-            return QFile::decodeName(mine);
-        }
-    }
-    const QByteArray own = join(top, ".Trash-" + uidText);
-    if (::mkdir(own.constData(), 0700) != 0 && errno != EEXIST)
-        return {};
-    if (!isRealFolder(own, &st) || st.st_uid != uid || !prepareTopdirTrash(own))
-        return {};
-    return QFile::decodeName(own);
+    return QFile::decodeName(TrashFolder::openTopdir(QFile::encodeName(topdir)).path());
 }
 
 QString mountPointOf(const QString &path, const MountIdentity &mounts)

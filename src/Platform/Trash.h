@@ -37,21 +37,30 @@ struct Result
 // bind mount's own top, never the file system's root). The home trash, its
 // data folder included, is made when missing; its files and info must be
 // real folders (not links) owned by the user, else the move fails and says
-// so. An item that is, or holds, a mount point is refused with "<mount
-// point>: Device or resource busy" (Result::mountPoint set). A clash of names
-// gets a new name in the trash; nothing there is ever overwritten. On
-// failure nothing has moved and no .trashinfo is left behind. A batch of one
-// (TrashBatch): callers that move several items in one run make a TrashBatch
-// instead, which reads the mounts and checks the home trash once for them all.
+// so. The trash's folders are opened level by level and held by their
+// descriptors while the item's record is written and the item renamed into
+// them, so a link put in the place of one of them is never followed (a
+// folder moved meanwhile: "<trash>: the Trash folder was moved during the
+// deletion", the item stays). An item that is, or holds, a mount point is
+// refused with "<mount point>: Device or resource busy" (Result::mountPoint
+// set). A clash of names gets a new name in the trash; nothing there is ever
+// overwritten. On failure nothing has moved and no .trashinfo is left
+// behind. A batch of one (TrashBatch): callers that move several items in
+// one run make a TrashBatch instead, which reads the mounts and checks the
+// home trash once for them all.
 Result moveToTrash(const QString &path);
 
-// How a move renames the item into a trash, never replacing anything there:
-// 0, or -1 with errno set. Tests fake a failure here (as root every folder is
-// writable). Empty: renameat2 with RENAME_NOREPLACE.
+// Asked just before a move renames the item into a trash, with the item's
+// path and the path it is about to take (…/files/<name>): 0 lets the move's
+// own rename (renameat2 into the held files folder, RENAME_NOREPLACE) go on;
+// -1 with errno set refuses it, and the move fails as that rename would have.
+// It never renames in the move's place. Tests fake a failure here (as root
+// every folder is writable). Empty: nothing is asked.
 using Rename = std::function<int(const QByteArray &from, const QByteArray &to)>;
 
 // The same with the home trash at `homeTrash` (the folder holding files/ and
-// info/) instead of $XDG_DATA_HOME/Trash, and the item renamed with `rename`.
+// info/) instead of $XDG_DATA_HOME/Trash, and `rename` asked before the item
+// is renamed.
 Result moveToTrash(const QString &path, const QString &homeTrash, const MountIdentity &mounts = {},
                    const Rename &rename = {});
 
@@ -96,7 +105,8 @@ std::optional<QList<QByteArray>> entryNames(const QString &filesFolder);
 // The trash folder for the file system whose top folder is `topdir`:
 // $topdir/.Trash/$uid when $topdir/.Trash is a real (not linked) sticky
 // folder, else $topdir/.Trash-$uid, made (0700) when missing and checked to
-// be a real folder owned by the user. Empty when neither can be used.
+// be a real folder owned by the user, as TrashFolder::openTopdir opens it.
+// Empty when neither can be used.
 QString topdirTrashFolder(const QString &topdir);
 
 // The top folder (mount point) of the mount holding `path`, found by walking

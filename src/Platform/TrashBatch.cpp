@@ -2,6 +2,7 @@
 
 #include "Platform/BytePath.h"
 #include "Platform/FileOps.h"
+#include "Platform/TrashFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,24 +31,6 @@ Trash::Result failedResult(const QString &message)
     Trash::Result r;
     r.error = message;
     return r;
-}
-
-// Makes `p` and its missing parents with `mode`. Returns 0 or an errno.
-int makeFolders(const QByteArray &p, mode_t mode)
-{
-    struct stat st;
-    if (::stat(p.constData(), &st) == 0)
-        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-    const QByteArray parent = parentOf(p);
-    if (parent != p && parent != "/" && parent != ".") {
-        if (const int err = makeFolders(parent, mode))
-            return err;
-    }
-    if (::mkdir(p.constData(), mode) != 0 && errno != EEXIST)
-        return errno;
-    if (::stat(p.constData(), &st) != 0)
-        return errno;
-    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
 // Percent-encodes a path for the Path key: every byte outside the unreserved
@@ -84,9 +67,15 @@ QByteArray candidateName(const QByteArray &name, int n)
     return fitName(base, '.' + QByteArray::number(n) + ext);
 }
 
-int renameInto(const QByteArray &from, const QByteArray &to, const Trash::Rename &rename)
+// The item renamed into the held files folder as `name`, never replacing
+// anything there. The seam is asked first (with the paths the rename would
+// take) and may refuse it; it never renames. 0, or -1 with errno set.
+int renameInto(const QByteArray &from, int files, const QByteArray &name, const QByteArray &shownTarget,
+               const Trash::Rename &rename)
 {
-    return rename ? rename(from, to) : FileOps::renameNoReplace(from, to);
+    if (rename && rename(from, shownTarget) != 0)
+        return -1;
+    return FileOps::renameNoReplaceAt(AT_FDCWD, from, files, name);
 }
 
 enum class Move { Done, Failed, CrossDevice };
@@ -103,35 +92,37 @@ QByteArray localTimeNow()
     return QByteArray(text, qsizetype(std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local)));
 }
 
-// Moves `source` into the trash folder `trash` (holding files/ and info/),
-// recording `infoPathValue` as its Path. The names tried are its candidates
-// after the `number`-th (0: from the name itself); `number` is left at the
-// one it got.
-Move moveInto(const QByteArray &trash, const QByteArray &source, const QByteArray &infoPathValue, Trash::Result &result,
-              const Trash::Rename &rename, int &number)
+// Moves `source` into the held trash `trash`, recording `infoPathValue` as
+// its Path. Every step goes through the trash's descriptors, so a link put
+// in the place of one of its folders is never followed. The names tried are
+// its candidates after the `number`-th (0: from the name itself); `number`
+// is left at the one it got.
+Move moveInto(const TrashFolder &trash, const QByteArray &source, const QByteArray &infoPathValue,
+              Trash::Result &result, const Trash::Rename &rename, int &number)
 {
-    const QByteArray files = join(trash, "files");
-    const QByteArray info = join(trash, "info");
+    const QByteArray filesPath = join(trash.path(), "files");
+    const QByteArray infoPath = join(trash.path(), "info");
     const QByteArray name = baseNameOf(source);
     const QByteArray content =
         "[Trash Info]\nPath=" + encodeInfoPath(infoPathValue) + "\nDeletionDate=" + localTimeNow() + '\n';
 
     for (int n = number + 1; n < 100000; ++n) {
         const QByteArray candidate = candidateName(name, n);
-        const QByteArray infoFile = join(info, candidate + ".trashinfo");
-        const QByteArray target = join(files, candidate);
+        const QByteArray infoName = candidate + ".trashinfo";
         // The .trashinfo reserves the name (O_EXCL), as the freedesktop.org Trash rules ask.
-        const int fd = ::open(infoFile.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = ::openat(trash.info(), infoName.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            result.error = QFile::decodeName(infoFile) + QStringLiteral(": ") + errorText(errno);
+            result.error = QFile::decodeName(join(infoPath, infoName)) + QStringLiteral(": ") + errorText(errno);
             return Move::Failed;
         }
         struct stat st;
-        if (::lstat(target.constData(), &st) == 0) { // an entry left without its info
+        if (::fstatat(trash.files(), candidate.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            // an entry left without its info
             ::close(fd);
-            ::unlink(infoFile.constData());
+            ::unlinkat(trash.info(), infoName.constData(), 0);
             continue;
         }
         qsizetype written = 0;
@@ -149,13 +140,14 @@ Move moveInto(const QByteArray &trash, const QByteArray &source, const QByteArra
         if (::close(fd) != 0 && writeErr == 0)
             writeErr = errno;
         if (writeErr != 0) {
-            ::unlink(infoFile.constData());
-            result.error = QFile::decodeName(infoFile) + QStringLiteral(": ") + errorText(writeErr);
+            ::unlinkat(trash.info(), infoName.constData(), 0);
+            result.error = QFile::decodeName(join(infoPath, infoName)) + QStringLiteral(": ") + errorText(writeErr);
             return Move::Failed;
         }
-        if (renameInto(source, target, rename) != 0) {
+        const QByteArray target = join(filesPath, candidate);
+        if (renameInto(source, trash.files(), candidate, target, rename) != 0) {
             const int err = errno;
-            ::unlink(infoFile.constData());
+            ::unlinkat(trash.info(), infoName.constData(), 0);
             if (err == EEXIST)
                 continue; // taken between the check and the rename
             if (err == EXDEV)
@@ -169,12 +161,19 @@ Move moveInto(const QByteArray &trash, const QByteArray &source, const QByteArra
         number = n;
         result.ok = true;
         result.trashedPath = QFile::decodeName(target);
-        result.infoPath = QFile::decodeName(infoFile);
+        result.infoPath = QFile::decodeName(join(infoPath, infoName));
         result.error.clear();
         return Move::Done;
     }
     result.error = QFile::decodeName(source) + QStringLiteral(": no free name in the Trash");
     return Move::Failed;
+}
+
+// A move refused because a folder of its trash no longer is where the batch
+// took it: a link or another folder may stand in its place now.
+Trash::Result movedAway(const QByteArray &trash)
+{
+    return failedResult(QFile::decodeName(trash) + QStringLiteral(": the Trash folder was moved during the deletion"));
 }
 
 // The mount of `p`, or of its nearest folder that exists (links followed:
@@ -196,23 +195,6 @@ MountIdentity::Id mountOfNearestExisting(QByteArray p, const MountIdentity &moun
         }
         p = parent;
     }
-}
-
-// Why the home trash's files or info folder cannot take an item: it must be
-// a real folder (a link could lead the move anywhere) owned by the user, as
-// emptying requires. Empty when it can.
-QString unusableTrashFolder(const QByteArray &folder)
-{
-    struct stat st;
-    if (::lstat(folder.constData(), &st) != 0)
-        return QFile::decodeName(folder) + QStringLiteral(": ") + errorText(errno);
-    if (S_ISLNK(st.st_mode))
-        return QFile::decodeName(folder) + QStringLiteral(": the Trash folder is a symbolic link");
-    if (!S_ISDIR(st.st_mode))
-        return QFile::decodeName(folder) + QStringLiteral(": the Trash folder is not a folder");
-    if (st.st_uid != ::getuid())
-        return QFile::decodeName(folder) + QStringLiteral(": the Trash folder belongs to another user");
-    return {};
 }
 
 } // namespace
@@ -258,18 +240,17 @@ TrashBatch::HomeTrash &TrashBatch::homeTrash(const MountTable &table)
     return m_home;
 }
 
-QString TrashBatch::prepareHomeTrash()
+std::optional<Trash::Result> TrashBatch::refusedAsMoved(const QByteArray &key, const TrashFolder *trash)
 {
-    // Made here when missing, data folder included: never fall back to the
-    // working folder.
-    for (const char *sub : {"files", "info"}) {
-        const QByteArray folder = join(m_homeTrashBytes, sub);
-        if (const int err = makeFolders(folder, 0700))
-            return QFile::decodeName(folder) + QStringLiteral(": ") + errorText(err);
-        if (const QString why = unusableTrashFolder(folder); !why.isEmpty())
-            return why;
-    }
-    return {};
+    const auto known = m_movedAway.constFind(key);
+    if (known != m_movedAway.cend())
+        return movedAway(*known);
+    if (!trash || trash->stillInPlace())
+        return std::nullopt;
+    // Refused for the rest of the batch, a new reading of the mounts
+    // included: what stands at that name now is not the folder checked.
+    m_movedAway.insert(key, trash->path());
+    return movedAway(trash->path());
 }
 
 Trash::Result TrashBatch::moveBytes(const QByteArray &pathBytes)
@@ -319,14 +300,18 @@ Trash::Result TrashBatch::moveBytes(const QByteArray &pathBytes)
     HomeTrash &home = homeTrash(current);
     Trash::Result result;
     if (home.mountKnown && home.mount == m_mounts.of(absolute, reported, current)) {
+        if (std::optional<Trash::Result> moved = refusedAsMoved(m_homeTrashBytes, nullptr))
+            return *moved;
         if (!home.prepared) {
-            home.unusable = prepareHomeTrash();
+            home.folder = TrashFolder::openHome(m_homeTrashBytes, &home.unusable);
             home.prepared = true;
         }
-        if (!home.unusable.isEmpty())
+        if (!home.folder.isHeld())
             return failedResult(home.unusable);
+        if (std::optional<Trash::Result> moved = refusedAsMoved(m_homeTrashBytes, &home.folder))
+            return *moved;
         int &number = nameNumber(m_homeTrashBytes, name);
-        switch (moveInto(m_homeTrashBytes, absolute, absolute, result, m_rename, number)) {
+        switch (moveInto(home.folder, absolute, absolute, result, m_rename, number)) {
         case Move::Done:
         case Move::Failed:
             return result;
@@ -342,14 +327,12 @@ int &TrashBatch::nameNumber(const QByteArray &trash, const QByteArray &name)
     return m_nameNumbers[trash + '\0' + name];
 }
 
-QString TrashBatch::topdirTrash(const QString &topdir)
+const TrashFolder &TrashBatch::topdirTrash(const QByteArray &topdir)
 {
-    const auto known = m_topdirTrashes.constFind(topdir);
-    if (known != m_topdirTrashes.cend())
-        return *known;
-    const QString trash = Trash::topdirTrashFolder(topdir);
-    m_topdirTrashes.insert(topdir, trash);
-    return trash;
+    auto known = m_topdirTrashes.find(topdir);
+    if (known == m_topdirTrashes.end())
+        known = m_topdirTrashes.emplace(topdir, TrashFolder::openTopdir(topdir)).first;
+    return known->second;
 }
 
 Trash::Result TrashBatch::moveToTopdirTrash(const QByteArray &absolute, Trash::Result result)
@@ -363,17 +346,20 @@ Trash::Result TrashBatch::moveToTopdirTrash(const QByteArray &absolute, Trash::R
         refused.stuckInFolder = true;
         return refused;
     }
-    const QString trash = topdirTrash(topdir);
-    if (trash.isEmpty())
-        return failedResult(QFile::decodeName(absolute) + QStringLiteral(": no Trash can be made on its volume (")
-                            + topdir + QLatin1Char(')'));
     // Paths in a topdir trash are relative to the top folder, so the volume
     // may be mounted elsewhere later.
     const QByteArray top = QFile::encodeName(topdir);
     const QByteArray relative = top == "/" ? absolute.mid(1) : absolute.mid(top.size() + 1);
-    const QByteArray trashBytes = QFile::encodeName(trash);
-    int &number = nameNumber(trashBytes, baseNameOf(absolute));
-    switch (moveInto(trashBytes, absolute, relative, result, m_rename, number)) {
+    if (std::optional<Trash::Result> moved = refusedAsMoved(top, nullptr))
+        return *moved;
+    const TrashFolder &trash = topdirTrash(top);
+    if (!trash.isHeld())
+        return failedResult(QFile::decodeName(absolute) + QStringLiteral(": no Trash can be made on its volume (")
+                            + topdir + QLatin1Char(')'));
+    if (std::optional<Trash::Result> moved = refusedAsMoved(top, &trash))
+        return *moved;
+    int &number = nameNumber(trash.path(), baseNameOf(absolute));
+    switch (moveInto(trash, absolute, relative, result, m_rename, number)) {
     case Move::Done:
         return result;
     case Move::CrossDevice:

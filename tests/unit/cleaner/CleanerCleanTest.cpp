@@ -439,12 +439,12 @@ TEST(CleanerClean, AnEntryThatCannotLeaveItsFolderIsNotTouched)
     const QStringList before = snapshot(folder);
     // Running as root, the folder holding the entry is made unwritable by
     // refusing the one change the Trash makes to it.
-    const Trash::Rename rename = [](const QByteArray &from, const QByteArray &to) {
+    const Trash::Rename rename = [](const QByteArray &from, const QByteArray &) {
         if (from.endsWith("/.cache/locked")) {
             errno = EACCES;
             return -1;
         }
-        return ::rename(from.constData(), to.constData());
+        return 0;
     };
     CleanerService::Environment env = f.environment();
     env.moveToTrash = [homeTrash = HomeFolders(env.home).homeTrash(), rename](TrashBatch &, const QString &path) {

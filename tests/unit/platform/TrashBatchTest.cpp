@@ -1,7 +1,5 @@
 #include "Platform/TrashBatch.h"
 
-#include "Platform/FileOps.h"
-
 #include "PrivateMount.h"
 #include "TestSupport.h"
 
@@ -15,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // A batch reads the mount table once and keeps it until the kernel reports a
@@ -70,16 +69,13 @@ TEST(TrashBatch, DISABLED_AMountMadeBetweenTwoMovesIsRefused)
         const QString last = home.write(QStringLiteral("cache/last.bin"), "l");
         const QString mountPoint = home.filePath(QLatin1String(mountAt));
 
-        // The mount is made by the first move, once its item is in the Trash:
-        // the batch has read the mount table by then.
+        // The mount is made by the first move, just before its rename: the
+        // batch has read the mount table by then.
         std::optional<PrivateMount> bound;
-        TrashBatch moves(trash, {}, [&](const QByteArray &from, const QByteArray &to) {
-            const int renamed = FileOps::renameNoReplace(from, to);
-            const int err = errno;
+        TrashBatch moves(trash, {}, [&](const QByteArray &, const QByteArray &) {
             if (!bound)
                 bound.emplace(PrivateMount::bind(source, mountPoint));
-            errno = err;
-            return renamed;
+            return 0;
         });
 
         ASSERT_TRUE(moves.move(first).ok);
@@ -155,4 +151,64 @@ TEST(TrashBatch, ItemsOfOneNameGetTheNextFreeNames)
     }
     EXPECT_EQ(got, (QStringList{QStringLiteral("report.2.txt"), QStringLiteral("report.4.txt"),
                                 QStringLiteral("report.5.txt")}));
+}
+
+// Another user who may rename a folder of the user's trash (a volume's top
+// others may write; a shared .Trash they own) swaps it between two moves of
+// a batch for a link to a folder of theirs that holds files/ and info/. The
+// batch holds its trash by descriptors and sees the name lead elsewhere: the
+// later items stay where they are, and nothing reaches the link's target.
+TEST(TrashBatch, ATrashFolderSwappedForALinkDuringTheBatchTakesNoMoreItems)
+{
+    const QString uid = QString::number(::getuid());
+    struct Case
+    {
+        const char *what;
+        const char *items;   // where the batch's items lie
+        const char *swapped; // the folder renamed away, the link put in its place
+        const char *trash;   // the trash the refusals name
+        bool sharedTrash;    // the volume has a sticky .Trash
+    };
+    const Case cases[] = {
+        {"the volume's .Trash-<uid>", "vol/items", "vol/.Trash-<uid>", "vol/.Trash-<uid>", false},
+        {".Trash/<uid> inside a sticky .Trash", "vol/items", "vol/.Trash/<uid>", "vol/.Trash/<uid>", true},
+        {"the home Trash's files", "home/items", "home/Trash/files", "home/Trash", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FixtureTree tree;
+        const QString trash = tree.mkdir(QStringLiteral("home/Trash"));
+        const QString volume = tree.mkdir(QStringLiteral("vol"));
+        if (c.sharedTrash)
+            ASSERT_EQ(::chmod(QFile::encodeName(tree.mkdir(QStringLiteral("vol/.Trash"))).constData(), 01777), 0);
+        tree.mkdir(QStringLiteral("theirs/files"));
+        tree.mkdir(QStringLiteral("theirs/info"));
+        const QString theirsTop = tree.filePath(QStringLiteral("theirs"));
+        const QByteArray theirsBefore = TestSupport::treeChecksum(theirsTop);
+        QStringList items;
+        for (int i = 0; i < 3; ++i)
+            items << tree.write(QStringLiteral("%1/item%2.txt").arg(QLatin1String(c.items)).arg(i), "mine");
+        TrashBatch moves(trash, TestSupport::fakeMounts({volume}));
+
+        const Trash::Result first = moves.move(items[0]);
+        ASSERT_TRUE(first.ok) << first.error.toStdString();
+        const auto at = [&](const char *relative) {
+            return tree.filePath(QString::fromLatin1(relative).replace(QLatin1String("<uid>"), uid));
+        };
+        const QString swapped = at(c.swapped);
+        const QString renamed = tree.filePath(QStringLiteral("moved-away"));
+        ASSERT_EQ(::rename(QFile::encodeName(swapped).constData(), QFile::encodeName(renamed).constData()), 0);
+        tree.symlink(theirsTop, swapped.mid(tree.path().size() + 1));
+
+        for (int i = 1; i < 3; ++i) {
+            const Trash::Result later = moves.move(items[i]);
+            EXPECT_FALSE(later.ok) << i;
+            EXPECT_EQ(later.error, at(c.trash) + QStringLiteral(": the Trash folder was moved during the deletion"));
+            EXPECT_TRUE(TestSupport::entryExists(items[i])) << i;
+        }
+        EXPECT_EQ(TestSupport::treeChecksum(theirsTop), theirsBefore);
+        QString firstNow = first.trashedPath;
+        EXPECT_TRUE(TestSupport::entryExists(firstNow.replace(swapped, renamed)))
+            << "the first item stays in the user's own folder, where it went";
+    }
 }
