@@ -94,8 +94,8 @@ bool TidewispApp::start()
 
     // The menu-bar extra shows nothing in the main window: its panel and the
     // watch for a tray host start once the window has drawn its first frame,
-    // so the window does not wait on them. (frameSwapped comes from the render thread in a
-    // threaded loop: queued, it runs here.)
+    // so the window does not wait on them. (frameSwapped comes from the
+    // render thread in a threaded loop: queued, it runs here.)
     m_afterFirstFrame = connect(
         m_mainWindow, &QQuickWindow::frameSwapped, this,
         [this] {
