@@ -137,9 +137,9 @@ Defaults &AppDelegate::defaults() const
     return m_defaults ? *m_defaults : Defaults::standard();
 }
 
-bool AppDelegate::trayHostPresent() const
+bool AppDelegate::trayIconCanShow() const
 {
-    return m_trayHostCheck ? m_trayHostCheck() : TrayHost::isPresent();
+    return m_trayIconCheck ? m_trayIconCheck() : TrayHost::isPresent();
 }
 
 bool AppDelegate::isInstalled(const Bundle &main)
@@ -277,10 +277,10 @@ void AppDelegate::terminate()
 
 void AppDelegate::menuQuitAction()
 {
-    // Without a tray host the panel, and its power button, never shows: Ctrl+Q
-    // is then the only way out. Asked now, not at start, since a host may
-    // come or go while the app runs.
-    if (trayHostPresent()) {
+    // Without a tray icon on screen the panel, and its power button, never
+    // shows: Ctrl+Q is then the only way out. Asked now, not at start, since
+    // a host may come or go while the app runs.
+    if (trayIconCanShow()) {
         hideApp();
         return;
     }
@@ -392,6 +392,7 @@ AppDelegate *AppDelegate::create(QQmlEngine *engine, QJSEngine *)
     auto *delegate = new AppDelegate;
     const AppEnvironment &environment = EngineEnvironment::of(engine);
     delegate->setMainBundlePath(environment.mainBundlePath);
-    delegate->setTrayHostCheck(environment.trayHostPresent);
+    // Outside the program there is no icon of its own: a host stands in.
+    delegate->setTrayIconCheck(environment.trayHostPresent);
     return delegate;
 }

@@ -16,7 +16,7 @@ class QWindow;
 class UpdateManager;
 
 // Application life-cycle decisions: one running copy, the dark look, the
-// login item, quit-to-hide (while a tray host is present), the way back from
+// login item, quit-to-hide (while the tray icon can be on screen), the way back from
 // the tray (a second launch, a reopen request), duplicate main windows, and
 // the few cases in which the process really ends. One per process, owned by
 // TidewispApp.
@@ -45,7 +45,7 @@ public:
         bool forceQuit = false;
         bool isInstallingUpdate = false;
         bool installerRunning = false;
-        bool quitWithoutTrayHost = false; // Ctrl+Q while no tray host is present
+        bool quitWithoutTrayHost = false; // Ctrl+Q while no tray icon can be on screen
     };
     struct TerminationDecision
     {
@@ -77,9 +77,11 @@ public:
     void setInstanceServerName(const QString &name);
     void setInstanceEnvironment(const SingleInstance::Environment &environment);
     void setTerminator(std::function<void()> terminator);
-    // Whether a tray host is present, asked when Ctrl+Q comes; empty, the
-    // default: TrayHost::isPresent() over the session bus.
-    void setTrayHostCheck(std::function<bool()> check) { m_trayHostCheck = std::move(check); }
+    // Whether the app's tray icon can be on screen now, asked when Ctrl+Q
+    // comes (the program's: TrayIconGate::iconCanShow()); empty, the default
+    // for a delegate outside the program: whether a tray host is present,
+    // TrayHost::isPresent() over the session bus.
+    void setTrayIconCheck(std::function<bool()> check) { m_trayIconCheck = std::move(check); }
     // The update manager whose will-install notice the termination rule
     // reads (not owned; it must outlive this delegate); null, the default:
     // UpdateManager::shared().
@@ -130,11 +132,11 @@ public:
     // asks applicationShouldTerminate() and ends the event loop when granted.
     Q_INVOKABLE void terminate();
 
-    // Ctrl+Q. With a tray host present when it comes: hides the app. With
-    // none (no session bus counts as none): ends the process as the tray
-    // panel's power button does, through the termination rule, leaving
-    // "forceQuit" as it is. Main thread; waits on the bus for at most
-    // TrayHost::kTimeoutMs.
+    // Ctrl+Q. While the tray icon can be on screen when it comes (the tray
+    // icon check): hides the app. Otherwise (no icon made, its host gone, no
+    // session bus): ends the process as the tray panel's power button does,
+    // through the termination rule, leaving "forceQuit" as it is. Main
+    // thread; waits on the bus for at most TrayHost::kTimeoutMs.
     void menuQuitAction();
 
     // Hides every regular window and enters the accessory policy.
@@ -200,7 +202,7 @@ private:
     void registerLoginItem();
     void markShownMainWindow();
     Defaults &defaults() const;
-    bool trayHostPresent() const;
+    bool trayIconCanShow() const;
 
     bool m_hasShownMainWindow = false;
     ActivationPolicy m_activationPolicy = Regular;
@@ -214,6 +216,6 @@ private:
     QString m_mainBundlePath;
     UpdateManager *m_updateManager = nullptr;
     std::function<void()> m_terminator;
-    std::function<bool()> m_trayHostCheck;
+    std::function<bool()> m_trayIconCheck;
     SingleInstance *m_singleInstance = nullptr;
 };

@@ -38,9 +38,13 @@ TidewispApp::TidewispApp(AppEnvironment environment, QObject *parent)
     : QObject(parent)
     , m_environment(std::move(environment))
     , m_delegate(std::make_unique<AppDelegate>())
+    , m_trayGate(m_environment.trayHostPresent)
 {
     m_delegate->setMainBundlePath(m_environment.mainBundlePath);
-    m_delegate->setTrayHostCheck(m_environment.trayHostPresent);
+    // Ctrl+Q hides the app only while its tray icon can be on screen, the
+    // one way back to it and to the panel's power button.
+    m_delegate->setTrayIconCheck([this] { return m_trayGate.iconCanShow(); });
+    connect(&m_trayGate, &TrayIconGate::iconWanted, this, &TidewispApp::makeTrayIcon);
 }
 
 TidewispApp::~TidewispApp()
@@ -88,10 +92,10 @@ bool TidewispApp::start()
     connect(UpdateManager::shared().updater(), &UpdateCheck::presentationRequested, this,
             &TidewispApp::showUpdateDialog);
 
-    // The menu-bar extra shows nothing in the main window: its panel and its
-    // icon are made once the window has drawn its first frame, so the window
-    // does not wait on them. (frameSwapped comes from the render thread in a
-    // threaded loop: queued, it runs here.)
+    // The menu-bar extra shows nothing in the main window: its panel and the
+    // watch for a tray host start once the window has drawn its first frame,
+    // so the window does not wait on them. (frameSwapped comes from the
+    // render thread in a threaded loop: queued, it runs here.)
     m_afterFirstFrame = connect(
         m_mainWindow, &QQuickWindow::frameSwapped, this,
         [this] {
@@ -124,9 +128,22 @@ QQuickWindow *TidewispApp::trayPanel()
 
 void TidewispApp::startMenuBarExtra()
 {
+    if (m_menuBarExtraStarted || !m_engine)
+        return;
+    m_menuBarExtraStarted = true;
+    trayPanel();
+    // No QSystemTrayIcon before the gate says so: Qt's first use of its tray
+    // code fixes the icon's kind and asks the watcher, waiting on this thread.
+    m_trayGate.start();
+}
+
+void TidewispApp::makeTrayIcon()
+{
+    // Accepted: Qt asks the watcher again here, and once more while building
+    // a StatusNotifierItem, without a time-out of its own; a watcher that
+    // answered the gate and then stalls can still hold this thread.
     if (m_tray || !m_engine)
         return;
-    trayPanel();
     m_tray = std::make_unique<QSystemTrayIcon>();
     m_tray->setIcon(menuBarImage(m_environment));
     m_tray->setToolTip(QStringLiteral("Tidewisp"));

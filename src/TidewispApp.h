@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/AppEnvironment.h"
+#include "Platform/Desktop/TrayIconGate.h"
 
 #include <QObject>
 #include <QPointer>
@@ -32,8 +33,9 @@ public:
     AppDelegate *delegate() const { return m_delegate.get(); }
 
     // Loads the main window and shows it; once it has drawn its first frame
-    // the menu-bar extra (the panel and the tray icon) follows. Returns false
-    // when the main window's QML could not be loaded. Main thread.
+    // the menu-bar extra follows: the panel at once, the tray icon once its
+    // gate has found a host to show it (trayIconGate()). Returns false when
+    // the main window's QML could not be loaded. Main thread.
     bool start();
 
     QQuickWindow *mainWindow() const { return m_mainWindow; }
@@ -42,6 +44,8 @@ public:
     // when its QML could not be loaded (tried once). Main thread.
     QQuickWindow *trayPanel();
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
+    // When the tray icon is made, and whether Ctrl+Q hides or quits.
+    const TrayIconGate &trayIconGate() const { return m_trayGate; }
 
     // Hides the tray panel when it is shown; otherwise places it under the
     // tray icon (TrayPanelPlacement; the top right of the primary screen
@@ -58,8 +62,10 @@ private:
     QQuickWindow *loadWindow(const char *url);
     // Moves the panel to where TrayPanelPlacement puts it for its size.
     void placeTrayPanel();
-    // The panel and the tray icon; once.
+    // The panel, and the gate that makes the tray icon; once.
     void startMenuBarExtra();
+    // The tray icon, once the gate wants it.
+    void makeTrayIcon();
 
     AppEnvironment m_environment;
     std::unique_ptr<AppDelegate> m_delegate;
@@ -68,7 +74,9 @@ private:
     QPointer<QQuickWindow> m_mainWindow;
     QPointer<QQuickWindow> m_trayPanel;
     bool m_trayPanelTried = false;
+    bool m_menuBarExtraStarted = false;
     QMetaObject::Connection m_afterFirstFrame;
     QPointer<QQuickWindow> m_updateDialog;
+    TrayIconGate m_trayGate;
     std::unique_ptr<QSystemTrayIcon> m_tray;
 };

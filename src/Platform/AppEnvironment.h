@@ -28,8 +28,9 @@ struct AppEnvironment
     // The engine Smart Clean scans and cleans with; null:
     // CleanerService::shared(). Outlives every object that reads it.
     CleanerEngine *cleaner = nullptr;
-    // Whether a tray host is present now, asked each time Ctrl+Q comes (main
-    // thread); empty: TrayHost::isPresent() over the session bus.
+    // Whether a StatusNotifier host is registered now, asked each time Ctrl+Q
+    // comes while the app's tray icon is a StatusNotifierItem (main thread);
+    // empty: TrayHost::isPresent() over the session bus.
     std::function<bool()> trayHostPresent;
 
     // The bundle at mainBundlePath (an empty information dictionary when it

@@ -200,7 +200,7 @@ TEST_F(WindowRules, CtrlQWithoutATrayHostEndsTheProcessAndTheHostIsAskedEachTime
     ASSERT_EQ(delegate->applicationDidFinishLaunching(), AppDelegate::LaunchOutcome::Running);
     int asked = 0;
     bool host = true;
-    delegate->setTrayHostCheck([&] {
+    delegate->setTrayIconCheck([&] {
         ++asked;
         return host;
     });

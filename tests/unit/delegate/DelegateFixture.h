@@ -14,7 +14,7 @@
 
 // A delegate with its seams pointed into a temporary folder: defaults file,
 // socket name, autostart folder (XDG_CONFIG_HOME) and main bundle path; it
-// sees a tray host.
+// sees its tray icon on screen.
 class DelegateFixture : public ::testing::Test
 {
 protected:
@@ -27,9 +27,9 @@ protected:
         delegate->setDefaults(defaults.get());
         delegate->setInstanceServerName(tree.filePath(QStringLiteral("instance.sock")));
         delegate->setTerminator([this] { ++terminations; });
-        // A desktop with a tray host unless a test says otherwise; the
+        // A tray icon on screen unless a test says otherwise; the
         // session bus is never asked.
-        delegate->setTrayHostCheck([] { return true; });
+        delegate->setTrayIconCheck([] { return true; });
     }
 
     void TearDown() override { delegate.reset(); }

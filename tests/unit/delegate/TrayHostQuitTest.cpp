@@ -5,11 +5,13 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QQuickWindow>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,22 +20,34 @@
 
 #include <chrono>
 #include <cstdio>
-#include <optional>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-// Ctrl+Q in the whole app, on a session bus of the test's own: the app asks
-// the bus whether a tray host is there when the keys come. Each run is a child
-// of this binary (the app, and a fake tray host beside it) started on a
-// dbus-daemon that only this test talks to.
+// Ctrl+Q in the whole app, on a session bus of the test's own, on the X
+// server of the test's own (offscreen, Qt makes no tray icon at all): the app
+// makes its tray icon once a host is there, and Ctrl+Q hides it only while
+// that icon can be on screen. Each run is a child of this binary (the app, and
+// a stand-in tray watcher beside it) started on a dbus-daemon that only this
+// test talks to; the test tells the app child when to take Ctrl+Q.
 
 namespace {
 
 const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 // What the app child's event loop returns when the test ends it after seeing
 // the app hidden: only a loop that outlived the quit request gives it.
 constexpr int kLoopOutlivedTheRequest = 5;
 
+void say(const QByteArray &line)
+{
+    std::printf("%s\n", line.constData());
+    std::fflush(stdout);
+}
+
 // The StatusNotifierWatcher a tray host registers with, telling whether a host
-// is there. Takes the items the app's tray icon registers and drops them.
+// is there. Tells the test of each question about the host, of each item
+// registered with it, and of a host registering.
 class FakeStatusNotifierWatcher : public QObject
 {
     Q_OBJECT
@@ -44,17 +58,45 @@ class FakeStatusNotifierWatcher : public QObject
 
 public:
     explicit FakeStatusNotifierWatcher(bool hostRegistered) : m_hostRegistered(hostRegistered) {}
-    bool isStatusNotifierHostRegistered() const { return m_hostRegistered; }
+    bool isStatusNotifierHostRegistered() const
+    {
+        say("host asked");
+        return m_hostRegistered;
+    }
     QStringList registeredStatusNotifierItems() const { return m_items; }
     int protocolVersion() const { return 0; }
 
 public slots:
-    void RegisterStatusNotifierItem(const QString &service) { m_items.append(service); }
-    void RegisterStatusNotifierHost(const QString &) {}
+    void RegisterStatusNotifierItem(const QString &service)
+    {
+        m_items.append(service);
+        say("item registered: " + service.toUtf8());
+    }
+    void RegisterStatusNotifierHost(const QString &)
+    {
+        m_hostRegistered = true;
+        say("host registered");
+        emit StatusNotifierHostRegistered();
+    }
+
+signals:
+    void StatusNotifierHostRegistered();
 
 private:
     bool m_hostRegistered;
     QStringList m_items;
+};
+
+// A watcher that hangs: it takes every call and never answers.
+class SilentStatusNotifierWatcher : public QDBusVirtualObject
+{
+public:
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &) override
+    {
+        say("question arrived: " + message.interface().toUtf8() + '.' + message.member().toUtf8());
+        return true;
+    }
 };
 
 // A dbus-daemon of the test's own; it goes with this object.
@@ -79,8 +121,34 @@ struct PrivateBus
     QString address;
 };
 
-// Private home, config, data and run-time folders, offscreen, on `bus`.
-QProcessEnvironment childEnvironment(const QTemporaryDir &dir, const QString &bus)
+// The X server every app child of this binary draws on: one Xvfb, on a
+// display number it picks itself, started at the first use and gone with the
+// binary. Empty when it could not start.
+QString privateDisplay()
+{
+    static ChildProcess server;
+    static QString display = [] {
+        ChildProcess::Launch launch;
+        launch.program = QStringLiteral("Xvfb");
+        launch.arguments = {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp"), QStringLiteral("-noreset")};
+        if (!server.start(launch))
+            return QString();
+        QByteArray out;
+        TestSupport::waitUntil([&] {
+            out += server.read(200);
+            return out.contains('\n') || !server.running();
+        }, std::chrono::seconds(60));
+        return out.contains('\n') ? QStringLiteral(":") + QString::fromUtf8(out.left(out.indexOf('\n')).trimmed())
+                                  : QString();
+    }();
+    return display;
+}
+
+// Private home, config, data and run-time folders, on `bus`; offscreen (the
+// watcher) or on `display` (the app).
+QProcessEnvironment childEnvironment(const QTemporaryDir &dir, const QString &bus, const QString &display = {})
 {
     for (const char *sub : {"home", "config", "data", "runtime"})
         QDir(dir.path()).mkpath(QString::fromLatin1(sub));
@@ -91,8 +159,17 @@ QProcessEnvironment childEnvironment(const QTemporaryDir &dir, const QString &bu
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
+    if (display.isEmpty()) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        // The tray is what is under test: the software scene graph draws the
+        // same window in a third of the time a GL stack under the sanitizers
+        // takes to start.
+        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    }
     return env;
 }
 
@@ -130,48 +207,67 @@ int finish(ChildProcess &child, QByteArray &seen, std::chrono::seconds timeout)
     return status;
 }
 
-void say(const char *line)
+// A tray host registering with the watcher on the bus at `address`, as a
+// panel does once it is up. True when the watcher took it.
+bool registerHost(const QString &address)
 {
-    std::printf("%s\n", line);
-    std::fflush(stdout);
+    const QString name = QStringLiteral("tray-host-quit-test");
+    bool taken = false;
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(address, name);
+        const QDBusMessage reply = bus.call(QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kWatcherService,
+                                                                           QStringLiteral("RegisterStatusNotifierHost"))
+                                            << QStringLiteral("org.kde.StatusNotifierHost-test"));
+        taken = reply.type() == QDBusMessage::ReplyMessage;
+    }
+    QDBusConnection::disconnectFromBus(name);
+    return taken;
 }
 
 } // namespace
 
-// The fake tray host, run only as a child: registers the watcher on the
-// session bus and serves it until the parent ends it. With
-// TIDEWISP_TEST_NO_HOST_BEHIND_WATCHER the watcher runs but tells of no host.
+// The stand-in watcher, run only as a child: registers on the session bus and
+// serves until the parent ends it. With TIDEWISP_TEST_NO_HOST_BEHIND_WATCHER
+// it tells of no host until one registers; with TIDEWISP_TEST_SILENT_WATCHER it
+// answers nothing at all.
 TEST(TrayHostChild, DISABLED_FakeHost)
 {
-    FakeStatusNotifierWatcher watcher(!qEnvironmentVariableIsSet("TIDEWISP_TEST_NO_HOST_BEHIND_WATCHER"));
     QDBusConnection bus = QDBusConnection::sessionBus();
-    ASSERT_TRUE(bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
-                                   QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSlots));
+    FakeStatusNotifierWatcher watcher(!qEnvironmentVariableIsSet("TIDEWISP_TEST_NO_HOST_BEHIND_WATCHER"));
+    SilentStatusNotifierWatcher silent;
+    if (qEnvironmentVariableIsSet("TIDEWISP_TEST_SILENT_WATCHER"))
+        ASSERT_TRUE(bus.registerVirtualObject(kWatcherPath, &silent, QDBusConnection::SubPath));
+    else
+        ASSERT_TRUE(bus.registerObject(kWatcherPath, &watcher,
+                                       QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSlots
+                                           | QDBusConnection::ExportAllSignals));
     ASSERT_TRUE(bus.registerService(kWatcherService));
-    say("tray host registered");
+    say("tray watcher registered");
     // Only a guard against an orphan; the parent kills this child.
     QTimer::singleShot(std::chrono::minutes(3), [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
 }
 
 // The app as the program starts it, run only as a child. Once its window is
-// on screen (and, with TIDEWISP_TEST_WAIT_FOR_HOST, once a tray host has come
-// onto the bus) Ctrl+Q reaches the window from inside the running event loop.
+// on screen it waits for a line on the FIFO TIDEWISP_TEST_CTRL_Q, read from
+// its event loop: then Ctrl+Q reaches the window.
 TEST(TrayHostChild, DISABLED_App)
 {
     TidewispApp app; // the real environment: the session bus is asked
     ASSERT_EQ(app.delegate()->applicationDidFinishLaunching(), AppDelegate::LaunchOutcome::Running);
     ASSERT_TRUE(app.start());
+    const int fifo = ::open(qgetenv("TIDEWISP_TEST_CTRL_Q").constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fifo, 0);
     QQuickWindow *window = app.mainWindow();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return window->isExposed(); }, std::chrono::seconds(60)));
-    if (qEnvironmentVariableIsSet("TIDEWISP_TEST_WAIT_FOR_HOST")) {
-        say("app running without a tray host");
-        ASSERT_TRUE(TestSupport::waitUntil([] {
-            return QDBusConnection::sessionBus().interface()->isServiceRegistered(kWatcherService).value();
-        }, std::chrono::seconds(60)));
-    }
+    say("window on screen");
 
-    QTimer::singleShot(0, [&] {
+    QSocketNotifier told(fifo, QSocketNotifier::Read);
+    QObject::connect(&told, &QSocketNotifier::activated, [&] {
+        char byte = 0;
+        if (::read(fifo, &byte, 1) != 1)
+            return;
+        told.setEnabled(false);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
         QCoreApplication::sendEvent(window, &press);
         if (app.delegate()->terminationGranted()) {
@@ -188,60 +284,92 @@ TEST(TrayHostChild, DISABLED_App)
         });
     });
     // Only a guard against a hang.
-    QTimer::singleShot(std::chrono::seconds(60), [] { QCoreApplication::exit(9); });
+    QTimer::singleShot(std::chrono::seconds(90), [] { QCoreApplication::exit(9); });
     const int code = QCoreApplication::exec();
-    std::printf("event loop ended with %d\n", code);
-    std::fflush(stdout);
+    ::close(fifo);
+    say("event loop ended with " + QByteArray::number(code));
 }
 
-TEST(TrayHostQuit, CtrlQEndsTheAppWhileNoTrayHostIsOnTheBusAndHidesItOtherwise)
+TEST(TrayHostQuit, CtrlQEndsTheAppUnlessItsTrayIconIsOnScreenAndAHostThatComesLaterGetsTheIcon)
 {
-    enum class Host { None, WatcherWithoutHost, FromTheStart, AfterTheAppStarted };
+    const QString display = privateDisplay();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
+    enum class Watcher { None, WithoutHost, WithHost, WithHostAfterTheWindow, HostRegistersAfterTheWindow, Silent };
     struct Case
     {
         const char *name;
-        Host host;
+        Watcher watcher;
         bool ends;
     };
     const Case cases[] = {
-        {"no tray host", Host::None, true},
-        {"a watcher that has no tray host", Host::WatcherWithoutHost, true},
-        {"a tray host from the start", Host::FromTheStart, false},
-        {"a tray host registered after the app started", Host::AfterTheAppStarted, false},
+        {"no tray host", Watcher::None, true},
+        {"a watcher that has no tray host", Watcher::WithoutHost, true},
+        {"a tray host from the start", Watcher::WithHost, false},
+        {"a watcher and its host coming onto the bus once the window is on screen", Watcher::WithHostAfterTheWindow,
+         false},
+        {"a watcher from the start whose host registers once the window is on screen",
+         Watcher::HostRegistersAfterTheWindow, false},
+        {"a watcher that never answers", Watcher::Silent, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         PrivateBus bus;
         ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon did not start";
         QTemporaryDir dir;
-        QProcessEnvironment env = childEnvironment(dir, bus.address);
+        QProcessEnvironment watcherEnv = childEnvironment(dir, bus.address);
+        QProcessEnvironment appEnv = childEnvironment(dir, bus.address, display);
+        const QString ctrlQ = dir.filePath(QStringLiteral("ctrl-q"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(ctrlQ).constData(), 0600), 0);
+        appEnv.insert(QStringLiteral("TIDEWISP_TEST_CTRL_Q"), ctrlQ);
 
-        ChildProcess host;
-        QByteArray hostOut;
-        const auto startHost = [&] {
-            ASSERT_TRUE(host.start(childTest("DISABLED_FakeHost", env)));
-            ASSERT_TRUE(readUntil(host, hostOut, "tray host registered", std::chrono::seconds(60))) << hostOut.toStdString();
+        ChildProcess watcher;
+        QByteArray watcherOut;
+        const auto startWatcher = [&] {
+            ASSERT_TRUE(watcher.start(childTest("DISABLED_FakeHost", watcherEnv)));
+            ASSERT_TRUE(readUntil(watcher, watcherOut, "tray watcher registered", std::chrono::seconds(60)))
+                << watcherOut.toStdString();
         };
-        if (c.host == Host::WatcherWithoutHost)
-            env.insert(QStringLiteral("TIDEWISP_TEST_NO_HOST_BEHIND_WATCHER"), QStringLiteral("1"));
-        if (c.host == Host::FromTheStart || c.host == Host::WatcherWithoutHost)
-            startHost();
-        if (c.host == Host::AfterTheAppStarted)
-            env.insert(QStringLiteral("TIDEWISP_TEST_WAIT_FOR_HOST"), QStringLiteral("1"));
+        if (c.watcher == Watcher::WithoutHost || c.watcher == Watcher::HostRegistersAfterTheWindow)
+            watcherEnv.insert(QStringLiteral("TIDEWISP_TEST_NO_HOST_BEHIND_WATCHER"), QStringLiteral("1"));
+        if (c.watcher == Watcher::Silent)
+            watcherEnv.insert(QStringLiteral("TIDEWISP_TEST_SILENT_WATCHER"), QStringLiteral("1"));
+        if (c.watcher != Watcher::None && c.watcher != Watcher::WithHostAfterTheWindow)
+            startWatcher();
 
         ChildProcess app;
         QByteArray out;
-        ASSERT_TRUE(app.start(childTest("DISABLED_App", env)));
-        if (c.host == Host::AfterTheAppStarted) {
-            ASSERT_TRUE(readUntil(app, out, "app running without a tray host", std::chrono::seconds(90))) << out.toStdString();
-            startHost();
+        ASSERT_TRUE(app.start(childTest("DISABLED_App", appEnv)));
+        ASSERT_TRUE(readUntil(app, out, "window on screen", std::chrono::seconds(90))) << out.toStdString();
+        if (c.watcher == Watcher::WithHostAfterTheWindow)
+            startWatcher();
+        if (c.watcher == Watcher::HostRegistersAfterTheWindow) {
+            // The app has asked and heard "no host" before the host comes.
+            ASSERT_TRUE(readUntil(watcher, watcherOut, "host asked", std::chrono::seconds(60))) << watcherOut.toStdString();
+            ASSERT_TRUE(registerHost(bus.address));
         }
-        const int status = finish(app, out, std::chrono::seconds(120));
+        if (c.watcher == Watcher::Silent)
+            ASSERT_TRUE(readUntil(watcher, watcherOut, "question arrived", std::chrono::seconds(60)))
+                << watcherOut.toStdString();
+        // With a host, the app's tray icon is on screen before the keys come.
+        if (!c.ends)
+            EXPECT_TRUE(readUntil(watcher, watcherOut, "item registered: ", std::chrono::seconds(60)))
+                << watcherOut.toStdString();
+
+        const int told = ::open(QFile::encodeName(ctrlQ).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(told, 0);
+        ASSERT_EQ(::write(told, "q", 1), 1);
+        ::close(told);
+        // A watcher that hangs holds nothing up: Qt's own question about it
+        // would hold the window for D-Bus's 25 s.
+        const int status = finish(app, out, std::chrono::seconds(c.watcher == Watcher::Silent ? 10 : 90));
         // For the record: the run's own lines.
         std::printf("[%s] exit status %d\n", c.name, status);
         for (const QByteArray &line : out.split('\n'))
-            if (line.startsWith("quit request") || line.contains("event loop") || line.startsWith("app running"))
+            if (line.startsWith("quit request") || line.contains("event loop") || line.startsWith("window on"))
                 std::printf("  %s\n", line.constData());
+        for (const QByteArray &line : watcherOut.split('\n'))
+            if (line.startsWith("item registered") || line.startsWith("question arrived") || line.startsWith("host registered"))
+                std::printf("  watcher: %s\n", line.constData());
         EXPECT_EQ(status, 0) << out.toStdString();
         if (c.ends) {
             EXPECT_TRUE(out.contains("quit request: the process ends")) << out.toStdString();
