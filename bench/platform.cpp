@@ -242,8 +242,8 @@ int main(int argc, char **argv)
                 std::printf("; less each one's empty run: wall %.2f, cpu %.2f",
                             medianRatio(ours.times[t].wallSeconds, other.times[t].wallSeconds,
                                         ours.empty[t].wallSeconds, other.empty[t].wallSeconds),
-                            medianRatio(ours.times[t].cpuSeconds, other.times[t].cpuSeconds,
-                                        ours.empty[t].cpuSeconds, other.empty[t].cpuSeconds));
+                            medianRatio(ours.times[t].cpuSeconds, other.times[t].cpuSeconds, ours.empty[t].cpuSeconds,
+                                        other.empty[t].cpuSeconds));
             std::printf("\n");
         }
     }

@@ -44,7 +44,10 @@ public:
     QString pathThroughDescriptor() const;
 
 private:
-    explicit RuntimeFolder(int fd) : m_fd(fd) {}
+    explicit RuntimeFolder(int fd)
+        : m_fd(fd)
+    {
+    }
 
     int m_fd = -1;
 };

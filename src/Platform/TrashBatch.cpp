@@ -110,8 +110,8 @@ Move moveInto(const TrashFolder &trash, const QByteArray &source, const QByteArr
         const QByteArray candidate = candidateName(name, n);
         const QByteArray infoName = candidate + ".trashinfo";
         // The .trashinfo reserves the name (O_EXCL), as the freedesktop.org Trash rules ask.
-        const int fd = ::openat(trash.info(), infoName.constData(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd =
+            ::openat(trash.info(), infoName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;

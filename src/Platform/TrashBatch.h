@@ -78,8 +78,8 @@ private:
         bool mountKnown = false;
         MountIdentity::Id mount = 0;
         bool prepared = false;
-        TrashFolder folder;  // held once prepared, when it can take items
-        QString unusable;    // why it cannot, when not held
+        TrashFolder folder; // held once prepared, when it can take items
+        QString unusable; // why it cannot, when not held
     };
 
     const MountTable &table();

@@ -21,10 +21,10 @@ public:
 
     // What one question came to.
     enum class Answer {
-        Host,      // a watcher answered: a host is registered
-        NoHost,    // a watcher answered, but not "true" (false, another type, an error of its own)
+        Host, // a watcher answered: a host is registered
+        NoHost, // a watcher answered, but not "true" (false, another type, an error of its own)
         NoWatcher, // no session bus, or no one owns the watcher's name
-        Silent,    // the watcher did not answer in time (or left without answering)
+        Silent, // the watcher did not answer in time (or left without answering)
     };
 
     // True when org.kde.StatusNotifierWatcher, at /StatusNotifierWatcher on

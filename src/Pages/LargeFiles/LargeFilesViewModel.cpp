@@ -43,8 +43,7 @@ LargeFilesViewModel::LargeFilesViewModel(Environment environment, QObject *paren
                               qint64 minBytes, const LargeFileSearch::Progress &onProgress,
                               const std::atomic<bool> *cancel) { return search->run(minBytes, onProgress, cancel); };
     }
-    m_homeTrash = HomeFolders(m_env.search.home.home.isEmpty() ? HomeFolders::Environment::system()
-                                                                : m_env.search.home)
+    m_homeTrash = HomeFolders(m_env.search.home.home.isEmpty() ? HomeFolders::Environment::system() : m_env.search.home)
                       .homeTrash();
     if (!m_env.timer)
         m_env.timer = FlowTimer::makeReal();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QtQml/qqmlregistration.h>
 #include "Models/FileCategory.h"
 #include "Models/FoundFile.h"
 #include "Pages/LargeFiles/LargeFilesCategoryCount.h"
@@ -12,6 +11,7 @@
 #include "Platform/Workspace.h"
 #include "Services/LargeFiles/LargeFileSearch.h"
 #include "Utilities/StateCurve.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QList>
 #include <QObject>

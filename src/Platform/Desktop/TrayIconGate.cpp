@@ -21,12 +21,9 @@ bool onXcb()
 TrayIconGate::QuitAction TrayIconGate::quitAction(Kind made, bool hostRegistered, bool trayWindowSet)
 {
     switch (made) {
-    case Kind::StatusNotifierItem:
-        return hostRegistered ? QuitAction::Hide : QuitAction::Quit;
-    case Kind::XEmbed:
-        return trayWindowSet ? QuitAction::Hide : QuitAction::Quit;
-    case Kind::None:
-        break;
+    case Kind::StatusNotifierItem: return hostRegistered ? QuitAction::Hide : QuitAction::Quit;
+    case Kind::XEmbed: return trayWindowSet ? QuitAction::Hide : QuitAction::Quit;
+    case Kind::None: break;
     }
     return QuitAction::Quit;
 }
@@ -48,14 +45,15 @@ void TrayIconGate::start()
     if (bus.isConnected()) {
         // A watcher that starts after the app (an autostarted app can beat
         // the panel at login), or one started again.
-        m_watcherName = new QDBusServiceWatcher(kGateWatcherService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+        m_watcherName =
+            new QDBusServiceWatcher(kGateWatcherService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
         connect(m_watcherName, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { ask(); });
         // A watcher already there whose host comes later (on some desktops
         // the watcher runs before the panel that hosts the icons). From any
         // sender: the question that follows goes to the watcher's name.
-        m_hostSignalConnected = bus.connect(QString(), QStringLiteral("/StatusNotifierWatcher"), kGateWatcherService,
-                                            QStringLiteral("StatusNotifierHostRegistered"), this,
-                                            SLOT(onHostRegistered()));
+        m_hostSignalConnected =
+            bus.connect(QString(), QStringLiteral("/StatusNotifierWatcher"), kGateWatcherService,
+                        QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(onHostRegistered()));
     }
     if (onXcb()) {
         // The xcb platform's own signal; it fires only once its tray tracker
@@ -137,9 +135,9 @@ void TrayIconGate::stopWatching()
     if (m_watcherName)
         m_watcherName->deleteLater();
     if (m_hostSignalConnected) {
-        QDBusConnection::sessionBus().disconnect(QString(), QStringLiteral("/StatusNotifierWatcher"), kGateWatcherService,
-                                                 QStringLiteral("StatusNotifierHostRegistered"), this,
-                                                 SLOT(onHostRegistered()));
+        QDBusConnection::sessionBus().disconnect(QString(), QStringLiteral("/StatusNotifierWatcher"),
+                                                 kGateWatcherService, QStringLiteral("StatusNotifierHostRegistered"),
+                                                 this, SLOT(onHostRegistered()));
         m_hostSignalConnected = false;
     }
     if (m_trayWindowConnected) {
@@ -151,7 +149,8 @@ void TrayIconGate::stopWatching()
 
 bool TrayIconGate::iconCanShow() const
 {
-    const bool host = m_kind == Kind::StatusNotifierItem && (m_hostRegistered ? m_hostRegistered() : TrayHost::isPresent());
+    const bool host =
+        m_kind == Kind::StatusNotifierItem && (m_hostRegistered ? m_hostRegistered() : TrayHost::isPresent());
     const bool tray = m_kind == Kind::XEmbed && trayWindowSet();
     return quitAction(m_kind, host, tray) == QuitAction::Hide;
 }

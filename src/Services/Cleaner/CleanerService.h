@@ -2,8 +2,8 @@
 
 #include "Models/CleanableItem.h"
 #include "Platform/FileRemoval.h"
-#include "Platform/MountIdentity.h"
 #include "Platform/HomeFolders.h"
+#include "Platform/MountIdentity.h"
 #include "Platform/Trash.h"
 #include "Platform/TrashBatch.h"
 #include "Services/Cleaner/CleanerEngine.h"

@@ -2,8 +2,8 @@
 
 #include "Models/AppFileItem.h"
 #include "Models/InstalledApp.h"
-#include "Platform/MountIdentity.h"
 #include "Platform/HomeFolders.h"
+#include "Platform/MountIdentity.h"
 #include "Platform/PrivilegedRemoval.h"
 #include "Platform/Trash.h"
 #include "Platform/TrashBatch.h"

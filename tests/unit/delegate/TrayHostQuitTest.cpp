@@ -130,16 +130,19 @@ QString privateDisplay()
     static QString display = [] {
         ChildProcess::Launch launch;
         launch.program = QStringLiteral("Xvfb");
-        launch.arguments = {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp"), QStringLiteral("-noreset")};
+        launch.arguments = {QStringLiteral("-displayfd"),   QStringLiteral("1"),
+                            QStringLiteral("-screen"),      QStringLiteral("0"),
+                            QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp"),          QStringLiteral("-noreset")};
         if (!server.start(launch))
             return QString();
         QByteArray out;
-        TestSupport::waitUntil([&] {
-            out += server.read(200);
-            return out.contains('\n') || !server.running();
-        }, std::chrono::seconds(60));
+        TestSupport::waitUntil(
+            [&] {
+                out += server.read(200);
+                return out.contains('\n') || !server.running();
+            },
+            std::chrono::seconds(60));
         return out.contains('\n') ? QStringLiteral(":") + QString::fromUtf8(out.left(out.indexOf('\n')).trimmed())
                                   : QString();
     }();
@@ -215,9 +218,10 @@ bool registerHost(const QString &address)
     bool taken = false;
     {
         QDBusConnection bus = QDBusConnection::connectToBus(address, name);
-        const QDBusMessage reply = bus.call(QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kWatcherService,
-                                                                           QStringLiteral("RegisterStatusNotifierHost"))
-                                            << QStringLiteral("org.kde.StatusNotifierHost-test"));
+        const QDBusMessage reply =
+            bus.call(QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kWatcherService,
+                                                    QStringLiteral("RegisterStatusNotifierHost"))
+                     << QStringLiteral("org.kde.StatusNotifierHost-test"));
         taken = reply.type() == QDBusMessage::ReplyMessage;
     }
     QDBusConnection::disconnectFromBus(name);
@@ -344,7 +348,8 @@ TEST(TrayHostQuit, CtrlQEndsTheAppUnlessItsTrayIconIsOnScreenAndAHostThatComesLa
             startWatcher();
         if (c.watcher == Watcher::HostRegistersAfterTheWindow) {
             // The app has asked and heard "no host" before the host comes.
-            ASSERT_TRUE(readUntil(watcher, watcherOut, "host asked", std::chrono::seconds(60))) << watcherOut.toStdString();
+            ASSERT_TRUE(readUntil(watcher, watcherOut, "host asked", std::chrono::seconds(60)))
+                << watcherOut.toStdString();
             ASSERT_TRUE(registerHost(bus.address));
         }
         if (c.watcher == Watcher::Silent)
@@ -368,7 +373,8 @@ TEST(TrayHostQuit, CtrlQEndsTheAppUnlessItsTrayIconIsOnScreenAndAHostThatComesLa
             if (line.startsWith("quit request") || line.contains("event loop") || line.startsWith("window on"))
                 std::printf("  %s\n", line.constData());
         for (const QByteArray &line : watcherOut.split('\n'))
-            if (line.startsWith("item registered") || line.startsWith("question arrived") || line.startsWith("host registered"))
+            if (line.startsWith("item registered") || line.startsWith("question arrived")
+                || line.startsWith("host registered"))
                 std::printf("  watcher: %s\n", line.constData());
         EXPECT_EQ(status, 0) << out.toStdString();
         if (c.ends) {

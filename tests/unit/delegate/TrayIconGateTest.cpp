@@ -53,8 +53,12 @@ TEST(TrayHostAnswer, AReplyOrItsErrorTellsHostNoHostNoWatcherOrSilence)
     const QDBusMessage question = QDBusMessage::createMethodCall(
         QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    const auto reply = [&](const QVariant &value) { return question.createReply(QVariant::fromValue(QDBusVariant(value))); };
-    const auto error = [&](const char *name) { return question.createErrorReply(QString::fromLatin1(name), QStringLiteral("x")); };
+    const auto reply = [&](const QVariant &value) {
+        return question.createReply(QVariant::fromValue(QDBusVariant(value)));
+    };
+    const auto error = [&](const char *name) {
+        return question.createErrorReply(QString::fromLatin1(name), QStringLiteral("x"));
+    };
     struct Row
     {
         const char *what;

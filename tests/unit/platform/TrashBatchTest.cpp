@@ -164,10 +164,10 @@ TEST(TrashBatch, ATrashFolderSwappedForALinkDuringTheBatchTakesNoMoreItems)
     struct Case
     {
         const char *what;
-        const char *items;   // where the batch's items lie
+        const char *items; // where the batch's items lie
         const char *swapped; // the folder renamed away, the link put in its place
-        const char *trash;   // the trash the refusals name
-        bool sharedTrash;    // the volume has a sticky .Trash
+        const char *trash; // the trash the refusals name
+        bool sharedTrash; // the volume has a sticky .Trash
     };
     const Case cases[] = {
         {"the volume's .Trash-<uid>", "vol/items", "vol/.Trash-<uid>", "vol/.Trash-<uid>", false},

@@ -423,10 +423,9 @@ TEST_F(RemoveHelper, DISABLED_RefusesAnotherUsersFolderInTheCacheAndAMountBelowI
     // it, and that mount lies below the cache: refused, though it is the
     // user's (the app asks only below its XDG folders).
     const QString stale = own + QStringLiteral("/stale");
-    const HelperRun staleNamed = start(helperPath(),
-                                       {QStringLiteral("--xdg"), QStringLiteral("XDG_CONFIG_HOME=") + stale,
-                                        QStringLiteral("--"), stale},
-                                       ann);
+    const HelperRun staleNamed =
+        start(helperPath(),
+              {QStringLiteral("--xdg"), QStringLiteral("XDG_CONFIG_HOME=") + stale, QStringLiteral("--"), stale}, ann);
     EXPECT_EQ(staleNamed.status, 1) << staleNamed.output.toStdString();
     EXPECT_TRUE(staleNamed.output.contains(QFile::encodeName(own) + ": " + QByteArray(std::strerror(EBUSY))))
         << staleNamed.output.toStdString();
